@@ -1,0 +1,1 @@
+// Placeholder until the cursor table lands.

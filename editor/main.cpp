@@ -1,0 +1,3 @@
+#include "editor/shell/DrawApp.h"
+
+wxIMPLEMENT_APP(CDrawApp);

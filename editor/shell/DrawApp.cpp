@@ -1,0 +1,33 @@
+#include "editor/shell/DrawApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/image.h>
+
+#include "editor/shell/MainFrame.h"
+
+void CDrawApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    parser.AddSwitch("", "smoke-test", "open the main window and close it again");
+    parser.AddParam("drawing", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool CDrawApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    m_smokeTest = parser.Found("smoke-test");
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool CDrawApp::OnInit() {
+    if (!wxApp::OnInit()) return false;
+    wxInitAllImageHandlers();
+    auto* frame = new CMainFrame;
+    frame->Maximize();
+    frame->Show();
+    SetTopWindow(frame);
+    if (m_smokeTest) {
+        m_smokeTimer.Bind(wxEVT_TIMER, [frame](wxTimerEvent&) { frame->Close(true); });
+        m_smokeTimer.StartOnce(500);
+    }
+    return true;
+}
+
+int CDrawApp::OnExit() { return wxApp::OnExit(); }

@@ -1,0 +1,168 @@
+#include "platform/Archive.h"
+
+#include <cstring>
+
+#include "platform/TextCodec.h"
+
+CArchive::CArchive() : m_mode(store) {}
+
+CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buf(std::move(bytes)) {}
+
+CArchive::CArchive(const void* data, size_t size)
+    : m_mode(load), m_buf(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {}
+
+CArchive::CArchive(const std::string& path, Mode mode) : m_mode(mode), m_path(path) {
+    m_file = std::fopen(path.c_str(), mode == store ? "wb" : "rb");
+    if (!m_file)
+        throw CArchiveException(mode == store ? CArchiveException::writeFailed : CArchiveException::endOfFile,
+                                "cannot open " + path);
+    if (mode == load) {
+        uint8_t chunk[65536];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, m_file)) > 0) m_buf.insert(m_buf.end(), chunk, chunk + n);
+        bool failed = std::ferror(m_file) != 0;
+        std::fclose(m_file);
+        m_file = nullptr;
+        if (failed) throw CArchiveException(CArchiveException::generic, "cannot read " + path);
+    }
+}
+
+CArchive::~CArchive() {
+    if (m_file) std::fclose(m_file);  // an archive not closed by its user: drop silently, as abort
+}
+
+void CArchive::Flush() {
+    if (!m_file) return;
+    size_t n = m_buf.size() - m_flushed;
+    if (n && std::fwrite(m_buf.data() + m_flushed, 1, n, m_file) != n)
+        throw CArchiveException(CArchiveException::writeFailed, "cannot write " + m_path);
+    m_flushed = m_buf.size();
+    if (std::fflush(m_file) != 0) throw CArchiveException(CArchiveException::writeFailed, "cannot write " + m_path);
+}
+
+void CArchive::Close() {
+    if (!m_file) return;
+    Flush();
+    std::FILE* f = m_file;
+    m_file = nullptr;
+    if (std::fclose(f) != 0) throw CArchiveException(CArchiveException::writeFailed, "cannot write " + m_path);
+}
+
+void CArchive::RequireStoring() const {
+    if (m_mode != store) throw CArchiveException(CArchiveException::readOnly, "archive is loading");
+}
+
+void CArchive::RequireLoading() const {
+    if (m_mode != load) throw CArchiveException(CArchiveException::readOnly, "archive is storing");
+}
+
+void CArchive::Write(const void* data, size_t size) {
+    RequireStoring();
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_buf.insert(m_buf.end(), p, p + size);
+}
+
+void CArchive::Read(void* data, size_t size) {
+    RequireLoading();
+    if (size > GetRemaining()) {
+        m_pos = m_buf.size();
+        throw CArchiveException(CArchiveException::endOfFile, "unexpected end of archive");
+    }
+    if (size) std::memcpy(data, m_buf.data() + m_pos, size);
+    m_pos += size;
+}
+
+void CArchive::CheckCount(uint64_t count, size_t itemSize) const {
+    if (itemSize == 0) itemSize = 1;
+    if (count > GetRemaining() / itemSize)
+        throw CArchiveException(CArchiveException::badFormat, "count larger than the remaining archive");
+}
+
+void CArchive::WriteRawString(std::string_view bytes) {
+    const size_t n = bytes.size();
+    if (n < 255) {
+        *this << static_cast<uint8_t>(n);
+    } else if (n < 0xFFFE) {
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(n);
+    } else {
+        if (n > 0xFFFFFFFFu) throw CArchiveException(CArchiveException::generic, "string too long");
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(0xFFFF) << static_cast<uint32_t>(n);
+    }
+    Write(bytes.data(), n);
+}
+
+std::string CArchive::ReadStringBytes(bool& wide) {
+    wide = false;
+    uint8_t b;
+    *this >> b;
+    uint64_t len = b;
+    if (b == 0xFF) {
+        uint16_t w;
+        *this >> w;
+        if (w == 0xFFFE) {
+            // Wide string marker: the length prefix follows again, counting 16-bit characters.
+            wide = true;
+            *this >> b;
+            len = b;
+            if (b == 0xFF) {
+                *this >> w;
+                len = w;
+                if (w == 0xFFFF) {
+                    uint32_t d;
+                    *this >> d;
+                    len = d;
+                }
+            }
+            len *= 2;
+        } else if (w == 0xFFFF) {
+            uint32_t d;
+            *this >> d;
+            len = d;
+        } else {
+            len = w;
+        }
+    }
+    CheckCount(len, 1);
+    std::string out(static_cast<size_t>(len), '\0');
+    Read(out.data(), out.size());
+    return out;
+}
+
+std::string CArchive::ReadRawString() {
+    bool wide;
+    std::string bytes = ReadStringBytes(wide);
+    if (!wide) return bytes;
+    std::u16string u(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < u.size(); ++i)
+        u[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    return TextCodec::Utf8ToGbk(TextCodec::Utf16ToUtf8(u));
+}
+
+void CArchive::WriteString(std::string_view utf8) { WriteRawString(TextCodec::Utf8ToGbk(utf8)); }
+
+std::string CArchive::ReadString() {
+    bool wide;
+    std::string bytes = ReadStringBytes(wide);
+    if (!wide) return TextCodec::GbkToUtf8(bytes);
+    std::u16string u(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < u.size(); ++i)
+        u[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    return TextCodec::Utf16ToUtf8(u);
+}
+
+void CArchive::WriteCount(uint32_t count) {
+    if (count < 0xFFFF) {
+        *this << static_cast<uint16_t>(count);
+    } else {
+        *this << static_cast<uint16_t>(0xFFFF) << count;
+    }
+}
+
+uint32_t CArchive::ReadCount() {
+    uint16_t w;
+    *this >> w;
+    if (w != 0xFFFF) return w;
+    uint32_t d;
+    *this >> d;
+    return d;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// CArchive: the framework's binary archive, little-endian, over a memory buffer or a file.
+//
+// Store mode appends to a buffer (and, for a file, writes it out on Flush/Close); load mode reads a
+// buffer that holds the whole input, so every read knows how many bytes remain: a load never reads
+// past its input and never allocates more than the remaining bytes could hold. Failures are thrown
+// as CArchiveException.
+//
+// Strings are UTF-8 inside the program and stored as the system's 8-bit GBK text in the framework's
+// length-prefixed form: a length below 255 in one byte; 0xFF and a 16-bit length below 0xFFFE;
+// 0xFF 0xFFFF and a 32-bit length. A load also reads the wide form (0xFF 0xFFFE, then the length
+// prefix again counting 16-bit characters).
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause {
+        generic = 1,
+        endOfFile,     // the input ended before the value
+        badFormat,     // the bytes cannot be what they claim (a count larger than the input, an unknown kind)
+        writeFailed,   // the file could not be written
+        readOnly,      // a store operation on a loading archive, or the reverse
+        badSchema,
+    };
+    CArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
+    Cause m_cause;
+};
+
+class CArchive {
+public:
+    enum class Mode { store, load };
+    static constexpr Mode store = Mode::store;
+    static constexpr Mode load = Mode::load;
+
+    // A storing archive over memory; GetBuffer() gives the bytes.
+    CArchive();
+    // A loading archive over a copy of 'bytes'.
+    explicit CArchive(std::vector<uint8_t> bytes);
+    CArchive(const void* data, size_t size);
+    // A file: store writes the bytes on Flush/Close; load reads the whole file. Throws on open failure.
+    CArchive(const std::string& path, Mode mode);
+    ~CArchive();
+
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsStoring() const { return m_mode == store; }
+    bool IsLoading() const { return m_mode == load; }
+
+    // Store mode: the bytes written so far.
+    const std::vector<uint8_t>& GetBuffer() const { return m_buf; }
+    // Load mode: bytes not yet read; position of the next read.
+    size_t GetRemaining() const { return m_buf.size() - m_pos; }
+    size_t GetPosition() const { return m_pos; }
+    bool IsEnd() const { return m_pos >= m_buf.size(); }
+
+    // Writes a storing file archive's bytes to its file (and keeps storing). Throws writeFailed.
+    void Flush();
+    // Flushes a storing file archive and closes the file. Safe to call twice.
+    void Close();
+
+    // Raw bytes.
+    void Write(const void* data, size_t size);
+    void Read(void* data, size_t size);  // throws endOfFile when fewer bytes remain
+
+    // Throws badFormat unless 'count' items of 'itemSize' bytes can still follow in the input.
+    void CheckCount(uint64_t count, size_t itemSize) const;
+
+    CArchive& operator<<(int8_t v) { return Put(v); }
+    CArchive& operator<<(uint8_t v) { return Put(v); }
+    CArchive& operator<<(int16_t v) { return Put(v); }
+    CArchive& operator<<(uint16_t v) { return Put(v); }
+    CArchive& operator<<(int32_t v) { return Put(v); }
+    CArchive& operator<<(uint32_t v) { return Put(v); }
+    CArchive& operator<<(int64_t v) { return Put(v); }
+    CArchive& operator<<(uint64_t v) { return Put(v); }
+    CArchive& operator<<(float v) { return Put(v); }
+    CArchive& operator<<(double v) { return Put(v); }
+    CArchive& operator<<(const std::string& utf8) { WriteString(utf8); return *this; }
+    CArchive& operator<<(const char* utf8) { WriteString(utf8); return *this; }
+
+    CArchive& operator>>(int8_t& v) { return Get(v); }
+    CArchive& operator>>(uint8_t& v) { return Get(v); }
+    CArchive& operator>>(int16_t& v) { return Get(v); }
+    CArchive& operator>>(uint16_t& v) { return Get(v); }
+    CArchive& operator>>(int32_t& v) { return Get(v); }
+    CArchive& operator>>(uint32_t& v) { return Get(v); }
+    CArchive& operator>>(int64_t& v) { return Get(v); }
+    CArchive& operator>>(uint64_t& v) { return Get(v); }
+    CArchive& operator>>(float& v) { return Get(v); }
+    CArchive& operator>>(double& v) { return Get(v); }
+    CArchive& operator>>(std::string& utf8) { utf8 = ReadString(); return *this; }
+
+    // Text: UTF-8 converted to GBK and written in the length-prefixed form; read back to UTF-8.
+    void WriteString(std::string_view utf8);
+    std::string ReadString();
+    // The same form without conversion (bytes as they stand).
+    void WriteRawString(std::string_view bytes);
+    std::string ReadRawString();
+
+    // Counts: a 16-bit word below 0xFFFF, else 0xFFFF and a 32-bit count.
+    void WriteCount(uint32_t count);
+    uint32_t ReadCount();
+
+private:
+    template <class T> CArchive& Put(T v) {
+        static_assert(std::is_arithmetic_v<T>);
+        Write(&v, sizeof v);  // the platform is little-endian
+        return *this;
+    }
+    template <class T> CArchive& Get(T& v) {
+        Read(&v, sizeof v);
+        return *this;
+    }
+    void RequireStoring() const;
+    void RequireLoading() const;
+    // The raw string form; 'wide' tells whether the bytes are UTF-16LE.
+    std::string ReadStringBytes(bool& wide);
+
+    Mode m_mode;
+    std::vector<uint8_t> m_buf;
+    size_t m_pos = 0;
+    std::FILE* m_file = nullptr;
+    size_t m_flushed = 0;
+    std::string m_path;
+};
+
+static_assert(sizeof(float) == 4 && sizeof(double) == 8);

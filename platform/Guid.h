@@ -1,0 +1,23 @@
+#pragma once
+// GUID with the Windows memory layout (Data1..Data4), as stored in files and storage class ids.
+#include <array>
+#include <compare>
+#include <cstdint>
+
+struct GUID {
+    uint32_t Data1 = 0;
+    uint16_t Data2 = 0;
+    uint16_t Data3 = 0;
+    std::array<uint8_t, 8> Data4{};
+
+    bool IsNil() const { return *this == GUID{}; }
+    friend bool operator==(const GUID&, const GUID&) = default;
+    friend auto operator<=>(const GUID&, const GUID&) = default;
+};
+using CLSID = GUID;
+
+// A new GUID, time-ordered (successive values sort by creation time within one process).
+GUID NewGuid();
+// The 16 bytes of the in-memory layout (Data1, Data2, Data3 little-endian, then Data4) and back.
+std::array<uint8_t, 16> GuidToBytes(const GUID& g);
+GUID GuidFromBytes(const uint8_t* bytes16);

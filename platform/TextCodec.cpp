@@ -1,0 +1,145 @@
+#include "platform/TextCodec.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace TextCodec {
+namespace {
+
+// One conversion; 'bad' is what an unconvertible or invalid input sequence becomes, and 'skip'
+// how many input bytes such a sequence occupies (1 for the input's smallest unit).
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+    }
+    ~Iconv() { iconv_close(cd_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    std::string Run(std::string_view in, std::string_view bad, size_t unit) {
+        std::string out;
+        out.reserve(in.size() * 2 + 8);
+        char buf[1024];
+        char* src = const_cast<char*>(in.data());
+        size_t left = in.size();
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        while (left > 0) {
+            char* dst = buf;
+            size_t room = sizeof buf;
+            size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buf, static_cast<size_t>(dst - buf));
+            if (r == static_cast<size_t>(-1)) {
+                if (errno == E2BIG) continue;
+                // EILSEQ (invalid or unconvertible) or EINVAL (truncated at the end): replace one
+                // input sequence and go on.
+                out.append(bad);
+                size_t skip = SequenceLength(src, left, unit);
+                src += skip;
+                left -= skip;
+                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return out;
+    }
+
+private:
+    static size_t SequenceLength(const char* p, size_t left, size_t unit) {
+        if (unit == 0) {  // UTF-8 input: skip one whole code point when it is well-formed
+            unsigned char c = static_cast<unsigned char>(*p);
+            size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+            if (n > left) return left;
+            for (size_t i = 1; i < n; ++i)
+                if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return 1;
+            return n;
+        }
+        if (unit == 1) {  // GBK input: a lead byte with a valid trail is skipped as a pair
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c >= 0x81 && c <= 0xFE && left >= 2) {
+                unsigned char t = static_cast<unsigned char>(p[1]);
+                if (t >= 0x40 && t <= 0xFE && t != 0x7F) return 2;
+            }
+            return 1;
+        }
+        return unit <= left ? unit : left;
+    }
+    iconv_t cd_;
+};
+
+const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+}  // namespace
+
+std::string Utf8ToGbk(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    Iconv cv("GBK", "UTF-8");
+    return cv.Run(utf8, "?", 0);
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+    if (gbk.empty()) return {};
+    Iconv cv("UTF-8", "GBK");
+    return cv.Run(gbk, kReplacement, 1);
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+    if (utf16.empty()) return {};
+    Iconv cv("UTF-8", "UTF-16LE");
+    std::string bytes;
+    bytes.reserve(utf16.size() * 2);
+    for (char16_t c : utf16) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return cv.Run(bytes, kReplacement, 2);
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    Iconv cv("UTF-16LE", "UTF-8");
+    std::string bytes = cv.Run(utf8, std::string("\xFD\xFF", 2), 0);
+    std::u16string out(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return out;
+}
+
+std::wstring Utf8ToWide(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    Iconv cv("UTF-32LE", "UTF-8");
+    std::string bytes = cv.Run(utf8, std::string("\xFD\xFF\0\0", 4), 0);
+    std::wstring out(bytes.size() / 4, L'\0');
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        out[i] = static_cast<wchar_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24));
+    }
+    return out;
+}
+
+std::string WideToUtf8(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    Iconv cv("UTF-8", "UTF-32LE");
+    std::string bytes;
+    bytes.reserve(wide.size() * 4);
+    for (wchar_t w : wide) {
+        auto c = static_cast<uint32_t>(w);
+        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((c >> (8 * k)) & 0xFF));
+    }
+    return cv.Run(bytes, kReplacement, 4);
+}
+
+bool IsValidUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace TextCodec

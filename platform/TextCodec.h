@@ -1,0 +1,28 @@
+#pragma once
+// Text conversion at the file boundary. Inside the program every string is UTF-8; the drawing
+// files, stores and RTF keep the system's 8-bit Chinese code page (GBK). All conversion goes
+// through these functions.
+#include <string>
+#include <string_view>
+
+namespace TextCodec {
+
+// UTF-8 -> GBK. A character GBK cannot hold becomes '?' (visible, never dropped silently).
+// Invalid UTF-8 bytes are treated the same way.
+std::string Utf8ToGbk(std::string_view utf8);
+
+// GBK -> UTF-8. Invalid or truncated GBK bytes become U+FFFD.
+std::string GbkToUtf8(std::string_view gbk);
+
+// UTF-16LE (as stored by the archive's wide-string form) <-> UTF-8. Unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// UTF-8 <-> UTF-32 (wide strings of this platform).
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view wide);
+
+// True when every byte sequence is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace TextCodec
