@@ -29,13 +29,13 @@
 #include "attributes/records/ShadowStruct.h"
 #include "attributes/records/TextStruct.h"
 #include "editor/model/CursorSlot.h"
+#include "editor/model/DeviceContext.h"
 #include "editor/model/LogFont.h"
 #include "editor/model/PropertyValue.h"
 #include "platform/Gdiplus.h"
 #include "platform/Guid.h"
 
 class CArchive;
-class CDC;
 class CDrawEditEx;
 
 // Key flags handed to the handle drags and the shear preview by the tools (the mouse message's
