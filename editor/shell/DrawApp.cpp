@@ -3,6 +3,7 @@
 #include <wx/cmdline.h>
 #include <wx/image.h>
 
+#include "controls/InstanceChecker.h"
 #include "editor/shell/MainFrame.h"
 
 void CDrawApp::OnInitCmdLine(wxCmdLineParser& parser) {
@@ -18,11 +19,19 @@ bool CDrawApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 
 bool CDrawApp::OnInit() {
     if (!wxApp::OnInit()) return false;
+    // A running editor is brought to the front and this start ends. A smoke test goes on all the
+    // same, so that it can run beside an editor in use.
+    CInstanceChecker checker;
+    if (checker.PreviousInstanceRunning() && !m_smokeTest) {
+        checker.ActivatePreviousInstance();
+        return false;
+    }
     wxInitAllImageHandlers();
     auto* frame = new CMainFrame;
     frame->Maximize();
     frame->Show();
     SetTopWindow(frame);
+    if (!checker.PreviousInstanceRunning()) checker.TrackFirstInstanceRunning();
     if (m_smokeTest) {
         m_smokeTimer.Bind(wxEVT_TIMER, [frame](wxTimerEvent&) { frame->Close(true); });
         m_smokeTimer.StartOnce(500);
