@@ -9,6 +9,7 @@
 #include "attributes/records/GuidText.h"
 #include "editor/model/DrawObj.h"
 #include "platform/Archive.h"
+#include "platform/DataPaths.h"
 
 using Gdiplus::Color;
 using Gdiplus::PointF;
@@ -820,6 +821,34 @@ TEST(DrawObjProperties, RefusedValuesKeepTheOldOne) {
         EXPECT_EQ(after, before[i]) << cases[i].name;
     }
     EXPECT_EQ(o.recalcs, 0);
+}
+
+TEST(DrawObjProperties, PictureFileBecomesTheTexture) {
+    // A 3 x 2 picture written as PNG.
+    Gdiplus::Bitmap picture(3, 2);
+    picture.SetPixel(0, 0, Color(0xFFFF0000));
+    Gdiplus::UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<uint8_t> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    const CLSID* png = nullptr;
+    for (Gdiplus::UINT i = 0; i < count; ++i)
+        if (std::wstring(codecs[i].MimeType) == L"image/png") png = &codecs[i].Clsid;
+    ASSERT_NE(png, nullptr);
+    const std::string path = DataPaths::MakeTempFile("drawobj", ".png");
+    ASSERT_EQ(picture.Save(path.c_str(), png), Gdiplus::Ok);
+
+    CDrawObj o;
+    EXPECT_EQ(o.SetPropertyValue("文件", path), 1);
+    std::remove(path.c_str());
+    EXPECT_EQ(o.m_fill.GetFillType(), 1);
+    std::unique_ptr<Gdiplus::Bitmap> held(o.m_fill.m_Texture.GetBitmap());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetWidth(), 3u);
+    Color c;
+    held->GetPixel(0, 0, &c);
+    EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
 }
 
 // --- plain helpers -----------------------------------------------------------------------------------
