@@ -189,13 +189,6 @@ void CDrawObj::CopyCommonTo(CDrawObj& copy, int copyGuid) const {
     copy.m_line = m_line;
 }
 
-CDrawEditEx* CDrawObj::GetRichEdit() {
-#ifdef KORVO_HAVE_DRAWEDITEX
-    if (!m_editRich) m_editRich.reset(new CDrawEditEx);
-#endif
-    return m_editRich.get();
-}
-
 // --- common object record ---------------------------------------------------------------------
 
 namespace {

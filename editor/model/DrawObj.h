@@ -306,8 +306,6 @@ protected:
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).
     void CopyCommonTo(CDrawObj& copy, int copyGuid) const;
-    // The rich-text renderer, made when first needed (it needs a window).
-    CDrawEditEx* GetRichEdit();
 
 public:
     // --- members, in declaration order ---------------------------------------------------------
@@ -351,7 +349,7 @@ public:
     struct RichEditDeleter {
         void operator()(CDrawEditEx* edit) const;
     };
-    std::unique_ptr<CDrawEditEx, RichEditDeleter> m_editRich;  // RTF renderer, made when needed
+    std::unique_ptr<CDrawEditEx, RichEditDeleter> m_editRich;  // RTF renderer, made by the rich-text pass when needed
     FillStruct m_fill;
     ShadowStruct m_shadow;
     TextStruct m_text;
