@@ -201,7 +201,10 @@ public:
 
 private:
     void Init(Image* image, const RectF* src, const ImageAttributes* attributes);
+    cairo_surface_t* Tile() const;
     cairo_surface_t* m_texture = nullptr;  // premultiplied ARGB32 copy of the source pixels
+    mutable cairo_surface_t* m_tile = nullptr;  // the texture mirrored for the flip modes
+    mutable WrapMode m_tileMode = WrapModeTile;
     Matrix m_transform;
     WrapMode m_wrap = WrapModeTile;
 };

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Gdiplus.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void ExpectNear(PointF a, PointF b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.X, b.X, eps);
+    EXPECT_NEAR(a.Y, b.Y, eps);
+}
+
+BYTE Kind(BYTE t) { return t & PathPointTypePathTypeMask; }
+
+}  // namespace
+
+TEST(GdiplusPath, LinesAndFigures) {
+    GraphicsPath p;
+    p.AddLine(0, 0, 10, 0);
+    p.AddLine(10, 0, 10, 10);  // shares the last point: no duplicate
+    p.AddLine(20, 20, 30, 20);  // joined by a line from (10, 10)
+    p.CloseFigure();
+    p.AddLine(50, 50, 60, 60);
+    ASSERT_EQ(p.GetPointCount(), 7);
+    const auto& t = p.Types();
+    EXPECT_EQ(t[0], PathPointTypeStart);
+    EXPECT_EQ(t[3], PathPointTypeLine);
+    EXPECT_EQ(t[4], PathPointTypeLine | PathPointTypeCloseSubpath);
+    EXPECT_EQ(t[5], PathPointTypeStart);
+    PointF last;
+    p.GetLastPoint(&last);
+    ExpectNear(last, {60, 60});
+}
+
+TEST(GdiplusPath, ArcPointsAtRightAngles) {
+    // Start points of 90-degree arcs on a 200 x 100 ellipse; the end of each is the next one's start.
+    const PointF expected[4] = {{200, 50}, {100, 100}, {0, 50}, {100, 0}};
+    for (int i = 0; i < 4; ++i) {
+        GraphicsPath p;
+        p.AddArc(RectF(0, 0, 200, 100), 90.0f * i, 90);
+        ASSERT_EQ(p.GetPointCount(), 4);
+        ExpectNear(p.Points()[0], expected[i]);
+        ExpectNear(p.Points()[3], expected[(i + 1) % 4]);
+        EXPECT_EQ(Kind(p.Types()[3]), PathPointTypeBezier);
+    }
+}
+
+TEST(GdiplusPath, ArcAnglesAreRayAnglesOnTheEllipse) {
+    // On an ellipse with radii 100 and 50 the ray at 45 degrees meets it where x = y.
+    const double x = 1 / std::sqrt(1 / 10000.0 + 1 / 2500.0);
+    GraphicsPath p;
+    p.AddArc(RectF(-100, -50, 200, 100), 45, 90);
+    ExpectNear(p.Points()[0], PointF(float(x), float(x)));
+    ExpectNear(p.Points()[3], PointF(float(-x), float(x)));
+    // Negative sweeps run counter-clockwise; 270 degrees are three Beziers.
+    GraphicsPath q;
+    q.AddArc(RectF(0, 0, 200, 100), 0, -270);
+    ASSERT_EQ(q.GetPointCount(), 10);
+    ExpectNear(q.Points()[3], {100, 0});
+    ExpectNear(q.Points()[9], {100, 100});
+    // The midpoint of a quarter of a circle lies on the circle.
+    GraphicsPath c;
+    c.AddArc(RectF(-10, -10, 20, 20), 0, 90);
+    c.Flatten(nullptr, 0.01f);
+    for (const auto& pt : c.Points()) EXPECT_NEAR(std::hypot(pt.X, pt.Y), 10.0, 0.011);
+}
+
+TEST(GdiplusPath, PieAndEllipse) {
+    GraphicsPath pie;
+    pie.AddPie(RectF(0, 0, 100, 100), 0, 90);
+    ASSERT_EQ(pie.GetPointCount(), 5);
+    ExpectNear(pie.Points()[0], {50, 50});
+    EXPECT_EQ(pie.Types()[0], PathPointTypeStart);
+    EXPECT_EQ(pie.Types()[1], PathPointTypeLine);
+    ExpectNear(pie.Points()[1], {100, 50});
+    ExpectNear(pie.Points()[4], {50, 100});
+    EXPECT_TRUE(pie.Types()[4] & PathPointTypeCloseSubpath);
+    EXPECT_TRUE(pie.IsVisible(70, 70));
+    EXPECT_FALSE(pie.IsVisible(30, 70));
+
+    GraphicsPath e;
+    e.AddEllipse(0, 0, 40, 20);
+    ASSERT_EQ(e.GetPointCount(), 13);
+    ExpectNear(e.Points()[0], {40, 10});
+    ExpectNear(e.Points()[12], {40, 10});
+    EXPECT_TRUE(e.Types()[12] & PathPointTypeCloseSubpath);
+}
+
+TEST(GdiplusPath, CardinalCurveTension) {
+    const PointF pts[4] = {{0, 0}, {10, 20}, {30, 20}, {40, 0}};
+    GraphicsPath straight;
+    straight.AddCurve(pts, 4, 0.0f);
+    ASSERT_EQ(straight.GetPointCount(), 10);
+    // Tension 0: every control point sits on its anchor, so flattening gives back the polyline.
+    straight.Flatten();
+    ASSERT_EQ(straight.GetPointCount(), 4);
+    for (int i = 0; i < 4; ++i) ExpectNear(straight.Points()[i], pts[i]);
+
+    GraphicsPath curve;
+    curve.AddCurve(pts, 4, 0.5f);
+    const auto& c = curve.Points();
+    // Controls around point 1: 1 -/+ 0.15 * (point 2 - point 0); the end uses its one neighbour.
+    ExpectNear(c[2], PointF(10 - 0.15f * 30, 20 - 0.15f * 20));
+    ExpectNear(c[4], PointF(10 + 0.15f * 30, 20 + 0.15f * 20));
+    ExpectNear(c[1], PointF(0.15f * 10, 0.15f * 20));
+
+    GraphicsPath closed;
+    closed.AddClosedCurve(pts, 4, 0.5f);
+    EXPECT_EQ(closed.GetPointCount(), 13);
+    EXPECT_TRUE(closed.Types()[12] & PathPointTypeCloseSubpath);
+}
+
+TEST(GdiplusPath, BoundsIncludeControlPoints) {
+    GraphicsPath p;
+    p.AddBezier(PointF(0, 0), PointF(50, -100), PointF(100, 100), PointF(150, 0));
+    RectF b;
+    p.GetBounds(&b);
+    EXPECT_EQ(b, RectF(0, -100, 150, 200));
+    Matrix m;
+    m.Translate(10, 10);
+    p.GetBounds(&b, &m);
+    EXPECT_EQ(b, RectF(10, -90, 150, 200));
+
+    GraphicsPath line;
+    line.AddLine(0, 0, 100, 0);
+    Pen pen(Color::Black, 10);
+    line.GetBounds(&b, nullptr, &pen);
+    EXPECT_LE(b.Y, -5);
+    EXPECT_GE(b.GetBottom(), 5);
+    EXPECT_LE(b.X, 0);
+}
+
+TEST(GdiplusPath, FlattenedCircleStaysWithinTolerance) {
+    for (float flatness : {0.25f, 0.05f, 1.0f}) {
+        SCOPED_TRACE(flatness);
+        GraphicsPath p;
+        p.AddEllipse(-100, -100, 200, 200);
+        p.Flatten(nullptr, flatness);
+        const auto& pts = p.Points();
+        ASSERT_GT(pts.size(), 8u);
+        for (const auto& t : p.Types()) EXPECT_NE(Kind(t), PathPointTypeBezier);
+        EXPECT_TRUE(p.Types().back() & PathPointTypeCloseSubpath);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_NEAR(std::hypot(pts[i].X, pts[i].Y), 100.0, 0.03);  // the Bezier circle itself is off by 0.027%
+            // The chord's middle is the farthest from the circle.
+            const PointF& n = pts[(i + 1) % pts.size()];
+            double mid = std::hypot((pts[i].X + n.X) / 2, (pts[i].Y + n.Y) / 2);
+            EXPECT_LE(100.0 - mid, flatness + 0.03);
+        }
+    }
+}
+
+TEST(GdiplusPath, ReverseKeepsSegmentKinds) {
+    GraphicsPath p;
+    p.AddLine(0, 0, 10, 0);
+    p.AddBezier(PointF(10, 0), PointF(20, 0), PointF(20, 10), PointF(10, 10));
+    p.CloseFigure();
+    p.Reverse();
+    ASSERT_EQ(p.GetPointCount(), 5);
+    ExpectNear(p.Points()[0], {10, 10});
+    ExpectNear(p.Points()[4], {0, 0});
+    EXPECT_EQ(p.Types()[0], PathPointTypeStart);
+    EXPECT_EQ(Kind(p.Types()[1]), PathPointTypeBezier);
+    EXPECT_EQ(Kind(p.Types()[3]), PathPointTypeBezier);
+    EXPECT_EQ(p.Types()[4], PathPointTypeLine | PathPointTypeCloseSubpath);
+}
+
+TEST(GdiplusPath, FillHitTestByFillMode) {
+    // A five-pointed star drawn in one stroke overlaps itself around the centre.
+    PointF star[5];
+    for (int i = 0; i < 5; ++i) {
+        double a = -kPi / 2 + i * 4 * kPi / 5;
+        star[i] = PointF(float(100 * std::cos(a)), float(100 * std::sin(a)));
+    }
+    GraphicsPath p;
+    p.AddPolygon(star, 5);
+    EXPECT_FALSE(p.IsVisible(0, 0));
+    EXPECT_TRUE(p.IsVisible(0, -80));  // in a point of the star
+    EXPECT_FALSE(p.IsVisible(150, 0));
+    p.SetFillMode(FillModeWinding);
+    EXPECT_TRUE(p.IsVisible(0, 0));
+    EXPECT_TRUE(p.IsVisible(0, -80));
+    EXPECT_FALSE(p.IsVisible(150, 0));
+}
+
+TEST(GdiplusPath, OutlineHitTestByPenWidth) {
+    GraphicsPath p;
+    p.AddLine(0, 0, 100, 0);
+    Pen thin(Color::Black, 1), thick(Color::Black, 9);
+    struct Case {
+        PointF pt;
+        bool thin, thick;
+    } cases[] = {{{50, 0.4f}, true, true},   {{50, 0.7f}, false, true}, {{50, 4.4f}, false, true},
+                 {{50, -4.4f}, false, true}, {{50, 4.7f}, false, false}, {{101, 0}, false, false},
+                 {{-3, 0}, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pt.X << "," << c.pt.Y);
+        EXPECT_EQ(p.IsOutlineVisible(c.pt, &thin), c.thin);
+        EXPECT_EQ(p.IsOutlineVisible(c.pt, &thick), c.thick);
+    }
+    // Round caps reach past the ends.
+    thick.SetLineCap(LineCapRound, LineCapRound, DashCapRound);
+    EXPECT_TRUE(p.IsOutlineVisible(PointF(-3, 0), &thick));
+}
+
+TEST(GdiplusPath, WidenOpenLineGivesClosedOutline) {
+    GraphicsPath p;
+    p.AddLine(0, 0, 100, 0);
+    Pen pen(Color::Black, 10);
+    p.Widen(&pen);
+    ASSERT_GE(p.GetPointCount(), 4);
+    for (const auto& t : p.Types()) EXPECT_NE(Kind(t), PathPointTypeBezier);
+    EXPECT_TRUE(p.Types().back() & PathPointTypeCloseSubpath);
+    RectF b;
+    p.GetBounds(&b);
+    EXPECT_NEAR(b.X, 0, 1e-3);
+    EXPECT_NEAR(b.Y, -5, 1e-3);
+    EXPECT_NEAR(b.Width, 100, 1e-3);
+    EXPECT_NEAR(b.Height, 10, 1e-3);
+    EXPECT_TRUE(p.IsVisible(50, 4.9f));
+    EXPECT_FALSE(p.IsVisible(50, 5.1f));
+}
+
+TEST(GdiplusPath, WindingOutlineIsTheUnion) {
+    GraphicsPath p;
+    p.AddRectangle(RectF(0, 0, 20, 20));
+    p.AddRectangle(RectF(10, 10, 20, 20));
+    EXPECT_FALSE(p.IsVisible(15, 15));  // alternate: the overlap is a hole
+    p.Outline();
+    EXPECT_EQ(p.GetFillMode(), FillModeWinding);
+    EXPECT_EQ(p.GetPointCount(), 8);  // one figure with eight corners
+    p.SetFillMode(FillModeAlternate);
+    EXPECT_TRUE(p.IsVisible(15, 15));
+    EXPECT_TRUE(p.IsVisible(5, 5));
+    EXPECT_FALSE(p.IsVisible(25, 5));
+}
+
+TEST(GdiplusPath, AddPathAndTransform) {
+    GraphicsPath a, b;
+    a.AddLine(0, 0, 10, 0);
+    b.AddLine(20, 0, 30, 0);
+    GraphicsPath joined(a), separate(a);
+    joined.AddPath(&b, true);
+    separate.AddPath(&b, false);
+    EXPECT_EQ(joined.Types()[2], PathPointTypeLine);
+    EXPECT_EQ(separate.Types()[2], PathPointTypeStart);
+    Matrix m;
+    m.Scale(2, 2);
+    separate.Transform(&m);
+    ExpectNear(separate.Points()[3], {60, 0});
+}
