@@ -1,0 +1,671 @@
+#include "editor/model/DrawCombo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "editor/model/ObjectKindFactory.h"
+#include "editor/model/StylePen.h"
+#include "platform/Archive.h"
+
+using Gdiplus::Matrix;
+using Gdiplus::MatrixOrderAppend;
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// Groups nest inside groups in a file; deeper nesting than this is no drawing anyone made, and the
+// reader stops with a format error instead of exhausting the stack.
+constexpr int kMaxGroupDepth = 64;
+thread_local int t_loadDepth = 0;
+
+struct LoadDepthGuard {
+    LoadDepthGuard() {
+        if (++t_loadDepth > kMaxGroupDepth) {
+            --t_loadDepth;
+            throw CArchiveException(CArchiveException::badFormat, "groups nested too deeply");
+        }
+    }
+    ~LoadDepthGuard() { --t_loadDepth; }
+    LoadDepthGuard(const LoadDepthGuard&) = delete;
+    LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
+};
+
+// The smallest bytes a member can take in a group record: its kind and the GUID text's length byte.
+constexpr size_t kMinMemberBytes = 5;
+
+RectF Normalized(RectF rc) {
+    NormalizeRectF(rc);
+    return rc;
+}
+
+// Graphics on a device context for one call of a drawing pass; nothing when it has no output.
+template <class Fn> void WithGraphics(CDC* dc, Fn fn) {
+    if (!dc || !dc->GetSafeHdc())
+        return;
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    fn(&g);
+}
+
+}  // namespace
+
+RectF TransformRectBounds(const RectF& rc, const Matrix* first, const Matrix& m) {
+    PointF pts[4] = {PointF(rc.X, rc.Y), PointF(rc.X + rc.Width, rc.Y), PointF(rc.X + rc.Width, rc.Y + rc.Height),
+                     PointF(rc.X, rc.Y + rc.Height)};
+    if (first)
+        first->TransformPoints(pts, 4);
+    m.TransformPoints(pts, 4);
+    float l = pts[0].X, t = pts[0].Y, r = pts[0].X, b = pts[0].Y;
+    for (const PointF& p : pts) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    return RectF(l, t, r - l, b - t);
+}
+
+// --- construction -----------------------------------------------------------------------------------
+
+CDrawCombo::CDrawCombo() {
+    m_nObjectKind = 2;
+    m_strTypeName = "组合图元";
+}
+
+CDrawCombo::CDrawCombo(CDrawObj* owner) : CDrawObj(owner) {
+    m_nObjectKind = 2;
+    m_strTypeName = "组合图元";
+}
+
+CDrawCombo::~CDrawCombo() { DeleteAllMembers(); }
+
+// --- list operations ----------------------------------------------------------------------------------
+
+int CDrawCombo::AddObjects(const CObjList& objects) {
+    m_lstMembers.insert(m_lstMembers.begin(), objects.begin(), objects.end());
+    for (CDrawObj* m : m_lstMembers)
+        m->m_pCanvas = this;
+    RecalcPath();
+    m_bPlaced = 1;
+    CentreRotationOnReference();
+    return 1;
+}
+
+void CDrawCombo::AppendObjects(const CObjList& objects) {
+    m_lstMembers.insert(m_lstMembers.end(), objects.begin(), objects.end());
+}
+
+int CDrawCombo::AddMember(CDrawObj* obj) {
+    obj->m_pCanvas = this;
+    m_lstMembers.push_back(obj);
+    return GetMemberCount() - 1;
+}
+
+void CDrawCombo::SetHandleSize(float size) {
+    m_fHandleSize = size;
+    for (CDrawObj* m : m_lstMembers)
+        m->m_fHandleSize = size;
+}
+
+void CDrawCombo::RemoveAllMembers() { m_lstMembers.clear(); }
+
+void CDrawCombo::DeleteAllMembers() {
+    CObjList members;
+    members.swap(m_lstMembers);
+    for (CDrawObj* m : members)
+        delete m;
+}
+
+int CDrawCombo::GetMemberIndex(const CDrawObj* obj) const {
+    int i = 0;
+    for (const CDrawObj* m : m_lstMembers) {
+        if (m == obj)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+CDrawObj* CDrawCombo::GetMemberAt(int index) const {
+    if (index < 0 || index >= GetMemberCount())
+        return nullptr;
+    return *std::next(m_lstMembers.begin(), index);
+}
+
+void CDrawCombo::InsertMemberAt(int index, CDrawObj* obj) {
+    if (index < 0 || index > GetMemberCount())
+        index = GetMemberCount();
+    m_lstMembers.insert(std::next(m_lstMembers.begin(), index), obj);
+}
+
+CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
+    if (index < 0 || index >= GetMemberCount())
+        return nullptr;
+    auto it = std::next(m_lstMembers.begin(), index);
+    CDrawObj* obj = *it;
+    m_lstMembers.erase(it);
+    return obj;
+}
+
+CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
+    if (index < 0 || index >= GetMemberCount())
+        return nullptr;
+    auto it = std::next(m_lstMembers.begin(), index);
+    CDrawObj* old = *it;
+    *it = obj;
+    return old;
+}
+
+void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
+    if (obj == anchor)
+        return;
+    auto from = std::find(m_lstMembers.begin(), m_lstMembers.end(), obj);
+    auto to = std::find(m_lstMembers.begin(), m_lstMembers.end(), anchor);
+    if (from == m_lstMembers.end() || to == m_lstMembers.end())
+        return;
+    if (after)
+        ++to;
+    m_lstMembers.splice(to, m_lstMembers, from);
+}
+
+CDrawObj* CDrawCombo::FindMemberById(const GUID& guid) {
+    for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it) {
+        CDrawObj* m = *it;
+        if (m->m_guid == guid) {
+            m_lstMembers.erase(it);
+            return m;
+        }
+        if (m->m_nObjectKind == 2)
+            if (auto* group = dynamic_cast<CDrawCombo*>(m))
+                if (CDrawObj* found = group->FindMemberById(guid))
+                    return found;
+    }
+    return nullptr;
+}
+
+CDrawCombo* CDrawCombo::FindHolder(const GUID& guid, int* index) {
+    int i = 0;
+    for (CDrawObj* m : m_lstMembers) {
+        if (m->m_guid == guid) {
+            if (index)
+                *index = i;
+            return this;
+        }
+        if (auto* group = dynamic_cast<CDrawCombo*>(m))
+            if (CDrawCombo* holder = group->FindHolder(guid, index))
+                return holder;
+        ++i;
+    }
+    return nullptr;
+}
+
+int CDrawCombo::ApplyTransformToMembers(int forward) {
+    Matrix m = m_matTransform;
+    if (!forward && m.Invert() != Gdiplus::Ok)
+        m.Reset();  // a collapsed group: nothing sensible to undo, leave the members as they are
+    for (CDrawObj* member : m_lstMembers)
+        member->m_matTransform.Multiply(&m, MatrixOrderAppend);
+    m_matTransform.Reset();
+    return RecalcPath();
+}
+
+CDrawObj* CDrawCombo::FindByGuid(const GUID& guid) {
+    for (CDrawObj* m : m_lstMembers) {
+        if (m->m_guid == guid)
+            return m;
+        if (auto* group = dynamic_cast<CDrawCombo*>(m))
+            if (CDrawObj* found = group->FindByGuid(guid))
+                return found;
+    }
+    return nullptr;
+}
+
+// --- record -----------------------------------------------------------------------------------------
+
+void CDrawCombo::Serialize(CArchive& ar) {
+    CDrawObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(m_lstMembers.size());
+        for (CDrawObj* m : m_lstMembers) {
+            ar << static_cast<int32_t>(m->m_nObjectKind);
+            m->Serialize(ar);
+        }
+        RecalcPath();
+        return;
+    }
+
+    LoadDepthGuard depth;
+    int32_t count = 0;
+    ar >> count;
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badFormat, "negative member count");
+    ar.CheckCount(static_cast<uint64_t>(count), kMinMemberBytes);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t kind = 0;
+        ar >> kind;
+        std::unique_ptr<CDrawObj> member = ObjectKindFactory::Create(kind, this);
+        member->Serialize(ar);
+        member->RecalcPath();
+        m_lstMembers.push_back(member.release());
+    }
+    RecalcPath();
+    RecalcPath();
+}
+
+// --- clone ------------------------------------------------------------------------------------------
+
+void CDrawCombo::CopyGroupStateTo(CDrawCombo& copy, int copyGuid) const {
+    copy.m_nSmoothingMode = m_nSmoothingMode;
+    copy.m_strTypeName = m_strTypeName;
+    if (copyGuid)
+        copy.m_guid = m_guid;
+    copy.SetPosition(m_rcBound);
+    copy.m_rcShadow = m_rcShadow;
+    copy.m_rcSaved = m_rcSaved;
+    copy.m_rcReference = m_rcReference;
+    copy.m_matTransform = m_matTransform;
+    copy.m_ptRotateCenter = m_ptRotateCenter;
+    copy.m_ptRotateHandle = m_ptRotateHandle;
+    copy.m_bPlaced = m_bPlaced;
+    copy.m_nLockFlags = m_nLockFlags;
+    copy.m_bSelected = IsSelected();
+    copy.m_dAngle = m_dAngle;
+    copy.m_fPickDistance = m_fPickDistance;
+}
+
+CDrawObj* CDrawCombo::Clone(CDrawObj* owner, int copyGuid) const {
+    auto copy = std::make_unique<CDrawCombo>(owner);
+    for (CDrawObj* m : m_lstMembers)
+        if (CDrawObj* c = m->Clone(const_cast<CDrawCombo*>(this), copyGuid))
+            copy->AddMember(c);
+    CopyGroupStateTo(*copy, copyGuid);
+    copy->m_clrFrame = m_clrFrame;
+    copy->m_nFrameStyle = m_nFrameStyle;
+    copy->m_bOutline = m_bOutline;
+    copy->m_nTransparency = m_nTransparency;
+    copy->m_bPrintable = m_bPrintable;
+    copy->m_bVisible = m_bVisible;
+    copy->m_bShowMarks = m_bShowMarks;
+    copy->m_bFillAdjusted = m_bFillAdjusted;
+    return copy.release();
+}
+
+// --- geometry ---------------------------------------------------------------------------------------
+
+void CDrawCombo::SetRotation(double degrees) {
+    if (m_nLockFlags & LOCK_ROTATE)
+        return;
+    const PointF c = MapPointBetweenRects(m_ptRotateCenter, m_rcReference, m_rcBound);
+    m_matTransform.Reset();
+    m_matTransform.Translate(-c.X, -c.Y, MatrixOrderAppend);
+    m_matTransform.Rotate(static_cast<float>(degrees), MatrixOrderAppend);
+    m_matTransform.Translate(c.X, c.Y, MatrixOrderAppend);
+    m_dAngle = degrees * kRadiansPerDegree;
+}
+
+int CDrawCombo::HitTest(const PointF& pt, int mode) const {
+    if (mode != 0)
+        return CDrawObj::HitTest(pt, mode);
+    PointF p = pt;
+    if (!InverseTransformPoint(p))
+        return 0;
+    for (const CDrawObj* m : m_lstMembers)
+        if (m->HitTest(p, 0))
+            return 1;
+    return 0;
+}
+
+RectF CDrawCombo::GetWorldBounds() const {
+    RectF u;
+    bool first = true;
+    for (const CDrawObj* m : m_lstMembers) {
+        const RectF b = Normalized(m->GetWorldBounds());
+        if (first)
+            u = b;
+        else
+            RectF::Union(u, u, b);
+        first = false;
+    }
+    return TransformRectBounds(u, nullptr, m_matTransform);
+}
+
+RectF CDrawCombo::GetShadowBounds() const {
+    RectF u;
+    bool first = true;
+    for (const CDrawObj* m : m_lstMembers) {
+        const RectF b = Normalized(m->GetShadowBounds());
+        if (first)
+            u = b;
+        else
+            RectF::Union(u, u, b);
+        first = false;
+    }
+    return TransformRectBounds(u, &m_matShadow, m_matTransform);
+}
+
+int CDrawCombo::RebuildBounds(bool normalizeEach) {
+    if (m_lstMembers.empty())
+        return 0;
+    bool first = true;
+    for (CDrawObj* m : m_lstMembers) {
+        m->RecalcPath();
+        if (first) {
+            m_rcBound = m->GetWorldBounds();
+            m->SaveBoundRect();
+            first = false;
+        } else {
+            m->SaveBoundRect();
+            RectF b = m->GetWorldBounds();
+            if (normalizeEach)
+                NormalizeRectF(b);
+            RectF::Union(m_rcBound, m_rcBound, b);
+        }
+    }
+    NormalizeRectF(m_rcBound);
+    m_rcReference = m_rcBound;
+    m_bPlaced = 1;
+    return 1;
+}
+
+void CDrawCombo::CentreRotationOnReference() {
+    m_ptRotateCenter = PointF(m_rcReference.X + m_rcReference.Width * 0.5f,
+                              m_rcReference.Y + m_rcReference.Height * 0.5f);
+    m_ptRotateHandle = PointF(m_ptRotateCenter.X, m_rcReference.Y - 2.5f * m_fHandleSize);
+}
+
+int CDrawCombo::RecalcPath() {
+    if (!RebuildBounds(true))
+        return 0;
+    CentreRotationOnReference();
+    return 1;
+}
+
+void CDrawCombo::RecalcBounds() { RebuildBounds(false); }
+
+int CDrawCombo::MoveTo(const RectF& target) {
+    // The reference rectangle and the members' saved bounds both describe the last rebuild.
+    const RectF ref = m_rcReference;
+    if (!CDrawObj::MoveTo(target))
+        return 0;
+    const double sx = ref.Width != 0 ? target.Width / ref.Width : 1.0;
+    const double sy = ref.Height != 0 ? target.Height / ref.Height : 1.0;
+    const double big = sx > sy ? sx : sy;
+    const double small = sx > sy ? sy : sx;
+    const double r = big != 0 ? small / big : 1.0;
+    const bool smallIsX = sx <= sy;
+
+    for (CDrawObj* m : m_lstMembers) {
+        const RectF s = m->GetSavedBoundRect();
+        PointF p(s.X + s.Width * 0.5f, s.Y + s.Height * 0.5f);
+        m->TransformPoint(p);
+        PointF q = MapPointBetweenRects(p, ref, target);
+        m->InverseTransformPoint(q);
+        const double hw = s.Width / 2.0 * big;
+        const double hh = s.Height / 2.0 * big;
+        PointF v = smallIsX ? PointF(1, 0) : PointF(0, 1);
+        m->InverseTransformVuvuva(v);
+        const double a = std::fabs(v.X), b = std::fabs(v.Y);
+        double t;
+        if (a * b < 1e-10)
+            t = 1.0 - r;
+        else
+            t = (a + b - std::sqrt(std::max(0.0, 1.0 + (4.0 * r - 2.0) * a * b))) / (2.0 * a * b);
+        const double x = (1.0 - a * t) * hw;
+        const double y = (1.0 - b * t) * hh;
+        m->MoveTo(RectF(float(q.X - x), float(q.Y - y), float(2 * x), float(2 * y)));
+    }
+    return 1;
+}
+
+void CDrawCombo::MoveBy(double dx, double dy) {
+    CDrawObj::MoveBy(dx, dy);
+    PointF v{float(dx), float(dy)};
+    if (!InverseTransformVuvuva(v))
+        return;
+    for (CDrawObj* m : m_lstMembers)
+        m->MoveBy(v.X, v.Y);
+}
+
+int CDrawCombo::SetPropertyValue(const std::string& name, const PropertyValue& value) {
+    CDrawObj::SetPropertyValue(name, value);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetPropertyValue(name, value);
+    return 1;
+}
+
+int CDrawCombo::SetScaleFactor(float factor) {
+    for (CDrawObj* m : m_lstMembers)
+        m->SetScaleFactor(factor);
+    return 1;
+}
+
+// --- attribute forwarding -------------------------------------------------------------------------
+
+void CDrawCombo::SetLineStyle(int v) {
+    CDrawObj::SetLineStyle(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetLineStyle(v); });
+}
+void CDrawCombo::SetLineWidth(float v) {
+    CDrawObj::SetLineWidth(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetLineWidth(v); });
+}
+void CDrawCombo::SetLineColor(uint32_t v) {
+    CDrawObj::SetLineColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetLineColor(v); });
+}
+void CDrawCombo::SetLineAlpha(uint8_t v) {
+    // A layer passes this one on as well.
+    CDrawObj::SetLineAlpha(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetLineAlpha(v);
+}
+void CDrawCombo::SetStartArrow(int style, float size) {
+    CDrawObj::SetStartArrow(style, size);
+    ForEachForwarded([&](CDrawObj* m) { m->SetStartArrow(style, size); });
+}
+void CDrawCombo::SetEndArrow(int style, float size) {
+    CDrawObj::SetEndArrow(style, size);
+    ForEachForwarded([&](CDrawObj* m) { m->SetEndArrow(style, size); });
+}
+void CDrawCombo::SetFillType(int v) {
+    CDrawObj::SetFillType(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetFillType(v); });
+}
+void CDrawCombo::SetFillColor(uint32_t v) {
+    CDrawObj::SetFillColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetFillColor(v); });
+}
+void CDrawCombo::SetPatternColor(uint32_t v) {
+    CDrawObj::SetPatternColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetPatternColor(v); });
+}
+void CDrawCombo::SetShadowFillType(int v) {
+    CDrawObj::SetShadowFillType(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetShadowFillType(v); });
+}
+void CDrawCombo::SetShadowFillColor(uint32_t v) {
+    CDrawObj::SetShadowFillColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetShadowFillColor(v); });
+}
+void CDrawCombo::SetShadowPatternColor(uint32_t v) {
+    CDrawObj::SetShadowPatternColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetShadowPatternColor(v); });
+}
+void CDrawCombo::SetTextFontSize(int v) {
+    CDrawObj::SetTextFontSize(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextFontSize(v); });
+}
+void CDrawCombo::SetFontName(const std::string& v) {
+    CDrawObj::SetFontName(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetFontName(v); });
+}
+void CDrawCombo::SetTextUpper(int v) {
+    CDrawObj::SetTextUpper(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextUpper(v); });
+}
+void CDrawCombo::SetTextHorzSite(int v) {
+    CDrawObj::SetTextHorzSite(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextHorzSite(v); });
+}
+void CDrawCombo::SetTextVertSite(int v) {
+    CDrawObj::SetTextVertSite(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextVertSite(v); });
+}
+void CDrawCombo::SetTextUpRight(int v) {
+    CDrawObj::SetTextUpRight(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextUpRight(v); });
+}
+void CDrawCombo::SetTextString(const std::string& v) {
+    CDrawObj::SetTextString(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextString(v); });
+}
+void CDrawCombo::SetTextBkColor(uint32_t v) {
+    CDrawObj::SetTextBkColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextBkColor(v); });
+}
+void CDrawCombo::SetTextAlpha(uint8_t v) {
+    CDrawObj::SetTextAlpha(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextAlpha(v); });
+}
+void CDrawCombo::SetTextBlock(int v) {
+    CDrawObj::SetTextBlock(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextBlock(v); });
+}
+void CDrawCombo::SetTextBlockColor(uint32_t v) {
+    CDrawObj::SetTextBlockColor(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextBlockColor(v); });
+}
+void CDrawCombo::SetTextRegular(int v) {
+    CDrawObj::SetTextRegular(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextRegular(v); });
+}
+void CDrawCombo::SetTextBold(int v) {
+    CDrawObj::SetTextBold(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextBold(v); });
+}
+void CDrawCombo::SetTextItalic(int v) {
+    CDrawObj::SetTextItalic(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextItalic(v); });
+}
+void CDrawCombo::SetTextUnderLine(int v) {
+    CDrawObj::SetTextUnderLine(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextUnderLine(v); });
+}
+void CDrawCombo::SetTextStrikeout(int v) {
+    CDrawObj::SetTextStrikeout(v);
+    ForEachForwarded([&](CDrawObj* m) { m->SetTextStrikeout(v); });
+}
+
+// Whole records reach the members of a layer too.
+void CDrawCombo::SetBrush(BrushStruct v) {
+    CDrawObj::SetBrush(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetBrush(v);
+}
+void CDrawCombo::SetTexture(TextureStruct v) {
+    CDrawObj::SetTexture(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetTexture(v);
+}
+void CDrawCombo::SetCustom(CustomStruct v) {
+    CDrawObj::SetCustom(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetCustom(v);
+}
+void CDrawCombo::SetLine(LineStruct v) {
+    CDrawObj::SetLine(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetLine(v);
+}
+void CDrawCombo::SetShadow(ShadowStruct v) {
+    CDrawObj::SetShadow(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->SetShadow(v);
+}
+void CDrawCombo::SetFill(FillStruct v) {
+    CDrawObj::SetFill(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->m_fill = v;
+}
+void CDrawCombo::SetText(TextStruct v) {
+    CDrawObj::SetText(v);
+    for (CDrawObj* m : m_lstMembers)
+        m->m_text = v;
+}
+
+// --- drawing ----------------------------------------------------------------------------------------
+
+void CDrawCombo::DrawMembers(Gdiplus::Graphics* g) {
+    for (CDrawObj* m : m_lstMembers) {
+        m->DrawShadow(g);
+        m->Draw(g);
+    }
+}
+
+void CDrawCombo::Draw(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    const auto c = g->BeginContainer();
+    g->MultiplyTransform(&m_matTransform);
+    DrawMembers(g);
+    g->EndContainer(c);
+}
+
+void CDrawCombo::Draw(CDC* dc) {
+    WithGraphics(dc, [&](Gdiplus::Graphics* g) { Draw(g); });
+}
+
+void CDrawCombo::DrawShadow(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    const auto c = g->BeginContainer();
+    g->MultiplyTransform(&m_matTransform);
+    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
+    for (CDrawObj* m : m_lstMembers)
+        m->DrawShadow(g);
+    g->EndContainer(c);
+}
+
+void CDrawCombo::DrawShadow(CDC* dc) {
+    WithGraphics(dc, [&](Gdiplus::Graphics* g) { DrawShadow(g); });
+}
+
+void CDrawCombo::DrawOutlineOnly(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    const auto c = g->BeginContainer();
+    g->MultiplyTransform(&m_matTransform);
+    g->MultiplyTransform(&m_matShadow);
+    for (CDrawObj* m : m_lstMembers)
+        m->DrawOutlineOnly(g);
+    g->EndContainer(c);
+}
+
+void CDrawCombo::DrawOutlineOnly(CDC* dc) {
+    WithGraphics(dc, [&](Gdiplus::Graphics* g) { DrawOutlineOnly(g); });
+}
+
+void CDrawCombo::DrawFeedbackFrames(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    const auto c = g->BeginContainer();
+    g->MultiplyTransform(&m_matTransform);
+    const RectF frame = Normalized(GetPosition());
+    if (m_bSelected) {
+        if (auto pen = MakeStylePen(m_nFrameStyle, m_clrFrame, 2.0f))
+            g->DrawRectangle(pen.get(), frame);
+        if (auto pen = MakeStylePen(m_nFrameStyle, m_clrFrameInner, 0.0f))
+            g->DrawRectangle(pen.get(), frame);
+    } else if (auto pen = MakeStylePen(m_nFrameStyle, m_clrFrame, 0.0f)) {
+        g->DrawRectangle(pen.get(), frame);
+    }
+    g->EndContainer(c);
+}
+
+void CDrawCombo::DrawFeedbackFrames(CDC* dc) {
+    WithGraphics(dc, [&](Gdiplus::Graphics* g) { DrawFeedbackFrames(g); });
+}

@@ -1,0 +1,167 @@
+#pragma once
+// CDrawCombo: a group of drawable objects that acts as one object, and the base of the selection
+// group (CDrawComboSel) and the layer (CCanvas).
+//
+// Members run from the head (bottom of the stacking order, drawn first) to the tail (top). The group
+// owns its members: deleting it deletes them. Whoever takes an entry out of the list owns it. A
+// member's m_pCanvas is the group whose list holds it; a selection group is the one exception in use,
+// since it wraps figures that stay in their layer's list (see DrawComboSel.h).
+//
+// The group's bounds are derived from its members (m_rcBound is the union of their world bounds in
+// the group's frame). Its world matrix holds a transform of the whole group that has not yet been
+// given to the members; ApplyTransformToMembers folds it into them.
+//
+// Group record: the common object record, an int member count, then per member its int ObjectKind
+// and its own record. Loading re-creates every member through the ObjectKindFactory.
+#include <list>
+#include <string>
+
+#include "editor/model/DrawObj.h"
+
+using CObjList = std::list<CDrawObj*>;
+
+class CDrawCombo : public CDrawObj {
+public:
+    // A free-standing group or a layer: every field at its default.
+    CDrawCombo();
+    // A group made for 'owner', with the owner's current attributes.
+    explicit CDrawCombo(CDrawObj* owner);
+    ~CDrawCombo() override;
+
+    const char* GetRuntimeClass() const override { return "CDrawCombo"; }
+    void Serialize(CArchive& ar) override;
+    CDrawObj* Clone(CDrawObj* owner, int copyGuid) const override;
+    // Absolute rotation of the group's world matrix, in degrees, about its rotation centre; the
+    // members follow through the group's matrix.
+    void SetRotation(double degrees) override;
+    int HitTest(const Gdiplus::PointF& pt, int mode) const override;
+    // The first member, however deeply nested, that carries the GUID; never the group itself.
+    CDrawObj* FindByGuid(const GUID& guid) override;
+    Gdiplus::RectF GetWorldBounds() const override;
+    Gdiplus::RectF GetShadowBounds() const override;
+
+    // Attribute setters: each changes the group's own record and then every member's, head to tail.
+    void SetLineStyle(int style) override;
+    void SetLineWidth(float width) override;
+    void SetLineColor(uint32_t colorRef) override;
+    void SetLineAlpha(uint8_t alpha) override;
+    void SetStartArrow(int style, float size) override;
+    void SetEndArrow(int style, float size) override;
+    void SetFillType(int kind) override;
+    void SetFillColor(uint32_t colorRef) override;
+    void SetPatternColor(uint32_t colorRef) override;
+    void SetShadowFillType(int kind) override;
+    void SetShadowFillColor(uint32_t colorRef) override;
+    void SetShadowPatternColor(uint32_t colorRef) override;
+    void SetTextFontSize(int size) override;
+    void SetFontName(const std::string& name) override;
+    void SetTextUpper(int v) override;
+    void SetTextHorzSite(int v) override;
+    void SetTextVertSite(int v) override;
+    void SetTextUpRight(int v) override;
+    void SetTextString(const std::string& text) override;
+    void SetTextBkColor(uint32_t colorRef) override;
+    void SetTextAlpha(uint8_t alpha) override;
+    void SetTextBlock(int v) override;
+    void SetTextBlockColor(uint32_t colorRef) override;
+    void SetTextRegular(int v) override;
+    void SetTextBold(int v) override;
+    void SetTextItalic(int v) override;
+    void SetTextUnderLine(int v) override;
+    void SetTextStrikeout(int v) override;
+    void SetBrush(BrushStruct brush) override;
+    void SetTexture(TextureStruct texture) override;
+    void SetCustom(CustomStruct custom) override;
+    void SetLine(LineStruct line) override;
+    void SetShadow(ShadowStruct shadow) override;
+    // Whole fill or text record: the group's own and, assigned directly, each member's own record
+    // (a member that is a group keeps the record for itself).
+    void SetFill(FillStruct fill) override;
+    void SetText(TextStruct text) override;
+
+    // Rebuild the members and the group's bounds from them; 0 (nothing changed) without members.
+    int RecalcPath() override;
+    void RecalcBounds() override;
+    // Resizes the group: every member keeps its proportional place, and is scaled along its own
+    // axes by what the group's scale factors give along them.
+    int MoveTo(const Gdiplus::RectF& rc) override;
+    void MoveBy(double dx, double dy) override;
+    // Sets the property on the group and on every member (nested members included); answers 1.
+    int SetPropertyValue(const std::string& name, const PropertyValue& value) override;
+    // Every member's factor; the group's own stays; answers 1.
+    int SetScaleFactor(float factor) override;
+    int IsLinkable() const override { return 0; }
+
+    void Draw(Gdiplus::Graphics* g) override;
+    void Draw(CDC* dc) override;
+    void DrawOutlineOnly(Gdiplus::Graphics* g) override;
+    void DrawOutlineOnly(CDC* dc) override;
+    void DrawFeedbackFrames(Gdiplus::Graphics* g) override;
+    void DrawFeedbackFrames(CDC* dc) override;
+    void DrawShadow(Gdiplus::Graphics* g) override;
+    void DrawShadow(CDC* dc) override;
+
+    // --- operations of groups ------------------------------------------------------------------
+    // Puts the objects before the current members (keeping their order), makes the group the owner
+    // of every member and rebuilds it; answers 1. The group owns the objects from then on.
+    virtual int AddObjects(const CObjList& objects);
+    // Appends the objects at the tail; owners unchanged, nothing rebuilt.
+    virtual void AppendObjects(const CObjList& objects);
+    // Makes the group the object's owner and appends it at the tail; answers its new index.
+    virtual int AddMember(CDrawObj* obj);
+    // The handle size of the group and of its direct members.
+    virtual void SetHandleSize(float size);
+
+    // Empties the list without deleting the members / deleting them, head to tail.
+    void RemoveAllMembers();
+    void DeleteAllMembers();
+    // Zero-based index from the head; -1 when the list does not hold the object.
+    int GetMemberIndex(const CDrawObj* obj) const;
+    int GetMemberCount() const { return static_cast<int>(m_lstMembers.size()); }
+    // The member at a zero-based index from the head, or null outside the list.
+    CDrawObj* GetMemberAt(int index) const;
+    // Inserts so that the object gets the given index (0: the new head; the member count: the new
+    // tail; an index outside that range appends). The owner is not changed.
+    void InsertMemberAt(int index, CDrawObj* obj);
+    // Takes the member at the index out of the list and answers it (null outside the list).
+    CDrawObj* RemoveMemberAt(int index);
+    // Puts 'obj' into the entry at the index and answers the object it held (null outside the list).
+    CDrawObj* SetMemberAt(int index, CDrawObj* obj);
+    // Appends at the tail; the owner is not changed.
+    void AppendMember(CDrawObj* obj) { m_lstMembers.push_back(obj); }
+    // Moves a member directly after (or before) another member of this list.
+    void MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after);
+    // Takes the member with the GUID out of the list that holds it (searching plain groups, kind 2,
+    // recursively; selection groups are not searched) and answers it; null when none matches.
+    CDrawObj* FindMemberById(const GUID& guid);
+    // The group (this one or one nested in plain or selection groups) whose list holds the object
+    // with the GUID, or null; 'index' receives its index there.
+    CDrawCombo* FindHolder(const GUID& guid, int* index = nullptr);
+    // Appends the group's world matrix (forward != 0) or its inverse to every member's world
+    // matrix, resets the group's to identity and rebuilds the group; answers RecalcPath's result.
+    int ApplyTransformToMembers(int forward);
+
+    CObjList m_lstMembers;
+    int m_nTransparency = 0;  // a layer's transparency in percent; only layers set and store it
+
+protected:
+    // Whether the single-value attribute setters reach the members (a layer keeps them for itself).
+    virtual bool ForwardsAttributeValues() const { return true; }
+    // Calls fn on every member when the single-value setters are forwarded.
+    template <class Fn> void ForEachForwarded(Fn fn) {
+        if (ForwardsAttributeValues())
+            for (CDrawObj* m : m_lstMembers) fn(m);
+    }
+    // Copies what a group's clone takes over from its source.
+    void CopyGroupStateTo(CDrawCombo& copy, int copyGuid) const;
+    // Rebuild of the bounds from the members; 'normalizeEach' normalises every further member's
+    // world bounds before the union.
+    int RebuildBounds(bool normalizeEach);
+    // The rotation-handle point above the centre of the reference rectangle.
+    void CentreRotationOnReference();
+    // Members of a draw pass: shadow then draw, or only one of the passes.
+    void DrawMembers(Gdiplus::Graphics* g);
+};
+
+// The bounding rectangle of the four corners of 'rc' under 'first' (may be null) and then 'm'.
+Gdiplus::RectF TransformRectBounds(const Gdiplus::RectF& rc, const Gdiplus::Matrix* first, const Gdiplus::Matrix& m);

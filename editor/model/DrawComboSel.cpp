@@ -1,0 +1,377 @@
+#include "editor/model/DrawComboSel.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "editor/model/StylePen.h"
+
+using Gdiplus::Matrix;
+using Gdiplus::MatrixOrderAppend;
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+constexpr float kSelectionMargin = 15.0f;  // the handles lie this far outside the bounds
+constexpr float kRotateHandleLift = 20.0f;
+
+RectF Grown(RectF rc, float d) {
+    rc.Inflate(d, d);
+    return rc;
+}
+
+}  // namespace
+
+CDrawComboSel::CDrawComboSel(CDrawObj* owner) : CDrawCombo(owner) {
+    m_nObjectKind = 3;
+    m_strTypeName = "选择组合图元";
+}
+
+CDrawObj* CDrawComboSel::Clone(CDrawObj* owner, int copyGuid) const {
+    auto copy = std::make_unique<CDrawComboSel>(owner);
+    for (CDrawObj* m : m_lstMembers)
+        if (CDrawObj* c = m->Clone(const_cast<CDrawComboSel*>(this), copyGuid))
+            copy->AddMember(c);
+    CopyGroupStateTo(*copy, copyGuid);
+    copy->SetColor(m_clrFrame);
+    copy->SetOption(m_nFrameStyle);
+    copy->m_clrFrameInner = m_clrFrameInner;
+    return copy.release();
+}
+
+void CDrawComboSel::Select(int selected) {
+    for (CDrawObj* m : m_lstMembers)
+        m->Select(selected);
+}
+
+int CDrawComboSel::AddObjects(const CObjList& objects) {
+    m_lstMembers.insert(m_lstMembers.begin(), objects.begin(), objects.end());
+    RecalcPath();
+    m_rcSaved = m_rcReference = m_rcBound;
+    m_bPlaced = 1;
+    CentreRotationOnReference();
+    if (!m_lstMembers.empty())
+        m_lstMembers.front()->Select(1);
+    return 1;
+}
+
+// --- handles ----------------------------------------------------------------------------------------
+
+PointF CDrawComboSel::GetHandle(int n, int /*mode*/) const {
+    const RectF& r = m_rcReference;
+    const RectF g = Grown(m_rcBound, kSelectionMargin);
+    const float cx = r.X + r.Width * 0.5f, cy = r.Y + r.Height * 0.5f;
+    const float right = r.X + r.Width, bottom = r.Y + r.Height;
+    PointF p;
+    switch (n) {
+    case 1: p = PointF(r.X, r.Y); break;
+    case 2: p = PointF(cx, r.Y); break;
+    case 3: p = PointF(right, r.Y); break;
+    case 4: p = PointF(right, cy); break;
+    case 5: p = PointF(right, bottom); break;
+    case 6: p = PointF(cx, bottom); break;
+    case 7: p = PointF(r.X, bottom); break;
+    case 8: p = PointF(r.X, cy); break;
+    case 9: p = m_ptRotateCenter; break;
+    case 10: p = PointF(m_ptRotateCenter.X, r.Y); break;
+    default: return PointF(0, 0);
+    }
+    p = MapPointBetweenRects(p, r, g);
+    if (n == 10)
+        p.Y -= kRotateHandleLift;
+    TransformPoint(p);
+    return p;
+}
+
+int CDrawComboSel::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
+    if (!m_bPlaced) {
+        m_rcBound.Width = pt.X - m_rcBound.X;
+        m_rcBound.Height = pt.Y - m_rcBound.Y;
+        m_rcSaved = m_rcReference = m_rcBound;
+        CentreRotationOnReference();
+        return 1;
+    }
+    PointF p = pt;
+    if (!InverseTransformPoint(p))
+        return 0;
+    RectF g = Grown(m_rcBound, kSelectionMargin);
+    if (n == 9) {
+        m_ptRotateCenter = MapPointBetweenRects(p, g, m_rcReference);
+        return 0;
+    }
+    if (n == 10) {
+        m_ptRotateHandle = MapPointBetweenRects(p, g, m_rcReference);
+        return 0;
+    }
+    if (n < 1 || n > 10)
+        n = 1;
+    float left = g.X, top = g.Y, right = g.X + g.Width, bottom = g.Y + g.Height;
+    switch (n) {
+    case 1: left = p.X; top = p.Y; break;
+    case 2: top = p.Y; break;
+    case 3: right = p.X; top = p.Y; break;
+    case 4: right = p.X; break;
+    case 5: right = p.X; bottom = p.Y; break;
+    case 6: bottom = p.Y; break;
+    case 7: left = p.X; bottom = p.Y; break;
+    case 8: left = p.X; break;
+    default: break;
+    }
+    const RectF target = Grown(RectF(left, top, right - left, bottom - top), -kSelectionMargin);
+    return MoveTo(target);
+}
+
+// --- drawing ----------------------------------------------------------------------------------------
+
+void CDrawComboSel::DrawBoundFrame(CDC* dc) {
+    if (!dc || !dc->GetSafeHdc())
+        return;
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    const auto c = g.BeginContainer();
+    g.MultiplyTransform(&m_matTransform);
+    RectF frame = GetPosition();
+    NormalizeRectF(frame);
+    frame.Inflate(kSelectionMargin, kSelectionMargin);
+    const Gdiplus::Color line = m_line.GetLineColor();
+    if (auto pen = MakeStylePen(3, Gdiplus::Color(255, line.GetR(), line.GetG(), line.GetB()), 0.0f))
+        g.DrawRectangle(pen.get(), frame);
+    g.EndContainer(c);
+}
+
+void CDrawComboSel::DrawFeedbackFrames(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    const auto c = g->BeginContainer();
+    g->MultiplyTransform(&m_matTransform);
+    g->MultiplyTransform(&m_matShadow);
+    for (CDrawObj* m : m_lstMembers)
+        m->DrawFeedbackFrames(g);
+    g->EndContainer(c);
+}
+
+// --- align and same size ------------------------------------------------------------------------------
+
+namespace {
+
+// The reference of an align: 'value' of a rectangle; the initial reference from the head member
+// (or none), then the first or the last focused member.
+struct AlignRule {
+    std::function<float(const RectF&)> value;
+    bool startAtHead;
+    bool firstFocused;
+    bool horizontal;  // moves along x; else along y
+};
+
+}  // namespace
+
+static void AlignMembers(CObjList& members, const AlignRule& rule) {
+    if (members.empty())
+        return;
+    bool have = false;
+    float ref = 0;
+    if (rule.startAtHead) {
+        ref = rule.value(members.front()->GetWorldBounds());
+        have = true;
+    }
+    bool taken = false;
+    for (CDrawObj* m : members) {
+        if (!m->IsSelected())
+            continue;
+        if (rule.firstFocused && taken)
+            continue;
+        ref = rule.value(m->GetWorldBounds());
+        have = taken = true;
+    }
+    if (!have)
+        return;
+    for (CDrawObj* m : members) {
+        if (m->IsSelected())
+            continue;
+        const float d = ref - rule.value(m->GetWorldBounds());
+        if (rule.horizontal)
+            m->MoveBy(d, 0);
+        else
+            m->MoveBy(0, d);
+    }
+}
+
+void CDrawComboSel::AlignLeft() {
+    AlignMembers(m_lstMembers, {[](const RectF& b) { return b.X; }, true, true, true});
+}
+void CDrawComboSel::AlignRight() {
+    AlignMembers(m_lstMembers, {[](const RectF& b) { return b.X + b.Width; }, true, false, true});
+}
+void CDrawComboSel::AlignTop() {
+    AlignMembers(m_lstMembers, {[](const RectF& b) { return b.Y; }, true, false, false});
+}
+void CDrawComboSel::AlignBottom() {
+    AlignMembers(m_lstMembers, {[](const RectF& b) { return b.Y + b.Height; }, true, false, false});
+}
+void CDrawComboSel::AlignVCenter() {
+    AlignMembers(m_lstMembers, {[](const RectF& b) { return b.Y + b.Height * 0.5f; }, false, false, false});
+}
+void CDrawComboSel::AlignHCenter() {
+    AlignMembers(m_lstMembers, {[](const RectF& b) { return b.X + b.Width * 0.5f; }, false, false, true});
+}
+
+void CDrawComboSel::MakeSameSize(int mode) {
+    bool have = false;
+    float refW = 0, refH = 0;
+    for (CDrawObj* m : m_lstMembers) {
+        if (!m->IsSelected())
+            continue;
+        const RectF b = m->GetWorldBounds();
+        refW = b.Width;
+        refH = b.Height;
+        have = true;
+    }
+    if (!have)
+        return;
+    for (CDrawObj* m : m_lstMembers) {
+        if (m->IsSelected())
+            continue;
+        RectF b = m->GetWorldBounds();
+        if (mode == 0 || mode == 2)
+            b.Width = refW;
+        if (mode == 1 || mode == 2)
+            b.Height = refH;
+        m->MoveTo(b);
+    }
+}
+
+// --- turns and mirrors --------------------------------------------------------------------------------
+
+void CDrawComboSel::TransformAboutCentre(const Matrix& t, bool centreFromReference) {
+    PointF c(m_rcBound.X + m_rcBound.Width * 0.5f, m_rcBound.Y + m_rcBound.Height * 0.5f);
+    if (centreFromReference)
+        c = MapPointBetweenRects(PointF(m_rcReference.X + m_rcReference.Width * 0.5f,
+                                        m_rcReference.Y + m_rcReference.Height * 0.5f),
+                                 m_rcReference, m_rcBound);
+    TransformPoint(c);
+    m_matTransform.Translate(-c.X, -c.Y, MatrixOrderAppend);
+    m_matTransform.Multiply(&t, MatrixOrderAppend);
+    m_matTransform.Translate(c.X, c.Y, MatrixOrderAppend);
+}
+
+void CDrawComboSel::Rotate90() {
+    if (m_nLockFlags & LOCK_ROTATE)
+        return;
+    Matrix t;
+    t.Rotate(90.0f);
+    TransformAboutCentre(t, false);
+}
+
+void CDrawComboSel::Rotate90Back() {
+    if (m_nLockFlags & LOCK_ROTATE)
+        return;
+    Matrix t;
+    t.Rotate(-90.0f);
+    TransformAboutCentre(t, true);
+}
+
+void CDrawComboSel::MirrorVertical() {
+    Matrix t;
+    t.Scale(1.0f, -1.0f);
+    TransformAboutCentre(t, false);
+}
+
+void CDrawComboSel::MirrorHorizontal() {
+    Matrix t;
+    t.Scale(-1.0f, 1.0f);
+    TransformAboutCentre(t, false);
+}
+
+// --- distribute ---------------------------------------------------------------------------------------
+
+void CDrawComboSel::Distribute(int mode) {
+    switch (mode) {
+    case 0: DistributeVertGaps(); break;
+    case 1: DistributeTops(); break;
+    case 2: DistributeVertCenters(); break;
+    case 3: DistributeBottoms(); break;
+    case 4: DistributeHorzGaps(); break;
+    case 5: DistributeLefts(); break;
+    case 6: DistributeHorzCenters(); break;
+    case 7: DistributeRights(); break;
+    default: break;
+    }
+}
+
+void CDrawComboSel::DistributeVertGaps() { DistributeBy(Axis::y, Measure::gap); }
+void CDrawComboSel::DistributeTops() { DistributeBy(Axis::y, Measure::start); }
+void CDrawComboSel::DistributeBottoms() { DistributeBy(Axis::y, Measure::end); }
+void CDrawComboSel::DistributeVertCenters() { DistributeBy(Axis::y, Measure::centre); }
+void CDrawComboSel::DistributeHorzGaps() { DistributeBy(Axis::x, Measure::gap); }
+void CDrawComboSel::DistributeLefts() { DistributeBy(Axis::x, Measure::start); }
+void CDrawComboSel::DistributeRights() { DistributeBy(Axis::x, Measure::end); }
+void CDrawComboSel::DistributeHorzCenters() { DistributeBy(Axis::x, Measure::centre); }
+
+void CDrawComboSel::SortDistList(std::vector<DistList>& records, int first, int end) {
+    while (end - first >= 2) {
+        const int pivot = records[static_cast<size_t>(first)].nKey;
+        int i = first + 1, j = end;
+        while (i < j) {
+            if (records[static_cast<size_t>(i)].nKey <= pivot) {
+                ++i;
+            } else {
+                --j;
+                std::swap(records[static_cast<size_t>(i)], records[static_cast<size_t>(j)]);
+            }
+        }
+        std::swap(records[static_cast<size_t>(i - 1)], records[static_cast<size_t>(first)]);
+        SortDistList(records, first, i - 1);
+        first = i;
+    }
+}
+
+void CDrawComboSel::DistributeBy(Axis axis, Measure measure) {
+    const size_t n = m_lstMembers.size();
+    if (n < 3)
+        return;
+    const bool y = axis == Axis::y;
+    // The coordinate of a member on the axis: its start, end or centre.
+    auto start = [&](const CDrawObj* m) {
+        const RectF b = m->GetPosition();
+        return y ? b.Y : b.X;
+    };
+    auto extent = [&](const CDrawObj* m) {
+        const RectF b = m->GetPosition();
+        return y ? b.Height : b.Width;
+    };
+    auto coordinate = [&](const CDrawObj* m) -> float {
+        switch (measure) {
+        case Measure::end: return start(m) + extent(m);
+        case Measure::centre: {
+            const PointF c = m->GetBoundsCenter();
+            return y ? c.Y : c.X;
+        }
+        default: return start(m);  // the gap operations sort by the start as well
+        }
+    };
+    auto distance = [&](const CDrawObj* a, const CDrawObj* b) -> float {
+        if (measure == Measure::gap)
+            return start(b) - (start(a) + extent(a));
+        return coordinate(b) - coordinate(a);
+    };
+
+    std::vector<DistList> records;
+    records.reserve(n);
+    for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it)
+        records.push_back({static_cast<int>(std::trunc(coordinate(*it))) * 100, it});
+    SortDistList(records, 0, static_cast<int>(records.size()));
+
+    int total = 0;
+    for (size_t i = 1; i < n; ++i)
+        total = static_cast<int>(total + distance(*records[i - 1].pos, *records[i].pos));
+    const int step = total / static_cast<int>(n - 1);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        CDrawObj* next = *records[i + 1].pos;
+        const float shift = static_cast<float>(step) - distance(*records[i].pos, next);
+        if (y)
+            next->Offset(0, shift);
+        else
+            next->Offset(shift, 0);
+    }
+}
