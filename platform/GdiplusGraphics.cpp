@@ -620,6 +620,8 @@ Status Graphics::FillWith(const Brush* brush, const GraphicsPath& path) {
     AppendPath(path);
     cairo_set_fill_rule(m_cr, path.GetFillMode() == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_pattern_t* source = brush->CreatePattern(FromDoubles(m));
+    if (brush->GetType() == BrushTypeTextureFill && m_state.interpolation == InterpolationModeNearestNeighbor)
+        cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
     cairo_set_source(m_cr, source);
     cairo_fill(m_cr);
     cairo_pattern_destroy(source);

@@ -4,6 +4,8 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/palette.h>
+#include <wx/quantize.h>
 #include <wx/string.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/GdiplusDetail.h"
 
@@ -19,8 +22,10 @@ namespace Gdiplus {
 namespace {
 
 // wxImage's handlers are registered on first use, so the layer works without a running program.
+// (The BMP handler normally comes with wx's start-up, which a program without a GUI may not run.)
 void EnsureHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
 }
 
 inline uint32_t Premultiply(uint32_t argb) {
@@ -75,6 +80,50 @@ Status CopyCodecs(UINT num, UINT size, ImageCodecInfo* out) {
     if (!out || num != kCodecCount || size < kCodecCount * sizeof(ImageCodecInfo)) return InvalidParameter;
     for (UINT i = 0; i < kCodecCount; ++i) out[i] = kCodecs[i].info;
     return Ok;
+}
+
+// GIF needs a palette of at most 256 colours: the picture's own colours when they fit, else a
+// quantized set. Pixels less than half opaque become the transparent colour.
+bool PrepareGif(wxImage& img, cairo_surface_t* surface, bool anyTransparent) {
+    const int w = img.GetWidth(), h = img.GetHeight();
+    unsigned char* rgb = img.GetData();
+    if (anyTransparent) {
+        // A colour the picture does not use marks the transparent pixels.
+        unsigned char mr = 1, mg = 2, mb = 3;
+        img.FindFirstUnusedColour(&mr, &mg, &mb, 1, 2, 3);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = Row(surface, y);
+            for (int x = 0; x < w; ++x)
+                if ((row[x] >> 24) < 128) {
+                    size_t i = (size_t(y) * w + x) * 3;
+                    rgb[i] = mr;
+                    rgb[i + 1] = mg;
+                    rgb[i + 2] = mb;
+                }
+        }
+        img.SetMaskColour(mr, mg, mb);
+    }
+    std::map<uint32_t, int> colours;
+    for (size_t i = 0, n = size_t(w) * h; i < n && colours.size() <= 256; ++i)
+        colours.emplace((uint32_t(rgb[i * 3]) << 16) | (uint32_t(rgb[i * 3 + 1]) << 8) | rgb[i * 3 + 2], 0);
+    if (colours.size() <= 256) {
+        std::vector<unsigned char> r, g, b;
+        for (const auto& c : colours) {
+            r.push_back((c.first >> 16) & 0xFF);
+            g.push_back((c.first >> 8) & 0xFF);
+            b.push_back(c.first & 0xFF);
+        }
+        img.SetPalette(wxPalette(int(r.size()), r.data(), g.data(), b.data()));
+        return true;
+    }
+    wxImage quantized;
+    wxPalette* palette = nullptr;
+    if (!wxQuantize::Quantize(img, quantized, &palette, 256) || !palette) return false;
+    if (img.HasMask()) quantized.SetMaskColour(img.GetMaskRed(), img.GetMaskGreen(), img.GetMaskBlue());
+    quantized.SetPalette(*palette);
+    delete palette;
+    img = quantized;
+    return true;
 }
 
 cairo_surface_t* NewSurface(int w, int h) {
@@ -252,7 +301,9 @@ Status Image::Save(std::vector<uint8_t>& out, const CLSID* clsidEncoder, const E
     if (!m_surface || GetWidth() == 0 || GetHeight() == 0) return m_lastStatus = WrongState;
     const int w = int(GetWidth()), h = int(GetHeight());
     wxImage img(w, h, false);
-    const bool keepAlpha = codec->type != wxBITMAP_TYPE_JPEG && codec->type != wxBITMAP_TYPE_BMP;
+    const bool gif = codec->type == wxBITMAP_TYPE_GIF;
+    const bool keepAlpha = codec->type != wxBITMAP_TYPE_JPEG && codec->type != wxBITMAP_TYPE_BMP && !gif;
+    bool anyTransparent = false;
     if (keepAlpha) img.SetAlpha();
     unsigned char* rgb = img.GetData();
     unsigned char* alpha = keepAlpha ? img.GetAlpha() : nullptr;
@@ -266,8 +317,10 @@ Status Image::Save(std::vector<uint8_t>& out, const CLSID* clsidEncoder, const E
             rgb[i * 3 + 1] = (c >> 8) & 0xFF;
             rgb[i * 3 + 2] = c & 0xFF;
             if (alpha) alpha[i] = c >> 24;
+            if ((c >> 24) < 128) anyTransparent = true;
         }
     }
+    if (gif && !PrepareGif(img, m_surface, anyTransparent)) return m_lastStatus = OutOfMemory;
     if (params)
         for (UINT i = 0; i < params->Count; ++i) {
             const EncoderParameter& p = params->Parameter[i];
