@@ -9,7 +9,12 @@ public:
     explicit CDC(cairo_t* cr = nullptr) : m_cr(cr) {}
     // The output context; null when the device context has none (the call then draws nothing).
     cairo_t* GetSafeHdc() const { return m_cr; }
+    // Whether the context belongs to a printer (or its preview): layers and figures that are not
+    // printable are left out.
+    bool IsPrinting() const { return m_bPrinting; }
+    void SetPrinting(bool printing) { m_bPrinting = printing; }
 
 private:
     cairo_t* m_cr;
+    bool m_bPrinting = false;
 };

@@ -1,0 +1,660 @@
+#include "editor/model/Canvas.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "editor/model/DrawComboSel.h"
+#include "platform/Archive.h"
+
+using Gdiplus::PointF;
+using UndoManger::CUndoAdd;
+using UndoManger::CUndoCombo;
+using UndoManger::CUndoDeCombo;
+using UndoManger::CUndoDel;
+using UndoManger::CUndoItem;
+using UndoManger::CUndoOrder;
+using UndoManger::CUndoReplace;
+
+namespace {
+
+const char* const kTitleAdd = "添加图形";
+const char* const kTitleDelete = "删除图形";
+const char* const kTitleGroup = "组合选择图形";
+const char* const kTitleUngroup = "取消组合";
+const char* const kSuffixSeveral = "多个图形";
+
+std::string Joined(const std::string& a, const std::string& b) { return a + "  " + b; }
+
+void ExchangeInt(CArchive& ar, int& v) {
+    if (ar.IsStoring()) {
+        ar << static_cast<int32_t>(v);
+    } else {
+        int32_t t = 0;
+        ar >> t;
+        v = t;
+    }
+}
+
+}  // namespace
+
+CCanvas::CCanvas() {
+    m_nObjectKind = 1;
+    m_strTypeName = "Canvas";
+}
+
+CCanvas::~CCanvas() {
+    // The history goes before the figures (member order); wrappers in the selection go first.
+    DropSelection();
+}
+
+// --- record -----------------------------------------------------------------------------------------
+
+void CCanvas::Serialize(CArchive& ar) {
+    CDrawCombo::Serialize(ar);
+    ExchangeInt(ar, m_bActive);
+    ExchangeInt(ar, m_bLocked);
+    ExchangeInt(ar, m_bCurrent);
+    ExchangeInt(ar, m_nTransparency);
+    if (ar.IsLoading()) {
+        // Selection groups stored as figures come back selected.
+        for (CDrawObj* figure : m_lstMembers)
+            if (figure->m_nObjectKind == 3)
+                m_lstSelection.push_front(figure);
+        if (m_lstSelection.size() > 1)
+            MakeSelectionGroup();
+    }
+}
+
+// --- drawing ----------------------------------------------------------------------------------------
+
+void CCanvas::Draw(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    for (CDrawObj* figure : m_lstMembers) {
+        if (figure->m_nObjectKind != 2)
+            figure->DrawShadow(g);
+        figure->Draw(g);
+    }
+}
+
+void CCanvas::Draw(CDC* dc) {
+    if (!dc || !dc->GetSafeHdc())
+        return;
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    Draw(&g);
+}
+
+void CCanvas::DrawOutlineOnly(Gdiplus::Graphics* g) {
+    if (!g)
+        return;
+    for (CDrawObj* figure : m_lstMembers)
+        figure->DrawOutlineOnly(g);
+}
+
+void CCanvas::DrawOutlineOnly(CDC* dc) {
+    if (!dc || !dc->GetSafeHdc())
+        return;
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    DrawOutlineOnly(&g);
+}
+
+void CCanvas::DrawLayer(CDC* dc, int /*canvasWidth*/, int /*canvasHeight*/) {
+    if (!dc || !dc->GetSafeHdc() || !m_bVisible)
+        return;
+    const bool printing = dc->IsPrinting();
+    if (printing && !m_bPrintable)
+        return;
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    for (CDrawObj* figure : m_lstMembers) {
+        if ((printing && !figure->m_bPrintable) || !figure->m_bVisible)
+            continue;
+        if (figure->m_nObjectKind != 2)
+            figure->DrawShadow(&g);
+        figure->Draw(&g);
+    }
+}
+
+void CCanvas::DrawSelectionFeedback(Gdiplus::Graphics* g) {
+    for (CDrawObj* entry : m_lstSelection)
+        entry->DrawFeedbackFrames(g);
+}
+
+void CCanvas::DrawSelectionGroup(CDC* dc, int /*width*/, int /*height*/) {
+    if (m_lstSelection.size() != 1 || m_lstSelection.front()->m_nObjectKind != 3)
+        return;
+    if (!dc || !dc->GetSafeHdc())
+        return;
+    Gdiplus::Graphics g(dc->GetSafeHdc());
+    DrawSelectionFeedback(&g);
+}
+
+void CCanvas::DrawTracker(CDC* dc, int mode) {
+    for (CDrawObj* entry : m_lstSelection)
+        entry->DrawTracker(dc, mode);
+}
+
+// --- queries ----------------------------------------------------------------------------------------
+
+CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
+    auto it = m_lstMembers.rbegin();
+    if (after) {
+        it = std::find(m_lstMembers.rbegin(), m_lstMembers.rend(), after);
+        if (it == m_lstMembers.rend())
+            return nullptr;
+        ++it;
+    }
+    for (; it != m_lstMembers.rend(); ++it)
+        if ((*it)->HitTest(pt, 0) == 1)
+            return *it;
+    return nullptr;
+}
+
+// --- selection --------------------------------------------------------------------------------------
+
+bool CCanvas::IsWrapper(const CDrawObj* entry) const {
+    return entry && entry->m_nObjectKind == 3 && GetMemberIndex(entry) < 0;
+}
+
+void CCanvas::ReleaseEntry(CDrawObj* entry) {
+    if (!IsWrapper(entry))
+        return;
+    auto* wrapper = static_cast<CDrawCombo*>(entry);
+    for (CDrawObj* m : wrapper->m_lstMembers)
+        if (m->m_pCanvas == wrapper)
+            m->m_pCanvas = this;
+    wrapper->RemoveAllMembers();
+    delete wrapper;
+}
+
+void CCanvas::DropSelection() {
+    CObjList entries;
+    entries.swap(m_lstSelection);
+    for (CDrawObj* entry : entries)
+        ReleaseEntry(entry);
+}
+
+void CCanvas::ClearSelection() {
+    for (CDrawObj* entry : m_lstSelection)
+        entry->Select(0);
+    DropSelection();
+}
+
+int CCanvas::MakeSelectionGroup() {
+    if (m_lstSelection.size() < 2)
+        return 0;
+    auto* group = new CDrawComboSel(this);
+    group->AddObjects(m_lstSelection);
+    group->RecalcPath();
+    m_lstSelection.clear();
+    m_lstSelection.push_back(group);
+    return 1;
+}
+
+void CCanvas::ExpandSelectionGroups() {
+    CObjList wrappers;
+    for (CDrawObj* entry : m_lstSelection)
+        if (IsWrapper(entry))
+            wrappers.push_back(entry);
+    for (CDrawObj* entry : wrappers) {
+        auto* wrapper = static_cast<CDrawCombo*>(entry);
+        wrapper->Select(0);
+        wrapper->ApplyTransformToMembers(1);
+        m_lstSelection.remove(entry);
+        m_lstSelection.insert(m_lstSelection.begin(), wrapper->m_lstMembers.begin(), wrapper->m_lstMembers.end());
+        ReleaseEntry(entry);
+    }
+}
+
+int CCanvas::RebuildSelection() {
+    CObjList entries;
+    entries.swap(m_lstSelection);
+    for (auto it = m_lstMembers.rbegin(); it != m_lstMembers.rend(); ++it) {
+        const GUID& id = (*it)->m_guid;
+        if (std::any_of(entries.begin(), entries.end(), [&](const CDrawObj* e) { return e->m_guid == id; }))
+            m_lstSelection.push_back(*it);
+    }
+    return MakeSelectionGroup();
+}
+
+int CCanvas::AddToSelection(CDrawObj* obj) {
+    if (!obj)
+        return 0;
+    ExpandSelectionGroups();
+    m_lstSelection.push_back(obj);
+    if (m_lstSelection.size() < 2)
+        return 1;
+    RebuildSelection();
+    return 1;
+}
+
+int CCanvas::RemoveFromSelection(CDrawObj* obj) {
+    ExpandSelectionGroups();
+    if (m_lstSelection.size() < 2) {
+        m_lstSelection.clear();
+        return 1;
+    }
+    auto it = std::find_if(m_lstSelection.begin(), m_lstSelection.end(),
+                           [&](const CDrawObj* e) { return obj && e->m_guid == obj->m_guid; });
+    if (it != m_lstSelection.end())
+        m_lstSelection.erase(it);
+    if (m_lstSelection.size() >= 2)
+        MakeSelectionGroup();
+    return 1;
+}
+
+void CCanvas::SelectAll() {
+    ExpandSelectionGroups();
+    for (CDrawObj* entry : m_lstSelection)
+        entry->Select(0);
+    m_lstSelection.assign(m_lstMembers.begin(), m_lstMembers.end());
+    if (m_lstSelection.size() >= 2)
+        MakeSelectionGroup();
+}
+
+int CCanvas::RegroupSelection() {
+    ExpandSelectionGroups();
+    if (m_lstSelection.size() < 2)
+        return MakeSelectionGroup();
+    return RebuildSelection();
+}
+
+int CCanvas::SelectNext() {
+    if (m_lstSelection.empty())
+        return 0;
+    CDrawObj* entry = m_lstSelection.front();
+    if (IsWrapper(entry)) {
+        auto& members = static_cast<CDrawCombo*>(entry)->m_lstMembers;
+        auto focused = std::find_if(members.begin(), members.end(), [](const CDrawObj* m) { return m->IsSelected(); });
+        if (focused != members.end()) {
+            (*focused)->Select(0);
+            auto next = std::next(focused);
+            (next == members.end() ? members.front() : *next)->Select(1);
+        }
+        return 1;
+    }
+    if (m_lstMembers.size() < 2)
+        return 1;
+    auto it = std::find(m_lstMembers.begin(), m_lstMembers.end(), entry);
+    if (it == m_lstMembers.end())
+        return 1;
+    auto next = std::next(it);
+    CDrawObj* figure = next == m_lstMembers.end() ? m_lstMembers.front() : *next;
+    DropSelection();
+    m_lstSelection.push_back(figure);
+    return 1;
+}
+
+int CCanvas::ReplaceSelected(CDrawObj* obj) {
+    if (!obj)
+        return 0;
+    for (CDrawObj*& entry : m_lstSelection) {
+        if (entry->m_guid != obj->m_guid)
+            continue;
+        CDrawObj* old = entry;
+        entry = obj;
+        if (old != obj)
+            ReleaseEntry(old);
+        return 1;
+    }
+    return 0;
+}
+
+CObjList CCanvas::SelectedFigures() const {
+    CObjList figures;
+    for (CDrawObj* entry : m_lstSelection) {
+        if (IsWrapper(entry)) {
+            const auto& members = static_cast<const CDrawCombo*>(entry)->m_lstMembers;
+            figures.insert(figures.end(), members.begin(), members.end());
+        } else {
+            figures.push_back(entry);
+        }
+    }
+    return figures;
+}
+
+// --- history ----------------------------------------------------------------------------------------
+
+void CCanvas::Record(CUndoItem* item, const std::string& title) {
+    std::unique_ptr<CUndoItem> owned(item);
+    if (!owned || owned->IsEmpty())
+        return;
+    m_undoList.AddItem(owned.release());
+    m_lstUndoTitles.push_front(title);
+    m_lstRedoTitles.clear();
+    m_bModified = 1;
+}
+
+int CCanvas::Undo() {
+    DropSelection();
+    if (m_lstUndoTitles.empty())
+        return 0;
+    m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
+    m_undoList.Undo();
+    if (!m_lstMembers.empty())
+        m_lstSelection.push_back(m_lstMembers.back());
+    m_bModified = 1;
+    return 1;
+}
+
+int CCanvas::Redo() {
+    DropSelection();
+    if (m_lstRedoTitles.empty())
+        return 0;
+    m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
+    m_undoList.Redo();
+    if (!m_lstMembers.empty())
+        m_lstSelection.push_back(m_lstMembers.back());
+    m_bModified = 1;
+    return 1;
+}
+
+// --- adding and replacing ---------------------------------------------------------------------------
+
+int CCanvas::AddMember(CDrawObj* obj) {
+    if (!obj)
+        return -1;
+    AppendMember(obj);
+    obj->m_pCanvas = this;
+    auto item = std::make_unique<CUndoItem>();
+    auto* cmd = new CUndoAdd;
+    cmd->m_pCanvas = this;
+    item->AddCommand(cmd);
+    Record(item.release(), kTitleAdd);
+    return GetMemberCount() - 1;
+}
+
+int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
+    if (objects.empty())
+        return 0;
+    auto item = std::make_unique<CUndoItem>();
+    int replaced = 0;
+    for (CDrawObj* obj : objects) {
+        if (!obj)
+            continue;
+        obj->RecalcPath();
+        obj->m_pCanvas = this;
+        obj->m_bPlaced = 1;
+        int index = -1;
+        CDrawCombo* holder = FindHolder(obj->m_guid, &index);
+        if (!holder) {
+            AppendMember(obj);
+            auto* cmd = new CUndoAdd;
+            cmd->m_pCanvas = this;
+            item->AddCommand(cmd);
+            continue;
+        }
+        CDrawObj* old = holder->GetMemberAt(index);
+        if (old == obj)
+            continue;  // already in place
+        // The new version takes the old one's entry, in the layer or inside the group that holds it.
+        auto* cmd = new CUndoReplace;
+        cmd->m_pCanvas = this;
+        cmd->m_pGroup = holder == this ? nullptr : holder;
+        cmd->m_nPos = holder->GetMemberCount() - index - 1;
+        cmd->m_pObject = old;
+        holder->SetMemberAt(index, obj);
+        obj->m_pCanvas = holder;
+        if (holder != this) {
+            CDrawObj* top = holder;
+            while (top->m_pCanvas && top->m_pCanvas != this)
+                top = top->m_pCanvas;
+            top->RecalcPath();
+        }
+        // The selection names the version in place.
+        for (CDrawObj*& entry : m_lstSelection) {
+            if (entry == old)
+                entry = obj;
+            else if (IsWrapper(entry))
+                std::replace(static_cast<CDrawCombo*>(entry)->m_lstMembers.begin(),
+                             static_cast<CDrawCombo*>(entry)->m_lstMembers.end(), old, obj);
+        }
+        item->AddCommand(cmd);
+        ++replaced;
+    }
+    std::string stepTitle = kTitleAdd;
+    if (replaced == 1)
+        stepTitle = title;
+    else if (replaced > 1)
+        stepTitle = Joined(title, kSuffixSeveral);
+    Record(item.release(), stepTitle);
+    return 0;
+}
+
+// --- deleting ---------------------------------------------------------------------------------------
+
+void CCanvas::DeleteSelection(int record) {
+    if (m_lstSelection.empty())
+        return;
+    CDrawObj* first = m_lstSelection.front();
+    CObjList members;
+    if (IsWrapper(first)) {
+        auto* wrapper = static_cast<CDrawCombo*>(first);
+        wrapper->ApplyTransformToMembers(1);
+        members = wrapper->m_lstMembers;
+        wrapper->RemoveAllMembers();  // the wrapper must not name figures that are about to go
+    } else {
+        members.push_back(first);
+    }
+
+    auto item = std::make_unique<CUndoItem>();
+    int removed = 0;
+    for (CDrawObj* member : members) {
+        CDrawObj* found = FindByGuid(member->m_guid);
+        const int index = found ? GetMemberIndex(found) : -1;
+        if (index < 0 || (found->m_nLockFlags & LOCK_DELETE))
+            continue;
+        RemoveMemberAt(index);
+        if (record) {
+            auto* cmd = new CUndoDel;
+            cmd->m_pCanvas = this;
+            cmd->m_nPos = GetMemberCount() - index;  // its place from the top before the removal
+            cmd->m_pObject = found;
+            item->AddCommand(cmd);
+        } else {
+            delete found;
+        }
+        ++removed;
+    }
+    if (record && removed > 0)
+        Record(item.release(), kTitleDelete);
+    DropSelection();
+}
+
+int CCanvas::DeleteObjectById(const GUID& guid, int record) {
+    int index = -1;
+    CDrawCombo* holder = FindHolder(guid, &index);
+    if (!holder)
+        return 0;
+    CDrawObj* obj = holder->GetMemberAt(index);
+    // A figure that goes must not stay selected.
+    const CObjList selected = SelectedFigures();
+    if (holder == this && std::find(selected.begin(), selected.end(), obj) != selected.end())
+        RemoveFromSelection(obj);
+    index = holder->GetMemberIndex(obj);
+    if (record) {
+        auto* cmd = new UndoManger::CUndoDel;
+        cmd->m_pCanvas = this;
+        cmd->m_pGroup = holder == this ? nullptr : holder;
+        cmd->m_nPos = holder->GetMemberCount() - index - 1;
+        auto item = std::make_unique<CUndoItem>();
+        item->AddCommand(cmd);
+        cmd->Redo();  // takes the object out into the command
+        Record(item.release(), Joined(kTitleDelete, obj->GetName()));
+    } else {
+        holder->RemoveMemberAt(index);
+        if (holder != this) {
+            CDrawObj* top = holder;
+            while (top->m_pCanvas && top->m_pCanvas != this)
+                top = top->m_pCanvas;
+            top->RecalcPath();
+        }
+        delete obj;
+    }
+    return 1;
+}
+
+// --- groups -----------------------------------------------------------------------------------------
+
+void CCanvas::GroupSelection() {
+    if (m_lstSelection.empty() || !IsWrapper(m_lstSelection.front()))
+        return;
+    ExpandSelectionGroups();
+    CObjList figures;
+    for (CDrawObj* entry : m_lstSelection)
+        if (GetMemberIndex(entry) >= 0)
+            figures.push_back(entry);
+    if (figures.empty())
+        return;
+
+    auto* cmd = new CUndoCombo;
+    cmd->m_pCanvas = this;
+    cmd->SetSize(static_cast<int>(figures.size()));
+    int i = 0;
+    for (CDrawObj* figure : figures)
+        cmd->SetAt(i++, GetMemberIndex(figure));
+
+    auto* group = new CDrawCombo(this);
+    group->AddObjects(figures);
+    for (CDrawObj* figure : figures)
+        m_lstMembers.remove(figure);
+    m_lstSelection.clear();
+    AppendMember(group);
+    group->m_pCanvas = this;
+    m_lstSelection.push_back(group);
+
+    auto item = std::make_unique<CUndoItem>();
+    item->AddCommand(cmd);
+    Record(item.release(), Joined(kTitleGroup, group->GetName()));
+}
+
+int CCanvas::Ungroup() {
+    if (m_lstSelection.empty())
+        return 0;
+    CDrawObj* first = m_lstSelection.front();
+    if (first->m_nObjectKind != 2 || !(first->m_nLockFlags & LOCK_DISSOLVE) || GetMemberIndex(first) < 0)
+        return 0;
+
+    auto item = std::make_unique<CUndoItem>();
+    const std::string name = first->GetName();
+    const CObjList entries = m_lstSelection;
+    for (CDrawObj* entry : entries) {
+        auto* group = dynamic_cast<CDrawCombo*>(entry);
+        const int index = GetMemberIndex(entry);
+        if (!group || entry->m_nObjectKind != 2 || index < 0)
+            continue;
+        auto* cmd = new CUndoDeCombo;
+        cmd->m_pCanvas = this;
+        cmd->m_nPos = index;
+        item->AddCommand(cmd);
+        cmd->Redo();  // takes the group out, folds its transform in, puts its members on top
+        m_lstSelection.remove(entry);
+        m_lstSelection.insert(m_lstSelection.begin(), group->m_lstMembers.begin(), group->m_lstMembers.end());
+    }
+    Record(item.release(), Joined(kTitleUngroup, name) + " ");
+    if (m_lstSelection.size() >= 2)
+        MakeSelectionGroup();
+    return 1;
+}
+
+// --- stacking order ---------------------------------------------------------------------------------
+
+void CCanvas::RecordOrder(CUndoItem& item, CDrawObj* figure, int to) {
+    CDrawObj* found = FindByGuid(figure->m_guid);
+    const int index = found ? GetMemberIndex(found) : -1;
+    if (index < 0 || to < 0 || to >= GetMemberCount() || index == to)
+        return;
+    auto* cmd = new CUndoOrder;
+    cmd->m_pCanvas = this;
+    cmd->m_nPos = index;
+    cmd->m_nNewPos = to;
+    item.AddCommand(cmd);
+    cmd->Redo();
+}
+
+CObjList CCanvas::OrderedFigures(bool onlyFirstEntry, bool topFirst) const {
+    // Figures that move toward the top go top-most first and those that move toward the bottom
+    // bottom-most first, so that selected figures keep their order among themselves.
+    CObjList entries = m_lstSelection;
+    if (onlyFirstEntry && !entries.empty())
+        entries.resize(1);
+    std::vector<std::pair<int, CDrawObj*>> figures;
+    for (CDrawObj* entry : entries) {
+        CObjList members = IsWrapper(entry) ? static_cast<CDrawCombo*>(entry)->m_lstMembers : CObjList{entry};
+        for (CDrawObj* m : members) {
+            CDrawObj* found = const_cast<CCanvas*>(this)->FindByGuid(m->m_guid);
+            const int index = found ? GetMemberIndex(found) : -1;
+            if (index >= 0)
+                figures.emplace_back(index, found);
+        }
+    }
+    std::stable_sort(figures.begin(), figures.end(), [&](const auto& a, const auto& b) {
+        return topFirst ? a.first > b.first : a.first < b.first;
+    });
+    CObjList ordered;
+    for (const auto& f : figures)
+        ordered.push_back(f.second);
+    return ordered;
+}
+
+void CCanvas::ChangeOrder(bool onlyFirstEntry, bool topFirst, int step, int to, const char* title) {
+    auto item = std::make_unique<CUndoItem>();
+    for (CDrawObj* figure : OrderedFigures(onlyFirstEntry, topFirst)) {
+        const int index = GetMemberIndex(figure);
+        RecordOrder(*item, figure, step != 0 ? index + step : to);
+    }
+    if (item->IsEmpty())
+        return;
+    Record(item.release(), title);
+    RegroupSelection();
+}
+
+void CCanvas::BringForward() {
+    if (m_lstSelection.size() == 1)
+        ChangeOrder(true, true, 1, 0, "前移一层");
+}
+
+void CCanvas::SendBackward() {
+    if (!m_lstSelection.empty())
+        ChangeOrder(true, false, -1, 0, "后移一层");
+}
+
+void CCanvas::SendToBack() {
+    if (!m_lstSelection.empty())
+        ChangeOrder(false, true, 0, 0, "移至最后");
+}
+
+void CCanvas::BringToFront() {
+    if (!m_lstSelection.empty())
+        ChangeOrder(false, false, 0, GetMemberCount() - 1, "移至最前");
+}
+
+// --- align and same size ----------------------------------------------------------------------------
+
+template <class Op> void CCanvas::EditSelectionGroup(Op op, const std::string& title) {
+    if (m_lstSelection.empty() || !IsWrapper(m_lstSelection.front()))
+        return;
+    std::unique_ptr<CDrawObj> copy(m_lstSelection.front()->Clone(this, 1));
+    auto* group = dynamic_cast<CDrawComboSel*>(copy.get());
+    if (!group)
+        return;
+    group->ApplyTransformToMembers(1);
+    op(*group);
+    AddObjects(group->m_lstMembers, title);  // the layer takes the copies over; the copy wraps them
+    copy.release();
+    ReplaceSelected(group);
+}
+
+void CCanvas::AlignLeft() { EditSelectionGroup([](CDrawComboSel& g) { g.AlignLeft(); }, "左对齐"); }
+void CCanvas::AlignRight() { EditSelectionGroup([](CDrawComboSel& g) { g.AlignRight(); }, "右对齐"); }
+void CCanvas::AlignTop() { EditSelectionGroup([](CDrawComboSel& g) { g.AlignTop(); }, "上对齐"); }
+void CCanvas::AlignBottom() { EditSelectionGroup([](CDrawComboSel& g) { g.AlignBottom(); }, "下对齐"); }
+void CCanvas::AlignVCenter() { EditSelectionGroup([](CDrawComboSel& g) { g.AlignVCenter(); }, "垂直中间对齐"); }
+void CCanvas::AlignHCenter() { EditSelectionGroup([](CDrawComboSel& g) { g.AlignHCenter(); }, "水平中间对齐"); }
+
+void CCanvas::MakeSameSize(int mode) {
+    static const char* const titles[] = {"宽度相同", "高度相同", "等同高度与宽度"};
+    if (mode < 0 || mode > 2)
+        return;
+    EditSelectionGroup([mode](CDrawComboSel& g) { g.MakeSameSize(mode); }, titles[mode]);
+}

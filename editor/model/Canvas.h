@@ -1,0 +1,152 @@
+#pragma once
+// CCanvas: one layer of a drawing: its figures in stacking order (the group member list, head drawn
+// first), its own selection, its undo history with the titles the undo and redo drop-downs show, and
+// the flags of the layer manager.
+//
+// Every change the view and its tools make to the figures goes through the editing operations below,
+// each recorded as one undo step with a title; the title lists always hold one title per step in
+// force (undo) and per undone step (redo), newest first.
+//
+// Selection: between operations it holds nothing, one figure of the layer, or one selection group
+// wrapping two or more figures. Such a wrapper is not a figure of the layer and owns nothing; the
+// layer frees it when it leaves the selection.
+//
+// Layer record: the group record (the layer's own object record and its figures), then the int32
+// flags active, locked, current and the transparency in percent.
+#include <list>
+#include <string>
+
+#include "editor/model/DrawCombo.h"
+#include "editor/model/Undo.h"
+
+class CDrawComboSel;
+
+class CCanvas : public CDrawCombo {
+public:
+    CCanvas();
+    ~CCanvas() override;
+
+    const char* GetRuntimeClass() const override { return "CCanvas"; }
+    void Serialize(CArchive& ar) override;
+    // Handles of every selected entry.
+    void DrawTracker(CDC* dc, int mode) override;
+    // Every figure from the bottom: its shadow (a plain group draws its members' itself) and itself;
+    // no visibility test.
+    void Draw(Gdiplus::Graphics* g) override;
+    void Draw(CDC* dc) override;
+    void DrawOutlineOnly(Gdiplus::Graphics* g) override;
+    void DrawOutlineOnly(CDC* dc) override;
+    // Appends the figure at the top as one undo step "添加图形"; the layer becomes its owner.
+    // Answers the figure's index.
+    int AddMember(CDrawObj* obj) override;
+    using CDrawCombo::AddObjects;
+
+    // --- drawing ---------------------------------------------------------------------------------
+    // The visible figures (and, on a printing context, only printable ones) when the layer itself is
+    // visible (and printable when printing). The sizes are not used.
+    virtual void DrawLayer(CDC* dc, int canvasWidth, int canvasHeight);
+    // The feedback frames of every selected entry.
+    virtual void DrawSelectionFeedback(Gdiplus::Graphics* g);
+    // The feedback of a selection group, when that is what is selected.
+    virtual void DrawSelectionGroup(CDC* dc, int width, int height);
+    // Names the view uses for the figure and handle passes.
+    void DrawObjects(Gdiplus::Graphics* g) { Draw(g); }
+    void DrawSelectionHandles(CDC* dc, int mode) { DrawTracker(dc, mode); }
+
+    // --- editing operations, each one undo step --------------------------------------------------
+    // Aligns or sizes alike the figures of the selection group ("左对齐", "右对齐", "上对齐",
+    // "下对齐", "垂直中间对齐", "水平中间对齐"; same size: "宽度相同", "高度相同", "等同高度与宽度").
+    virtual void AlignLeft();
+    virtual void AlignRight();
+    virtual void AlignTop();
+    virtual void AlignBottom();
+    virtual void AlignVCenter();
+    virtual void AlignHCenter();
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+    virtual void MakeSameSize(int mode);
+
+    // Adds each object at the top, or puts it in place of the object with the same GUID (also inside a
+    // group). The layer takes the objects over. Title: "添加图形" when nothing was replaced, 'title'
+    // for one replacement, 'title' + "  多个图形" for more. Answers 0.
+    int AddObjects(const CObjList& objects, const std::string& title);
+    // The same as AddMember.
+    int AddObject(CDrawObj* obj) { return AddMember(obj); }
+    // Deletes the selected figures (not those with the delete lock); with record 0 at once and
+    // without a step, else as one step "删除图形".
+    void DeleteSelection(int record);
+    // Deletes the object with the GUID (also inside a group, where undo puts it back); step
+    // "删除图形  <name>". 0 when no object has the GUID.
+    int DeleteObjectById(const GUID& guid, int record);
+    // Makes a permanent group of the figures of the selection group: "组合选择图形  组合图元".
+    void GroupSelection();
+    // Dissolves the selected groups: "取消组合  <name> "; their members become the selection. 0 when
+    // the first entry is no group that may be dissolved.
+    int Ungroup();
+    // Stacking order: "前移一层", "后移一层", "移至最后", "移至最前".
+    void BringForward();
+    void SendBackward();
+    void SendToBack();
+    void BringToFront();
+
+    // --- queries ---------------------------------------------------------------------------------
+    // The top-most figure hit at the point, starting below 'after' when given (null when 'after' is
+    // no figure of the layer).
+    CDrawObj* HitTestObject(const Gdiplus::PointF& pt, CDrawObj* after = nullptr) const;
+    void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
+    void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
+
+    // --- selection (no undo step) ------------------------------------------------------------------
+    void ClearSelection();
+    // Wraps two or more selected entries into a new selection group; 0 with fewer.
+    int MakeSelectionGroup();
+    // Replaces every selected selection group by its figures (put at the head of the selection).
+    void ExpandSelectionGroups();
+    int AddToSelection(CDrawObj* obj);
+    int RemoveFromSelection(CDrawObj* obj);
+    void SelectAll();
+    int RegroupSelection();
+    int SelectNext();
+    // Puts 'obj' in place of the selected entry with its GUID; 0 when none has it.
+    int ReplaceSelected(CDrawObj* obj);
+
+    // --- history ---------------------------------------------------------------------------------
+    int Undo();
+    int Redo();
+
+    CObjList m_lstSelection;
+    UndoManger::CUndoList m_undoList;
+    std::list<std::string> m_lstUndoTitles;  // one per step in force, newest first
+    std::list<std::string> m_lstRedoTitles;  // one per undone step, most recently undone first
+    int m_bActive = 1;
+    int m_bLocked = 0;
+    int m_bCurrent = 1;
+    int m_bModified = 0;  // set by every recorded edit
+    int m_nEditMode = 1;  // handle mode of the view: 1 ordinary handles, 2 node editing
+
+protected:
+    // The single-value attribute setters keep the values for the layer (the style of new figures).
+    bool ForwardsAttributeValues() const override { return false; }
+
+private:
+    // A selection group made by the selection operations (kind 3, not a figure of this layer).
+    bool IsWrapper(const CDrawObj* entry) const;
+    // Lets go of a selection entry: a wrapper is emptied and freed, and no figure keeps it as owner.
+    void ReleaseEntry(CDrawObj* entry);
+    // Empties the selection (without deselecting), freeing wrappers.
+    void DropSelection();
+    // Records a finished action with its title; an empty action records nothing.
+    void Record(UndoManger::CUndoItem* item, const std::string& title);
+    // Applies a selection-group operation to a copy of the selection and records the copies.
+    template <class Op> void EditSelectionGroup(Op op, const std::string& title);
+    // The figures of the selection, the members of a selection group in member order.
+    CObjList SelectedFigures() const;
+    // Rebuilds the selection from the entries' GUIDs, top figure first, and wraps it.
+    int RebuildSelection();
+    // Records a move of the figure to index 'to' (when it really moves) in 'item'.
+    void RecordOrder(UndoManger::CUndoItem& item, CDrawObj* figure, int to);
+    // The selected figures (of the first entry only, or of all), ordered by their place.
+    CObjList OrderedFigures(bool onlyFirstEntry, bool topFirst) const;
+    // Moves each figure by 'step' places, or to index 'to' when step is 0, as one step.
+    void ChangeOrder(bool onlyFirstEntry, bool topFirst, int step, int to, const char* title);
+};

@@ -1,0 +1,515 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/model/Canvas.h"
+#include "editor/model/DrawComboSel.h"
+#include "ModelTestShapes.h"
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+// A layer with n rectangles tagged 0 to n-1 from the bottom, added as one step and its history
+// emptied again, so that each test starts without steps.
+struct Layer {
+    ScopedTestKind kind;
+    std::unique_ptr<CCanvas> layer = std::make_unique<CCanvas>();
+    std::vector<TestRect*> r;
+
+    explicit Layer(int n) {
+        for (int i = 0; i < n; ++i) {
+            r.push_back(MakeRect(layer.get(), 20.0f * i, 0, 10, 10, i));
+            layer->AppendMember(r.back());
+        }
+    }
+    CCanvas& operator*() { return *layer; }
+    CCanvas* operator->() { return layer.get(); }
+    std::vector<int> Order() const { return Tags(layer->m_lstMembers); }
+    std::vector<std::string> UndoTitles() const {
+        return {layer->m_lstUndoTitles.begin(), layer->m_lstUndoTitles.end()};
+    }
+    std::vector<std::string> RedoTitles() const {
+        return {layer->m_lstRedoTitles.begin(), layer->m_lstRedoTitles.end()};
+    }
+    // Selects the figures with these tags (the layer wraps two or more).
+    void Select(std::initializer_list<int> tags) {
+        layer->ClearSelection();
+        for (int t : tags) layer->AddToSelection(r[static_cast<size_t>(t)]);
+    }
+    // A copy of figure t that keeps its GUID, tagged 'tag'.
+    TestRect* Edited(int t, int tag) {
+        auto* c = static_cast<TestRect*>(r[static_cast<size_t>(t)]->Clone(layer.get(), 1));
+        c->m_nTag = tag;
+        return c;
+    }
+    // The title lists always match the history.
+    void ExpectTitlesMatchHistory() const {
+        EXPECT_EQ(layer->m_lstUndoTitles.size(), layer->m_undoList.GetDoneCount());
+        EXPECT_EQ(layer->m_lstRedoTitles.size(), layer->m_undoList.GetCount() - layer->m_undoList.GetDoneCount());
+    }
+};
+
+}  // namespace
+
+// ---- undo history --------------------------------------------------------------------------------
+
+TEST(CanvasUndo, ANewLayerHasNothingToUndoOrRedo) {
+    CCanvas layer;
+    EXPECT_EQ(layer.Undo(), 0);
+    EXPECT_EQ(layer.Redo(), 0);
+    EXPECT_TRUE(layer.m_lstUndoTitles.empty());
+    EXPECT_TRUE(layer.m_lstRedoTitles.empty());
+    EXPECT_EQ(layer.m_bActive, 1);
+    EXPECT_EQ(layer.m_bCurrent, 1);
+    EXPECT_EQ(layer.m_bLocked, 0);
+    EXPECT_EQ(layer.m_nObjectKind, 1);
+    EXPECT_EQ(layer.GetName(), "Canvas");
+}
+
+TEST(CanvasUndo, ANewActionDiscardsTheUndoneOnes) {
+    Layer l(0);
+    for (int i = 0; i < 3; ++i) l->AddMember(MakeRect(l.layer.get(), 0, 0, 1, 1, i));
+    EXPECT_EQ(l->Undo(), 1);
+    EXPECT_EQ(l->Undo(), 1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{0}));
+    EXPECT_EQ(l->Redo(), 1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1}));
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    EXPECT_EQ(l->m_lstSelection.front(), l->m_lstMembers.back());  // the top figure is selected
+    EXPECT_EQ(l.RedoTitles(), (std::vector<std::string>{"添加图形"}));
+
+    l->AddMember(MakeRect(l.layer.get(), 0, 0, 1, 1, 9));  // the undone addition of 2 is destroyed
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 9}));
+    EXPECT_TRUE(l->m_lstRedoTitles.empty());
+    EXPECT_EQ(l->Redo(), 0);
+    l.ExpectTitlesMatchHistory();
+}
+
+TEST(CanvasUndo, UndoRunsNewestFirstAndRedoOldestFirst) {
+    Layer l(0);
+    for (int i = 0; i < 3; ++i) l->AddMember(MakeRect(l.layer.get(), 0, 0, 1, 1, i));
+    while (l->Undo()) {
+    }
+    EXPECT_TRUE(l.Order().empty());
+    EXPECT_TRUE(l->m_lstSelection.empty());
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0}));
+    l->Redo();
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(l->Redo(), 0);
+    l.ExpectTitlesMatchHistory();
+}
+
+TEST(CanvasUndo, DeletingSeveralFiguresRestoresEveryPlace) {
+    Layer l(5);
+    l.Select({1, 3, 4});
+    l->DeleteSelection(1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{"删除图形"}));
+    EXPECT_TRUE(l->m_lstSelection.empty());
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2, 3, 4}));
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 2}));
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(CanvasUndo, DeleteLockedFiguresStay) {
+    Layer l(3);
+    l.r[1]->AddLockFlags(LOCK_DELETE);
+    l.Select({0, 1, 2});
+    l->DeleteSelection(1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{1}));
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2}));
+
+    l.Select({1});
+    l->DeleteSelection(1);  // every selected figure locked: no step
+    EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{}));
+    EXPECT_EQ(l.RedoTitles(), (std::vector<std::string>{"删除图形"}));
+    EXPECT_TRUE(l->m_lstSelection.empty());
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(CanvasUndo, DeletingWithoutRecordDestroysAtOnce) {
+    Layer l(3);
+    l.Select({0, 2});
+    l->DeleteSelection(0);
+    EXPECT_EQ(l.Order(), (std::vector<int>{1}));
+    EXPECT_TRUE(l->m_lstUndoTitles.empty());
+}
+
+TEST(CanvasUndo, ReplacementSwapsVersionsInPlace) {
+    Layer l(3);
+    l->AddObjects({l.Edited(1, 11)}, "调整位置");
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 11, 2}));
+    EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{"调整位置"}));
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2}));
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 11, 2}));
+    EXPECT_EQ(l->GetMemberAt(1)->m_pCanvas, l.layer.get());
+    // Destroying the history deletes whichever version is out of the list (checked by the sanitizer).
+}
+
+TEST(CanvasUndo, GroupingRestoresPlacesWhateverTheMemberOrder) {
+    Layer l(5);
+    l.Select({0, 2, 4});  // members listed top first: 4, 2, 0
+    l->GroupSelection();
+    ASSERT_EQ(l->GetMemberCount(), 3);
+    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(2));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{4, 2, 0}));
+    EXPECT_EQ(l.Order(), (std::vector<int>{1, 3, -1}));
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    EXPECT_EQ(l->m_lstSelection.front(), group);
+    EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{"组合选择图形  组合图元"}));
+    for (TestRect* m : {l.r[0], l.r[2], l.r[4]}) EXPECT_EQ(m->m_pCanvas, group);
+
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2, 3, 4}));
+    for (TestRect* m : l.r) EXPECT_EQ(m->m_pCanvas, l.layer.get());
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{1, 3, -1}));
+    for (TestRect* m : {l.r[0], l.r[2], l.r[4]}) EXPECT_EQ(m->m_pCanvas, group);
+    l->Undo();  // the layer is destroyed with an undone grouping in its history
+}
+
+TEST(CanvasUndo, UngroupingRestoresTheGroupsAndOwners) {
+    Layer l(4);
+    l.Select({1, 2});
+    l->GroupSelection();  // order 0, 3, G[2, 1]
+    l.Select({0, 3});
+    l->GroupSelection();  // order G1[2, 1], G2[3, 0]
+    auto* g1 = dynamic_cast<CDrawCombo*>(l->GetMemberAt(0));
+    auto* g2 = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    ASSERT_TRUE(g1 && g2);
+    g1->Scale(2.0, 1.0);  // a transform that the dissolution folds into the members
+
+    // Both groups dissolved in one action.
+    l->ClearSelection();
+    l->m_lstSelection = {g1, g2};
+    EXPECT_EQ(l->Ungroup(), 1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{2, 1, 3, 0}));
+    EXPECT_EQ(l.UndoTitles().front(), "取消组合  组合图元 ");
+    for (TestRect* m : l.r) EXPECT_EQ(m->m_pCanvas, l.layer.get());
+    ExpectRectNear(l.r[1]->GetWorldBounds(), RectF(40, 0, 20, 10));
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);  // the members, wrapped
+    EXPECT_EQ(l->m_lstSelection.front()->m_nObjectKind, 3);
+
+    l->Undo();
+    ASSERT_EQ(l->GetMemberCount(), 2);
+    EXPECT_EQ(l->GetMemberAt(0), g1);
+    EXPECT_EQ(l->GetMemberAt(1), g2);
+    EXPECT_EQ(l.r[1]->m_pCanvas, g1);
+    EXPECT_EQ(l.r[0]->m_pCanvas, g2);
+    ExpectRectNear(g1->GetWorldBounds(), RectF(40, 0, 60, 10));
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{2, 1, 3, 0}));
+    EXPECT_EQ(l.r[1]->m_pCanvas, l.layer.get());
+
+    // An object found after an ungroup is deleted from the one list that holds it.
+    EXPECT_EQ(l->DeleteObjectById(l.r[1]->m_guid, 1), 1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{2, 3, 0}));
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{2, 1, 3, 0}));
+    l.ExpectTitlesMatchHistory();
+}
+
+TEST(CanvasUndo, UngroupRefusesWhatMayNotBeDissolved) {
+    Layer l(3);
+    l.Select({0, 1});
+    l->GroupSelection();
+    auto* group = l->m_lstSelection.front();
+    group->m_nLockFlags &= ~LOCK_DISSOLVE;
+    EXPECT_EQ(l->Ungroup(), 0);
+    l.Select({2});
+    EXPECT_EQ(l->Ungroup(), 0);  // no group
+    EXPECT_EQ(l.UndoTitles().size(), 1u);
+}
+
+TEST(CanvasUndo, OrderChangesAtBothEnds) {
+    struct Case {
+        const char* name;
+        void (CCanvas::*op)();
+        std::initializer_list<int> selected;
+        std::vector<int> after;
+        const char* title;  // null: nothing recorded
+    };
+    const Case cases[] = {
+        {"forward", &CCanvas::BringForward, {1}, {0, 2, 1, 3}, "前移一层"},
+        {"forward at the top", &CCanvas::BringForward, {3}, {0, 1, 2, 3}, nullptr},
+        {"backward", &CCanvas::SendBackward, {2}, {0, 2, 1, 3}, "后移一层"},
+        {"backward at the bottom", &CCanvas::SendBackward, {0}, {0, 1, 2, 3}, nullptr},
+        {"to back", &CCanvas::SendToBack, {2}, {2, 0, 1, 3}, "移至最后"},
+        {"to back at the bottom", &CCanvas::SendToBack, {0}, {0, 1, 2, 3}, nullptr},
+        {"to front", &CCanvas::BringToFront, {1}, {0, 2, 3, 1}, "移至最前"},
+        {"to front at the top", &CCanvas::BringToFront, {3}, {0, 1, 2, 3}, nullptr},
+        {"two to front keep their order", &CCanvas::BringToFront, {1, 2}, {0, 3, 1, 2}, "移至最前"},
+        {"two to back keep their order", &CCanvas::SendToBack, {1, 2}, {1, 2, 0, 3}, "移至最后"},
+        {"two forward", &CCanvas::BringForward, {1, 2}, {0, 3, 1, 2}, "前移一层"},
+        {"two backward", &CCanvas::SendBackward, {1, 2}, {1, 2, 0, 3}, "后移一层"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layer l(4);
+        l.Select(c.selected);
+        ((*l).*c.op)();
+        EXPECT_EQ(l.Order(), c.after);
+        if (!c.title) {
+            EXPECT_TRUE(l->m_lstUndoTitles.empty());
+            continue;
+        }
+        EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{c.title}));
+        EXPECT_EQ(l->m_lstSelection.size(), 1u);  // rebuilt
+        l->Undo();
+        EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2, 3}));
+        l->Redo();
+        EXPECT_EQ(l.Order(), c.after);
+    }
+}
+
+// ---- adding ----------------------------------------------------------------------------------------
+
+TEST(CanvasEdit, AdditionsAreTitledAsAdditionsWhateverTheCallerPasses) {
+    Layer l(1);
+    l->AddObjects({MakeRect(l.layer.get(), 0, 0, 1, 1, 5), MakeRect(l.layer.get(), 0, 0, 1, 1, 6)}, "创建图元");
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 5, 6}));
+    EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{"添加图形"}));
+    EXPECT_EQ(l->GetMemberAt(2)->m_pCanvas, l.layer.get());
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0}));
+    l->Redo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 5, 6}));
+
+    l->AddObjects({}, "创建图元");
+    EXPECT_EQ(l->m_lstUndoTitles.size(), 1u);
+}
+
+TEST(CanvasEdit, ReplacementTitles) {
+    Layer l(4);
+    l->AddObjects({l.Edited(2, 12)}, "调整位置");
+    l->AddObjects({l.Edited(0, 10), l.Edited(1, 11), l.Edited(3, 13)}, "调整位置");
+    l->AddObjects({l.Edited(0, 20), MakeRect(l.layer.get(), 0, 0, 1, 1, 30)}, "添加拷贝");
+    EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{"添加拷贝", "调整位置  多个图形", "调整位置"}));
+    EXPECT_EQ(l.Order(), (std::vector<int>{20, 11, 12, 13, 30}));
+    l->Undo();
+    l->Undo();
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 12, 3}));
+    l.ExpectTitlesMatchHistory();
+}
+
+TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
+    Layer l(3);
+    l.Select({0, 1});
+    l->GroupSelection();
+    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    ASSERT_NE(group, nullptr);
+    TestRect* edited = l.Edited(0, 40);
+    edited->SetBoundRect(RectF(0, 50, 10, 10));
+    l->AddObjects({edited}, "调整位置");
+    EXPECT_EQ(l.UndoTitles().front(), "调整位置");
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 40}));
+    EXPECT_EQ(edited->m_pCanvas, group);
+    ExpectRectNear(group->GetPosition(), RectF(0, 0, 30, 60));  // the group follows its members
+    l->Undo();
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
+    EXPECT_EQ(l.r[0]->m_pCanvas, group);
+    ExpectRectNear(group->GetPosition(), RectF(0, 0, 30, 10));
+    l->Redo();
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 40}));
+}
+
+TEST(CanvasEdit, DeletingInsideAGroupPutsTheObjectBackThere) {
+    Layer l(3);
+    l.Select({0, 1});
+    l->GroupSelection();
+    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(l->DeleteObjectById(l.r[1]->m_guid, 1), 1);
+    EXPECT_EQ(l.UndoTitles().front(), "删除图形  Shape_Rectangle");
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{0}));
+    EXPECT_EQ(l->GetMemberCount(), 2);
+    l->Undo();
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
+    EXPECT_EQ(l->GetMemberCount(), 2);
+    EXPECT_EQ(l.r[1]->m_pCanvas, group);
+    EXPECT_EQ(l->DeleteObjectById(NewGuid(), 1), 0);
+}
+
+TEST(CanvasEdit, DeletingASelectedFigureByGuidTakesItOutOfTheSelection) {
+    Layer l(3);
+    l.Select({0, 1});
+    EXPECT_EQ(l->DeleteObjectById(l.r[0]->m_guid, 0), 1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{1, 2}));
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    EXPECT_EQ(l->m_lstSelection.front(), l.r[1]);
+}
+
+TEST(CanvasEdit, EveryOperationRecordsOneStepWithItsTitle) {
+    struct Case {
+        const char* name;
+        std::function<void(Layer&)> run;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"add one", [](Layer& l) { l->AddMember(MakeRect(l.layer.get(), 0, 0, 1, 1)); }, "添加图形"},
+        {"add one by its other name", [](Layer& l) { l->AddObject(MakeRect(l.layer.get(), 0, 0, 1, 1)); },
+         "添加图形"},
+        {"delete", [](Layer& l) { l.Select({1}); l->DeleteSelection(1); }, "删除图形"},
+        {"delete by id", [](Layer& l) { l->DeleteObjectById(l.r[2]->m_guid, 1); }, "删除图形  Shape_Rectangle"},
+        {"group", [](Layer& l) { l.Select({0, 1}); l->GroupSelection(); }, "组合选择图形  组合图元"},
+        {"align left", [](Layer& l) { l.Select({0, 1}); l->AlignLeft(); }, "左对齐  多个图形"},
+        {"align right", [](Layer& l) { l.Select({0, 1}); l->AlignRight(); }, "右对齐  多个图形"},
+        {"align top", [](Layer& l) { l.Select({0, 1}); l->AlignTop(); }, "上对齐  多个图形"},
+        {"align bottom", [](Layer& l) { l.Select({0, 1}); l->AlignBottom(); }, "下对齐  多个图形"},
+        {"align middles", [](Layer& l) { l.Select({0, 1}); l->AlignVCenter(); }, "垂直中间对齐  多个图形"},
+        {"align centres", [](Layer& l) { l.Select({0, 1}); l->AlignHCenter(); }, "水平中间对齐  多个图形"},
+        {"same width", [](Layer& l) { l.Select({0, 1}); l->MakeSameSize(0); }, "宽度相同  多个图形"},
+        {"same height", [](Layer& l) { l.Select({0, 1}); l->MakeSameSize(1); }, "高度相同  多个图形"},
+        {"same size", [](Layer& l) { l.Select({0, 1}); l->MakeSameSize(2); }, "等同高度与宽度  多个图形"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layer l(3);
+        c.run(l);
+        EXPECT_EQ(l.UndoTitles(), (std::vector<std::string>{c.title}));
+        EXPECT_EQ(l->m_bModified, 1);
+        l.ExpectTitlesMatchHistory();
+        EXPECT_EQ(l->Undo(), 1);
+        EXPECT_EQ(l.RedoTitles(), (std::vector<std::string>{c.title}));
+        EXPECT_EQ(l->Redo(), 1);
+        l.ExpectTitlesMatchHistory();
+    }
+}
+
+TEST(CanvasEdit, AlignMovesCopiesAndKeepsTheSelection) {
+    Layer l(3);
+    l.r[1]->SetBoundRect(RectF(20, 30, 10, 10));
+    l.Select({0, 1});  // focus on the head of the wrapper: the top figure 1
+    l->AlignTop();
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    auto* sel = dynamic_cast<CDrawComboSel*>(l->m_lstSelection.front());
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->GetMemberAt(0), l->GetMemberAt(1));  // the selection names the new versions
+    EXPECT_FLOAT_EQ(l->GetMemberAt(0)->GetWorldBounds().Y, 30);
+    EXPECT_EQ(l->GetMemberAt(0)->m_guid, l.r[0]->m_guid);
+    l->Undo();
+    EXPECT_EQ(l->GetMemberAt(0), l.r[0]);
+    EXPECT_FLOAT_EQ(l.r[0]->GetWorldBounds().Y, 0);
+}
+
+TEST(CanvasEdit, ADroppedSelectionGroupLeavesItsFiguresAliveAndOwnedByTheLayer) {
+    Layer l(2);
+    l->AddToSelection(l.r[0]);
+    l->AddToSelection(l.r[1]);
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    auto* sel = dynamic_cast<CDrawComboSel*>(l->m_lstSelection.front());
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(Tags(sel->m_lstMembers), (std::vector<int>{1, 0}));  // top figure first
+    EXPECT_TRUE(sel->GetMemberAt(0)->IsSelected());                  // the head is focused
+    EXPECT_EQ(l.r[0]->m_pCanvas, l.layer.get());                     // wrapping takes nothing over
+
+    l->ClearSelection();  // frees the wrapper (the sanitizer reports a leak or a double free)
+    EXPECT_TRUE(l->m_lstSelection.empty());
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(l.r[0]->m_pCanvas, l.layer.get());
+    EXPECT_EQ(l.r[1]->m_pCanvas, l.layer.get());
+    EXPECT_FALSE(l.r[1]->IsSelected());
+
+    l->SelectAll();
+    l->ExpandSelectionGroups();  // frees the wrapper, its figures become the selection
+    EXPECT_EQ(l->m_lstSelection.size(), 2u);
+    l->RemoveFromSelection(l.r[0]);
+    EXPECT_EQ(l->m_lstSelection, (CObjList{l.r[1]}));
+}
+
+// ---- selection and queries -------------------------------------------------------------------------
+
+TEST(CanvasSelection, SelectNextWalksFiguresAndMemberFocus) {
+    Layer l(3);
+    l.Select({2});
+    l->SelectNext();
+    EXPECT_EQ(l->m_lstSelection, (CObjList{l.r[0]}));  // after the top, the bottom
+    l.Select({0, 1});
+    auto* sel = static_cast<CDrawCombo*>(l->m_lstSelection.front());
+    l->SelectNext();
+    EXPECT_FALSE(sel->GetMemberAt(0)->IsSelected());
+    EXPECT_TRUE(sel->GetMemberAt(1)->IsSelected());
+    l->SelectNext();
+    EXPECT_TRUE(sel->GetMemberAt(0)->IsSelected());  // wraps to the first member
+    CCanvas empty;
+    EXPECT_EQ(empty.SelectNext(), 0);
+}
+
+TEST(CanvasSelection, HitTestStepsDownThroughStackedFigures) {
+    Layer l(3);
+    for (TestRect* r : l.r) r->SetBoundRect(RectF(0, 0, 10, 10));
+    const PointF p(5, 5);
+    EXPECT_EQ(l->HitTestObject(p), l.r[2]);
+    EXPECT_EQ(l->HitTestObject(p, l.r[2]), l.r[1]);
+    EXPECT_EQ(l->HitTestObject(p, l.r[0]), nullptr);
+    TestRect stranger(nullptr);
+    EXPECT_EQ(l->HitTestObject(p, &stranger), nullptr);
+    EXPECT_EQ(l->HitTestObject(PointF(100, 100)), nullptr);
+}
+
+// ---- record ----------------------------------------------------------------------------------------
+
+TEST(CanvasRecord, FlagsAndFiguresComeBack) {
+    Layer l(3);
+    l->m_bActive = 0;
+    l->m_bLocked = 1;
+    l->m_bCurrent = 0;
+    l->m_nTransparency = 40;
+    l.Select({0, 1});
+    const CObjList selection = l->m_lstSelection;
+    const std::vector<uint8_t> bytes = Stored(*l);
+    EXPECT_EQ(l->m_lstSelection, selection);  // storing leaves the selection
+
+    CCanvas loaded;
+    CArchive in(bytes);
+    loaded.Serialize(in);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    EXPECT_EQ(loaded.m_bActive, 0);
+    EXPECT_EQ(loaded.m_bLocked, 1);
+    EXPECT_EQ(loaded.m_bCurrent, 0);
+    EXPECT_EQ(loaded.m_nTransparency, 40);
+    EXPECT_EQ(Tags(loaded.m_lstMembers), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(loaded.GetMemberAt(1)->m_pCanvas, &loaded);
+    EXPECT_TRUE(loaded.m_lstSelection.empty());
+    EXPECT_TRUE(loaded.m_lstUndoTitles.empty());
+
+    // The four flags follow the group record.
+    const size_t n = bytes.size();
+    CArchive tail(std::vector<uint8_t>(bytes.end() - 16, bytes.end()));
+    int32_t v[4];
+    for (int32_t& x : v) tail >> x;
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 1);
+    EXPECT_EQ(v[2], 0);
+    EXPECT_EQ(v[3], 40);
+    EXPECT_GT(n, 16u);
+}
+
+TEST(CanvasRecord, AStoredSelectionGroupIsSelectedWhenLoaded) {
+    Layer l(1);
+    auto* sel = new CDrawComboSel(l.layer.get());
+    sel->AddMember(MakeRect(sel, 0, 0, 1, 1, 7));
+    sel->RecalcPath();
+    l->AppendMember(sel);
+    CCanvas loaded;
+    CArchive in(Stored(*l));
+    loaded.Serialize(in);
+    ASSERT_EQ(loaded.m_lstSelection.size(), 1u);
+    EXPECT_EQ(loaded.m_lstSelection.front(), loaded.GetMemberAt(1));
+    EXPECT_EQ(loaded.m_lstSelection.front()->m_nObjectKind, 3);
+    loaded.ClearSelection();  // a selection group that is a figure stays a figure
+    EXPECT_EQ(loaded.GetMemberCount(), 2);
+}
