@@ -27,7 +27,7 @@ int KeepPoints(int n, Vuvuva2D& r1, Vuvuva2D& r2, Keep keep) {
 
 // The whole circle (or the arc from 'from' to 'to') through the device context's arc call, with the
 // box of the circle rounded as the drawing has always rounded it.
-void CircleArc(CDC* dc, const Circle2D& c, CPoint from, CPoint to) {
+void CircleArc(GdiDevice* dc, const Circle2D& c, CPoint from, CPoint to) {
     double cx = c.center.x, cy = c.center.y, r = c.radius;
     dc->Arc(TruncToInt(cx - r + 0.5), TruncToInt(cy - r + 0.5), TruncToInt(cx + r), TruncToInt(cy + r), from.x, from.y,
             to.x, to.y);
@@ -140,7 +140,7 @@ int Circle2D::IsSelected(double x, double y) const {
     return (Vuvuva2D(x, y) - center).GetLen() < kCircleHit ? 1 : 0;
 }
 
-void Circle2D::Draw(CDC* dc, int mode) const {
+void Circle2D::Draw(GdiDevice* dc, int mode) const {
     if (!dc) return;
     CPen old;
     if (mode != 0) old = dc->SelectPen(kRedPen);
@@ -341,7 +341,7 @@ int Arc2D::IsSelected(double x, double y) const {
     return std::fabs(a.GetLen() - radius) < kArcHit && InRange(a.GetAngle()) ? 1 : 0;
 }
 
-void Arc2D::Draw(CDC* dc, int mode) const {
+void Arc2D::Draw(GdiDevice* dc, int mode) const {
     if (!dc) return;
     CPen old;
     if (mode != 0) old = dc->SelectPen(kThinRedPen);

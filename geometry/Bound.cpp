@@ -73,8 +73,11 @@ POSITION CEdgeList::AddHead(const Vuvuva2D& p) {
 void CEdgeList::AddHead(const CEdgeList* other) {
     int n = other->GetCount();
     if (n == 0) return;
+    std::vector<Vuvuva2D> copy;
+    copy.reserve(size_t(n));
     POSITION pos = other->m_head;
-    for (int i = 0; i < n; ++i) CList::AddTail(other->GetNext(pos));
+    for (int i = 0; i < n; ++i) copy.push_back(other->GetNext(pos));
+    for (const auto& v : copy) CList::AddTail(v);
     LockHeadPosition();
 }
 
@@ -550,7 +553,7 @@ Vuvuva2D Bound::CenterPoint() const {
     return sum / double(n);
 }
 
-void Bound::Draw(CDC* dc, int mode) const {
+void Bound::Draw(GdiDevice* dc, int mode) const {
     if (!dc) return;
     int index = 0;
     for (POSITION pos = m_model.GetHeadPosition(); pos; ++index) {

@@ -182,7 +182,7 @@ public:
     int IsIn(Vuvuva2D p) const { return 0; }
     Bound MinkSum(const Bound& other) const { return Bound(); }
     // Each edge with its zero-based index written at its start vertex.
-    void Draw(CDC* dc, int mode) const;
+    void Draw(GdiDevice* dc, int mode) const;
 
     // Replaces the contour by the convex hull of its vertices (segments), into which the previous
     // arc edges are merged. 0, or the first failure of a merge (kMerge* below).

@@ -41,7 +41,7 @@ public:
     // Intersections with another edge: the count, the points in r1 (and r2).
     virtual int FindInter(const Edge* other, Vuvuva2D& r1, Vuvuva2D& r2) const = 0;
     virtual int IsSelected(double x, double y) const = 0;
-    virtual void Draw(CDC* dc, int mode) const = 0;
+    virtual void Draw(GdiDevice* dc, int mode) const = 0;
 };
 
 // The infinite line through P1 and P2.
@@ -88,9 +88,9 @@ public:
     int FindInter(const Edge* e, Vuvuva2D& r1, Vuvuva2D& r2) const override;
     int FindTangent(Vuvuva2D p, Vuvuva2D& out, int dir) const override;
     // A line P1-P2 (mode 1: red pen).
-    void Draw(CDC* dc, int mode) const override;
+    void Draw(GdiDevice* dc, int mode) const override;
     // The segment extended by its own length at both ends.
-    void DrawExt(CDC* dc, int mode) const;
+    void DrawExt(GdiDevice* dc, int mode) const;
 };
 
 // The segment from P1 to P2.
@@ -158,7 +158,7 @@ public:
     int FindTangent(const Circle2D* other, int sign, Edge* out) const;
     // 1 when (x, y) lies closer than kCircleHit to the centre.
     int IsSelected(double x, double y) const;
-    void Draw(CDC* dc, int mode) const;
+    void Draw(GdiDevice* dc, int mode) const;
 };
 
 // A circular arc: the circle, P1 at the start angle, P2 at the end angle, and a point of the arc
@@ -216,7 +216,7 @@ public:
     int FindInter(const Edge* e, Vuvuva2D& r1, Vuvuva2D& r2) const override;
     // 1 when the radial distance is below kArcHit and the angle lies in the arc's range.
     int IsSelected(double x, double y) const override;
-    void Draw(CDC* dc, int mode) const override;
+    void Draw(GdiDevice* dc, int mode) const override;
 
 private:
     // Sets both angles from P1 and P2 and brings them into the arc's direction.

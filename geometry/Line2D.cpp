@@ -129,7 +129,7 @@ double Line2D::vAngleLineSegLineSeg(Vuvuva2D a, Vuvuva2D b) const {
     return vAngleLineSegLineSeg(&l);
 }
 
-void Line2D::Draw(CDC* dc, int mode) const {
+void Line2D::Draw(GdiDevice* dc, int mode) const {
     if (!dc) return;
     CPen old;
     if (mode == 1) old = dc->SelectPen(kRedPen);
@@ -139,7 +139,7 @@ void Line2D::Draw(CDC* dc, int mode) const {
     if (mode == 1) dc->SelectPen(old);
 }
 
-void Line2D::DrawExt(CDC* dc, int mode) const {
+void Line2D::DrawExt(GdiDevice* dc, int mode) const {
     if (!dc) return;
     CPen old;
     if (mode == 1) old = dc->SelectPen(kRedPen);

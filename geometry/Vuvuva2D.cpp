@@ -65,7 +65,7 @@ double Vuvuva2D::GetAngle() const {
     return a;
 }
 
-void Vuvuva2D::Draw(CDC* dc, int mode) const {
+void Vuvuva2D::Draw(GdiDevice* dc, int mode) const {
     if (!dc) return;
     CPoint p = *this;
     CPen old;

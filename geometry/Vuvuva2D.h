@@ -58,7 +58,7 @@ public:
     double GetAngle() const;
 
     // Marks the point with a small square; mode 1 draws it with a red pen.
-    void Draw(CDC* dc, int mode) const;
+    void Draw(GdiDevice* dc, int mode) const;
 };
 
 // Truncation toward zero of a page coordinate to an integer, clamped to the int range (NaN gives 0).

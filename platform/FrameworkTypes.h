@@ -1,6 +1,7 @@
 #pragma once
 // Small value types of the framework that the libraries pass around: list positions, integer points and
-// rectangles, and the device-context interface through which geometry marks itself for debugging.
+// rectangles, and GdiDevice, the integer drawing calls of a device context (a current pen, lines,
+// rectangles, arcs, text) through which the geometry library marks its points and edges.
 //
 // Integer coordinates are device or page units, y grows downwards. A rectangle is left, top, right,
 // bottom; its right and bottom edges lie outside it.
@@ -67,10 +68,11 @@ struct CPen {
     }
 };
 
-// The device context: integer drawing calls with a current pen, implemented by each drawing target.
-class CDC {
+// The integer drawing calls of a device context, with a current pen; each drawing target (a window's
+// or a picture's device context, a recording in tests) implements them.
+class GdiDevice {
 public:
-    virtual ~CDC() = default;
+    virtual ~GdiDevice() = default;
 
     // Makes 'pen' current and returns the pen that was current before.
     virtual CPen SelectPen(const CPen& pen) = 0;

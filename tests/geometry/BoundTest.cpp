@@ -393,6 +393,33 @@ TEST(Bound, ToleranceBuilders) {
     EXPECT_TRUE(s[2].p2 == P(0, 0));
 }
 
+TEST(CEdgeList, RingRecordAndWrapAround) {
+    CEdgeList ring;
+    ring.AddHead(P(3, 4));
+    ring.InsertAfter(ring.GetHeadPosition(), P(5, 6));
+    ring.AddHead(&ring);  // appends a copy of itself
+    EXPECT_EQ(ring.GetCount(), 4);
+    POSITION last = ring.GetTailPosition();
+    EXPECT_EQ(ring.Next(last), ring.GetHeadPosition());
+    EXPECT_EQ(ring.Prev(ring.GetHeadPosition()), last);
+    EXPECT_NE(ring.Find(P(5, 6)), nullptr);
+
+    CArchive out;
+    ring.Serialize(out);
+    auto expected = Bytes().I(4).V(3, 4).V(5, 6).V(3, 4).V(5, 6).b;
+    EXPECT_EQ(out.GetBuffer(), expected);
+    CArchive in(expected);
+    CEdgeList back;
+    back.Serialize(in);
+    EXPECT_TRUE(back.GetHead() == P(3, 4));
+    EXPECT_EQ(back.GetCount(), 4);
+
+    CArchive bad(Bytes().I(1000).V(1, 1).b);
+    CEdgeList none;
+    EXPECT_THROW(none.Serialize(bad), CArchiveException);
+    EXPECT_EQ(none.GetCount(), 0);
+}
+
 TEST(Bound, DrawWritesEachEdgeIndexAtItsStart) {
     Bound b;
     b.AddPoint(0, 0);

@@ -5,7 +5,7 @@
 
 #include "platform/FrameworkTypes.h"
 
-class RecordingDC : public CDC {
+class RecordingDC : public GdiDevice {
 public:
     std::vector<std::string> calls;
     CPen pen;
