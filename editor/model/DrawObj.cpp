@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "attributes/records/GuidText.h"
+#include "geometry/Edge2D.h"
+#include "geometry/Vuvuva2D.h"
 #include "platform/Archive.h"
 
 #if __has_include("controls/DrawEditEx.h")
@@ -22,22 +24,14 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr float kHandleLift = 20.0f;      // the rotation handle stands this far above the top edge
 constexpr float kLooseMargin = 10.0f;     // HitTestLoose
 constexpr float kVertexHalfBox = 8.0f;    // HitTestVertex: a 16 x 16 box
 constexpr float kSingleEpsilon = 1.1920929e-7f;
 
-// Direction of a vector in radians by the geometry library's rule: [0, 2 pi), except that vectors
-// pointing straight to negative y give -pi/2 (and the zero vector pi/2).
-double AngleOf(double x, double y) {
-    if (x > -1e-10 && x < 1e-10) return y >= 0 ? kHalfPi : -kHalfPi;
-    double a = std::atan(y / x);
-    if (x < 0) return a + kPi;
-    if (y < 0) return a + kTwoPi;
-    return a;
-}
+// Direction of a vector in radians by the geometry library's rule.
+double AngleOf(double x, double y) { return RazevoVari::Vuvuva2D(x, y).GetAngle(); }
 
 double WrapPi(double d) {
     if (d < -kPi) d += kTwoPi;
@@ -767,28 +761,13 @@ int CDrawObj::IsNearSegment(PointF a, PointF b, PointF p, int width) const {
 }
 
 std::optional<PointF> CDrawObj::SegmentsIntersect(PointF a1, PointF a2, PointF b1, PointF b2) const {
-    // Crossing of the supporting lines by Cramer's rule; the crossing must lie on both segments
-    // (end points included). Parallel and collinear segments have no single crossing point, except
-    // collinear ones that meet end to end in exactly one point.
-    const double rx = double(a2.X) - a1.X, ry = double(a2.Y) - a1.Y;
-    const double sx = double(b2.X) - b1.X, sy = double(b2.Y) - b1.Y;
-    const double qx = double(b1.X) - a1.X, qy = double(b1.Y) - a1.Y;
-    const double denom = rx * sy - ry * sx;
-    constexpr double eps = 1e-10;
-    if (std::fabs(denom) <= eps) {
-        if (std::fabs(qx * ry - qy * rx) > eps) return std::nullopt;  // parallel, apart
-        const double dot = rx * sx + ry * sy;
-        auto same = [](PointF u, PointF v) { return std::hypot(double(u.X) - v.X, double(u.Y) - v.Y) <= 1e-20; };
-        if (same(b1, a1) && dot < 0) return a1;
-        if (same(b1, a2) && dot > 0) return a2;
-        if (same(b2, a1) && dot > 0) return a1;
-        if (same(b2, a2) && dot < 0) return a2;
-        return std::nullopt;
-    }
-    const double t = (qx * sy - qy * sx) / denom;
-    const double u = (qx * ry - qy * rx) / denom;
-    if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps) return std::nullopt;
-    return PointF(float(a1.X + t * rx), float(a1.Y + t * ry));
+    using RazevoVari::LineSeg2D;
+    using RazevoVari::Vuvuva2D;
+    const LineSeg2D a(Vuvuva2D(a1.X, a1.Y), Vuvuva2D(a2.X, a2.Y));
+    const LineSeg2D b(Vuvuva2D(b1.X, b1.Y), Vuvuva2D(b2.X, b2.Y));
+    Vuvuva2D r;
+    if (a.LineSegLineSegInters(&b, r) != 1) return std::nullopt;
+    return PointF(float(r.x), float(r.y));
 }
 
 // --- attribute setters ----------------------------------------------------------------------------
@@ -944,6 +923,10 @@ void RectUnionPoint(int& left, int& top, int& right, int& bottom, int x, int y) 
 }
 
 double PointDistance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+
+bool PointSideOfLine(const RazevoVari::Line2D& line, PointF p) {
+    return PointSideOfLine(PointF(float(line.P1.x), float(line.P1.y)), PointF(float(line.P2.x), float(line.P2.y)), p);
+}
 
 bool PointSideOfLine(PointF a, PointF b, PointF p) {
     const double px = double(p.X) - a.X, py = double(p.Y) - a.Y;

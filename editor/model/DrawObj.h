@@ -37,6 +37,9 @@
 
 class CArchive;
 class CDrawEditEx;
+namespace RazevoVari {
+class Line2D;
+}
 
 // Key flags handed to the handle drags and the shear preview by the tools (the mouse message's
 // key word).
@@ -368,6 +371,8 @@ void RectUnionPoint(int& left, int& top, int& right, int& bottom, int x, int y);
 double PointDistance(double x1, double y1, double x2, double y2);
 // True when p lies on the positive side of the line a-b: (p - a) ^ (b - a) > 0.
 bool PointSideOfLine(Gdiplus::PointF a, Gdiplus::PointF b, Gdiplus::PointF p);
+// The same for the line through the line's P1 and P2.
+bool PointSideOfLine(const RazevoVari::Line2D& line, Gdiplus::PointF p);
 // Direction code of the step from (x1, y1) to (x2, y2).
 int GetDirectionCode(double x1, double y1, double x2, double y2);
 // The smallest rectangle of whole units that holds rc.

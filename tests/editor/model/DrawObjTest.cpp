@@ -8,6 +8,7 @@
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/DrawObj.h"
+#include "geometry/Edge2D.h"
 #include "platform/Archive.h"
 #include "platform/DataPaths.h"
 
@@ -866,6 +867,9 @@ TEST(DrawObjHelpers, RectanglesPointsAndAngles) {
     EXPECT_DOUBLE_EQ(PointDistance(0, 0, 3, 4), 5);
     EXPECT_TRUE(PointSideOfLine(PointF(0, 0), PointF(10, 0), PointF(5, -1)));
     EXPECT_FALSE(PointSideOfLine(PointF(0, 0), PointF(10, 0), PointF(5, 1)));
+    const RazevoVari::Line2D line(RazevoVari::Vuvuva2D(0, 0), RazevoVari::Vuvuva2D(10, 0));
+    EXPECT_TRUE(PointSideOfLine(line, PointF(5, -1)));
+    EXPECT_FALSE(PointSideOfLine(line, PointF(5, 1)));
     EXPECT_NEAR(CalcTurnAngle(PointF(0, 0), PointF(1, 0), PointF(0, 1)), 1.5707963, 1e-6);
     EXPECT_NEAR(CalcTurnAngle(PointF(0, 0), PointF(1, -0.1f), PointF(1, 0.1f)), 0.1993, 1e-3);
     struct Dir {
