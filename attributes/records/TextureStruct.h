@@ -36,6 +36,9 @@ public:
     Gdiplus::Bitmap* GetBitmap() const;
     // Null is ignored; otherwise the held picture is replaced by a copy (the caller keeps its own).
     void SetBitmap(Gdiplus::Bitmap* bitmap);
+    // The held picture itself, null without one: for painting from it without making a copy. It
+    // stays valid until the picture is replaced or the record is destroyed.
+    const Gdiplus::Bitmap* PeekBitmap() const { return m_Bitmap.get(); }
 
 private:
     int m_TextureStyle;

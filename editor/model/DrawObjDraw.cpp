@@ -17,35 +17,17 @@ void OnDeviceContext(CDC* dc, F&& draw) {
 Gdiplus::RectF CDrawObj::MeasureText(const std::string& /*text*/) { return Gdiplus::RectF(); }
 Gdiplus::RectF CDrawObj::MeasureTextSize(const std::string& /*text*/) { return Gdiplus::RectF(); }
 
-void CDrawObj::DrawTracker(CDC* /*dc*/, int /*mode*/) {}
-void CDrawObj::DrawHandlesGdi(CDC* /*dc*/, int /*mode*/) {}
-void CDrawObj::DrawHandleMarks(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawHandleMarks(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawHandleMarks(g); }); }
 void CDrawObj::DrawRichText(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawRichText(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawRichText(g); }); }
 void CDrawObj::Draw(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::Draw(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { Draw(g); }); }
-void CDrawObj::DrawBoundFrame(CDC* /*dc*/) {}
 void CDrawObj::DrawOutlineOnly(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawOutlineOnly(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawOutlineOnly(g); }); }
-void CDrawObj::DrawFeedbackFrames(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawFeedbackFrames(CDC* dc) {
     OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawFeedbackFrames(g); });
 }
 void CDrawObj::DrawShadow(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawShadow(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawShadow(g); }); }
 
-void CDrawObj::FillPath(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const FillStruct&) {}
-void CDrawObj::FillBrushPath(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const BrushStruct&) {}
-void CDrawObj::FillTexturePath(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const TextureStruct&) {}
-void CDrawObj::FillCustomPath(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const CustomStruct&) {}
-void CDrawObj::FillCustomMultiColor(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const CustomStruct&) {}
-void CDrawObj::FillCustomTriangleBlend(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const CustomStruct&) {}
-void CDrawObj::FillCustomBellBlend(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const CustomStruct&) {}
-void CDrawObj::DrawShadowFill(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const ShadowStruct&) {}
-void CDrawObj::DrawShadowBrush(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const ShadowStruct&) {}
-void CDrawObj::DrawShadowTexture(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const ShadowStruct&) {}
-void CDrawObj::DrawShadowCustom(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const ShadowStruct&) {}
-void CDrawObj::DrawOutline(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const LineStruct&) {}
 void CDrawObj::DrawText(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const TextStruct&) {}
-void CDrawObj::DrawPathPen(Gdiplus::Graphics*, Gdiplus::GraphicsPath*) {}

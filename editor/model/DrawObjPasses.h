@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the drawable object's fill, outline and shadow passes (not for other folders).
+#include <memory>
+
+#include "editor/model/DrawObj.h"
+
+namespace DrawPasses {
+
+// The path's bounds without matrix or pen, with a negative width or height turned positive.
+Gdiplus::RectF PathBounds(const Gdiplus::GraphicsPath& path);
+// True for a finite rectangle of positive width and height.
+bool HasArea(const Gdiplus::RectF& rc);
+// The record's own picture, or null when it has none or the picture is empty (0 x 0).
+const Gdiplus::Bitmap* UsablePicture(const TextureStruct& texture);
+// The picture fill of 'path' over the rectangle 'rc' by the record's style and opacity: 4 centred and
+// clipped to the path, 5 stretched over rc, 0-3 tiled by that wrap mode (other values tile). The
+// caller has begun a container (the centred fill sets the clip).
+void FillWithPicture(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path, const TextureStruct& texture,
+                     const Gdiplus::Bitmap& picture, const Gdiplus::RectF& rc);
+// True when the colour stops and their positions are equally many and the positions are numbers
+// that do not run backwards.
+bool StopsConsistent(const CustomStruct& custom);
+// True when the two-colour blends find their focus and scale (entries 1 and 2, both numbers).
+bool HasBlendShape(const CustomStruct& custom);
+// The brush of the record's fill kind over rc; a linear gradient gets the colour stops.
+std::unique_ptr<Gdiplus::Brush> MultiColorBrush(const CustomStruct& custom, const Gdiplus::RectF& rc);
+// A horizontal gradient over rc from the fill to the pattern colour with the bell or triangular blend.
+std::unique_ptr<Gdiplus::LinearGradientBrush> ShapedTwoColorBrush(const CustomStruct& custom,
+                                                                  const Gdiplus::RectF& rc, bool bell);
+
+}  // namespace DrawPasses
