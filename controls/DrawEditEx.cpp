@@ -283,7 +283,7 @@ void CDrawEditEx::Push() {
                              wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY | wxRICHTEXT_SETSTYLE_RESET);
     }
     m_window->EndSuppressUndo();
-    m_window->GetBuffer().ResetAndClearCommands();
+    m_window->GetCommandProcessor()->ClearCommands();
     m_window->SetInsertionPoint(0);
     m_window->Thaw();
 }

@@ -146,7 +146,11 @@ private:
     void ApplyChar(long start, long end, const RichText::CharFormat& format);
     void ApplyPara(long start, long end, const RichText::ParaFormat& format);
     void SendRegisteredMessage(const wxEventType& type);
-    void WindowGone() { m_window = nullptr; }
+    // The window is going: keep its content.
+    void WindowGone() {
+        Pull();
+        m_window = nullptr;
+    }
 
     wxWeakRef<wxWindow> m_notifyWnd;  // not owned
     bool m_bNotified = false;         // a notification was attempted; set once, never cleared
