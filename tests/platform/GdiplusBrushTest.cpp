@@ -192,6 +192,13 @@ TEST(GdiplusPathGradientBrush, CentreToRim) {
     EXPECT_LT(At(bmp, 0, 20).GetG(), 12);
     EXPECT_NEAR(At(bmp, 25, 20).GetG(), 128, 10);
     EXPECT_EQ(At(bmp, 110, 50).GetValue(), kRed);  // nothing outside the path
+
+    // A triangular blend peaking half way: the centre colour is strongest midway to the rim.
+    brush.SetBlendTriangularShape(0.5f);
+    auto peaked = Filled(brush, 100, 40, RectF(0, 0, 100, 40));
+    EXPECT_GT(At(*peaked, 25, 20).GetR(), 240);
+    EXPECT_LT(At(*peaked, 50, 20).GetR(), 12);
+    EXPECT_LT(At(*peaked, 0, 20).GetR(), 12);
 }
 
 TEST(GdiplusPathGradientBrush, MovedCentreAndCircle) {
