@@ -153,7 +153,8 @@ CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
 // --- selection --------------------------------------------------------------------------------------
 
 bool CCanvas::IsWrapper(const CDrawObj* entry) const {
-    return entry && entry->m_nObjectKind == 3 && GetMemberIndex(entry) < 0;
+    return entry && entry->m_nObjectKind == 3 && dynamic_cast<const CDrawComboSel*>(entry) &&
+           GetMemberIndex(entry) < 0;
 }
 
 void CCanvas::ReleaseEntry(CDrawObj* entry) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editor/model/ObjectKindFactory.h"
-#include "editor/model/StylePen.h"
+#include "attributes/records/PenAndBrush.h"
 #include "platform/Archive.h"
 
 using Gdiplus::Matrix;
@@ -15,6 +15,11 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 namespace {
+
+// A feedback pen of a line style (flat caps); null for the styles that draw no line.
+std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width) {
+    return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, color, width, 0));
+}
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
@@ -656,11 +661,11 @@ void CDrawCombo::DrawFeedbackFrames(Gdiplus::Graphics* g) {
     g->MultiplyTransform(&m_matTransform);
     const RectF frame = Normalized(GetPosition());
     if (m_bSelected) {
-        if (auto pen = MakeStylePen(m_nFrameStyle, m_clrFrame, 2.0f))
+        if (auto pen = FramePen(m_nFrameStyle, m_clrFrame, 2.0f))
             g->DrawRectangle(pen.get(), frame);
-        if (auto pen = MakeStylePen(m_nFrameStyle, m_clrFrameInner, 0.0f))
+        if (auto pen = FramePen(m_nFrameStyle, m_clrFrameInner, 0.0f))
             g->DrawRectangle(pen.get(), frame);
-    } else if (auto pen = MakeStylePen(m_nFrameStyle, m_clrFrame, 0.0f)) {
+    } else if (auto pen = FramePen(m_nFrameStyle, m_clrFrame, 0.0f)) {
         g->DrawRectangle(pen.get(), frame);
     }
     g->EndContainer(c);

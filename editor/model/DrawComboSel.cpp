@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "editor/model/StylePen.h"
+#include "attributes/records/PenAndBrush.h"
 
 using Gdiplus::Matrix;
 using Gdiplus::MatrixOrderAppend;
@@ -13,6 +13,11 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 namespace {
+
+// A feedback pen of a line style (flat caps); null for the styles that draw no line.
+std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width) {
+    return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, color, width, 0));
+}
 
 constexpr float kSelectionMargin = 15.0f;  // the handles lie this far outside the bounds
 constexpr float kRotateHandleLift = 20.0f;
@@ -135,7 +140,7 @@ void CDrawComboSel::DrawBoundFrame(CDC* dc) {
     NormalizeRectF(frame);
     frame.Inflate(kSelectionMargin, kSelectionMargin);
     const Gdiplus::Color line = m_line.GetLineColor();
-    if (auto pen = MakeStylePen(3, Gdiplus::Color(255, line.GetR(), line.GetG(), line.GetB()), 0.0f))
+    if (auto pen = FramePen(3, Gdiplus::Color(255, line.GetR(), line.GetG(), line.GetB()), 0.0f))
         g.DrawRectangle(pen.get(), frame);
     g.EndContainer(c);
 }

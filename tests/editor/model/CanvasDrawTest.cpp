@@ -75,3 +75,23 @@ TEST(CanvasDraw, FiguresAreDrawnBottomFirstAndGroupsUnderTheirTransform) {
     EXPECT_EQ(Probe(draw, {{5, 20}, {25, 20}, {35, 20}, {55, 20}, {75, 20}}),
               (std::vector<uint32_t>{kRed, kRed, kBlue, kWhite, kWhite}));
 }
+
+TEST(CanvasDraw, AGroupDrawsOneFeedbackFrameAroundItsBounds) {
+    CDrawCombo group;
+    group.AddObjects({MakeRect(&group, 10, 10, 40, 20)});
+    group.m_clrFrame = Color(kRed);
+    group.m_clrFrameInner = Color(kBlue);
+    group.m_nFrameStyle = 1;
+    auto draw = [&](CDC& dc) { group.DrawFeedbackFrames(&dc); };
+    const auto probes = {std::pair{10, 20}, std::pair{9, 20}, std::pair{30, 20}};
+    group.Select(0);  // one thin frame in the frame colour
+    const std::vector<uint32_t> thin = Probe(draw, probes);
+    EXPECT_EQ(thin[0], kRed);
+    EXPECT_EQ(thin[1], kWhite);
+    EXPECT_EQ(thin[2], kWhite);
+    group.m_bSelected = 1;  // the wide frame, the inner line over it
+    const std::vector<uint32_t> wide = Probe(draw, probes);
+    EXPECT_EQ(wide[0], kBlue);
+    EXPECT_EQ(wide[1], kRed);
+    EXPECT_EQ(wide[2], kWhite);
+}
