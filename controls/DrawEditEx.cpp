@@ -21,6 +21,7 @@ public:
         : wxRichTextCtrl(parent, id, wxEmptyString, pos, size, style | wxRE_MULTILINE | wxBORDER_SIMPLE),
           m_owner(owner) {
         SetContextMenu(nullptr);  // right button: default handling only, no menu
+        Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
         Bind(wxEVT_KEY_DOWN, &Window::OnKeyDown, this);
         Bind(wxEVT_KILL_FOCUS, &Window::OnKillFocus, this);
         Bind(wxEVT_MENU, &Window::OnCommand, this, CDrawEditEx::ID_UNDO, CDrawEditEx::ID_SELECT_FONT);
