@@ -1,5 +1,5 @@
 #pragma once
-// Rich-text document model: paragraphs of runs, each run one piece of text in one character format.
+// Rich-text document model: paragraphs of runs, each run one stretch of text in one character format.
 //
 // Text is UTF-8. Positions count code points; between two paragraphs the paragraph mark counts as
 // one position, so a document of the paragraphs "ab" and "c" is 4 positions long (a b <mark> c).

@@ -30,13 +30,13 @@ struct ChunkCounter {
     std::string rest;
     int calls = 0;
     int32_t largest = 0;
-    int32_t piece = 0;  // bytes per call; 0: as many as the control asks for
+    int32_t chunk = 0;  // bytes per call; 0: as many as the control asks for
 };
 
 uint32_t CountingStreamIn(uintptr_t cookie, uint8_t* buffer, int32_t cb, int32_t* pcb) {
     auto* c = reinterpret_cast<ChunkCounter*>(cookie);
     ++c->calls;
-    int32_t ask = c->piece > 0 ? std::min(cb, c->piece) : cb;
+    int32_t ask = c->chunk > 0 ? std::min(cb, c->chunk) : cb;
     uint32_t r = CDrawEditEx::CBStreamIn(reinterpret_cast<uintptr_t>(&c->rest), buffer, ask, pcb);
     c->largest = std::max(c->largest, *pcb);
     return r;
@@ -51,14 +51,14 @@ CharFormat Face(const std::string& face) {
 
 }  // namespace
 
-TEST(DrawEditEx, ChunkedStreamInEqualsOnePieceStreamIn) {
+TEST(DrawEditEx, ChunkedStreamInEqualsWholeStreamIn) {
     const std::string rtf = LongRtf();
     ASSERT_GT(rtf.size(), 3u * CDrawEditEx::kStreamBufferSize);
     const Document expected = ReadRtf(rtf).document;
 
-    for (int32_t piece : {0, 7, 1000}) {
-        SCOPED_TRACE(piece);
-        ChunkCounter counter{rtf, 0, 0, piece};
+    for (int32_t chunk : {0, 7, 1000}) {
+        SCOPED_TRACE(chunk);
+        ChunkCounter counter{rtf, 0, 0, chunk};
         EDITSTREAM es;
         es.dwCookie = reinterpret_cast<uintptr_t>(&counter);
         es.pfnCallback = &CountingStreamIn;
@@ -76,7 +76,7 @@ TEST(DrawEditEx, ChunkedStreamInEqualsOnePieceStreamIn) {
     EXPECT_TRUE(viaSetRtf.GetDocument() == expected);
     EXPECT_EQ(viaSetRtf.GetDocument().Paragraphs().size(), 300u);
 
-    // Streaming out in buffer-sized pieces gives the whole RTF, which reads back to the same text.
+    // Streaming out in buffer-sized chunks gives the whole RTF, which reads back to the same text.
     std::string out = viaSetRtf.GetRTF();
     EXPECT_GT(out.size(), 2u * CDrawEditEx::kStreamBufferSize);
     EXPECT_EQ(out.substr(out.size() - 3), "}\r\n");
