@@ -1,0 +1,421 @@
+#include "editor/model/DrawDoc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/filename.h>
+
+#include "controls/StorageFile.h"
+#include "editor/model/DeviceContext.h"
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawingView.h"
+#include "platform/Archive.h"
+#include "platform/DataPaths.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDrawDoc, wxDocument);
+
+namespace {
+
+// The smallest layer record: whatever its object record holds, a member count and four values.
+constexpr size_t kMinLayerBytes = 20;
+
+// a * b / c rounded half away from zero, as the printer's millimetres become hundredths of an inch.
+int MulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1;
+    const int64_t n = int64_t(a) * b;
+    const int64_t q = (std::llabs(n) + std::llabs(int64_t(c)) / 2) / std::llabs(int64_t(c));
+    return int(((n < 0) != (c < 0)) ? -q : q);
+}
+
+// Writes 'bytes' to a new file beside 'path' and puts it in the place of 'path' once it is complete
+// and on the disk, so that an interrupted or failed write leaves the old file as it was. The file
+// keeps the permissions of the one it replaces.
+bool ReplaceFileWith(const std::string& path, const std::vector<uint8_t>& bytes) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    const std::string temp = DataPaths::MakeTempFile("." + target.filename().string() + ".", ".tmp", dir);
+    if (temp.empty())
+        return false;
+
+    mode_t mode;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    const int fd = open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (ok && left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0)
+        ok = false;
+    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace
+
+// --- construction ------------------------------------------------------------------------------------
+
+CDrawDoc::CDrawDoc() : m_guidDoc(NewGuid()) {
+    UpdatePageFromPrinter();
+    // The template gives the document its layers by a new drawing or a load; until then it already
+    // has a current layer, so that nothing ever finds none.
+    ChooseCurrentLayer();
+}
+
+CDrawDoc::~CDrawDoc() {
+    DestroyLayers();
+    // The recovery entry goes with the document; a store that cannot be opened is left alone.
+    try {
+        IDocServices& services = GetDocServices();
+        CStorageFile& store = services.GetRecoveryStore();
+        if (store.OpenStorageFile(services.GetRecoveryStorePath(), Stg::ReadWrite | Stg::ShareExclusive)) {
+            store.DestroyElement(GetRecoveryEntryName());
+            store.Close();
+        }
+    } catch (...) {
+        // A destructor reports nothing; the entry stays for the recovery panel.
+    }
+}
+
+// --- page set-up -------------------------------------------------------------------------------------
+
+void CDrawDoc::UpdatePageFromPrinter() {
+    int width = 850, height = 1100;
+    int widthMm = 0, heightMm = 0;
+    if (GetDocServices().GetDefaultPrinterPage(widthMm, heightMm)) {
+        width = MulDiv(widthMm, 1000, 254);
+        height = MulDiv(heightMm, 1000, 254);
+    }
+    if (wxSize(width, height) == m_sizePage)
+        return;
+    m_sizePage = wxSize(width, height);
+    m_sizeCanvas = wxSize(int(width * 1.2), int(height * 1.2));
+}
+
+void CDrawDoc::OnPageSetupChanged() {
+    UpdatePageFromPrinter();
+    const wxSize page(m_sizeCanvas.x * 5, m_sizeCanvas.y * 5);
+    const wxSize line(m_sizeCanvas.x / 50, m_sizeCanvas.y / 50);
+    for (auto node = GetViews().GetFirst(); node; node = node->GetNext())
+        if (auto* view = dynamic_cast<IDrawingView*>(static_cast<wxView*>(node->GetData())))
+            view->SetZoomScale(m_sizeCanvas, page, line);
+}
+
+// --- layers ------------------------------------------------------------------------------------------
+
+bool CDrawDoc::SetCurrentLayer(CCanvas* layer) {
+    if (!layer || std::find(m_lstCanvas.begin(), m_lstCanvas.end(), layer) == m_lstCanvas.end())
+        return false;
+    m_pCurCanvas = layer;
+    return true;
+}
+
+CCanvas* CDrawDoc::AddLayer() {
+    auto* layer = new CCanvas;
+    m_lstCanvas.push_back(layer);
+    return layer;
+}
+
+std::list<CCanvas*>::iterator CDrawDoc::FindLayerIt(const GUID& guid) {
+    return std::find_if(m_lstCanvas.begin(), m_lstCanvas.end(), [&](CCanvas* l) { return l->m_guid == guid; });
+}
+
+CCanvas* CDrawDoc::FindLayer(const GUID& guid) const {
+    auto it = std::find_if(m_lstCanvas.begin(), m_lstCanvas.end(), [&](CCanvas* l) { return l->m_guid == guid; });
+    return it == m_lstCanvas.end() ? nullptr : *it;
+}
+
+void CDrawDoc::SetLayerTransparency(const GUID& guid, int percent) {
+    if (CCanvas* layer = FindLayer(guid)) {
+        layer->m_nTransparency = percent;
+        layer->m_bModified = 1;
+    }
+}
+
+void CDrawDoc::DeleteLayer(const GUID& guid) {
+    auto it = FindLayerIt(guid);
+    if (it == m_lstCanvas.end())
+        return;
+    CCanvas* layer = *it;
+    const bool wasCurrent = layer == m_pCurCanvas;
+    m_lstCanvas.erase(it);
+    delete layer;
+    if (wasCurrent) {
+        m_pCurCanvas = nullptr;
+        ChooseCurrentLayer();
+    }
+}
+
+void CDrawDoc::MoveLayerToHead(const GUID& guid) {
+    auto it = FindLayerIt(guid);
+    if (it != m_lstCanvas.end())
+        m_lstCanvas.splice(m_lstCanvas.begin(), m_lstCanvas, it);
+}
+
+void CDrawDoc::MoveLayerToTail(const GUID& guid) {
+    auto it = FindLayerIt(guid);
+    if (it != m_lstCanvas.end())
+        m_lstCanvas.splice(m_lstCanvas.end(), m_lstCanvas, it);
+}
+
+int CDrawDoc::MoveCurrentLayer() {
+    if (m_lstCanvas.size() < 2)
+        return 0;
+    auto it = std::find_if(m_lstCanvas.begin(), m_lstCanvas.end(), [](CCanvas* l) { return l->m_bCurrent != 0; });
+    if (it == m_lstCanvas.end())
+        it = std::prev(m_lstCanvas.end());
+    auto next = std::next(it);
+    if (next == m_lstCanvas.end())
+        m_lstCanvas.splice(m_lstCanvas.begin(), m_lstCanvas, it);
+    else
+        m_lstCanvas.splice(std::next(next), m_lstCanvas, it);
+    return 1;
+}
+
+void CDrawDoc::DestroyLayers() {
+    std::list<CCanvas*> layers;
+    layers.swap(m_lstCanvas);
+    m_pCurCanvas = nullptr;
+    for (CCanvas* layer : layers)
+        delete layer;
+}
+
+void CDrawDoc::ChooseCurrentLayer() {
+    if (m_pCurCanvas && std::find(m_lstCanvas.begin(), m_lstCanvas.end(), m_pCurCanvas) != m_lstCanvas.end())
+        return;
+    m_pCurCanvas = nullptr;
+    for (CCanvas* layer : m_lstCanvas)
+        if (layer->m_bCurrent)
+            m_pCurCanvas = layer;
+    if (!m_pCurCanvas && !m_lstCanvas.empty())
+        m_pCurCanvas = m_lstCanvas.back();
+    if (!m_pCurCanvas)
+        m_pCurCanvas = AddLayer();
+}
+
+// --- figures of the current layer ----------------------------------------------------------------------
+
+CDrawObj* CDrawDoc::ObjectAt(const Gdiplus::PointF& pt) const {
+    return m_pCurCanvas ? m_pCurCanvas->HitTestObject(pt, nullptr) : nullptr;
+}
+
+int CDrawDoc::AddObject(CDrawObj* obj) { return obj ? m_pCurCanvas->AddMember(obj) : -1; }
+
+int CDrawDoc::DeleteObject(CDrawObj* obj, int record) {
+    return obj ? m_pCurCanvas->DeleteObjectById(obj->m_guid, record) : 0;
+}
+
+void CDrawDoc::Draw(CDC* dc, const IDrawingView* view) {
+    const int zoom = view ? view->GetZoom() : 1;
+    for (CCanvas* layer : m_lstCanvas)
+        layer->DrawLayer(dc, m_sizeCanvas.x * zoom, m_sizeCanvas.y * zoom);
+    m_pCurCanvas->DrawSelectionGroup(dc, m_sizeCanvas.x, m_sizeCanvas.y);
+}
+
+// --- drawing file --------------------------------------------------------------------------------------
+
+void CDrawDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteString(kFileMagic);
+        ar << m_crPaper << int32_t(m_sizePage.x) << int32_t(m_sizePage.y) << int32_t(m_sizeCanvas.x)
+           << int32_t(m_sizeCanvas.y) << m_fScale << uint32_t(m_lstCanvas.size());
+        for (CCanvas* layer : m_lstCanvas)
+            layer->Serialize(ar);
+        return;
+    }
+    if (ar.ReadString() != kFileMagic) {
+        GetDocServices().ShowMessage(kMsgUnexpectedFormat);
+        return;
+    }
+    PageSetup setup;
+    LayerList layers;
+    ReadDrawingBody(ar, setup, layers);
+    TakeOver(setup, layers);
+}
+
+std::vector<uint8_t> CDrawDoc::StoreDrawing() {
+    CArchive ar;
+    Serialize(ar);
+    return ar.GetBuffer();
+}
+
+void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers) {
+    int32_t pageW = 0, pageH = 0, canvasW = 0, canvasH = 0;
+    uint32_t count = 0;
+    ar >> setup.paper >> pageW >> pageH >> canvasW >> canvasH >> setup.scale >> count;
+    setup.page = wxSize(pageW, pageH);
+    setup.canvas = wxSize(canvasW, canvasH);
+    ar.CheckCount(count, kMinLayerBytes);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto layer = std::make_unique<CCanvas>();
+        layer->Serialize(ar);
+        layer->SetHandleSize(3.0f);
+        layers.push_back(std::move(layer));
+    }
+}
+
+void CDrawDoc::TakeOver(const PageSetup& setup, LayerList& layers) {
+    DestroyLayers();
+    m_crPaper = setup.paper;
+    m_sizePage = setup.page;
+    m_sizeCanvas = setup.canvas;
+    m_fScale = setup.scale;
+    for (auto& layer : layers)
+        m_lstCanvas.push_back(layer.release());
+    layers.clear();
+    ChooseCurrentLayer();
+}
+
+bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
+    std::unique_ptr<CArchive> ar;
+    try {
+        ar = std::make_unique<CArchive>(path, CArchive::load);
+    } catch (const std::exception&) {
+        message = kMsgOpenFailed;
+        return false;
+    }
+    std::string magic;
+    try {
+        magic = ar->ReadString();
+    } catch (const CArchiveException&) {
+    }
+    if (magic != kFileMagic) {
+        message = kMsgWrongFormat;
+        return false;
+    }
+    PageSetup setup;
+    LayerList layers;
+    try {
+        ReadDrawingBody(*ar, setup, layers);
+    } catch (const std::exception&) {
+        // Archive errors and whatever a broken record makes a loader give up with.
+        message = kMsgUnexpectedFormat;
+        return false;
+    }
+    TakeOver(setup, layers);
+    return true;
+}
+
+bool CDrawDoc::WriteDocFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = StoreDrawing();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return ReplaceFileWith(path, bytes);
+}
+
+// --- framework steps -----------------------------------------------------------------------------------
+
+bool CDrawDoc::OnNewDocument() {
+    // The framework's step names the new drawing; a document made outside a template has no one to
+    // ask for the name and keeps its title.
+    if (GetDocumentManager() && !wxDocument::OnNewDocument())
+        return false;
+    DestroyLayers();
+    m_pCurCanvas = AddLayer();
+    return true;
+}
+
+bool CDrawDoc::OnOpenDocument(const wxString& path) { return wxDocument::OnOpenDocument(path); }
+
+bool CDrawDoc::DoOpenDocument(const wxString& path) {
+    std::string message;
+    if (!LoadDrawingFile(path.utf8_string(), message)) {
+        GetDocServices().ShowMessage(message);
+        return false;
+    }
+    Modify(false);
+    return true;
+}
+
+bool CDrawDoc::DoSaveDocument(const wxString& path) {
+    if (!WriteDocFile(path.utf8_string())) {
+        GetDocServices().ShowMessage(kMsgSaveFailed);
+        return false;
+    }
+    return true;
+}
+
+bool CDrawDoc::OnSaveDocument(const wxString& path) {
+    if (!wxDocument::OnSaveDocument(path))
+        return false;
+    UpdateBackup(false);
+    return true;
+}
+
+bool CDrawDoc::SaveAs() { return DoSave(wxString(), true); }
+
+bool CDrawDoc::DoSave(const wxString& path, bool replace) {
+    std::string target = path.utf8_string();
+    if (target.empty()) {
+        std::string proposed = GetFilename().utf8_string();
+        if (replace && proposed.empty()) {
+            proposed = GetTitle().utf8_string();
+            const size_t cut = proposed.find_first_of(":/\\");
+            if (cut != std::string::npos)
+                proposed.erase(cut);
+            wxDocTemplate* docTemplate = GetDocumentTemplate();
+            const wxString ext = docTemplate ? docTemplate->GetDefaultExtension() : wxString();
+            proposed += "." + (ext.empty() ? std::string("vec") : ext.utf8_string());
+        }
+        target = GetDocServices().PromptSaveFileName(proposed, replace);
+        if (target.empty()) {
+            UpdateBackup(false);
+            return false;
+        }
+    }
+    const wxString file = wxString::FromUTF8(target);
+    if (replace) {
+        if (!OnSaveDocument(file))
+            return false;
+        SetTitle(wxFileNameFromPath(file));
+        SetFilename(file, true);
+        if (wxDocManager* manager = GetDocumentManager())
+            manager->AddFileToHistory(file);
+        return true;
+    }
+    // A copy: the document keeps its path and its modified state.
+    if (!DoSaveDocument(file))
+        return false;
+    UpdateBackup(false);
+    return true;
+}

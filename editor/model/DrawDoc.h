@@ -1,0 +1,190 @@
+#pragma once
+// CDrawDoc: one open drawing: its layers with one current layer, the page set-up, and the GUID that
+// names its recovery entry.
+//
+// Layers run from the head (the bottom layer, drawn first) to the tail (the top). The document owns
+// them. There is always a current layer and it is always one of the document's layers: whenever
+// the current one goes (a load, a deletion), the layer flagged current takes its place, else the top
+// layer, else a new empty layer.
+//
+// Drawing file (the archive's little-endian form, no version and no checksum):
+//     string "ZEMBA_FILE" (length byte 10, then the 10 characters), uint32 paper colour (0x00BBGGRR),
+//     int32 page width, page height, canvas width, canvas height (hundredths of an inch),
+//     float scale, uint32 layer count, then one layer record per layer from the head.
+// The header is 39 bytes. Saving writes a temporary file beside the target and puts it in the
+// target's place only once it is complete and on the disk; loading reads into new layers and takes
+// them over only when the whole file was read. A failed save or load leaves file and document as
+// they were and tells the user.
+//
+// Recovery entry: while the drawing is modified the editor keeps a copy of it in the recovery store
+// (a compound file), in a storage named by the first 31 characters of the GUID's text in lower case,
+// with the streams "FileName" (the title), "SaveTime" ("%Y年%m月%d日-%H:%M", local time) and
+// "FileContent" (a whole drawing file); the texts are 8-bit GBK without terminator. A save or the
+// end of the document removes it.
+//
+// Figure data (a ".vsc" file or a stencil element's "DrawCmd" stream): the string "ZEMBA_VUVUVA"
+// and a group record; a ".vsc" file has a layer's four values after it, which are not read.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/docview.h>
+
+#include "editor/model/Canvas.h"
+#include "platform/GdiplusTypes.h"
+#include "platform/Guid.h"
+
+class CArchive;
+class CDC;
+class CDrawCombo;
+class CDrawObj;
+class CStorageFile;
+class IDrawingView;
+
+class CDrawDoc : public wxDocument {
+    wxDECLARE_DYNAMIC_CLASS(CDrawDoc);
+
+public:
+    // Texts shown to the user.
+    static constexpr const char* kMsgOpenFailed = "打开文件失败!";
+    static constexpr const char* kMsgWrongFormat = "错误的文件格式！";
+    static constexpr const char* kMsgUnexpectedFormat = "意外的文件格式!";
+    static constexpr const char* kMsgSaveFailed = "保存文件失败!";
+
+    static constexpr const char* kFileMagic = "ZEMBA_FILE";
+    static constexpr const char* kFigureMagic = "ZEMBA_VUVUVA";
+    static constexpr size_t kHeaderSize = 39;
+    // Class id of a recovery store's root storage.
+    static constexpr const char* kRecoveryStoreClass = "0DC2DAB9-DA3C-4E06-BD6B-7BD3B5A138DF";
+
+    // Page 820 x 1122, canvas 984 x 1346, white paper, scale 1, a new GUID, no layers yet; then the
+    // page is taken from the default printer.
+    CDrawDoc();
+    // Destroys the layers and removes the recovery entry (when the store can be opened).
+    ~CDrawDoc() override;
+    CDrawDoc(const CDrawDoc&) = delete;
+    CDrawDoc& operator=(const CDrawDoc&) = delete;
+
+    // --- page set-up (sizes in hundredths of an inch) -------------------------------------------
+    uint32_t GetPaperColor() const { return m_crPaper; }
+    void SetPaperColor(uint32_t colorRef) { m_crPaper = colorRef; }
+    wxSize GetPageSize() const { return m_sizePage; }
+    void SetPageSize(int width, int height) { m_sizePage = wxSize(width, height); }
+    wxSize GetCanvasSize() const { return m_sizeCanvas; }
+    void SetCanvasSize(int width, int height) { m_sizeCanvas = wxSize(width, height); }
+    float GetScale() const { return m_fScale; }
+    void SetScale(float scale) { m_fScale = scale; }
+    const GUID& GetDocGuid() const { return m_guidDoc; }
+
+    // The default printer's page (850 x 1100 without a printer). When it differs from the page
+    // size, the page takes it and the canvas becomes 1.2 times the page, truncated.
+    void UpdatePageFromPrinter();
+    // After the printer set-up: UpdatePageFromPrinter, then every drawing view of the document is
+    // given the canvas as its logical size (page step 5 canvases, line step a 50th of the canvas).
+    void OnPageSetupChanged();
+
+    // --- layers ------------------------------------------------------------------------------------
+    const std::list<CCanvas*>& GetLayers() const { return m_lstCanvas; }
+    CCanvas* GetCurrentLayer() const { return m_pCurCanvas; }
+    // Makes a layer of this document current; false (and nothing changes) for any other.
+    bool SetCurrentLayer(CCanvas* layer);
+    // Appends a new empty layer at the top and answers it (it does not become current).
+    CCanvas* AddLayer();
+    CCanvas* FindLayer(const GUID& guid) const;
+    // These do nothing when no layer has the GUID.
+    void SetLayerTransparency(const GUID& guid, int percent);
+    void DeleteLayer(const GUID& guid);
+    void MoveLayerToHead(const GUID& guid);
+    void MoveLayerToTail(const GUID& guid);
+    // Moves the first layer flagged current (the top layer when none is) one place up; the top
+    // layer goes to the bottom. 1 when a layer moved, 0 with fewer than two layers.
+    int MoveCurrentLayer();
+
+    // --- figures of the current layer ------------------------------------------------------------
+    CDrawObj* ObjectAt(const Gdiplus::PointF& pt) const;
+    // Puts the figure on top of the current layer as one undo step; the layer owns it.
+    int AddObject(CDrawObj* obj);
+    // Deletes the figure with obj's GUID from the current layer (one undo step when 'record').
+    int DeleteObject(CDrawObj* obj, int record);
+
+    // Every layer (at the view's zoom), then the current layer's selection group feedback.
+    using wxDocument::Draw;
+    void Draw(CDC* dc, const IDrawingView* view);
+
+    // --- files ---------------------------------------------------------------------------------
+    // Storing writes the drawing file. Loading reads one into new layers and takes them over at the
+    // end: a wrong magic shows kMsgUnexpectedFormat and reads nothing more; archive errors pass
+    // through with the document unchanged.
+    void Serialize(CArchive& ar);
+    // The drawing file's bytes.
+    std::vector<uint8_t> StoreDrawing();
+    // Writes the drawing file to 'path' in place of what is there; false (nothing shown) when it
+    // cannot be written completely, the old file then being as it was.
+    bool WriteDocFile(const std::string& path);
+
+    // The framework's new drawing: all layers go and one new current layer is added.
+    bool OnNewDocument() override;
+    // Checks the file's magic first (kMsgOpenFailed, kMsgWrongFormat), then loads it.
+    bool OnOpenDocument(const wxString& path) override;
+    // Saves; a successful save removes the recovery entry.
+    bool OnSaveDocument(const wxString& path) override;
+    bool SaveAs() override;
+    // Saves to 'path', or to a name the user picks when 'path' is empty (cancelling the prompt
+    // removes the recovery entry). With 'replace' the document takes the new path.
+    bool DoSave(const wxString& path, bool replace);
+
+    // Reads figure data into a new group that belongs to the caller (it is on no layer), gives every
+    // imported object whose GUID the current layer already uses (or that the data uses twice) a
+    // new GUID, keeps connectors pointing at the figures they named, and centres the group on
+    // (x, y): client coordinates of 'view', or document coordinates without one. Null when the file
+    // cannot be read, is no figure data, or breaks off.
+    std::unique_ptr<CDrawCombo> ImportVuvuvaFile(const std::string& path, float x, float y,
+                                                 const IDrawingView* view);
+
+    // --- recovery copy ---------------------------------------------------------------------------
+    // With 'write': builds the entry anew and puts it in place of the old one only when complete;
+    // without: removes the entry. Failures end the write silently (the next tick tries again).
+    void UpdateBackup(bool write);
+    // The entry's name: 31 lower-case characters of the GUID's text.
+    std::string GetRecoveryEntryName() const;
+    // The recovery entry a restored document came from (empty for any other document).
+    void SetRestoreKey(const std::string& key) { m_strRestoreKey = key; }
+    bool IsRestoreKey(const std::string& key) const { return m_strRestoreKey == key; }
+
+protected:
+    bool DoSaveDocument(const wxString& path) override;
+    bool DoOpenDocument(const wxString& path) override;
+
+private:
+    struct PageSetup {
+        uint32_t paper = 0xFFFFFF;
+        wxSize page{820, 1122};
+        wxSize canvas{984, 1346};
+        float scale = 1.0f;
+    };
+    using LayerList = std::list<std::unique_ptr<CCanvas>>;
+
+    // Reads everything after the magic into 'setup' and 'layers'; throws CArchiveException.
+    static void ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers);
+    // Loads the file's bytes; 'message' gets the text to show on failure.
+    bool LoadDrawingFile(const std::string& path, std::string& message);
+    // Takes over a completely read drawing.
+    void TakeOver(const PageSetup& setup, LayerList& layers);
+    void DestroyLayers();
+    // Keeps the current layer valid: the last flagged layer, else the top one, else a new one.
+    void ChooseCurrentLayer();
+    std::list<CCanvas*>::iterator FindLayerIt(const GUID& guid);
+    // Opens the recovery store, creating it when it does not exist.
+    bool OpenRecoveryStore(CStorageFile& store);
+
+    GUID m_guidDoc;
+    CCanvas* m_pCurCanvas = nullptr;
+    std::list<CCanvas*> m_lstCanvas;
+    wxSize m_sizePage{820, 1122};
+    uint32_t m_crPaper = 0xFFFFFF;
+    wxSize m_sizeCanvas{984, 1346};
+    float m_fScale = 1.0f;
+    std::string m_strRestoreKey;
+};

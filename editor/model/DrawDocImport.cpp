@@ -1,0 +1,99 @@
+// Import of figure data (a figure file or a stencil element) as a new group.
+#include <exception>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "editor/model/DrawCombo.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/model/DrawingView.h"
+#include "editor/model/LinkEnds.h"
+#include "platform/Archive.h"
+
+namespace {
+
+// The object and everything inside it, the object first.
+void CollectTree(CDrawObj* obj, std::vector<CDrawObj*>& out) {
+    out.push_back(obj);
+    if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+        for (CDrawObj* m : group->m_lstMembers)
+            CollectTree(m, out);
+}
+
+// Gives each object of the imported tree whose GUID is already in use (by the current layer or an
+// object imported before it) a new one, then points connectors at the new GUIDs of the figures
+// they named.
+void RenewGuids(CDrawCombo& imported, CCanvas* layer) {
+    std::set<GUID> used;
+    if (layer) {
+        std::vector<CDrawObj*> present;
+        CollectTree(layer, present);
+        for (const CDrawObj* obj : present)
+            used.insert(obj->m_guid);
+    }
+    std::vector<CDrawObj*> objects;
+    CollectTree(&imported, objects);
+    std::map<GUID, GUID> renewed;  // old GUID -> the new GUID of the first object that had it
+    for (CDrawObj* obj : objects) {
+        if (used.count(obj->m_guid)) {
+            const GUID old = obj->m_guid;
+            obj->m_guid = NewGuid();
+            renewed.emplace(old, obj->m_guid);
+        }
+        used.insert(obj->m_guid);
+    }
+    if (renewed.empty())
+        return;
+    auto renew = [&](const GUID& guid, GUID& out) {
+        auto it = renewed.find(guid);
+        if (it == renewed.end())
+            return false;
+        out = it->second;
+        return true;
+    };
+    for (CDrawObj* obj : objects) {
+        auto* link = dynamic_cast<ILinkEnds*>(obj);
+        if (!link)
+            continue;
+        GUID fresh;
+        if (renew(link->GetStartFigure(), fresh))
+            link->SetStartFigure(fresh);
+        if (renew(link->GetEndFigure(), fresh))
+            link->SetEndFigure(fresh);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, float x, float y,
+                                                       const IDrawingView* view) {
+    auto group = std::make_unique<CDrawCombo>();
+    try {
+        CArchive ar(path, CArchive::load);
+        if (ar.ReadString() != kFigureMagic)
+            return nullptr;
+        group->Serialize(ar);
+    } catch (const std::exception&) {
+        // Unreadable, or breaking off inside the record: nothing is imported.
+        return nullptr;
+    }
+    group->RecalcPath();
+    RenewGuids(*group, m_pCurCanvas);
+
+    // Centre the group on the drop point.
+    group->RecalcPath();
+    Gdiplus::RectF bounds = group->GetWorldBounds();
+    NormalizeRectF(bounds);
+    const int cx = int(bounds.X + bounds.Width * 0.5f);
+    const int cy = int(bounds.Y + bounds.Height * 0.5f);
+    Gdiplus::Point drop{int(x), int(y)};
+    if (view)
+        view->ClientToDoc(drop);
+    const int dx = drop.X - cx, dy = drop.Y - cy;
+    group->MoveBy(dx, dy);
+    bounds.Offset(float(dx), float(dy));
+    group->MoveTo(bounds);
+    group->SaveBoundRect();
+    group->RecalcPath();
+    return group;
+}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "attributes/records/GuidText.h"
+#include "platform/CompoundStorage.h"
+#include "platform/DataPaths.h"
+#include "platform/TextCodec.h"
+#include "DrawDocTestUtil.h"
+
+namespace {
+
+// What a recovery store holds: its class id and, per entry, the entry's streams.
+struct StoreContent {
+    CLSID clsid;
+    std::map<std::string, std::map<std::string, std::string>> entries;
+};
+
+StoreContent ReadStore(const std::string& path) {
+    StoreContent content;
+    auto root = Stg::Storage::OpenFile(path, Stg::Read);
+    EXPECT_TRUE(root) << path;
+    if (!root)
+        return content;
+    content.clsid = root->GetClass();
+    for (const Stg::ElementStat& e : root->EnumElements()) {
+        auto& streams = content.entries[e.name];
+        if (e.type != Stg::ElementType::Storage)
+            continue;
+        auto entry = root->OpenStorage(e.name, Stg::Read | Stg::ShareExclusive);
+        for (const Stg::ElementStat& s : entry->EnumElements())
+            streams[s.name] = entry->OpenStream(s.name, Stg::Read | Stg::ShareExclusive)->ReadAll();
+    }
+    return content;
+}
+
+std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    char two[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(two, sizeof two, "%02x", c);
+        out += two;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DocTest, FirstAutosaveCreatesTheStoreWithOneEntry) {
+    auto doc = NewDoc();
+    doc->SetTitle(wxString::FromUTF8("草图一"));
+    doc->Modify(true);
+    ASSERT_FALSE(std::filesystem::exists(m_services.m_storePath));
+    doc->UpdateBackup(true);
+
+    const StoreContent store = ReadStore(m_services.m_storePath);
+    EXPECT_EQ(store.clsid, MakeStringToUuid(CDrawDoc::kRecoveryStoreClass));
+    ASSERT_EQ(store.entries.size(), 1u);
+    const std::string name = store.entries.begin()->first;
+    EXPECT_EQ(name, doc->GetRecoveryEntryName());
+    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{7}")))
+        << name;
+    EXPECT_EQ(name, [&] {
+        std::string text = MakeUuidToString(&doc->GetDocGuid()).substr(0, 31);
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    }());
+
+    const auto& streams = store.entries.begin()->second;
+    ASSERT_EQ(streams.size(), 3u);
+    EXPECT_EQ(streams.at("FileName"), TextCodec::Utf8ToGbk("草图一"));
+    const std::string time = TextCodec::GbkToUtf8(streams.at("SaveTime"));
+    EXPECT_TRUE(std::regex_match(time, std::regex("\\d{4}年\\d{2}月\\d{2}日-\\d{2}:\\d{2}"))) << time;
+    EXPECT_EQ(streams.at("FileContent"), AsString(doc->StoreDrawing()));
+
+    // The content is a drawing file that opens as the document was.
+    const std::string copy = Path("restored.vec");
+    std::vector<uint8_t> bytes(streams.at("FileContent").begin(), streams.at("FileContent").end());
+    WriteBytes(copy, bytes);
+    auto restored = std::make_unique<CDrawDoc>();
+    ASSERT_TRUE(restored->OnOpenDocument(copy));
+    EXPECT_EQ(restored->StoreDrawing(), doc->StoreDrawing());
+}
+
+TEST_F(DocTest, LaterAutosavesReplaceTheEntryAndSavingOrClosingDropsIt) {
+    auto doc = NewDoc();
+    auto other = NewDoc();
+    other->UpdateBackup(true);
+    doc->UpdateBackup(true);
+    doc->SetPaperColor(0x00FF8800);
+    doc->GetCurrentLayer()->AppendMember(MakeRect(doc->GetCurrentLayer(), 1, 1, 1, 1, 3));
+    doc->GetCurrentLayer()->RecalcPath();  // storing rebuilds a group's bounds: start from rebuilt ones
+    doc->UpdateBackup(true);
+
+    StoreContent store = ReadStore(m_services.m_storePath);
+    ASSERT_EQ(store.entries.size(), 2u);  // nothing else left behind by the rewrite
+    EXPECT_EQ(store.entries.at(doc->GetRecoveryEntryName()).at("FileContent"), AsString(doc->StoreDrawing()));
+    EXPECT_EQ(store.entries.at(other->GetRecoveryEntryName()).at("FileContent"), AsString(other->StoreDrawing()));
+
+    // A normal save drops the saved drawing's entry; the store stays.
+    ASSERT_TRUE(doc->OnSaveDocument(Path("saved.vec")));
+    store = ReadStore(m_services.m_storePath);
+    ASSERT_EQ(store.entries.size(), 1u);
+    EXPECT_EQ(store.entries.count(other->GetRecoveryEntryName()), 1u);
+    // So does the end of a document; dropping twice is harmless.
+    other.reset();
+    doc->UpdateBackup(false);
+    EXPECT_TRUE(ReadStore(m_services.m_storePath).entries.empty());
+    // Nothing was left in the temporary folder.
+    EXPECT_TRUE(std::filesystem::is_empty(DataPaths::TempDir()));
+}
+
+TEST_F(DocTest, StoreIsReadableByAnIndependentReader) {
+    auto doc = NewDoc();
+    doc->SetTitle(wxString::FromUTF8("独立"));
+    doc->UpdateBackup(true);
+    const std::string script = Path("read.py");
+    {
+        std::ofstream out(script);
+        out << "import sys, olefile\n"
+               "ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_POTENTIAL)\n"
+               "print('root|' + ole.root.clsid)\n"
+               "for path in sorted(ole.listdir(streams=True, storages=False)):\n"
+               "    print('/'.join(path) + '|' + ole.openstream(path).read().hex())\n";
+    }
+    const std::string command =
+        "cd " + m_dir.string() + " && PYTHONIOENCODING=utf-8 /usr/bin/python3 " + script + " " + m_services.m_storePath;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << output;
+
+    const StoreContent store = ReadStore(m_services.m_storePath);
+    const std::string name = doc->GetRecoveryEntryName();
+    const auto& streams = store.entries.at(name);
+    // olefile reports names as stored and the class id in upper case with braces removed.
+    const std::string expected = "root|" + std::string(CDrawDoc::kRecoveryStoreClass) + "\n" + name +
+                                 "/FileContent|" + Hex(streams.at("FileContent")) + "\n" + name + "/FileName|" +
+                                 Hex(TextCodec::Utf8ToGbk("独立")) + "\n" + name + "/SaveTime|" +
+                                 Hex(streams.at("SaveTime")) + "\n";
+    EXPECT_EQ(output, expected);
+}
+
+// A process killed in the middle of rewriting its entry leaves the previous entry whole.
+TEST_F(DocTest, KillInTheMiddleOfAnAutosaveLeavesThePreviousEntry) {
+    auto doc = NewDoc();
+    doc->SetTitle(wxString::FromUTF8("旧"));
+    doc->UpdateBackup(true);
+    const StoreContent before = ReadStore(m_services.m_storePath);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CCanvas* layer = doc->GetCurrentLayer();
+        for (int i = 0; i < 3000; ++i)
+            layer->AppendMember(MakeRect(layer, float(i), 0, 5, 5, i));
+        doc->SetTitle(wxString::FromUTF8("新"));
+        signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        doc->UpdateBackup(true);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    const StoreContent after = ReadStore(m_services.m_storePath);
+    EXPECT_EQ(after.entries, before.entries);
+    // And the document can write its entry again afterwards.
+    doc->SetPaperColor(1);
+    doc->UpdateBackup(true);
+    EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
+              AsString(doc->StoreDrawing()));
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "editor/model/DrawCombo.h"
+#include "editor/model/LinkEnds.h"
+#include "platform/Archive.h"
+#include "DrawDocTestUtil.h"
+
+namespace {
+
+// A connector standing in for the real one: a rectangle that names its two end figures.
+class TestLink : public TestRect, public ILinkEnds {
+public:
+    static constexpr int kKind = 23;
+    explicit TestLink(CDrawObj* owner) : TestRect(owner) { m_nObjectKind = kKind; }
+    void Serialize(CArchive& ar) override {
+        TestRect::Serialize(ar);
+        for (GUID* g : {&m_start, &m_end}) {
+            if (ar.IsStoring()) {
+                const auto bytes = GuidToBytes(*g);
+                ar.Write(bytes.data(), bytes.size());
+            } else {
+                uint8_t bytes[16];
+                ar.Read(bytes, sizeof bytes);
+                *g = GuidFromBytes(bytes);
+            }
+        }
+    }
+    GUID GetStartFigure() const override { return m_start; }
+    GUID GetEndFigure() const override { return m_end; }
+    void SetStartFigure(const GUID& guid) override { m_start = guid; }
+    void SetEndFigure(const GUID& guid) override { m_end = guid; }
+    GUID m_start, m_end;
+};
+
+class ScopedLinkKind {
+public:
+    ScopedLinkKind() : m_previous(ObjectKindFactory::GetCreator(TestLink::kKind)) {
+        ObjectKindFactory::Register<TestLink>(TestLink::kKind);
+    }
+    ~ScopedLinkKind() { ObjectKindFactory::Register(TestLink::kKind, m_previous); }
+
+private:
+    ObjectKindFactory::Creator m_previous;
+};
+
+void CollectIds(CDrawObj* obj, std::vector<GUID>& ids) {
+    ids.push_back(obj->m_guid);
+    if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+        for (CDrawObj* m : group->m_lstMembers)
+            CollectIds(m, ids);
+}
+
+std::vector<GUID> Ids(CDrawObj* obj) {
+    std::vector<GUID> ids;
+    CollectIds(obj, ids);
+    return ids;
+}
+
+class ImportTest : public DocTest {
+protected:
+    // Figure data: rectangle A (tag 1); a nested group holding rectangle B (tag 2) and a connector
+    // from A to B; a second connector from A to B.
+    std::vector<uint8_t> FigureData(bool layerValues) {
+        CDrawCombo group;
+        TestRect* a = MakeRect(&group, 0, 0, 20, 20, 1);
+        auto* nested = new CDrawCombo(&group);
+        TestRect* b = MakeRect(nested, 40, 0, 20, 20, 2);
+        auto* inner = new TestLink(nested);
+        inner->SetBoundRect(Gdiplus::RectF(20, 10, 20, 1));
+        inner->SetStartFigure(a->m_guid);
+        inner->SetEndFigure(b->m_guid);
+        nested->AddMember(b);
+        nested->AddMember(inner);
+        auto* outer = new TestLink(&group);
+        outer->SetBoundRect(Gdiplus::RectF(20, 15, 20, 1));
+        outer->SetStartFigure(a->m_guid);
+        outer->SetEndFigure(b->m_guid);
+        group.AddMember(a);
+        group.AddMember(nested);
+        group.AddMember(outer);
+        group.RecalcPath();
+        CArchive ar;
+        ar.WriteString(CDrawDoc::kFigureMagic);
+        group.Serialize(ar);
+        if (layerValues)
+            ar << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);
+        m_sourceIds = Ids(&group);
+        return ar.GetBuffer();
+    }
+
+    std::vector<GUID> m_sourceIds;
+    ScopedLinkKind m_linkKind;
+};
+
+TestRect* Tagged(CDrawCombo& group, int tag) {
+    std::vector<CDrawObj*> all;
+    std::function<void(CDrawObj*)> walk = [&](CDrawObj* o) {
+        all.push_back(o);
+        if (auto* g = dynamic_cast<CDrawCombo*>(o))
+            for (CDrawObj* m : g->m_lstMembers)
+                walk(m);
+    };
+    walk(&group);
+    for (CDrawObj* o : all)
+        if (auto* r = dynamic_cast<TestRect*>(o); r && !dynamic_cast<TestLink*>(o) && r->m_nTag == tag)
+            return r;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ImportTest, FigureFileIsCentredOnTheDropPointWithItsGuids) {
+    const std::string path = Path("figure.vsc");
+    WriteBytes(path, FigureData(true));
+    auto doc = NewDoc();
+    FakeView view;
+    std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaFile(path, 10.7f, 20.2f, &view);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(Ids(group.get()), m_sourceIds);
+    EXPECT_EQ(group->m_pCanvas, nullptr);
+    EXPECT_TRUE(doc->GetCurrentLayer()->m_lstMembers.empty());
+    Gdiplus::RectF bounds = group->GetWorldBounds();
+    EXPECT_NEAR(bounds.X + bounds.Width / 2, 1020, 1.0);  // client (10, 20) is document (1020, 2040)
+    EXPECT_NEAR(bounds.Y + bounds.Height / 2, 2040, 1.0);
+    EXPECT_NEAR(bounds.Width, 60, 1e-3);
+    // Without a view the point is taken in document coordinates.
+    group = doc->ImportVuvuvaFile(path, 300, 400, nullptr);
+    ASSERT_TRUE(group);
+    bounds = group->GetWorldBounds();
+    EXPECT_NEAR(bounds.X + bounds.Width / 2, 300, 1.0);
+    EXPECT_NEAR(bounds.Y + bounds.Height / 2, 400, 1.0);
+}
+
+TEST_F(ImportTest, ImportingTheSameFigureAgainGivesAllDistinctGuidsAndKeepsConnectorsAttached) {
+    const std::string path = Path("stencil.dat");
+    WriteBytes(path, FigureData(false));
+    auto doc = NewDoc();
+    CCanvas* layer = doc->GetCurrentLayer();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaFile(path, 50, 50, nullptr);
+        ASSERT_TRUE(group);
+        std::vector<GUID> all = Ids(layer);
+        const std::vector<GUID> imported = Ids(group.get());
+        all.insert(all.end(), imported.begin(), imported.end());
+        EXPECT_EQ(std::set<GUID>(all.begin(), all.end()).size(), all.size());
+
+        // Both connectors name this import's own A and B.
+        TestRect* a = Tagged(*group, 1);
+        TestRect* b = Tagged(*group, 2);
+        ASSERT_TRUE(a && b);
+        auto* nested = dynamic_cast<CDrawCombo*>(group->GetMemberAt(1));
+        ASSERT_TRUE(nested);
+        auto* inner = dynamic_cast<TestLink*>(nested->GetMemberAt(1));
+        auto* outer = dynamic_cast<TestLink*>(group->GetMemberAt(2));
+        ASSERT_TRUE(inner && outer);
+        for (TestLink* link : {inner, outer}) {
+            EXPECT_EQ(link->GetStartFigure(), a->m_guid);
+            EXPECT_EQ(link->GetEndFigure(), b->m_guid);
+        }
+        if (round == 0) {
+            EXPECT_EQ(imported, m_sourceIds);  // nothing collided
+        }
+        layer->AddMember(group.release());
+    }
+}
+
+TEST_F(ImportTest, UnreadableDataGivesNothing) {
+    const std::vector<uint8_t> data = FigureData(false);
+    auto doc = NewDoc();
+    const std::string path = Path("bad.dat");
+    EXPECT_EQ(doc->ImportVuvuvaFile(Path("missing.dat"), 0, 0, nullptr), nullptr);
+    WriteBytes(path, doc->StoreDrawing());  // a drawing file is no figure data
+    EXPECT_EQ(doc->ImportVuvuvaFile(path, 0, 0, nullptr), nullptr);
+    for (size_t size = 0; size < data.size(); ++size) {
+        WriteBytes(path, std::vector<uint8_t>(data.begin(), data.begin() + long(size)));
+        ASSERT_EQ(doc->ImportVuvuvaFile(path, 0, 0, nullptr), nullptr) << size;
+    }
+    EXPECT_TRUE(m_services.m_messages.empty());
+    EXPECT_TRUE(doc->GetCurrentLayer()->m_lstMembers.empty());
+}
