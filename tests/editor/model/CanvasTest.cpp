@@ -92,6 +92,8 @@ TEST(CanvasUndo, ANewActionDiscardsTheUndoneOnes) {
 TEST(CanvasUndo, UndoRunsNewestFirstAndRedoOldestFirst) {
     Layer l(0);
     for (int i = 0; i < 3; ++i) l->AddMember(MakeRect(l.layer.get(), 0, 0, 1, 1, i));
+    l->Undo();
+    EXPECT_EQ(l->m_lstSelection, (CObjList{l->GetMemberAt(1)}));  // the top figure after the undo
     while (l->Undo()) {
     }
     EXPECT_TRUE(l.Order().empty());
