@@ -14,11 +14,7 @@ void OnDeviceContext(CDC* dc, F&& draw) {
 
 }  // namespace
 
-Gdiplus::RectF CDrawObj::MeasureText(const std::string& /*text*/) { return Gdiplus::RectF(); }
-Gdiplus::RectF CDrawObj::MeasureTextSize(const std::string& /*text*/) { return Gdiplus::RectF(); }
-
 void CDrawObj::DrawHandleMarks(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawHandleMarks(g); }); }
-void CDrawObj::DrawRichText(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawRichText(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawRichText(g); }); }
 void CDrawObj::Draw(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::Draw(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { Draw(g); }); }
@@ -30,4 +26,3 @@ void CDrawObj::DrawFeedbackFrames(CDC* dc) {
 void CDrawObj::DrawShadow(Gdiplus::Graphics* /*g*/) {}
 void CDrawObj::DrawShadow(CDC* dc) { OnDeviceContext(dc, [this](Gdiplus::Graphics* g) { DrawShadow(g); }); }
 
-void CDrawObj::DrawText(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, const TextStruct&) {}
