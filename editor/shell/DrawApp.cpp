@@ -24,7 +24,8 @@ bool CDrawApp::OnInit() {
     CInstanceChecker checker;
     if (checker.PreviousInstanceRunning() && !m_smokeTest) {
         checker.ActivatePreviousInstance();
-        return false;
+        m_handedOver = true;  // OnRun ends the start with success
+        return true;
     }
     wxInitAllImageHandlers();
     auto* frame = new CMainFrame;
@@ -38,5 +39,7 @@ bool CDrawApp::OnInit() {
     }
     return true;
 }
+
+int CDrawApp::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }
 
 int CDrawApp::OnExit() { return wxApp::OnExit(); }
