@@ -122,7 +122,7 @@ Gdiplus::SizeF MeasureString(const std::string& utf8, const FontSpec& font, floa
 
 Gdiplus::Status AddStringToPath(Gdiplus::GraphicsPath& out, const std::string& utf8, const FontSpec& font,
                                 const Gdiplus::RectF& rect, const LayoutFormat& format) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);  // unbounded
     cairo_t* cr = cairo_create(surface);
     // The layout's own frame: u along the lines, v across them, turned a quarter for vertical
     // writing. The move to the rectangle is made on the finished outlines: Pango's glyph caches
@@ -163,11 +163,21 @@ Gdiplus::Status AddStringToPath(Gdiplus::GraphicsPath& out, const std::string& u
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
 
+    // Upright glyphs in vertical lines come out moved along the line by the font's vertical origin
+    // (for fonts without vertical metrics about the ascent). A full-width character, whose ink sits
+    // in the middle of its cell, tells by how much; every line is moved back by that.
+    double shift = 0;
+    if (format.vertical && !lines.empty()) {
+        Layout probe(ctx.get(), "中", font, 0);
+        PangoRectangle ink, logical;
+        pango_layout_get_extents(probe.get(), &ink, &logical);
+        shift = ((ink.x + ink.width / 2.0) - (logical.x + logical.width / 2.0)) / PANGO_SCALE;
+    }
     double offset = 0;
     if (format.lineAlignment == AlignCenter) offset = (across - block) / 2;
     else if (format.lineAlignment == AlignFar) offset = across - block;
     for (const Line& l : lines) {
-        cairo_move_to(cr, l.x, offset + l.baseline);
+        cairo_move_to(cr, l.x - shift, offset + l.baseline);
         pango_cairo_layout_line_path(cr, l.line);
     }
 
