@@ -254,11 +254,59 @@ cairo_pattern_t* HatchBrush::CreatePattern(const Matrix& world) const {
     return p;
 }
 
+// ---- TransformedBrush ----
+
+Status TransformedBrush::SetTransform(const Matrix* matrix) {
+    if (!matrix || !matrix->IsInvertible()) return Set(InvalidParameter);
+    m_transform = *matrix;
+    return Ok;
+}
+Status TransformedBrush::MultiplyTransform(const Matrix* matrix, MatrixOrder order) {
+    return m_transform.Multiply(matrix, order);
+}
+Status TransformedBrush::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
+    return m_transform.Translate(dx, dy, order);
+}
+Status TransformedBrush::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) { return m_transform.Scale(sx, sy, order); }
+Status TransformedBrush::RotateTransform(REAL angle, MatrixOrder order) { return m_transform.Rotate(angle, order); }
+
+// ---- GradientBrush ----
+
+Status GradientBrush::SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count) {
+    if (CheckBlend(blendFactors, blendPositions, count) != Ok) return Set(InvalidParameter);
+    m_blend = GradientBlend();
+    m_blend.factors.assign(blendFactors, blendFactors + count);
+    m_blend.positions.assign(blendPositions, blendPositions + count);
+    return Ok;
+}
+
+INT GradientBrush::GetBlendCount() const { return INT(m_blend.factors.size()); }
+
+Status GradientBrush::SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count) {
+    if (!presetColors || !blendPositions || count < 2 || blendPositions[0] != 0.0f ||
+        blendPositions[count - 1] != 1.0f)
+        return Set(InvalidParameter);
+    m_blend = GradientBlend();
+    m_blend.presetColors.assign(presetColors, presetColors + count);
+    m_blend.presetPositions.assign(blendPositions, blendPositions + count);
+    return Ok;
+}
+
+Status GradientBrush::SetBlendBellShape(REAL focus, REAL scale) {
+    ShapeBlend(m_blend, focus, scale, true);
+    return Ok;
+}
+
+Status GradientBrush::SetBlendTriangularShape(REAL focus, REAL scale) {
+    ShapeBlend(m_blend, focus, scale, false);
+    return Ok;
+}
+
 // ---- LinearGradientBrush ----
 
 LinearGradientBrush::LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1,
                                          const Color& color2)
-    : Brush(BrushTypeLinearGradient), m_start(point1), m_end(point2), m_colors{color1, color2} {
+    : GradientBrush(BrushTypeLinearGradient, WrapModeTile), m_start(point1), m_end(point2), m_colors{color1, color2} {
     m_rect = RectF(std::min(point1.X, point2.X), std::min(point1.Y, point2.Y), std::fabs(point2.X - point1.X),
                    std::fabs(point2.Y - point1.Y));
     if (point1 == point2) m_lastStatus = OutOfMemory;
@@ -278,7 +326,7 @@ void LinearGradientBrush::SetAxis(const RectF& rect, const PointF& origin, doubl
 
 LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2,
                                          LinearGradientMode mode)
-    : Brush(BrushTypeLinearGradient), m_colors{color1, color2} {
+    : GradientBrush(BrushTypeLinearGradient, WrapModeTile), m_colors{color1, color2} {
     if (rect.Width == 0 || rect.Height == 0) m_lastStatus = OutOfMemory;
     double w = rect.Width ? rect.Width : 1, h = rect.Height ? rect.Height : 1;
     switch (mode) {
@@ -295,7 +343,7 @@ LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& color1,
 
 LinearGradientBrush::LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, REAL angle,
                                          bool isAngleScalable)
-    : Brush(BrushTypeLinearGradient), m_colors{color1, color2} {
+    : GradientBrush(BrushTypeLinearGradient, WrapModeTile), m_colors{color1, color2} {
     if (rect.Width == 0 || rect.Height == 0) m_lastStatus = OutOfMemory;
     double w = rect.Width ? rect.Width : 1, h = rect.Height ? rect.Height : 1;
     double a = double(angle) * kPi / 180.0;
@@ -330,30 +378,10 @@ Status LinearGradientBrush::GetLinearColors(Color* colors) const {
     return Ok;
 }
 
-Status LinearGradientBrush::SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count) {
-    if (CheckBlend(blendFactors, blendPositions, count) != Ok) return Set(InvalidParameter);
-    m_blend = GradientBlend();
-    m_blend.factors.assign(blendFactors, blendFactors + count);
-    m_blend.positions.assign(blendPositions, blendPositions + count);
-    return Ok;
-}
-
-INT LinearGradientBrush::GetBlendCount() const { return INT(m_blend.factors.size()); }
-
 Status LinearGradientBrush::GetBlend(REAL* blendFactors, REAL* blendPositions, INT count) const {
     if (!blendFactors || !blendPositions || count < GetBlendCount()) return Set(InvalidParameter);
     std::copy(m_blend.factors.begin(), m_blend.factors.end(), blendFactors);
     std::copy(m_blend.positions.begin(), m_blend.positions.end(), blendPositions);
-    return Ok;
-}
-
-Status LinearGradientBrush::SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count) {
-    if (!presetColors || !blendPositions || count < 2 || blendPositions[0] != 0.0f ||
-        blendPositions[count - 1] != 1.0f)
-        return Set(InvalidParameter);
-    m_blend = GradientBlend();
-    m_blend.presetColors.assign(presetColors, presetColors + count);
-    m_blend.presetPositions.assign(blendPositions, blendPositions + count);
     return Ok;
 }
 
@@ -365,33 +393,6 @@ Status LinearGradientBrush::GetInterpolationColors(Color* presetColors, REAL* bl
     std::copy(m_blend.presetPositions.begin(), m_blend.presetPositions.end(), blendPositions);
     return Ok;
 }
-
-Status LinearGradientBrush::SetBlendBellShape(REAL focus, REAL scale) {
-    ShapeBlend(m_blend, focus, scale, true);
-    return Ok;
-}
-
-Status LinearGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale) {
-    ShapeBlend(m_blend, focus, scale, false);
-    return Ok;
-}
-
-Status LinearGradientBrush::SetTransform(const Matrix* matrix) {
-    if (!matrix || !matrix->IsInvertible()) return Set(InvalidParameter);
-    m_transform = *matrix;
-    return Ok;
-}
-
-Status LinearGradientBrush::MultiplyTransform(const Matrix* matrix, MatrixOrder order) {
-    return m_transform.Multiply(matrix, order);
-}
-Status LinearGradientBrush::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
-    return m_transform.Translate(dx, dy, order);
-}
-Status LinearGradientBrush::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) {
-    return m_transform.Scale(sx, sy, order);
-}
-Status LinearGradientBrush::RotateTransform(REAL angle, MatrixOrder order) { return m_transform.Rotate(angle, order); }
 
 cairo_pattern_t* LinearGradientBrush::CreatePattern(const Matrix&) const {
     cairo_pattern_t* p = cairo_pattern_create_linear(m_start.X, m_start.Y, m_end.X, m_end.Y);
@@ -409,7 +410,8 @@ cairo_pattern_t* LinearGradientBrush::CreatePattern(const Matrix&) const {
 
 // ---- PathGradientBrush ----
 
-PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : Brush(BrushTypePathGradient) {
+PathGradientBrush::PathGradientBrush(const GraphicsPath* path)
+    : GradientBrush(BrushTypePathGradient, WrapModeClamp) {
     if (!path || path->GetPointCount() < 2) {
         m_lastStatus = OutOfMemory;
         return;
@@ -418,7 +420,7 @@ PathGradientBrush::PathGradientBrush(const GraphicsPath* path) : Brush(BrushType
 }
 
 PathGradientBrush::PathGradientBrush(const PointF* points, INT count, WrapMode wrapMode)
-    : Brush(BrushTypePathGradient), m_wrap(wrapMode) {
+    : GradientBrush(BrushTypePathGradient, wrapMode) {
     if (!points || count < 2) {
         m_lastStatus = OutOfMemory;
         return;
@@ -487,50 +489,6 @@ Status PathGradientBrush::GetRectangle(RectF* rect) const {
     }
     return s;
 }
-
-Status PathGradientBrush::SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count) {
-    if (CheckBlend(blendFactors, blendPositions, count) != Ok) return Set(InvalidParameter);
-    m_blend = GradientBlend();
-    m_blend.factors.assign(blendFactors, blendFactors + count);
-    m_blend.positions.assign(blendPositions, blendPositions + count);
-    return Ok;
-}
-
-INT PathGradientBrush::GetBlendCount() const { return INT(m_blend.factors.size()); }
-
-Status PathGradientBrush::SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count) {
-    if (!presetColors || !blendPositions || count < 2 || blendPositions[0] != 0.0f ||
-        blendPositions[count - 1] != 1.0f)
-        return Set(InvalidParameter);
-    m_blend = GradientBlend();
-    m_blend.presetColors.assign(presetColors, presetColors + count);
-    m_blend.presetPositions.assign(blendPositions, blendPositions + count);
-    return Ok;
-}
-
-Status PathGradientBrush::SetBlendBellShape(REAL focus, REAL scale) {
-    ShapeBlend(m_blend, focus, scale, true);
-    return Ok;
-}
-
-Status PathGradientBrush::SetBlendTriangularShape(REAL focus, REAL scale) {
-    ShapeBlend(m_blend, focus, scale, false);
-    return Ok;
-}
-
-Status PathGradientBrush::SetTransform(const Matrix* matrix) {
-    if (!matrix || !matrix->IsInvertible()) return Set(InvalidParameter);
-    m_transform = *matrix;
-    return Ok;
-}
-Status PathGradientBrush::MultiplyTransform(const Matrix* matrix, MatrixOrder order) {
-    return m_transform.Multiply(matrix, order);
-}
-Status PathGradientBrush::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
-    return m_transform.Translate(dx, dy, order);
-}
-Status PathGradientBrush::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) { return m_transform.Scale(sx, sy, order); }
-Status PathGradientBrush::RotateTransform(REAL angle, MatrixOrder order) { return m_transform.Rotate(angle, order); }
 
 cairo_pattern_t* PathGradientBrush::CreatePattern(const Matrix&) const {
     cairo_pattern_t* p = cairo_pattern_create_mesh();
@@ -604,21 +562,21 @@ cairo_pattern_t* PathGradientBrush::CreatePattern(const Matrix&) const {
 
 // ---- TextureBrush ----
 
-TextureBrush::TextureBrush(Image* image, WrapMode wrapMode) : Brush(BrushTypeTextureFill), m_wrap(wrapMode) {
+TextureBrush::TextureBrush(Image* image, WrapMode wrapMode) : TransformedBrush(BrushTypeTextureFill, wrapMode) {
     Init(image, nullptr, nullptr);
 }
 
 TextureBrush::TextureBrush(Image* image, WrapMode wrapMode, const RectF& dstRect)
-    : Brush(BrushTypeTextureFill), m_wrap(wrapMode) {
+    : TransformedBrush(BrushTypeTextureFill, wrapMode) {
     Init(image, &dstRect, nullptr);
 }
 
 TextureBrush::TextureBrush(Image* image, const RectF& dstRect, const ImageAttributes* imageAttributes)
-    : Brush(BrushTypeTextureFill) {
+    : TransformedBrush(BrushTypeTextureFill, WrapModeTile) {
     Init(image, &dstRect, imageAttributes);
 }
 
-TextureBrush::TextureBrush(const TextureBrush& o) : Brush(o), m_transform(o.m_transform), m_wrap(o.m_wrap) {
+TextureBrush::TextureBrush(const TextureBrush& o) : TransformedBrush(o) {
     m_texture = o.m_texture ? cairo_surface_reference(o.m_texture) : nullptr;  // pixels are never changed
 }
 
@@ -671,20 +629,6 @@ cairo_surface_t* TextureBrush::Tile() const {
     cairo_destroy(cr);
     return m_tile;
 }
-
-Status TextureBrush::SetTransform(const Matrix* matrix) {
-    if (!matrix || !matrix->IsInvertible()) return Set(InvalidParameter);
-    m_transform = *matrix;
-    return Ok;
-}
-Status TextureBrush::MultiplyTransform(const Matrix* matrix, MatrixOrder order) {
-    return m_transform.Multiply(matrix, order);
-}
-Status TextureBrush::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
-    return m_transform.Translate(dx, dy, order);
-}
-Status TextureBrush::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) { return m_transform.Scale(sx, sy, order); }
-Status TextureBrush::RotateTransform(REAL angle, MatrixOrder order) { return m_transform.Rotate(angle, order); }
 
 cairo_pattern_t* TextureBrush::CreatePattern(const Matrix&) const {
     if (!m_texture) return cairo_pattern_create_rgba(0, 0, 0, 0);

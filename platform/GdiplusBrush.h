@@ -72,7 +72,41 @@ struct GradientBlend {
     std::vector<REAL> presetPositions;
 };
 
-class LinearGradientBrush : public Brush {
+// Gradient and texture brushes: their own transform (brush space -> world space) and wrap mode.
+class TransformedBrush : public Brush {
+public:
+    Status SetTransform(const Matrix* matrix);
+    Status GetTransform(Matrix* matrix) const { *matrix = m_transform; return Ok; }
+    Status ResetTransform() { m_transform.Reset(); return Ok; }
+    Status MultiplyTransform(const Matrix* matrix, MatrixOrder order = MatrixOrderPrepend);
+    Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
+    Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
+    Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend);
+    Status SetWrapMode(WrapMode wrapMode) { m_wrap = wrapMode; return Ok; }
+    WrapMode GetWrapMode() const { return m_wrap; }
+
+protected:
+    TransformedBrush(BrushType type, WrapMode wrapMode) : Brush(type), m_wrap(wrapMode) {}
+    Matrix m_transform;
+    WrapMode m_wrap;
+};
+
+// The blend settings shared by the linear and path gradient brushes.
+class GradientBrush : public TransformedBrush {
+public:
+    Status SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count);
+    INT GetBlendCount() const;
+    Status SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count);
+    // Bell (normal curve) and triangular blends peaking at focus (0..1) with the end colour share scale.
+    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
+    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
+
+protected:
+    using TransformedBrush::TransformedBrush;
+    GradientBlend m_blend;
+};
+
+class LinearGradientBrush : public GradientBrush {
 public:
     LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1, const Color& color2);
     LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, LinearGradientMode mode);
@@ -88,25 +122,9 @@ public:
     Status SetGammaCorrection(bool useGammaCorrection) { m_gamma = useGammaCorrection; return Ok; }
     bool GetGammaCorrection() const { return m_gamma; }
 
-    Status SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count);
-    INT GetBlendCount() const;
     Status GetBlend(REAL* blendFactors, REAL* blendPositions, INT count) const;
-    Status SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count);
     INT GetInterpolationColorCount() const;
     Status GetInterpolationColors(Color* presetColors, REAL* blendPositions, INT count) const;
-    // Bell (normal curve) and triangular blends peaking at focus (0..1) with the end colour share scale.
-    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
-    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
-
-    Status SetTransform(const Matrix* matrix);
-    Status GetTransform(Matrix* matrix) const { *matrix = m_transform; return Ok; }
-    Status ResetTransform() { m_transform.Reset(); return Ok; }
-    Status MultiplyTransform(const Matrix* matrix, MatrixOrder order = MatrixOrderPrepend);
-    Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
-    Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
-    Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend);
-    Status SetWrapMode(WrapMode wrapMode) { m_wrap = wrapMode; return Ok; }
-    WrapMode GetWrapMode() const { return m_wrap; }
 
     cairo_pattern_t* CreatePattern(const Matrix& world) const override;
 
@@ -115,15 +133,13 @@ private:
     RectF m_rect;
     PointF m_start, m_end;   // colour 1 at m_start, colour 2 at m_end (brush space)
     Color m_colors[2];
-    GradientBlend m_blend;
-    Matrix m_transform;
-    WrapMode m_wrap = WrapModeTile;
     bool m_gamma = false;
 };
 
 // Colour runs from the centre point (centre colour) to the path's boundary (surround colours, one per
-// boundary point, the last repeated). Nothing is painted outside the path.
-class PathGradientBrush : public Brush {
+// boundary point, the last repeated). Nothing is painted outside the path. Blend positions run from the
+// boundary (0) to the centre (1); factors are the share of the centre colour.
+class PathGradientBrush : public GradientBrush {
 public:
     explicit PathGradientBrush(const GraphicsPath* path);
     PathGradientBrush(const PointF* points, INT count, WrapMode wrapMode = WrapModeClamp);
@@ -141,23 +157,6 @@ public:
     Status GetRectangle(RectF* rect) const;
     Status SetFocusScales(REAL xScale, REAL yScale) { m_focusX = xScale; m_focusY = yScale; return Ok; }
 
-    // Positions run from the boundary (0) to the centre (1); factors are the share of the centre colour.
-    Status SetBlend(const REAL* blendFactors, const REAL* blendPositions, INT count);
-    INT GetBlendCount() const;
-    Status SetInterpolationColors(const Color* presetColors, const REAL* blendPositions, INT count);
-    Status SetBlendBellShape(REAL focus, REAL scale = 1.0f);
-    Status SetBlendTriangularShape(REAL focus, REAL scale = 1.0f);
-
-    Status SetTransform(const Matrix* matrix);
-    Status GetTransform(Matrix* matrix) const { *matrix = m_transform; return Ok; }
-    Status ResetTransform() { m_transform.Reset(); return Ok; }
-    Status MultiplyTransform(const Matrix* matrix, MatrixOrder order = MatrixOrderPrepend);
-    Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
-    Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
-    Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend);
-    Status SetWrapMode(WrapMode wrapMode) { m_wrap = wrapMode; return Ok; }
-    WrapMode GetWrapMode() const { return m_wrap; }
-
     cairo_pattern_t* CreatePattern(const Matrix& world) const override;
 
 private:
@@ -167,16 +166,13 @@ private:
     PointF m_center;
     Color m_centerColor = Color(0xFF000000);
     std::vector<Color> m_surround;
-    GradientBlend m_blend;
-    Matrix m_transform;
-    WrapMode m_wrap = WrapModeClamp;
     REAL m_focusX = 0, m_focusY = 0;
 };
 
 // Tiles an image (or a source rectangle of it) from the brush-space origin by the wrap mode; clamp
 // paints the image once. Image attributes (colour matrix, e.g. an alpha scale for the picture's
 // opacity) are applied to the brush's own copy of the pixels.
-class TextureBrush : public Brush {
+class TextureBrush : public TransformedBrush {
 public:
     explicit TextureBrush(Image* image, WrapMode wrapMode = WrapModeTile);
     TextureBrush(Image* image, WrapMode wrapMode, const RectF& dstRect);
@@ -187,16 +183,6 @@ public:
 
     Image* GetImage() const;  // a new copy the caller deletes
 
-    Status SetTransform(const Matrix* matrix);
-    Status GetTransform(Matrix* matrix) const { *matrix = m_transform; return Ok; }
-    Status ResetTransform() { m_transform.Reset(); return Ok; }
-    Status MultiplyTransform(const Matrix* matrix, MatrixOrder order = MatrixOrderPrepend);
-    Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend);
-    Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend);
-    Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend);
-    Status SetWrapMode(WrapMode wrapMode) { m_wrap = wrapMode; return Ok; }
-    WrapMode GetWrapMode() const { return m_wrap; }
-
     cairo_pattern_t* CreatePattern(const Matrix& world) const override;
 
 private:
@@ -205,8 +191,6 @@ private:
     cairo_surface_t* m_texture = nullptr;  // premultiplied ARGB32 copy of the source pixels
     mutable cairo_surface_t* m_tile = nullptr;  // the texture mirrored for the flip modes
     mutable WrapMode m_tileMode = WrapModeTile;
-    Matrix m_transform;
-    WrapMode m_wrap = WrapModeTile;
 };
 
 }  // namespace Gdiplus
