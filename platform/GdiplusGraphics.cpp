@@ -644,10 +644,22 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     return FillWith(brush, *p);
 }
 
-Status Graphics::DrawLine(const Pen* pen, const PointF& pt1, const PointF& pt2) {
+template <class Add>
+Status Graphics::StrokeNew(const Pen* pen, Add add) {
     GraphicsPath p;
-    p.AddLine(pt1, pt2);
+    if (add(p) != Ok) return m_lastStatus = InvalidParameter;
     return StrokePath(pen, p);
+}
+
+template <class Add>
+Status Graphics::FillNew(const Brush* brush, FillMode fillMode, Add add) {
+    GraphicsPath p(fillMode);
+    if (add(p) != Ok) return m_lastStatus = InvalidParameter;
+    return FillWith(brush, p);
+}
+
+Status Graphics::DrawLine(const Pen* pen, const PointF& pt1, const PointF& pt2) {
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddLine(pt1, pt2); });
 }
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
@@ -656,9 +668,7 @@ Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
 
 Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
     if (!points || count < 2) return m_lastStatus = InvalidParameter;
-    GraphicsPath p;
-    p.AddLines(points, count);
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddLines(points, count); });
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, const RectF& rect) { return DrawRectangles(pen, &rect, 1); }
@@ -668,62 +678,44 @@ Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL 
 }
 
 Status Graphics::DrawRectangles(const Pen* pen, const RectF* rects, INT count) {
-    if (!rects || count < 0) return m_lastStatus = InvalidParameter;
-    GraphicsPath p;
-    p.AddRectangles(rects, count);
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddRectangles(rects, count); });
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, const RectF& rect) {
-    GraphicsPath p;
-    p.AddEllipse(rect);
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddEllipse(rect); });
 }
 
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
     return DrawEllipse(pen, RectF(x, y, width, height));
 }
 
+// An arc or pie of an empty rectangle is no input error: it draws nothing.
 Status Graphics::DrawArc(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle) {
-    GraphicsPath p;
-    p.AddArc(rect, startAngle, sweepAngle);
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { p.AddArc(rect, startAngle, sweepAngle); return Ok; });
 }
 
 Status Graphics::DrawPie(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle) {
-    GraphicsPath p;
-    p.AddPie(rect, startAngle, sweepAngle);
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { p.AddPie(rect, startAngle, sweepAngle); return Ok; });
 }
 
 Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
-    GraphicsPath p;
-    if (p.AddPolygon(points, count) != Ok) return m_lastStatus = InvalidParameter;
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddPolygon(points, count); });
 }
 
 Status Graphics::DrawBezier(const Pen* pen, const PointF& pt1, const PointF& pt2, const PointF& pt3, const PointF& pt4) {
-    GraphicsPath p;
-    p.AddBezier(pt1, pt2, pt3, pt4);
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddBezier(pt1, pt2, pt3, pt4); });
 }
 
 Status Graphics::DrawBeziers(const Pen* pen, const PointF* points, INT count) {
-    GraphicsPath p;
-    if (p.AddBeziers(points, count) != Ok) return m_lastStatus = InvalidParameter;
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddBeziers(points, count); });
 }
 
 Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
-    GraphicsPath p;
-    if (p.AddCurve(points, count, tension) != Ok) return m_lastStatus = InvalidParameter;
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddCurve(points, count, tension); });
 }
 
 Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension) {
-    GraphicsPath p;
-    if (p.AddClosedCurve(points, count, tension) != Ok) return m_lastStatus = InvalidParameter;
-    return StrokePath(pen, p);
+    return StrokeNew(pen, [&](GraphicsPath& p) { return p.AddClosedCurve(points, count, tension); });
 }
 
 Status Graphics::FillRectangle(const Brush* brush, const RectF& rect) { return FillRectangles(brush, &rect, 1); }
@@ -733,16 +725,11 @@ Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, R
 }
 
 Status Graphics::FillRectangles(const Brush* brush, const RectF* rects, INT count) {
-    if (!rects || count < 0) return m_lastStatus = InvalidParameter;
-    GraphicsPath p;
-    p.AddRectangles(rects, count);
-    return FillWith(brush, p);
+    return FillNew(brush, FillModeAlternate, [&](GraphicsPath& p) { return p.AddRectangles(rects, count); });
 }
 
 Status Graphics::FillEllipse(const Brush* brush, const RectF& rect) {
-    GraphicsPath p;
-    p.AddEllipse(rect);
-    return FillWith(brush, p);
+    return FillNew(brush, FillModeAlternate, [&](GraphicsPath& p) { return p.AddEllipse(rect); });
 }
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
@@ -750,21 +737,18 @@ Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REA
 }
 
 Status Graphics::FillPie(const Brush* brush, const RectF& rect, REAL startAngle, REAL sweepAngle) {
-    GraphicsPath p;
-    p.AddPie(rect, startAngle, sweepAngle);
-    return FillWith(brush, p);
+    return FillNew(brush, FillModeAlternate, [&](GraphicsPath& p) {
+        p.AddPie(rect, startAngle, sweepAngle);
+        return Ok;
+    });
 }
 
 Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode fillMode) {
-    GraphicsPath p(fillMode);
-    if (p.AddPolygon(points, count) != Ok) return m_lastStatus = InvalidParameter;
-    return FillWith(brush, p);
+    return FillNew(brush, fillMode, [&](GraphicsPath& p) { return p.AddPolygon(points, count); });
 }
 
 Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode fillMode, REAL tension) {
-    GraphicsPath p(fillMode);
-    if (p.AddClosedCurve(points, count, tension) != Ok) return m_lastStatus = InvalidParameter;
-    return FillWith(brush, p);
+    return FillNew(brush, fillMode, [&](GraphicsPath& p) { return p.AddClosedCurve(points, count, tension); });
 }
 
 // -- images --

@@ -183,6 +183,11 @@ private:
     void DeviceMatrix(double* m) const;
     Status StrokePath(const Pen* pen, const GraphicsPath& path);
     Status FillWith(const Brush* brush, const GraphicsPath& path);
+    // Stroke or fill a new path that 'add' builds; when 'add' fails the input was bad and nothing is drawn.
+    template <class Add>
+    Status StrokeNew(const Pen* pen, Add add);
+    template <class Add>
+    Status FillNew(const Brush* brush, FillMode fillMode, Add add);
     void AppendPath(const GraphicsPath& path) const;
     Status AddClip(const GraphicsPath& path, CombineMode mode);
 
