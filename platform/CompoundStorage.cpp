@@ -328,27 +328,28 @@ void Storage::Touch() {
     m_changed = true;
 }
 
-std::unique_ptr<Storage> Storage::OpenStorage(std::string_view name, uint32_t mode, Error* error) {
+// The existing child storage (or stream) of that name, acquired for 'mode'; null with the error set
+// when there is none or it may not be opened so.
+std::shared_ptr<Node> Storage::OpenChild(std::string_view name, bool storage, uint32_t mode, Error* error) {
     std::u16string wide;
     Error e = ToName(name, wide);
     std::shared_ptr<Node> node = e == Error::None ? Find(wide) : nullptr;
-    if (e == Error::None && (!node || !node->IsStorage())) e = Error::FileNotFound;
+    if (e == Error::None && (!node || node->IsStorage() != storage)) e = Error::FileNotFound;
     if (e == Error::None && Writes(mode) && !CanWrite()) e = Error::AccessDenied;
     if (e == Error::None && !Acquire(*node, mode)) e = Error::AccessDenied;
     SetError(error, e);
-    if (e != Error::None) return nullptr;
+    return e == Error::None ? node : nullptr;
+}
+
+std::unique_ptr<Storage> Storage::OpenStorage(std::string_view name, uint32_t mode, Error* error) {
+    std::shared_ptr<Node> node = OpenChild(name, true, mode, error);
+    if (!node) return nullptr;
     return std::unique_ptr<Storage>(new Storage(m_session, node, mode));
 }
 
 std::unique_ptr<Stream> Storage::OpenStream(std::string_view name, uint32_t mode, Error* error) {
-    std::u16string wide;
-    Error e = ToName(name, wide);
-    std::shared_ptr<Node> node = e == Error::None ? Find(wide) : nullptr;
-    if (e == Error::None && (!node || node->IsStorage())) e = Error::FileNotFound;
-    if (e == Error::None && Writes(mode) && !CanWrite()) e = Error::AccessDenied;
-    if (e == Error::None && !Acquire(*node, mode)) e = Error::AccessDenied;
-    SetError(error, e);
-    if (e != Error::None) return nullptr;
+    std::shared_ptr<Node> node = OpenChild(name, false, mode, error);
+    if (!node) return nullptr;
     return std::unique_ptr<Stream>(new Stream(m_session, node, mode));
 }
 
@@ -359,7 +360,9 @@ Error Storage::CheckChange(std::u16string_view name) const {
     return Error::None;
 }
 
-std::unique_ptr<Storage> Storage::CreateStorage(std::string_view name, uint32_t mode, Error* error) {
+// A new empty child of that type, acquired for 'mode', in place of an existing one of that name when
+// 'mode' has Mode::Create; null with the error set when it may not be made.
+std::shared_ptr<Node> Storage::NewChild(std::string_view name, ElementType type, uint32_t mode, Error* error) {
     std::u16string wide;
     Error e = ToName(name, wide);
     if (e == Error::None) e = CheckChange(wide);
@@ -372,33 +375,25 @@ std::unique_ptr<Storage> Storage::CreateStorage(std::string_view name, uint32_t 
     if (existing) Erase(*m_node, existing.get());
     auto node = std::make_shared<Node>();
     node->name = wide;
-    node->type = ElementType::Storage;
-    node->created = node->modified = FileTimeNow();
+    node->type = type;
+    if (type == ElementType::Storage) node->created = node->modified = FileTimeNow();
     Insert(m_node, node);
     Touch();
     Acquire(*node, mode);
+    return node;
+}
+
+std::unique_ptr<Storage> Storage::CreateStorage(std::string_view name, uint32_t mode, Error* error) {
+    std::shared_ptr<Node> node = NewChild(name, ElementType::Storage, mode, error);
+    if (!node) return nullptr;
     std::unique_ptr<Storage> storage(new Storage(m_session, node, mode));
     storage->m_changed = true;
     return storage;
 }
 
 std::unique_ptr<Stream> Storage::CreateStream(std::string_view name, uint32_t mode, Error* error) {
-    std::u16string wide;
-    Error e = ToName(name, wide);
-    if (e == Error::None) e = CheckChange(wide);
-    if (e == Error::None && !Writes(mode)) e = Error::InvalidFlag;
-    std::shared_ptr<Node> existing = e == Error::None ? Find(wide) : nullptr;
-    if (existing && !(mode & Mode::Create)) e = Error::FileAlreadyExists;
-    if (existing && e == Error::None && AnyOpen(*existing)) e = Error::AccessDenied;
-    SetError(error, e);
-    if (e != Error::None) return nullptr;
-    if (existing) Erase(*m_node, existing.get());
-    auto node = std::make_shared<Node>();
-    node->name = wide;
-    node->type = ElementType::Stream;
-    Insert(m_node, node);
-    Touch();
-    Acquire(*node, mode);
+    std::shared_ptr<Node> node = NewChild(name, ElementType::Stream, mode, error);
+    if (!node) return nullptr;
     std::unique_ptr<Stream> stream(new Stream(m_session, node, mode));
     stream->m_changed = true;
     return stream;

@@ -125,6 +125,8 @@ private:
     Storage(std::shared_ptr<Session> session, std::shared_ptr<Node> node, uint32_t mode);
     std::shared_ptr<Node> Find(std::u16string_view name) const;
     Error CheckChange(std::u16string_view name) const;
+    std::shared_ptr<Node> OpenChild(std::string_view name, bool storage, uint32_t mode, Error* error);
+    std::shared_ptr<Node> NewChild(std::string_view name, ElementType type, uint32_t mode, Error* error);
     void Touch();
 
     std::shared_ptr<Session> m_session;
