@@ -2,28 +2,16 @@
 #include <cmath>
 
 #include "geometry/Edge2D.h"
+#include "geometry/EdgeDetail.h"
 
 namespace RazevoVari {
 
+using detail::KeepPoints;
+using detail::kRedPen;
+
 namespace {
 
-const CPen kRedPen{CPen::solid, 1, MakeColorRef(255, 0, 0)};
 const CPen kThinRedPen{CPen::solid, 0, MakeColorRef(255, 0, 0)};
-
-// Keeps the points that 'keep' accepts, compacted from r1; returns how many.
-template <class Keep>
-int KeepPoints(int n, Vuvuva2D& r1, Vuvuva2D& r2, Keep keep) {
-    if (n <= 0) return 0;
-    bool k1 = keep(r1);
-    bool k2 = n >= 2 && keep(r2);
-    if (k1 && k2) return 2;
-    if (k1) return 1;
-    if (k2) {
-        r1 = r2;
-        return 1;
-    }
-    return 0;
-}
 
 // The whole circle (or the arc from 'from' to 'to') through the device context's arc call, with the
 // box of the circle rounded as the drawing has always rounded it.
@@ -31,6 +19,21 @@ void CircleArc(GdiDevice* dc, const Circle2D& c, CPoint from, CPoint to) {
     double cx = c.center.x, cy = c.center.y, r = c.radius;
     dc->Arc(TruncToInt(cx - r + 0.5), TruncToInt(cy - r + 0.5), TruncToInt(cx + r), TruncToInt(cy + r), from.x, from.y,
             to.x, to.y);
+}
+
+// The angle a of an end's new point, moved by a turn when it would pass the other end's angle: the
+// arc keeps running from one end to the other the way it ran.
+double EndAngle(double a, double own, double other) {
+    if (other < own && a < other) return a + k2Pi;
+    if (other > own && a > other) return a - k2Pi;
+    return a;
+}
+
+// The point halfway round between the two angles, as far from the centre as p.
+Vuvuva2D HalfwayPoint(const Vuvuva2D& center, double a1, double a2, const Vuvuva2D& p) {
+    Vuvuva2D m(1, 0);
+    m.SetAngle((a1 + a2) / 2);
+    return center + m * (p - center).GetLen();
 }
 
 }  // namespace
@@ -239,31 +242,17 @@ void Arc2D::Sort() {
 
 int Arc2D::SetP1(Vuvuva2D p) {
     if (IsIn(p) != 0) return -1;
-    double a = (p - center).GetAngle();
-    if (endAngle < startAngle && a < endAngle)
-        a += k2Pi;
-    else if (endAngle > startAngle && a > endAngle)
-        a -= k2Pi;
+    startAngle = EndAngle((p - center).GetAngle(), startAngle, endAngle);
     P1 = p;
-    startAngle = a;
-    Vuvuva2D m(1, 0);
-    m.SetAngle((startAngle + endAngle) / 2);
-    mid = center + m * (p - center).GetLen();
+    mid = HalfwayPoint(center, startAngle, endAngle, p);
     return 0;
 }
 
 int Arc2D::SetP2(Vuvuva2D p) {
     if (IsIn(p) != 0) return -1;
-    double a = (p - center).GetAngle();
-    if (startAngle < endAngle && a < startAngle)
-        a += k2Pi;
-    else if (startAngle > endAngle && a > startAngle)
-        a -= k2Pi;
+    endAngle = EndAngle((p - center).GetAngle(), endAngle, startAngle);
     P2 = p;
-    endAngle = a;
-    Vuvuva2D m(1, 0);
-    m.SetAngle((startAngle + endAngle) / 2);
-    mid = center + m * (p - center).GetLen();
+    mid = HalfwayPoint(center, startAngle, endAngle, p);
     return 0;
 }
 

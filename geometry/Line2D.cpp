@@ -2,31 +2,18 @@
 #include <cmath>
 
 #include "geometry/Edge2D.h"
+#include "geometry/EdgeDetail.h"
 #include "platform/Archive.h"
 
 namespace RazevoVari {
 
-namespace {
+using detail::KeepPoints;
+using detail::kRedPen;
 
-const CPen kRedPen{CPen::solid, 1, MakeColorRef(255, 0, 0)};
+namespace {
 
 // The arc behind an edge handed in as an arc; null for anything else.
 const Arc2D* AsArc(const Edge* e) { return dynamic_cast<const Arc2D*>(e); }
-
-// Keeps the points that 'keep' accepts, compacted from r1; returns how many.
-template <class Keep>
-int KeepPoints(int n, Vuvuva2D& r1, Vuvuva2D& r2, Keep keep) {
-    if (n <= 0) return 0;
-    bool k1 = keep(r1);
-    bool k2 = n >= 2 && keep(r2);
-    if (k1 && k2) return 2;
-    if (k1) return 1;
-    if (k2) {
-        r1 = r2;
-        return 1;
-    }
-    return 0;
-}
 
 }  // namespace
 
