@@ -33,21 +33,9 @@ POSITION CEdgeList::Prev(POSITION pos) const {
     return pos ? pos : CList::GetTailPosition();
 }
 
-Vuvuva2D& CEdgeList::GetNext(POSITION& pos) {
-    Vuvuva2D& v = GetAt(pos);
-    pos = Next(pos);
-    return v;
-}
-
 const Vuvuva2D& CEdgeList::GetNext(POSITION& pos) const {
     const Vuvuva2D& v = GetAt(pos);
     pos = Next(pos);
-    return v;
-}
-
-Vuvuva2D& CEdgeList::GetPrev(POSITION& pos) {
-    Vuvuva2D& v = GetAt(pos);
-    pos = Prev(pos);
     return v;
 }
 
@@ -56,6 +44,10 @@ const Vuvuva2D& CEdgeList::GetPrev(POSITION& pos) const {
     pos = Prev(pos);
     return v;
 }
+
+Vuvuva2D& CEdgeList::GetNext(POSITION& pos) { return const_cast<Vuvuva2D&>(std::as_const(*this).GetNext(pos)); }
+
+Vuvuva2D& CEdgeList::GetPrev(POSITION& pos) { return const_cast<Vuvuva2D&>(std::as_const(*this).GetPrev(pos)); }
 
 POSITION CEdgeList::IsSelected(Vuvuva2D p) const {
     for (POSITION pos = m_head; pos;) {

@@ -32,26 +32,10 @@ public:
     const TYPE& GetAt(POSITION pos) const { return NodeOf(pos)->value; }
     void SetAt(POSITION pos, const TYPE& value) { NodeOf(pos)->value = value; }
 
-    TYPE& GetNext(POSITION& pos) {
-        Node* n = NodeOf(pos);
-        pos = Pos(n->next);
-        return n->value;
-    }
-    const TYPE& GetNext(POSITION& pos) const {
-        Node* n = NodeOf(pos);
-        pos = Pos(n->next);
-        return n->value;
-    }
-    TYPE& GetPrev(POSITION& pos) {
-        Node* n = NodeOf(pos);
-        pos = Pos(n->prev);
-        return n->value;
-    }
-    const TYPE& GetPrev(POSITION& pos) const {
-        Node* n = NodeOf(pos);
-        pos = Pos(n->prev);
-        return n->value;
-    }
+    TYPE& GetNext(POSITION& pos) { return Step(pos, &Node::next); }
+    const TYPE& GetNext(POSITION& pos) const { return Step(pos, &Node::next); }
+    TYPE& GetPrev(POSITION& pos) { return Step(pos, &Node::prev); }
+    const TYPE& GetPrev(POSITION& pos) const { return Step(pos, &Node::prev); }
 
     POSITION AddHead(const TYPE& value) { return InsertBefore(GetHeadPosition(), value); }
     POSITION AddTail(const TYPE& value) { return InsertAfter(GetTailPosition(), value); }
@@ -124,6 +108,12 @@ private:
     };
     static Node* NodeOf(POSITION pos) { return reinterpret_cast<Node*>(pos); }
     static POSITION Pos(Node* n) { return reinterpret_cast<POSITION>(n); }
+    // The element at 'pos'; 'pos' moves on along 'link'.
+    static TYPE& Step(POSITION& pos, Node* Node::*link) {
+        Node* n = NodeOf(pos);
+        pos = Pos(n->*link);
+        return n->value;
+    }
     void Link(Node* n) {
         (n->prev ? n->prev->next : m_head) = n;
         (n->next ? n->next->prev : m_tail) = n;
