@@ -36,6 +36,14 @@ Vuvuva2D HalfwayPoint(const Vuvuva2D& center, double a1, double a2, const Vuvuva
     return center + m * (p - center).GetLen();
 }
 
+// An arc being made again: its type, its two end points and a cleared flag.
+void Restart(Edge& arc, Vuvuva2D p1, Vuvuva2D p2) {
+    arc.type = kEdgeArc;
+    arc.P1 = p1;
+    arc.P2 = p2;
+    arc.flag = false;
+}
+
 }  // namespace
 
 bool ValueBetween(double a, double b, double c) {
@@ -197,10 +205,7 @@ void Arc2D::SetAngles(bool counterClockwise) {
 }
 
 int Arc2D::CreateFrom3P(Vuvuva2D p1, Vuvuva2D p2, Vuvuva2D p3) {
-    type = kEdgeArc;
-    P1 = p1;
-    P2 = p2;
-    flag = false;
+    Restart(*this, p1, p2);
     if (Circle2D::CreateFrom3P(p1, p2, p3) != 0) return -1;
     mid = p3;
     SetAngles(((mid - P1) ^ (P2 - P1)) > 0);
@@ -208,10 +213,7 @@ int Arc2D::CreateFrom3P(Vuvuva2D p1, Vuvuva2D p2, Vuvuva2D p3) {
 }
 
 int Arc2D::CreateFromPPC(Vuvuva2D p1, Vuvuva2D p2, Vuvuva2D c, bool counterClockwise) {
-    type = kEdgeArc;
-    P1 = p1;
-    P2 = p2;
-    flag = false;
+    Restart(*this, p1, p2);
     if (Circle2D::CreateFromPPC(p1, p2, c) != 0) return -1;
     SetAngles(counterClockwise);
     mid = GetP((startAngle + endAngle) / 2);
@@ -219,10 +221,7 @@ int Arc2D::CreateFromPPC(Vuvuva2D p1, Vuvuva2D p2, Vuvuva2D c, bool counterClock
 }
 
 int Arc2D::CreateLesserArc(Vuvuva2D p1, Vuvuva2D p2, Vuvuva2D c) {
-    type = kEdgeArc;
-    P1 = p1;
-    P2 = p2;
-    flag = false;
+    Restart(*this, p1, p2);
     if (Circle2D::CreateFromPPC(p1, p2, c) != 0) return -1;
     if ((p2 - c).GetAngle() - (p1 - c).GetAngle() > k2Pi) return CreateFromPPC(p1, p2, c, true);
     return CreateFromPPC(p2, p1, c, true);
