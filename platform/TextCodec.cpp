@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <stdexcept>
 
@@ -69,6 +70,31 @@ private:
 
 const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
+// The code units of 'text' as 'size' little-endian bytes each.
+template <class Unit>
+std::string LittleEndianBytes(std::basic_string_view<Unit> text, size_t size) {
+    std::string bytes;
+    bytes.reserve(text.size() * size);
+    for (Unit u : text) {
+        auto c = static_cast<uint32_t>(u);
+        for (size_t k = 0; k < size; ++k) bytes.push_back(static_cast<char>((c >> (8 * k)) & 0xFF));
+    }
+    return bytes;
+}
+
+// The code units held in 'bytes', 'size' little-endian bytes each; a trailing part unit is dropped.
+template <class Unit>
+std::basic_string<Unit> FromLittleEndianBytes(const std::string& bytes, size_t size) {
+    std::basic_string<Unit> out(bytes.size() / size, Unit(0));
+    for (size_t i = 0; i < out.size(); ++i) {
+        const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + size * i;
+        uint32_t v = 0;
+        for (size_t k = 0; k < size; ++k) v |= static_cast<uint32_t>(b[k]) << (8 * k);
+        out[i] = static_cast<Unit>(v);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
@@ -86,47 +112,25 @@ std::string GbkToUtf8(std::string_view gbk) {
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     if (utf16.empty()) return {};
     Iconv cv("UTF-8", "UTF-16LE");
-    std::string bytes;
-    bytes.reserve(utf16.size() * 2);
-    for (char16_t c : utf16) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return cv.Run(bytes, kReplacement, 2);
+    return cv.Run(LittleEndianBytes(utf16, 2), kReplacement, 2);
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     if (utf8.empty()) return {};
     Iconv cv("UTF-16LE", "UTF-8");
-    std::string bytes = cv.Run(utf8, std::string("\xFD\xFF", 2), 0);
-    std::u16string out(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return out;
+    return FromLittleEndianBytes<char16_t>(cv.Run(utf8, std::string("\xFD\xFF", 2), 0), 2);
 }
 
 std::wstring Utf8ToWide(std::string_view utf8) {
     if (utf8.empty()) return {};
     Iconv cv("UTF-32LE", "UTF-8");
-    std::string bytes = cv.Run(utf8, std::string("\xFD\xFF\0\0", 4), 0);
-    std::wstring out(bytes.size() / 4, L'\0');
-    for (size_t i = 0; i < out.size(); ++i) {
-        const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
-        out[i] = static_cast<wchar_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24));
-    }
-    return out;
+    return FromLittleEndianBytes<wchar_t>(cv.Run(utf8, std::string("\xFD\xFF\0\0", 4), 0), 4);
 }
 
 std::string WideToUtf8(std::wstring_view wide) {
     if (wide.empty()) return {};
     Iconv cv("UTF-8", "UTF-32LE");
-    std::string bytes;
-    bytes.reserve(wide.size() * 4);
-    for (wchar_t w : wide) {
-        auto c = static_cast<uint32_t>(w);
-        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((c >> (8 * k)) & 0xFF));
-    }
-    return cv.Run(bytes, kReplacement, 4);
+    return cv.Run(LittleEndianBytes(wide, 4), kReplacement, 4);
 }
 
 bool IsValidUtf8(std::string_view text) {
