@@ -324,9 +324,7 @@ Status GraphicsPath::Widen(const Pen* pen, const Matrix* matrix, REAL flatness) 
     double tol = flatness > 0 ? flatness : 0.25;
     auto polys = detail::StrokeOutline(detail::FlattenFigures(*this, tol), *pen, tol);
     FillMode mode = m_fillMode;
-    m_points.clear();
-    m_types.clear();
-    m_newFigure = true;
+    Reset();
     detail::PolygonsToPath(polys, *this);
     m_fillMode = mode;
     return Ok;
@@ -336,9 +334,7 @@ Status GraphicsPath::Outline(const Matrix* matrix, REAL flatness) {
     Transform(matrix);
     double tol = flatness > 0 ? flatness : 0.25;
     auto polys = detail::Union(detail::FiguresToPolygons(detail::FlattenFigures(*this, tol)), true);
-    m_points.clear();
-    m_types.clear();
-    m_newFigure = true;
+    Reset();
     detail::PolygonsToPath(polys, *this);
     m_fillMode = FillModeWinding;
     return Ok;
