@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the document tests: a fixture with its own data folder, application services
+// Helpers of the document tests: a fixture with its own data folder, application services
 // that record what the document shows and asks, and file helpers.
 #include <gtest/gtest.h>
 
