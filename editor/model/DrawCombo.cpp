@@ -16,11 +16,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-// A feedback pen of a line style (flat caps); null for the styles that draw no line.
-std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width) {
-    return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, color, width, 0));
-}
-
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // Groups nest inside groups in a file; deeper nesting than this is no drawing anyone made, and the
@@ -57,22 +52,6 @@ template <class Fn> void WithGraphics(CDC* dc, Fn fn) {
 }
 
 }  // namespace
-
-RectF TransformRectBounds(const RectF& rc, const Matrix* first, const Matrix& m) {
-    PointF pts[4] = {PointF(rc.X, rc.Y), PointF(rc.X + rc.Width, rc.Y), PointF(rc.X + rc.Width, rc.Y + rc.Height),
-                     PointF(rc.X, rc.Y + rc.Height)};
-    if (first)
-        first->TransformPoints(pts, 4);
-    m.TransformPoints(pts, 4);
-    float l = pts[0].X, t = pts[0].Y, r = pts[0].X, b = pts[0].Y;
-    for (const PointF& p : pts) {
-        l = std::min(l, p.X);
-        t = std::min(t, p.Y);
-        r = std::max(r, p.X);
-        b = std::max(b, p.Y);
-    }
-    return RectF(l, t, r - l, b - t);
-}
 
 // --- construction -----------------------------------------------------------------------------------
 
@@ -603,6 +582,10 @@ void CDrawCombo::SetText(TextStruct v) {
 }
 
 // --- drawing ----------------------------------------------------------------------------------------
+
+std::unique_ptr<Gdiplus::Pen> CDrawCombo::FramePen(int style, Gdiplus::Color color, float width) {
+    return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, color, width, 0));
+}
 
 void CDrawCombo::DrawMembers(Gdiplus::Graphics* g) {
     for (CDrawObj* m : m_lstMembers) {

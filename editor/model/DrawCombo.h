@@ -14,6 +14,7 @@
 // Group record: the common object record, an int member count, then per member its int ObjectKind
 // and its own record. Loading re-creates every member through the ObjectKindFactory.
 #include <list>
+#include <memory>
 #include <string>
 
 #include "editor/model/DrawObj.h"
@@ -161,7 +162,6 @@ protected:
     void CentreRotationOnReference();
     // Members of a draw pass: shadow then draw, or only one of the passes.
     void DrawMembers(Gdiplus::Graphics* g);
+    // A feedback pen of a line style (flat caps); null for the styles that draw no line.
+    static std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width);
 };
-
-// The bounding rectangle of the four corners of 'rc' under 'first' (may be null) and then 'm'.
-Gdiplus::RectF TransformRectBounds(const Gdiplus::RectF& rc, const Gdiplus::Matrix* first, const Gdiplus::Matrix& m);

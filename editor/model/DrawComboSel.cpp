@@ -14,11 +14,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-// A feedback pen of a line style (flat caps); null for the styles that draw no line.
-std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width) {
-    return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, color, width, 0));
-}
-
 constexpr float kSelectionMargin = 15.0f;  // the handles lie this far outside the bounds
 constexpr float kRotateHandleLift = 20.0f;
 
@@ -67,22 +62,13 @@ int CDrawComboSel::AddObjects(const CObjList& objects) {
 PointF CDrawComboSel::GetHandle(int n, int /*mode*/) const {
     const RectF& r = m_rcReference;
     const RectF g = Grown(m_rcBound, kSelectionMargin);
-    const float cx = r.X + r.Width * 0.5f, cy = r.Y + r.Height * 0.5f;
-    const float right = r.X + r.Width, bottom = r.Y + r.Height;
     PointF p;
-    switch (n) {
-    case 1: p = PointF(r.X, r.Y); break;
-    case 2: p = PointF(cx, r.Y); break;
-    case 3: p = PointF(right, r.Y); break;
-    case 4: p = PointF(right, cy); break;
-    case 5: p = PointF(right, bottom); break;
-    case 6: p = PointF(cx, bottom); break;
-    case 7: p = PointF(r.X, bottom); break;
-    case 8: p = PointF(r.X, cy); break;
-    case 9: p = m_ptRotateCenter; break;
-    case 10: p = PointF(m_ptRotateCenter.X, r.Y); break;
-    default: return PointF(0, 0);
-    }
+    if (n == 9)
+        p = m_ptRotateCenter;
+    else if (n == 10)
+        p = PointF(m_ptRotateCenter.X, r.Y);
+    else if (!BoxHandlePoint(r, n, p))
+        return PointF(0, 0);
     p = MapPointBetweenRects(p, r, g);
     if (n == 10)
         p.Y -= kRotateHandleLift;

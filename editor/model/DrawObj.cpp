@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "attributes/records/GuidText.h"
 #include "geometry/Edge2D.h"
@@ -57,22 +58,6 @@ uint8_t AlphaOf(float a) {
 RectF Normalized(RectF rc) {
     NormalizeRectF(rc);
     return rc;
-}
-
-// Smallest axis-aligned rectangle holding the four corners of rc after 'first' and then 'second'.
-RectF TransformedBounds(const RectF& rc, const Matrix* first, const Matrix& second) {
-    PointF pts[4] = {{rc.X, rc.Y}, {rc.X + rc.Width, rc.Y}, {rc.X + rc.Width, rc.Y + rc.Height},
-                     {rc.X, rc.Y + rc.Height}};
-    if (first) first->TransformPoints(pts, 4);
-    second.TransformPoints(pts, 4);
-    float l = pts[0].X, t = pts[0].Y, r = l, b = t;
-    for (const PointF& p : pts) {
-        l = std::min(l, p.X);
-        r = std::max(r, p.X);
-        t = std::min(t, p.Y);
-        b = std::max(b, p.Y);
-    }
-    return RectF(l, t, r - l, b - t);
 }
 
 // The largest factor by which the matrix stretches a vector (its largest singular value).
@@ -413,28 +398,35 @@ PointF CDrawObj::GetRotateHandlePos() const {
 
 int CDrawObj::GetHandleCount(int /*mode*/) const { return 10; }
 
-PointF CDrawObj::GetHandle(int n, int /*mode*/) const {
-    const RectF& r = m_rcReference;
+bool CDrawObj::BoxHandlePoint(const RectF& r, int n, PointF& p) {
     const float cx = r.X + r.Width * 0.5f, cy = r.Y + r.Height * 0.5f;
     const float right = r.X + r.Width, bottom = r.Y + r.Height;
-    PointF p;
     switch (n) {
-    case 1: p = PointF(r.X, r.Y); break;
-    case 2: p = PointF(cx, r.Y); break;
-    case 3: p = PointF(right, r.Y); break;
-    case 4: p = PointF(right, cy); break;
-    case 5: p = PointF(right, bottom); break;
-    case 6: p = PointF(cx, bottom); break;
-    case 7: p = PointF(r.X, bottom); break;
-    case 8: p = PointF(r.X, cy); break;
-    case 9: return GetRotateCenter();
-    case 10:
+    case 1: p = PointF(r.X, r.Y); return true;
+    case 2: p = PointF(cx, r.Y); return true;
+    case 3: p = PointF(right, r.Y); return true;
+    case 4: p = PointF(right, cy); return true;
+    case 5: p = PointF(right, bottom); return true;
+    case 6: p = PointF(cx, bottom); return true;
+    case 7: p = PointF(r.X, bottom); return true;
+    case 8: p = PointF(r.X, cy); return true;
+    default: return false;
+    }
+}
+
+PointF CDrawObj::GetHandle(int n, int /*mode*/) const {
+    const RectF& r = m_rcReference;
+    if (n == 9)
+        return GetRotateCenter();
+    PointF p;
+    if (n == 10) {
         p = MapPointBetweenRects(PointF(m_ptRotateCenter.X, r.Y), m_rcReference, m_rcBound);
         p.Y -= kHandleLift;
         TransformPoint(p);
         return p;
-    default: return PointF(0, 0);
     }
+    if (!BoxHandlePoint(r, n, p))
+        return PointF(0, 0);
     p = MapPointBetweenRects(p, m_rcReference, m_rcBound);
     TransformPoint(p);
     return p;
@@ -486,12 +478,12 @@ void CDrawObj::SetReferenceRect(float x, float y, float width, float height) {
 
 // --- bounds ----------------------------------------------------------------------------------------
 
-RectF CDrawObj::GetWorldBounds() const { return TransformedBounds(Normalized(m_rcBound), nullptr, m_matTransform); }
+RectF CDrawObj::GetWorldBounds() const { return TransformRectBounds(Normalized(m_rcBound), nullptr, m_matTransform); }
 
 RectF CDrawObj::GetShadowBounds() const {
     RectF rc = Normalized(m_rcBound);
     if (m_shadow.GetShadowStyle() > 0) RectF::Union(rc, rc, Normalized(m_rcShadow));
-    return TransformedBounds(rc, &m_matShadow, m_matTransform);
+    return TransformRectBounds(rc, &m_matShadow, m_matTransform);
 }
 
 RectF CDrawObj::GetDrawBounds() const {
@@ -588,24 +580,33 @@ void LayOutFromDrag(CDrawObj& o, const PointF& p, float handleLift) {
     if (!o.m_bFillAdjusted) o.m_rcLayout = o.m_rcBound;
 }
 
-}  // namespace
-
-int CDrawObj::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
-    if (!m_bPlaced) {
-        LayOutFromDrag(*this, pt, 2.0f);
+// The start every handle move shares: the creating drag, a point that does not map back into the
+// object's frame, and the rotation centre (9) and handle (10) each end the move with the answer
+// given; otherwise 'p' receives the point in the object's frame and nothing is answered.
+std::optional<int> MoveHandleStart(CDrawObj& o, int n, const PointF& pt, float handleLift, PointF& p) {
+    if (!o.m_bPlaced) {
+        LayOutFromDrag(o, pt, handleLift);
         return 1;
     }
-    PointF p = pt;
-    if (!InverseTransformPoint(p)) return 0;
+    p = pt;
+    if (!o.InverseTransformPoint(p)) return 0;
     if (n == 9) {
-        m_ptRotateCenter = MapPointBetweenRects(p, m_rcBound, m_rcReference);
-        m_ptRotateHandle.X = m_ptRotateCenter.X;
+        o.m_ptRotateCenter = MapPointBetweenRects(p, o.m_rcBound, o.m_rcReference);
+        o.m_ptRotateHandle.X = o.m_ptRotateCenter.X;
         return 0;
     }
     if (n == 10) {
-        m_ptRotateHandle = MapPointBetweenRects(p, m_rcBound, m_rcReference);
+        o.m_ptRotateHandle = MapPointBetweenRects(p, o.m_rcBound, o.m_rcReference);
         return 0;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int CDrawObj::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
+    PointF p;
+    if (const std::optional<int> done = MoveHandleStart(*this, n, pt, 2.0f, p)) return *done;
     RectF r = m_rcBound;
     switch (n) {
     case 2:
@@ -644,21 +645,8 @@ int CDrawObj::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
 
 int CDrawObj::MoveHandleToWithKeys(int n, const PointF& pt, int mode, unsigned keys) {
     if (!(keys & kKeyControl)) return MoveHandleTo(n, pt, mode);
-    if (!m_bPlaced) {
-        LayOutFromDrag(*this, pt, 2.5f);
-        return 1;
-    }
-    PointF p = pt;
-    if (!InverseTransformPoint(p)) return 0;
-    if (n == 9) {
-        m_ptRotateCenter = MapPointBetweenRects(p, m_rcBound, m_rcReference);
-        m_ptRotateHandle.X = m_ptRotateCenter.X;
-        return 0;
-    }
-    if (n == 10) {
-        m_ptRotateHandle = MapPointBetweenRects(p, m_rcBound, m_rcReference);
-        return 0;
-    }
+    PointF p;
+    if (const std::optional<int> done = MoveHandleStart(*this, n, pt, 2.5f, p)) return *done;
     if (n < 1 || n > 8) n = 1;
     RectF r = m_rcBound;
     const bool left = n == 1 || n == 7 || n == 8;
@@ -954,6 +942,21 @@ RectF RoundRectOutward(const RectF& rc) {
 double CalcTurnAngle(PointF centre, PointF a, PointF b) {
     return WrapPi(AngleOf(double(b.X) - centre.X, double(b.Y) - centre.Y) -
                   AngleOf(double(a.X) - centre.X, double(a.Y) - centre.Y));
+}
+
+RectF TransformRectBounds(const RectF& rc, const Matrix* first, const Matrix& second) {
+    PointF pts[4] = {{rc.X, rc.Y}, {rc.X + rc.Width, rc.Y}, {rc.X + rc.Width, rc.Y + rc.Height},
+                     {rc.X, rc.Y + rc.Height}};
+    if (first) first->TransformPoints(pts, 4);
+    second.TransformPoints(pts, 4);
+    float l = pts[0].X, t = pts[0].Y, r = l, b = t;
+    for (const PointF& p : pts) {
+        l = std::min(l, p.X);
+        r = std::max(r, p.X);
+        t = std::min(t, p.Y);
+        b = std::max(b, p.Y);
+    }
+    return RectF(l, t, r - l, b - t);
 }
 
 double BezierSeg::MinX() const { return std::min({x0, x1, x2, x3}); }

@@ -309,6 +309,9 @@ protected:
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).
     void CopyCommonTo(CDrawObj& copy, int copyGuid) const;
+    // The point of box handle n (1 to 8: the corners and edge middles clockwise from the top left)
+    // on 'r' into 'p'; false for other numbers, leaving 'p' as it was.
+    static bool BoxHandlePoint(const Gdiplus::RectF& r, int n, Gdiplus::PointF& p);
 
 public:
     // --- members, in declaration order ---------------------------------------------------------
@@ -379,6 +382,8 @@ int GetDirectionCode(double x1, double y1, double x2, double y2);
 Gdiplus::RectF RoundRectOutward(const Gdiplus::RectF& rc);
 // Angle of (b - centre) minus the angle of (a - centre), brought into [-pi, pi].
 double CalcTurnAngle(Gdiplus::PointF centre, Gdiplus::PointF a, Gdiplus::PointF b);
+// The bounding rectangle of the four corners of 'rc' under 'first' (may be null) and then 'm'.
+Gdiplus::RectF TransformRectBounds(const Gdiplus::RectF& rc, const Gdiplus::Matrix* first, const Gdiplus::Matrix& m);
 
 // One cubic Bezier segment.
 struct BezierSeg {

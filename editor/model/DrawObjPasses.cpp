@@ -132,21 +132,6 @@ constexpr int kSolidStyle = 1;
 constexpr int kDottedStyle = 9;
 constexpr int kFlatCap = 0;
 
-// Begins a container on construction and ends it on destruction.
-class Container {
-public:
-    Container(Gdiplus::Graphics* g, int smoothing) : m_g(g), m_state(g->BeginContainer()) {
-        g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(smoothing));
-    }
-    ~Container() { m_g->EndContainer(m_state); }
-    Container(const Container&) = delete;
-    Container& operator=(const Container&) = delete;
-
-private:
-    Gdiplus::Graphics* m_g;
-    Gdiplus::GraphicsContainer m_state;
-};
-
 std::unique_ptr<Gdiplus::Pen> StylePen(int style, Gdiplus::ARGB color, float width) {
     return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, Color(color), width, kFlatCap));
 }

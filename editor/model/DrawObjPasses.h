@@ -6,6 +6,21 @@
 
 namespace DrawPasses {
 
+// Begins a container with the smoothing mode set on construction and ends it on destruction.
+class Container {
+public:
+    Container(Gdiplus::Graphics* g, int smoothing) : m_g(g), m_state(g->BeginContainer()) {
+        g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(smoothing));
+    }
+    ~Container() { m_g->EndContainer(m_state); }
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+private:
+    Gdiplus::Graphics* m_g;
+    Gdiplus::GraphicsContainer m_state;
+};
+
 // The path's bounds without matrix or pen, with a negative width or height turned positive.
 Gdiplus::RectF PathBounds(const Gdiplus::GraphicsPath& path);
 // True for a finite rectangle of positive width and height.

@@ -98,21 +98,6 @@ Matrix LeanMatrix(int style, const RectF& rc, double angleDegrees) {
     return m;
 }
 
-// Begins a container with the smoothing mode set; ends it on destruction.
-class Container {
-public:
-    Container(Gdiplus::Graphics* g, int smoothing) : m_g(g), m_state(g->BeginContainer()) {
-        g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(smoothing));
-    }
-    ~Container() { m_g->EndContainer(m_state); }
-    Container(const Container&) = delete;
-    Container& operator=(const Container&) = delete;
-
-private:
-    Gdiplus::Graphics* m_g;
-    Gdiplus::GraphicsContainer m_state;
-};
-
 // Reshapes the path by the shadow style and answers the rectangle to fill over (the bounds of the
 // reshaped path); 'shadowRect' receives the shadow's rectangle for styles 1 to 5. Answers false for
 // other styles, leaving the path, the rectangle (the path's bounds) and 'shadowRect' as they were.

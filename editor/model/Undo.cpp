@@ -174,27 +174,25 @@ void CUndoDeCombo::Redo() {
     }
 }
 
-void CUndoOrder::Undo() {
-    CCanvas* layer = m_pCanvas;
+namespace {
+
+// Moves the layer's member at 'from' next to the one at 'to' (after or before it); nothing when the
+// layer or either member is missing.
+void MoveMemberAt(CCanvas* layer, int from, int to, bool after) {
     if (!layer)
         return;
-    CDrawObj* a = layer->GetMemberAt(m_nPos);
-    CDrawObj* b = layer->GetMemberAt(m_nNewPos);
-    if (!a || !b)
+    CDrawObj* moved = layer->GetMemberAt(from);
+    CDrawObj* anchor = layer->GetMemberAt(to);
+    if (!moved || !anchor)
         return;
-    layer->MoveMember(b, a, /*after=*/m_nNewPos <= m_nPos);
+    layer->MoveMember(moved, anchor, after);
 }
 
-void CUndoOrder::Redo() {
-    CCanvas* layer = m_pCanvas;
-    if (!layer)
-        return;
-    CDrawObj* a = layer->GetMemberAt(m_nPos);
-    CDrawObj* b = layer->GetMemberAt(m_nNewPos);
-    if (!a || !b)
-        return;
-    layer->MoveMember(a, b, /*after=*/m_nNewPos > m_nPos);
-}
+}  // namespace
+
+void CUndoOrder::Undo() { MoveMemberAt(m_pCanvas, m_nNewPos, m_nPos, /*after=*/m_nNewPos <= m_nPos); }
+
+void CUndoOrder::Redo() { MoveMemberAt(m_pCanvas, m_nPos, m_nNewPos, /*after=*/m_nNewPos > m_nPos); }
 
 // ---- one action ---------------------------------------------------------------------------------
 
