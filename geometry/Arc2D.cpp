@@ -334,7 +334,10 @@ void Arc2D::Draw(GdiDevice* dc, int mode) const {
     CPen old;
     if (mode != 0) old = dc->SelectPen(kThinRedPen);
     center.Draw(dc, mode);
-    CircleArc(dc, *this, StartPoint(), EndPoint());
+    // The arc runs clockwise on screen from its start to its end; the device context's arc runs
+    // counter-clockwise, so it is handed the ends the other way round to draw this arc and not the rest
+    // of the circle.
+    CircleArc(dc, *this, EndPoint(), StartPoint());
     if (mode != 0) dc->SelectPen(old);
 }
 

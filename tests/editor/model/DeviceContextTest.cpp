@@ -28,9 +28,8 @@ TEST(DeviceContext, GeometrySegmentsAndArcsInkTheirPixelsOnly) {
         CDC dc(g.GetCairo());
         RazevoVari::LineSeg2D(Vuvuva2D(8, 10), Vuvuva2D(56, 10)).Draw(&dc, 1);
         RazevoVari::LineSeg2D(Vuvuva2D(8, 20), Vuvuva2D(56, 20)).Draw(&dc, 0);
-        // Circle about (32, 44) of radius 14; the arc's ends are its left and right points and the
-        // device context runs it counter-clockwise on screen from the start (left) to the end (right),
-        // under the centre.
+        // Circle about (32, 44) of radius 14; the arc runs from its right point through the top
+        // (32, 30) to its left point, and only that half is drawn.
         RazevoVari::Arc2D(Vuvuva2D(46, 44), Vuvuva2D(18, 44), Vuvuva2D(32, 30)).Draw(&dc, 0);
     }
     const Probe probes[] = {
@@ -45,12 +44,12 @@ TEST(DeviceContext, GeometrySegmentsAndArcsInkTheirPixelsOnly) {
         {30, 21, kWhite, "below the black segment"},
         {30, 42, kBlack, "corner of the centre mark"},
         {31, 43, kWhite, "inside of the centre mark"},
-        {18, 45, kBlack, "arc at its start"},
-        {45, 45, kBlack, "arc at its end"},
-        {31, 57, kBlack, "arc at the bottom of the circle"},
-        {22, 53, kBlack, "arc between start and bottom"},
-        {31, 30, kWhite, "top of the circle: not part of the run"},
-        {22, 34, kWhite, "upper left of the circle"},
+        {18, 43, kBlack, "arc at its left end"},
+        {45, 43, kBlack, "arc at its right end"},
+        {31, 30, kBlack, "arc at the top of the circle"},
+        {22, 34, kBlack, "arc between the left end and the top"},
+        {31, 57, kWhite, "bottom of the circle: not part of the arc"},
+        {22, 53, kWhite, "lower left of the circle"},
         {25, 50, kWhite, "inside the circle"},
         {31, 59, kWhite, "outside the circle"},
     };
