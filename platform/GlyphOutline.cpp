@@ -237,7 +237,7 @@ void OutlineFont::GetGlyph(char32_t ch, bool flipY, Gdiplus::GraphicsPath& out, 
         funcs.line_to = LineTo;
         funcs.conic_to = ConicTo;
         funcs.cubic_to = CubicTo;
-        Walk walk{&out, scale, flipY ? -1.0 : 1.0};
+        Walk walk{&out, scale, flipY ? -1.0 : 1.0, false, {}};
         // A failed path operation leaves the rest of the outline out.
         FT_Outline_Decompose(outline, &funcs, &walk);
         if (walk.open) out.CloseFigure();

@@ -42,7 +42,10 @@ bool ReplaceFileWith(const std::string& path, const std::vector<uint8_t>& bytes)
     namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    const std::string temp = DataPaths::MakeTempFile("." + target.filename().string() + ".", ".tmp", dir);
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
+    const std::string temp = DataPaths::MakeTempFile(prefix, ".tmp", dir);
     if (temp.empty())
         return false;
 
@@ -395,7 +398,8 @@ bool CDrawDoc::DoSave(const wxString& path, bool replace) {
                 proposed.erase(cut);
             wxDocTemplate* docTemplate = GetDocumentTemplate();
             const wxString ext = docTemplate ? docTemplate->GetDefaultExtension() : wxString();
-            proposed += "." + (ext.empty() ? std::string("vec") : ext.utf8_string());
+            proposed += '.';
+            proposed += ext.empty() ? std::string("vec") : ext.utf8_string();
         }
         target = GetDocServices().PromptSaveFileName(proposed, replace);
         if (target.empty()) {

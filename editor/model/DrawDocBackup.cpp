@@ -86,7 +86,8 @@ void CDrawDoc::UpdateBackup(bool write) {
     // all of it is there; the store reaches the disk whole at each write, so the disk holds either
     // the old entry or the new one, never one that names a drawing without its content.
     Stg::Storage* root = store.GetRootStorage();
-    const std::string building = "~" + name.substr(0, 30);
+    std::string building = "~";
+    building.append(name, 0, 30);
     bool done = false;
     try {
         root->DestroyElement(building);
