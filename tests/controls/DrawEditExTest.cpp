@@ -93,7 +93,9 @@ TEST(DrawEditEx, StreamInOfEmptyBadAndPlainInput) {
     EXPECT_EQ(edit.GetTextLength(), 0);
 
     edit.SetRTF("{\\rtf1 keep}");
-    edit.SetRTF("{\\rtf1" + std::string(1000, '{'));  // nested too deep: a failure, content kept
+    std::string deep = "{\\rtf1";
+    deep.append(1000, '{');
+    edit.SetRTF(deep);  // nested too deep: a failure, content kept
     EXPECT_EQ(edit.GetText(), "keep");
     EXPECT_FALSE(edit.GetLastStreamError().empty());
 

@@ -69,7 +69,8 @@ std::map<std::string, std::string> WriteSampleTree(Storage& root) {
     EXPECT_EQ(docs->SetClass(kInnerClass), Error::None);
     expected["Docs"] = "1|0|0";
     for (size_t i = 0; i < std::size(sizes); ++i) {
-        std::string name = "S" + std::to_string(sizes[i]);
+        std::string name = "S";
+        name += std::to_string(sizes[i]);
         std::string data = Pattern(sizes[i], static_cast<unsigned>(i));
         auto s = docs->CreateStream(name, kRW | Write);
         EXPECT_EQ(s->Write(data.data(), data.size()), Error::None);

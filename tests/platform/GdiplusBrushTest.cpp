@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -36,16 +37,16 @@ std::unique_ptr<Bitmap> Filled(const Brush& brush, int w, int h, RectF rect) {
 }  // namespace
 
 TEST(GdiplusHatchBrush, EveryStyleDrawsItsPattern) {
-    std::set<std::vector<BYTE>> seen;
+    std::set<std::array<BYTE, 8>> seen;
     for (int s = HatchStyleMin; s <= HatchStyleMax; ++s) {
         SCOPED_TRACE(s);
         HatchBrush brush{HatchStyle(s), Color(kRed), Color(kBlue)};
         auto bmp = Filled(brush, 16, 16, RectF(0, 0, 16, 16));
-        std::vector<BYTE> rows;
+        std::array<BYTE, 8> rows{};
         int fore = 0;
         for (int y = 0; y < 16; ++y) {
             BYTE bits = HatchBrush::PatternRow(HatchStyle(s), y);
-            if (y < 8) rows.push_back(bits);
+            if (y < 8) rows[y] = bits;
             for (int x = 0; x < 16; ++x) {
                 bool set = bits & (0x80 >> (x % 8));
                 fore += set;

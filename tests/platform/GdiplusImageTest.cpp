@@ -72,7 +72,9 @@ TEST(GdiplusImage, LosslessRoundTrips) {
                 if (x == 3 && y == 3) continue;
                 ASSERT_EQ(At(*back, x, y).GetValue(), At(*src, x, y).GetValue()) << x << "," << y;
             }
-        if (std::wcscmp(mime, L"image/bmp") != 0) EXPECT_EQ(At(*back, 3, 3).GetA(), 0);
+        if (std::wcscmp(mime, L"image/bmp") != 0) {
+            EXPECT_EQ(At(*back, 3, 3).GetA(), 0);
+        }
     }
 }
 

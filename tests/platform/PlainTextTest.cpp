@@ -46,10 +46,18 @@ TEST(PlainTextTest, AlignmentsPlaceTheBlock) {
     for (const Case& c : cases) {
         RectF b = Laid("中文", r, {c.along, c.across, true, false});
         ASSERT_GT(b.Width, 20);
-        if (c.left >= 0) EXPECT_NEAR(b.X, c.left, 3);
-        if (c.right >= 0) EXPECT_NEAR(b.GetRight(), c.right, 3);
-        if (c.top >= 0) EXPECT_NEAR(b.Y, c.top, 5);
-        if (c.bottom >= 0) EXPECT_NEAR(b.GetBottom(), c.bottom, 5);
+        if (c.left >= 0) {
+            EXPECT_NEAR(b.X, c.left, 3);
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(b.GetRight(), c.right, 3);
+        }
+        if (c.top >= 0) {
+            EXPECT_NEAR(b.Y, c.top, 5);
+        }
+        if (c.bottom >= 0) {
+            EXPECT_NEAR(b.GetBottom(), c.bottom, 5);
+        }
         if (c.along == AlignCenter) {
             EXPECT_NEAR(b.X + b.Width / 2, 250, 1.5);
             EXPECT_NEAR(b.Y + b.Height / 2, 150, 3);

@@ -184,7 +184,7 @@ TEST(TextureRecord, BadPictureInput) {
         std::unique_ptr<Bitmap> got(t.GetBitmap());
         ASSERT_NE(got, nullptr);
         EXPECT_NE(got->GetLastStatus(), Gdiplus::Ok);
-        rec.resize(rec.size() - 4);
+        rec.erase(rec.end() - 4, rec.end());
         EXPECT_EQ(Store(t), rec);
     }
 }

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,23 @@
 #include "DrawDocTestUtil.h"
 
 namespace {
+
+// True when 'text' has the shape of 'pattern' byte for byte: 'x' stands for a lowercase hex digit,
+// '9' for a decimal digit, any other byte for itself.
+bool HasShape(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool digit = c >= '0' && c <= '9';
+        const bool fits = pattern[i] == 'x'   ? digit || (c >= 'a' && c <= 'f')
+                          : pattern[i] == '9' ? digit
+                                              : c == pattern[i];
+        if (!fits)
+            return false;
+    }
+    return true;
+}
 
 // What a recovery store holds: its class id and, per entry, the entry's streams.
 struct StoreContent {
@@ -66,7 +82,7 @@ TEST_F(DocTest, FirstAutosaveCreatesTheStoreWithOneEntry) {
     ASSERT_EQ(store.entries.size(), 1u);
     const std::string name = store.entries.begin()->first;
     EXPECT_EQ(name, doc->GetRecoveryEntryName());
-    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{7}")))
+    EXPECT_TRUE(HasShape(name, "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxx"))
         << name;
     EXPECT_EQ(name, [&] {
         std::string text = MakeUuidToString(&doc->GetDocGuid()).substr(0, 31);
@@ -79,7 +95,7 @@ TEST_F(DocTest, FirstAutosaveCreatesTheStoreWithOneEntry) {
     ASSERT_EQ(streams.size(), 3u);
     EXPECT_EQ(streams.at("FileName"), TextCodec::Utf8ToGbk("草图一"));
     const std::string time = TextCodec::GbkToUtf8(streams.at("SaveTime"));
-    EXPECT_TRUE(std::regex_match(time, std::regex("\\d{4}年\\d{2}月\\d{2}日-\\d{2}:\\d{2}"))) << time;
+    EXPECT_TRUE(HasShape(time, "9999年99月99日-99:99")) << time;
     EXPECT_EQ(streams.at("FileContent"), AsString(doc->StoreDrawing()));
 
     // The content is a drawing file that opens as the document was.

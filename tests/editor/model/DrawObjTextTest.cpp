@@ -173,7 +173,9 @@ TEST(DrawObjText, TextIsClippedToThePathAndStyled) {
         for (int x = 0; x < 400; x += 3) {
             Color c;
             bmp->GetPixel(x, y, &c);
-            if (c.GetR() < 128) EXPECT_LT(std::hypot(x - 200.0, y - 150.0), 102) << x << "," << y;
+            if (c.GetR() < 128) {
+                EXPECT_LT(std::hypot(x - 200.0, y - 150.0), 102) << x << "," << y;
+            }
         }
     // Bold letters cover more than regular ones; the letters take the record's fill colour.
     CDrawObj bold;

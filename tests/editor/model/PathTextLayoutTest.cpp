@@ -129,7 +129,7 @@ TEST(PathTextLayoutTest, GlyphCacheAdvancesAndSpaces) {
 
 TEST(PathTextLayoutTest, DoubleByteCharacterIsOneGlyph) {
     GraphicsPath guide = Polyline({{0, 0}, {1000, 0}});
-    for (const std::string text : {std::string("中A"), std::string("\xD6\xD0" "A")}) {  // UTF-8, and GBK bytes
+    for (const std::string& text : {std::string("中A"), std::string("\xD6\xD0" "A")}) {  // UTF-8, and GBK bytes
         Layout layout(&guide, 2.5f);
         layout.SetFont(Font("宋体"), 1);
         GraphicsPath out;
