@@ -366,6 +366,35 @@ TEST(Bound, ConvexHullDropsInnerVertices) {
     EXPECT_EQ(b.closed, 1);
 }
 
+TEST(Bound, ConvexHullReportsAnArcItCannotMergeByResult) {
+    // A square whose right side bulges out as a half circle. The hull's two chords of the bulge
+    // have both ends on the merged arc, a case the merge has no rule for: it is reported by the
+    // result alone, and the hull stays a closed, joined chain of segments.
+    Bound b;
+    for (auto p : {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}) b.AddPoint(p.x, p.y);
+    b.CloseFigure();
+    POSITION right = b.GetHeadPosition();
+    b.GetModel().GetNext(right);
+    Arc2D bulge(P(10, 0), P(10, 10), P(15, 5));
+    ASSERT_EQ(b.ModifyEdge(right, &bulge), 0);
+    ASSERT_EQ(b.GetPointCount(), 5);
+    EXPECT_EQ(b.ConvexHull(), Bound::kMergeUnexpected);
+    EXPECT_EQ(b.closed, 1);
+    auto edges = Edges(b);
+    for (const auto& e : edges) EXPECT_EQ(e.type, kEdgeSegment);
+    ExpectJoined(b);
+    ASSERT_FALSE(edges.empty());
+    EXPECT_TRUE(edges.back().p2 == edges.front().p1);
+    EXPECT_EQ(edges.size(), 5u);
+    auto v = Vertices(b);
+    ASSERT_EQ(v.size(), 5u);
+    for (auto want : {P(0, 0), P(10, 0), P(15, 5), P(10, 10), P(0, 10)}) {
+        int found = 0;
+        for (const auto& got : v) found += got == want;
+        EXPECT_EQ(found, 1) << want.x << "," << want.y;
+    }
+}
+
 TEST(Bound, ToleranceBuilders) {
     Bound b;
     Line2D l(P(1, 1), P(4, 5));

@@ -114,6 +114,47 @@ TEST(Archive, HugeLengthIsRejectedWithoutAllocating) {
     }
 }
 
+// The wide form's own length prefixes, cut short or claiming more than the input holds.
+TEST(Archive, BadWideStringsAreRejected) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"marker only", {0xFF, 0xFE, 0xFF}},
+        {"characters cut short", {0xFF, 0xFE, 0xFF, 0x02, 0x1B, 0x52, 0xFA}},
+        {"16-bit length beyond the input", {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x10, 'a', 0}},
+        {"32-bit length beyond the input", {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}},
+    };
+    for (const auto& c : cases) {
+        CArchive in(c.bytes);
+        try {
+            in.ReadString();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.m_cause == CArchiveException::endOfFile || e.m_cause == CArchiveException::badFormat)
+                << c.what;
+        }
+    }
+}
+
+TEST(Archive, WriteFailureIsReported) {
+    // A device that is always full: the bytes cannot reach it.
+    CArchive ar("/dev/full", CArchive::store);
+    ar << std::string(4096, 'x');
+    try {
+        ar.Close();
+        FAIL() << "no error";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::writeFailed);
+    }
+    try {
+        CArchive bad("/nonexistent/dir/x", CArchive::store);
+        FAIL() << "no error";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::writeFailed);
+    }
+}
+
 TEST(Archive, CountForms) {
     CArchive ar;
     ar.WriteCount(5);
