@@ -402,6 +402,7 @@ TEST(CanvasEdit, AlignMovesCopiesAndKeepsTheSelection) {
     EXPECT_EQ(sel->GetMemberAt(0), l->GetMemberAt(1));  // the selection names the new versions
     EXPECT_FLOAT_EQ(l->GetMemberAt(0)->GetWorldBounds().Y, 30);
     EXPECT_EQ(l->GetMemberAt(0)->m_guid, l.r[0]->m_guid);
+    for (CDrawObj* m : l->m_lstMembers) EXPECT_EQ(m->m_pCanvas, l.layer.get());  // not the wrapper's
     l->Undo();
     EXPECT_EQ(l->GetMemberAt(0), l.r[0]);
     EXPECT_FLOAT_EQ(l.r[0]->GetWorldBounds().Y, 0);
@@ -428,6 +429,8 @@ TEST(CanvasEdit, ADroppedSelectionGroupLeavesItsFiguresAliveAndOwnedByTheLayer) 
     l->SelectAll();
     l->ExpandSelectionGroups();  // frees the wrapper, its figures become the selection
     EXPECT_EQ(l->m_lstSelection.size(), 2u);
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1}));
+    for (TestRect* r : l.r) EXPECT_EQ(r->m_pCanvas, l.layer.get());
     l->RemoveFromSelection(l.r[0]);
     EXPECT_EQ(l->m_lstSelection, (CObjList{l.r[1]}));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -302,4 +303,58 @@ TEST(DrawCombo, SetRotationTurnsTheGroupByDegrees) {
     g.m_nLockFlags |= LOCK_ROTATE;
     g.SetRotation(0.0);
     ExpectRectNear(g.GetWorldBounds(), RectF(5, -5, 10, 20));
+}
+
+TEST(DrawCombo, TheFactoryKnowsEveryStoredKindAndNoOther) {
+    // The kinds a drawing file may hold, with the class each one stands for.
+    const std::map<int, std::string> stored = {
+        {2, "CDrawCombo"},       {3, "CDrawComboSel"},   {4, "CDrawRect"},       {5, "CDrawRoundRect"},
+        {6, "CDrawDRoundRect"},  {7, "CDrawEllipse"},    {8, "CDrawDEllipse"},   {9, "CDrawPencil"},
+        {10, "CDrawOleObj"},     {11, "CDrawCurve"},     {13, "CDrawLines"},     {15, "CDrawBezier"},
+        {16, "CDrawPathText"},   {17, "CDrawTubal"},     {18, "CDrawMark"},      {19, "CDrawRoundMark"},
+        {20, "CDrawArc"},        {21, "CDrawBracket"},   {22, "CDrawRoundText"}, {23, "CDrawLinkLine"},
+        {25, "CDrawLineArc"},    {26, "CDrawPentacle"},  {27, "CDrawRandLine"},  {28, "CDrawDPloy"},
+        {29, "CDrawGrid"},       {30, "CDrawCross"},     {33, "CDrawArrow"},     {34, "CDrawArcArrow"},
+        {35, "CDraw4WayArrow"},  {36, "CDrawColumn"},    {37, "CDrawCube"},      {40, "CDrawText"},
+        {41, "CDrawChar"},       {42, "CDrawDistAxis"},  {43, "CDrawDimension"},
+    };
+    for (int kind = -2; kind <= 46; ++kind) {
+        SCOPED_TRACE(kind);
+        const char* name = ObjectKindFactory::ClassName(kind);
+        const auto it = stored.find(kind);
+        if (it == stored.end()) {
+            EXPECT_EQ(name, nullptr);
+            EXPECT_FALSE(ObjectKindFactory::IsRegistered(kind));
+            EXPECT_FALSE(ObjectKindFactory::Register<TestRect>(kind));  // no class may claim it
+        } else {
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(std::string(name), it->second);
+        }
+    }
+    // The groups are always readable and made for the reading group.
+    CDrawCombo owner;
+    for (int kind : {2, 3}) {
+        std::unique_ptr<CDrawObj> made = ObjectKindFactory::Create(kind, &owner);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->m_nObjectKind, kind);
+        EXPECT_EQ(made->m_pCanvas, &owner);
+    }
+}
+
+TEST(DrawCombo, ResizingGivesAMemberAtFortyFiveDegreesTheMeanScale) {
+    CDrawCombo group;
+    TestRect* r = MakeRect(&group, 0, 0, 40, 10);
+    r->RotateAt(std::acos(-1.0) / 4, 20, 5);
+    group.AddObjects({r});
+    const RectF before = group.GetPosition();
+    const PointF centre(before.X + before.Width / 2, before.Y + before.Height / 2);
+
+    // Twice as wide, as high as before: both of the member's own sides grow by the square root of two.
+    EXPECT_EQ(group.MoveTo(RectF(before.X, before.Y, 2 * before.Width, before.Height)), 1);
+    EXPECT_NEAR(r->GetPosition().Width, 40 * std::sqrt(2.0), 1e-2);
+    EXPECT_NEAR(r->GetPosition().Height, 10 * std::sqrt(2.0), 1e-2);
+    // Its centre keeps its proportional place in the group.
+    const RectF world = r->GetWorldBounds();
+    EXPECT_NEAR(world.X + world.Width / 2, before.X + 2 * (centre.X - before.X), 1e-2);
+    EXPECT_NEAR(world.Y + world.Height / 2, centre.Y, 1e-2);
 }
