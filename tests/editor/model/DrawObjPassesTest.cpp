@@ -580,12 +580,24 @@ TEST(DrawObjShadow, StylesOnA100By50Object) {
         {"2 at 45: the right edge 70 across and 70 down", 2, 45, RectF(0, 0, 70, 120),
          {{5, 10}, {60, 100}, {67, 110}},
          {{60, 30}, {80, 100}, {5, 60}}},
+        // Truncation toward zero: P = (-35.4, 35.4), so dy = 35, dx = int(14.6) - 50 = -36, scale 0.7.
+        {"3 at 315: the bottom edge 35 down and 36 to the left", 3, 315, RectF(-36, 0, 136, 35),
+         {{50, 17}, {-28, 32}, {60, 32}},
+         {{80, 30}, {50, 40}, {-10, 5}}},
+        // P = (29.3, -70.7): dx = 29 - 100 = -71, dy = int(-45.7) - 25 = -70 (not -71), span -100.
+        {"4 at 135: the left edge 71 across and 70 up", 4, 135, RectF(29, -70, 71, 120),
+         {{90, 20}, {35, -45}},
+         {{35, -5}, {90, 45}, {20, -45}, {50, -60}}},
+        // P = (35.4, 14.6): dy = 14 - 50 = -36, dx = int(85.4) - 50 = 35, span -50.
+        {"5 at 45: the top edge 36 up and 35 to the right", 5, 45, RectF(0, 14, 135, 36),
+         {{30, 30}, {115, 30}, {70, 20}},
+         {{10, 30}, {125, 30}, {70, 10}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto shapeOwner = ShadowShape(c.style, c.angle);
     PassShape& shape = *shapeOwner;
-        Canvas canvas(320, 240, PointF(110, 10));
+        Canvas canvas(330, 300, PointF(110, 90));
         canvas.Paint([&](Graphics* g) { shape.DrawShadow(g); });
         EXPECT_NEAR(shape.m_rcShadow.X, c.shadowRect.X, 1e-3);
         EXPECT_NEAR(shape.m_rcShadow.Y, c.shadowRect.Y, 1e-3);

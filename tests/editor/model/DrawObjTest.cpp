@@ -798,6 +798,73 @@ TEST(DrawObjProperties, SetTable) {
     EXPECT_EQ(o.SetPropertyValue("no such name", 1), 0);
 }
 
+// Every name of the table: a set is read back by the get, and lands in its own field only.
+TEST(DrawObjProperties, EveryNameReachesItsOwnField) {
+    using Probe = uint32_t (*)(const CDrawObj&);
+    struct Case {
+        const char* name;
+        PropertyValue set, got;
+        Probe field;
+        uint32_t expected;
+    };
+    const auto lockBits = [](const CDrawObj& o) { return uint32_t(o.m_nLockFlags); };
+    const Case cases[] = {
+        {"宽度", 1, 0x1, lockBits, 0x801},
+        {"高度", 7, 0x2, lockBits, 0x802},
+        {"纵横比", 1, 0x4, lockBits, 0x804},
+        {"放缩", 1, 0x8, lockBits, 0x808},
+        {"X方向", 1, 0x10, lockBits, 0x810},
+        {"Y方向", 1, 0x20, lockBits, 0x820},
+        {"旋转", 1, 0x100, lockBits, 0x900},
+        {"删除", 1, 0x400, lockBits, 0xC00},
+        {"分解", 0, 0, lockBits, 0},
+        {"显示", 0, 0, [](const CDrawObj& o) { return uint32_t(o.m_bVisible); }, 0},
+        {"阴影填充透明度", 77.5f, 77.0f,
+         [](const CDrawObj& o) { return o.m_shadow.m_Brush.GetFillColor().GetValue(); }, 0x4D010203},
+        {"图案颜色", 0x332211, 0x332211,
+         [](const CDrawObj& o) { return o.m_fill.m_Brush.GetPatternColor().GetValue(); }, 0x40112233},
+        {"阴影填充颜色", 0x665544, 0x665544,
+         [](const CDrawObj& o) { return o.m_shadow.m_Brush.GetFillColor().GetValue(); }, 0x10445566},
+        {"阴影图案颜色", 0x998877, 0x998877,
+         [](const CDrawObj& o) { return o.m_shadow.m_Brush.GetPatternColor().GetValue(); }, 0x20778899},
+        {"阴影偏移X", 2.5f, 2.5f, [](const CDrawObj& o) { return uint32_t(o.m_shadow.GetYOffsert()); }, 8},
+        {"拾取距离", 3.0f, 3.0f, [](const CDrawObj& o) { return uint32_t(o.m_fPickDistance); }, 3},
+        {"图片填充模式", std::string("水平且竖直翻转"), 3,
+         [](const CDrawObj& o) { return uint32_t(o.m_fill.m_Texture.GetTextureStyle()); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestShape o(nullptr);
+        o.m_fill.m_Brush.SetFillColor(Color(0x30AABBCC));
+        o.m_fill.m_Brush.SetPatternColor(Color(0x40000000));
+        o.m_shadow.m_Brush.SetFillColor(Color(0x10010203));
+        o.m_shadow.m_Brush.SetPatternColor(Color(0x20000000));
+        EXPECT_EQ(o.SetPropertyValue(c.name, c.set), 1);
+        PropertyValue v;
+        EXPECT_EQ(o.GetPropertyValue(c.name, v), 1);
+        EXPECT_EQ(v, c.got);
+        EXPECT_EQ(c.field(o), c.expected);
+        // The fields of the other colour names are untouched.
+        const std::string name = c.name;
+        EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetValue(), 0x30AABBCCu);
+        if (name != "图案颜色") {
+            EXPECT_EQ(o.m_fill.m_Brush.GetPatternColor().GetValue(), 0x40000000u);
+        }
+        if (name != "阴影填充颜色" && name != "阴影填充透明度") {
+            EXPECT_EQ(o.m_shadow.m_Brush.GetFillColor().GetValue(), 0x10010203u);
+        }
+        if (name != "阴影图案颜色") {
+            EXPECT_EQ(o.m_shadow.m_Brush.GetPatternColor().GetValue(), 0x20000000u);
+        }
+        EXPECT_EQ(o.recalcs, 0);
+    }
+    // Clearing a lock bit leaves the others.
+    TestShape o(nullptr);
+    o.m_nLockFlags = 0x83F;
+    for (const char* name : {"宽度", "Y方向"}) EXPECT_EQ(o.SetPropertyValue(name, 0), 1);
+    EXPECT_EQ(o.m_nLockFlags, 0x81E);
+}
+
 TEST(DrawObjProperties, RefusedValuesKeepTheOldOne) {
     TestShape o(nullptr);
     struct Case {
