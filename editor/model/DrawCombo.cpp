@@ -16,8 +16,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
 // Groups nest inside groups in a file; deeper nesting than this is no drawing anyone made, and the
 // reader stops with a format error instead of exhausting the stack.
 constexpr int kMaxGroupDepth = 64;
@@ -595,12 +593,7 @@ void CDrawCombo::DrawMembers(Gdiplus::Graphics* g) {
 }
 
 void CDrawCombo::Draw(Gdiplus::Graphics* g) {
-    if (!g)
-        return;
-    const auto c = g->BeginContainer();
-    g->MultiplyTransform(&m_matTransform);
-    DrawMembers(g);
-    g->EndContainer(c);
+    InGroupFrame(g, false, [this](Gdiplus::Graphics* gr) { DrawMembers(gr); });
 }
 
 void CDrawCombo::Draw(CDC* dc) {
@@ -608,14 +601,11 @@ void CDrawCombo::Draw(CDC* dc) {
 }
 
 void CDrawCombo::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g)
-        return;
-    const auto c = g->BeginContainer();
-    g->MultiplyTransform(&m_matTransform);
-    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    for (CDrawObj* m : m_lstMembers)
-        m->DrawShadow(g);
-    g->EndContainer(c);
+    InGroupFrame(g, false, [this](Gdiplus::Graphics* gr) {
+        gr->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
+        for (CDrawObj* m : m_lstMembers)
+            m->DrawShadow(gr);
+    });
 }
 
 void CDrawCombo::DrawShadow(CDC* dc) {
@@ -623,14 +613,10 @@ void CDrawCombo::DrawShadow(CDC* dc) {
 }
 
 void CDrawCombo::DrawOutlineOnly(Gdiplus::Graphics* g) {
-    if (!g)
-        return;
-    const auto c = g->BeginContainer();
-    g->MultiplyTransform(&m_matTransform);
-    g->MultiplyTransform(&m_matShadow);
-    for (CDrawObj* m : m_lstMembers)
-        m->DrawOutlineOnly(g);
-    g->EndContainer(c);
+    InGroupFrame(g, true, [this](Gdiplus::Graphics* gr) {
+        for (CDrawObj* m : m_lstMembers)
+            m->DrawOutlineOnly(gr);
+    });
 }
 
 void CDrawCombo::DrawOutlineOnly(CDC* dc) {
@@ -638,20 +624,17 @@ void CDrawCombo::DrawOutlineOnly(CDC* dc) {
 }
 
 void CDrawCombo::DrawFeedbackFrames(Gdiplus::Graphics* g) {
-    if (!g)
-        return;
-    const auto c = g->BeginContainer();
-    g->MultiplyTransform(&m_matTransform);
-    const RectF frame = Normalized(GetPosition());
-    if (m_bSelected) {
-        if (auto pen = FramePen(m_nFrameStyle, m_clrFrame, 2.0f))
-            g->DrawRectangle(pen.get(), frame);
-        if (auto pen = FramePen(m_nFrameStyle, m_clrFrameInner, 0.0f))
-            g->DrawRectangle(pen.get(), frame);
-    } else if (auto pen = FramePen(m_nFrameStyle, m_clrFrame, 0.0f)) {
-        g->DrawRectangle(pen.get(), frame);
-    }
-    g->EndContainer(c);
+    InGroupFrame(g, false, [this](Gdiplus::Graphics* gr) {
+        const RectF frame = Normalized(GetPosition());
+        if (m_bSelected) {
+            if (auto pen = FramePen(m_nFrameStyle, m_clrFrame, 2.0f))
+                gr->DrawRectangle(pen.get(), frame);
+            if (auto pen = FramePen(m_nFrameStyle, m_clrFrameInner, 0.0f))
+                gr->DrawRectangle(pen.get(), frame);
+        } else if (auto pen = FramePen(m_nFrameStyle, m_clrFrame, 0.0f)) {
+            gr->DrawRectangle(pen.get(), frame);
+        }
+    });
 }
 
 void CDrawCombo::DrawFeedbackFrames(CDC* dc) {

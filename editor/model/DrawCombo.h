@@ -162,6 +162,19 @@ protected:
     void CentreRotationOnReference();
     // Members of a draw pass: shadow then draw, or only one of the passes.
     void DrawMembers(Gdiplus::Graphics* g);
+    // Runs 'pass' in one container under the group's world matrix (and its shear preview when
+    // 'withShear' is set); nothing without a Graphics.
+    template <class Pass>
+    void InGroupFrame(Gdiplus::Graphics* g, bool withShear, Pass pass) {
+        if (!g)
+            return;
+        const auto c = g->BeginContainer();
+        g->MultiplyTransform(&m_matTransform);
+        if (withShear)
+            g->MultiplyTransform(&m_matShadow);
+        pass(g);
+        g->EndContainer(c);
+    }
     // A feedback pen of a line style (flat caps); null for the styles that draw no line.
     static std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width);
 };

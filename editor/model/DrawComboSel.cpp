@@ -132,14 +132,10 @@ void CDrawComboSel::DrawBoundFrame(CDC* dc) {
 }
 
 void CDrawComboSel::DrawFeedbackFrames(Gdiplus::Graphics* g) {
-    if (!g)
-        return;
-    const auto c = g->BeginContainer();
-    g->MultiplyTransform(&m_matTransform);
-    g->MultiplyTransform(&m_matShadow);
-    for (CDrawObj* m : m_lstMembers)
-        m->DrawFeedbackFrames(g);
-    g->EndContainer(c);
+    InGroupFrame(g, true, [this](Gdiplus::Graphics* gr) {
+        for (CDrawObj* m : m_lstMembers)
+            m->DrawFeedbackFrames(gr);
+    });
 }
 
 // --- align and same size ------------------------------------------------------------------------------

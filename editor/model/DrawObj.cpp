@@ -23,9 +23,6 @@ using Gdiplus::RectF;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr float kHandleLift = 20.0f;      // the rotation handle stands this far above the top edge
 constexpr float kLooseMargin = 10.0f;     // HitTestLoose
 constexpr float kVertexHalfBox = 8.0f;    // HitTestVertex: a 16 x 16 box

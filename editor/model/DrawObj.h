@@ -20,6 +20,7 @@
 // in the comments give that order.
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@
 #include "editor/model/PropertyValue.h"
 #include "platform/Gdiplus.h"
 #include "platform/Guid.h"
+
+// Angles: the records and the property bar speak degrees, the matrices and rotations radians.
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 
 class CArchive;
 class CDrawEditEx;

@@ -23,7 +23,6 @@ using namespace DrawPasses;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Truncation toward zero; values beyond the int range stop at its ends and NaN gives 0.
 int Trunc(double v) {
