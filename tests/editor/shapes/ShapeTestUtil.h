@@ -54,7 +54,9 @@ inline void Paint(CDrawObj& o, Gdiplus::ARGB fill, Gdiplus::ARGB line, float wid
     o.m_fill.m_Brush.SetFillColor(Gdiplus::Color(fill));
     o.m_line.SetLineStyle(width > 0 ? 1 : 0);
     o.m_line.SetLineWidth(width);
-    o.m_line.SetLineColor(Gdiplus::Color(line));
+    // As the property bar sets it: the line is painted by its brush, which the record stores.
+    o.m_line.SetLineColor(Gdiplus::Color(line | 0xFF000000));
+    o.SetLineColor(Gdiplus::Color(line).ToCOLORREF());
     o.m_shadow.SetShadowStyle(0);
 }
 
