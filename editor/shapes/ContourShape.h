@@ -20,6 +20,9 @@
 //                  of an arc. Dragging a vertex handle moves the vertex with both edges that meet
 //                  there; dragging an edge handle bends the edge into the arc through the point.
 //
+// Rubber-band selection keeps CDrawObj::IntersectsRect: a band that encloses or overlaps the figure's
+// world bounds selects it, so a band drawn round a turned figure selects it.
+//
 // Point-list operations: AddPoint appends a vertex (and a segment from the previous last vertex; a
 // closed contour takes none) and rebuilds; MoveLastPoint moves the last vertex and sets m_bClosed
 // while the point lies in the square of side m_fHandleSize around the first vertex (the cursor then

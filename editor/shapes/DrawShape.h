@@ -32,6 +32,9 @@ public:
     explicit CDrawShape(CDrawObj* owner);
     ~CDrawShape() override;
 
+    using CDrawObj::Draw;
+    using CDrawObj::DrawOutlineOnly;
+    using CDrawObj::DrawShadow;
     void Draw(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics* g) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;

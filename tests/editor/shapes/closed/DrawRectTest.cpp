@@ -110,18 +110,6 @@ TEST(DrawRect, DrawsFillOutlineAndShadow) {
     EXPECT_EQ(pic.At(85, 65), kBlack);   // the shadow, 8 right and down
     EXPECT_EQ(pic.At(24, 65), kWhite);   // below the figure, left of the shadow
     EXPECT_EQ(pic.At(100, 30), kWhite);
-
-    // Without a path nothing is drawn.
-    CDrawRect empty(&layer);
-    Paint(empty, kRed, kBlue, 4);
-    Picture blank(40, 40);
-    blank.Paint([&](Gdiplus::Graphics* g) {
-        empty.DrawShadow(g);
-        empty.Draw(g);
-        empty.DrawOutlineOnly(g);
-    });
-    EXPECT_EQ(blank.InkInColumn(20, 0, 39), 0);
-    EXPECT_EQ(empty.HitTestOutline(PointF(0, 0), 0), 0);
 }
 
 TEST(DrawRect, EachBoxHandleResizesAndTheContourFollows) {

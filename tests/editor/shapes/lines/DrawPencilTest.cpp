@@ -332,8 +332,10 @@ TEST(DrawPencil, PassesOfOpenSelfOverlappingAndUnbuiltChains) {
     EXPECT_GT(feedback.InkInColumn(90, 12, 88), 0);
     EXPECT_EQ(feedback.InkInColumn(50, 12, 88), 0);
 
-    // Not built yet: nothing drawn, no outline hit, no transformed path.
+    // Not built yet: nothing drawn (not even a shadow), no outline hit, no transformed path.
     CDrawPencil unbuilt(&layer);
+    Paint(unbuilt, kRed, kBlue, 4);
+    unbuilt.m_shadow = open->m_shadow;
     Picture blank(20, 20);
     blank.Paint([&](Gdiplus::Graphics* g) {
         unbuilt.DrawShadow(g);
