@@ -111,8 +111,8 @@ protected:
     // The frame of Clone for contour figures: CopyShapeTo, the contour, the closing state, the tension
     // and the outline flag.
     void CopyContourTo(CDrawContourShape& copy, int copyGuid) const;
-    // Contour and outline flag of the record (the common record is the caller's); loading checks that
-    // the geometry is finite.
+    // Contour and outline flag of the record (after the common record); loading refuses a vertex that
+    // is not a finite number.
     void SerializeContour(CArchive& ar);
     // The rotation centre at the centre of the reference frame.
     void CentreRotation();

@@ -90,7 +90,9 @@ bool Finite(const Matrix& m) {
 
 }  // namespace
 
-void CDrawShape::CheckLoadedGeometry() const {
+void CDrawShape::Serialize(CArchive& ar) {
+    CDrawObj::Serialize(ar);
+    if (ar.IsStoring()) return;
     const bool finite = Finite(m_rcBound) && Finite(m_rcSaved) && Finite(m_rcReference) && Finite(m_rcLayout) &&
                         std::isfinite(m_ptRotateCenter.X) && std::isfinite(m_ptRotateCenter.Y) &&
                         std::isfinite(m_fHandleSize) && Finite(m_matTransform) && Finite(m_matRotate);

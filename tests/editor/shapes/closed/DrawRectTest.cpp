@@ -392,3 +392,16 @@ TEST(DrawRect, OutlinePointsHitsAndTheWorldPathApplyTheFrameBeforeTheWorldMatrix
     EXPECT_EQ(s->HitTestOutline(PointF(50, 25), 0), 0);
     EXPECT_EQ(s->HitTestOutline(PointF(50, 53), 0), 0);
 }
+
+TEST(DrawRect, NamedPropertiesAreTheDrawingModels) {
+    CCanvas layer;
+    auto r = Built(layer, RectF(0, 0, 40, 40));
+    EXPECT_EQ(r->SetPropertyValue("拾取距离", PropertyValue(10.0f)), 1);
+    PropertyValue v;
+    ASSERT_EQ(r->GetPropertyValue("拾取距离", v), 1);
+    EXPECT_EQ(v, PropertyValue(10.0f));
+    EXPECT_EQ(r->SetPropertyValue("轮廓", PropertyValue(1)), 1);
+    EXPECT_EQ(r->m_bOutline, 1);
+    EXPECT_EQ(r->SetPropertyValue("半径", PropertyValue(5.0f)), 0);  // no names of its own
+    EXPECT_EQ(r->GetPropertyValue("半径", v), 0);
+}
