@@ -204,6 +204,16 @@ TEST(DrawPencil, HandlesOfOpenAndClosedChains) {
     EXPECT_EQ(q->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeArc);
     ExpectNear(q->GetHandle(2, 2), PointF(15.01f, -9.99f), 2e-2f);
     EXPECT_EQ(q->GetHandleCount(2), 5);
+
+    // Dragged back onto its chord, where no circle runs through the three points, the edge is a
+    // straight segment again.
+    auto d = Chain(layer, {{0, 0}, {30, 30}, {60, 0}});
+    d->MoveHandleTo(2, PointF(20, 0), 2);
+    ASSERT_EQ(d->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeArc);
+    d->MoveHandleTo(2, PointF(14.99f, 14.99f), 2);
+    EXPECT_EQ(d->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeSegment);
+    EXPECT_EQ(d->GetPointCount(), 3);
+    ExpectNear(d->GetHandle(2, 2), PointF(15, 15), 1e-2f);
 }
 
 TEST(DrawPencil, AClosedPolygonIsSavedAndReopensClosed) {
