@@ -87,29 +87,33 @@ TEST(DrawRect, BuilderTruncatesCornersTowardZero) {
 
 TEST(DrawRect, DrawsFillOutlineAndShadow) {
     CCanvas layer;
-    auto r = Built(layer, RectF(20, 20, 60, 40));
-    Paint(*r, kRed, kBlue, 4);
-    r->m_line.SetDashCap(0);  // flat ends: only a join fills the outer corner
-    r->m_shadow.SetShadowStyle(1);
-    r->m_shadow.SetShadowType(0);
-    r->m_shadow.SetXOffsert(8);
-    r->m_shadow.SetYOffsert(8);
-    r->m_shadow.m_Brush.SetFillType(1);
-    r->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+    // Dragged either way, the same rectangle is drawn.
+    for (const RectF& dragged : {RectF(20, 20, 60, 40), RectF(80, 60, -60, -40)}) {
+        SCOPED_TRACE(dragged.Width);
+        auto r = Built(layer, dragged);
+        Paint(*r, kRed, kBlue, 4);
+        r->m_line.SetDashCap(0);  // flat ends: only a join fills the outer corner
+        r->m_shadow.SetShadowStyle(1);
+        r->m_shadow.SetShadowType(0);
+        r->m_shadow.SetXOffsert(8);
+        r->m_shadow.SetYOffsert(8);
+        r->m_shadow.m_Brush.SetFillType(1);
+        r->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
 
-    Picture pic(120, 100);
-    pic.Paint([&](Gdiplus::Graphics* g) {
-        r->DrawShadow(g);
-        r->Draw(g);
-    });
-    EXPECT_EQ(pic.At(50, 40), kRed);     // inside
-    EXPECT_EQ(pic.At(50, 20), kBlue);    // on the top side
-    EXPECT_EQ(pic.At(21, 40), kBlue);    // on the left side
-    EXPECT_TRUE(Near(pic.At(19, 19), kBlue));  // the first corner is joined like the others
-    EXPECT_EQ(pic.At(80, 60), kBlue);
-    EXPECT_EQ(pic.At(85, 65), kBlack);   // the shadow, 8 right and down
-    EXPECT_EQ(pic.At(24, 65), kWhite);   // below the figure, left of the shadow
-    EXPECT_EQ(pic.At(100, 30), kWhite);
+        Picture pic(120, 100);
+        pic.Paint([&](Gdiplus::Graphics* g) {
+            r->DrawShadow(g);
+            r->Draw(g);
+        });
+        EXPECT_EQ(pic.At(50, 40), kRed);     // inside
+        EXPECT_EQ(pic.At(50, 20), kBlue);    // on the top side
+        EXPECT_EQ(pic.At(21, 40), kBlue);    // on the left side
+        EXPECT_TRUE(Near(pic.At(19, 19), kBlue));  // the first corner is joined like the others
+        EXPECT_EQ(pic.At(80, 60), kBlue);
+        EXPECT_EQ(pic.At(85, 65), kBlack);   // the shadow, 8 right and down
+        EXPECT_EQ(pic.At(24, 65), kWhite);   // below the figure, left of the shadow
+        EXPECT_EQ(pic.At(100, 30), kWhite);
+    }
 }
 
 TEST(DrawRect, EachBoxHandleResizesAndTheContourFollows) {

@@ -41,7 +41,7 @@ TEST(DrawPencil, ConstructedOnItsOwnerWithKindNameAndNoPath) {
     EXPECT_EQ(p.m_bClosed, 0);
     EXPECT_EQ(p.m_bFileClosed, 0);
     EXPECT_EQ(p.GetPointCount(), 0);
-    EXPECT_EQ(p.GetReservedIndex(0), -1);
+    for (int i : {-5, 0, 1, 1000}) EXPECT_EQ(p.GetReservedIndex(i), -1);
     std::unique_ptr<CDrawObj> made = ObjectKindFactory::Create(9, &layer);
     ASSERT_NE(dynamic_cast<CDrawPencil*>(made.get()), nullptr);
 }
@@ -295,8 +295,11 @@ TEST(DrawPencil, AStraightStrokeTakesTheSmallestFrameAndStaysFinite) {
         // A frame of width 0 on one axis maps onto the bounds' edge, never through a division by zero.
         p.m_rcReference.Width = 0;
         p.m_rcReference.Height = 0;
-        EXPECT_TRUE(std::isfinite(p.GetHandle(1, 2).X));
-        EXPECT_TRUE(std::isfinite(p.FrameMatrix().OffsetX()));
+        const RectF bounds = p.GetPosition();
+        ExpectNear(p.GetHandle(3, 2), PointF(bounds.X, bounds.Y));
+        PointF mapped(33, 44);
+        p.FrameMatrix().TransformPoints(&mapped);
+        ExpectNear(mapped, PointF(bounds.X, bounds.Y));
         p.RecalcPath();
         EXPECT_TRUE(Finite(p.GetPosition()));
         EXPECT_TRUE(Finite(p.GetReferenceRect()));
