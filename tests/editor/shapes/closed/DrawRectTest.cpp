@@ -409,3 +409,24 @@ TEST(DrawRect, NamedPropertiesAreTheDrawingModels) {
     EXPECT_EQ(r->SetPropertyValue("半径", PropertyValue(5.0f)), 0);  // no names of its own
     EXPECT_EQ(r->GetPropertyValue("半径", v), 0);
 }
+
+TEST(DrawRect, TheShadowIsOffsetOnThePageWhateverTheTurn) {
+    CCanvas layer;
+    auto r = Built(layer, RectF(40, 20, 20, 60));
+    r->Rotate(90 * kRadiansPerDegree);  // now lying from x 20 to 80, y 40 to 60
+    Paint(*r, kRed, kBlue, 0);
+    r->m_shadow.SetShadowStyle(1);
+    r->m_shadow.SetShadowType(0);
+    r->m_shadow.SetXOffsert(10);
+    r->m_shadow.SetYOffsert(0);
+    r->m_shadow.m_Brush.SetFillType(1);
+    r->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+    Picture pic(100, 100);
+    pic.Paint([&](Gdiplus::Graphics* g) {
+        r->DrawShadow(g);
+        r->Draw(g);
+    });
+    EXPECT_EQ(pic.At(50, 50), kRed);
+    EXPECT_EQ(pic.At(85, 50), kBlack);  // 10 to the right on the page
+    EXPECT_EQ(pic.At(50, 65), kWhite);
+}
