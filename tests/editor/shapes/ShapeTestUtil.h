@@ -60,6 +60,16 @@ inline void Paint(CDrawObj& o, Gdiplus::ARGB fill, Gdiplus::ARGB line, float wid
     o.m_shadow.SetShadowStyle(0);
 }
 
+// A solid black shadow of style 1 moved by (dx, dy).
+inline void BlackShadow(CDrawObj& o, float dx, float dy) {
+    o.m_shadow.SetShadowStyle(1);
+    o.m_shadow.SetShadowType(0);
+    o.m_shadow.SetXOffsert(dx);
+    o.m_shadow.SetYOffsert(dy);
+    o.m_shadow.m_Brush.SetFillType(1);
+    o.m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+}
+
 // Within 'tolerance' of the colour in each channel (anti-aliased edges).
 inline bool Near(Gdiplus::ARGB a, Gdiplus::ARGB b, int tolerance = 16) {
     for (int shift : {0, 8, 16}) {

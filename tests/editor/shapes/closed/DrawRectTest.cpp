@@ -93,12 +93,7 @@ TEST(DrawRect, DrawsFillOutlineAndShadow) {
         auto r = Built(layer, dragged);
         Paint(*r, kRed, kBlue, 4);
         r->m_line.SetDashCap(0);  // flat ends: only a join fills the outer corner
-        r->m_shadow.SetShadowStyle(1);
-        r->m_shadow.SetShadowType(0);
-        r->m_shadow.SetXOffsert(8);
-        r->m_shadow.SetYOffsert(8);
-        r->m_shadow.m_Brush.SetFillType(1);
-        r->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+        BlackShadow(*r, 8, 8);
 
         Picture pic(120, 100);
         pic.Paint([&](Gdiplus::Graphics* g) {
@@ -415,12 +410,7 @@ TEST(DrawRect, TheShadowIsOffsetOnThePageWhateverTheTurn) {
     auto r = Built(layer, RectF(40, 20, 20, 60));
     r->Rotate(90 * kRadiansPerDegree);  // now lying from x 20 to 80, y 40 to 60
     Paint(*r, kRed, kBlue, 0);
-    r->m_shadow.SetShadowStyle(1);
-    r->m_shadow.SetShadowType(0);
-    r->m_shadow.SetXOffsert(10);
-    r->m_shadow.SetYOffsert(0);
-    r->m_shadow.m_Brush.SetFillType(1);
-    r->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+    BlackShadow(*r, 10, 0);
     Picture pic(100, 100);
     pic.Paint([&](Gdiplus::Graphics* g) {
         r->DrawShadow(g);

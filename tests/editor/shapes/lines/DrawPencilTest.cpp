@@ -329,11 +329,7 @@ TEST(DrawPencil, PassesOfOpenSelfOverlappingAndUnbuiltChains) {
     // An open chain casts no shadow, whatever the style; its line is drawn.
     auto open = Chain(layer, {{10, 10}, {90, 10}, {90, 90}});
     Paint(*open, kRed, kBlue, 4);
-    open->m_shadow.SetShadowStyle(1);
-    open->m_shadow.m_Brush.SetFillType(1);
-    open->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
-    open->m_shadow.SetXOffsert(5);
-    open->m_shadow.SetYOffsert(5);
+    BlackShadow(*open, 5, 5);
     Picture pic(100, 100);
     pic.Paint([&](Gdiplus::Graphics* g) { open->DrawShadow(g); });
     for (int x = 0; x < 100; x += 7) EXPECT_EQ(pic.InkInColumn(x, 0, 99), 0) << x;
