@@ -109,6 +109,12 @@ std::string GbkToUtf8(std::string_view gbk) {
     return cv.Run(gbk, kReplacement, 1);
 }
 
+std::string Cp1252ToUtf8(std::string_view text) {
+    if (text.empty()) return {};
+    Iconv cv("UTF-8", "CP1252");
+    return cv.Run(text, kReplacement, 1);
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     if (utf16.empty()) return {};
     Iconv cv("UTF-8", "UTF-16LE");

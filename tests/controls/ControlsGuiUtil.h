@@ -8,6 +8,8 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include "platform/Gdiplus.h"
+
 namespace ControlsGui {
 
 // The build folder: the test program lives in its bin/ folder.
@@ -23,6 +25,18 @@ inline void SavePicture(const wxBitmap& bitmap, const std::string& name) {
     auto folder = BuildFolder() / "test-output";
     std::filesystem::create_directories(folder);
     bitmap.ConvertToImage().SaveFile((folder / name).string(), wxBITMAP_TYPE_PNG);
+}
+
+// A drawing-layer picture as a wx image (alpha dropped).
+inline wxImage ToImage(const Gdiplus::Bitmap& bitmap) {
+    wxImage image(bitmap.GetWidth(), bitmap.GetHeight());
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            Gdiplus::Color c;
+            bitmap.GetPixel(x, y, &c);
+            image.SetRGB(x, y, c.GetR(), c.GetG(), c.GetB());
+        }
+    return image;
 }
 
 inline bool Mouse(wxWindow* window, wxEventType type, wxPoint point, bool shift = false) {
