@@ -89,6 +89,15 @@ TEST(CharGridWindow, MouseReachesTheParentAndCellsPaint) {
         for (int x = letter.x + 1; x < letter.GetRight(); ++x) ink += (at({x, y}) & 0xFF) < 0x60;
     EXPECT_GT(ink, 20) << "the symbol for code 65";
 
+    // The hover highlight is not drawn on the selected cell.
+    Mouse(grid, wxEVT_MOTION, cell34);
+    {
+        Gdiplus::Graphics g(&picture);
+        grid->Paint(g);
+    }
+    EXPECT_EQ(at(selected.GetPosition() + wxSize(2, 2)), 0xFFFF3737u);
+    EXPECT_EQ(at(hover.GetPosition() + wxSize(2, 2)), 0xFFFFFFFFu);
+
     // Another face drops the selection.
     grid->SetFontName(L"DejaVu Sans");
     EXPECT_EQ(grid->GetHatchItem(), -1);

@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 
 #include "ControlsGuiUtil.h"
 #include "controls/ExtListCtrl.h"
@@ -151,6 +152,25 @@ TEST_F(ExtListWindow, HeaderBoxesFollowAndToggleColumns) {
     EXPECT_GT(darkIn(116, 132), 10);
     EXPECT_LT(darkIn(6, 20), 10);  // column 0 has no image, only text further right
     SavePicture(bitmap, "extended-list-header.png");
+
+    // Unknown properties change nothing; known ones answer 1.
+    EXPECT_EQ(header->ModifyProperty(5, 3), 0);
+    EXPECT_EQ(header->GetSpacing(), 6);
+    EXPECT_EQ(header->ModifyProperty(1, 6), 1);
+
+    // Without divider lines the 3-D frame still closes the columns' total width (110 + 5 x 70).
+    header->EnableDividerLines(false);
+    {
+        wxMemoryDC dc(bitmap);
+        header->PaintHeader(dc);
+    }
+    picture = bitmap.ConvertToImage();
+    const int mid = picture.GetHeight() / 2;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    EXPECT_EQ(wxColour(picture.GetRed(179, mid), picture.GetGreen(179, mid), picture.GetBlue(179, mid)), face);
+    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    ASSERT_GT(picture.GetWidth(), 460);
+    EXPECT_EQ(wxColour(picture.GetRed(459, mid), picture.GetGreen(459, mid), picture.GetBlue(459, mid)), shadow);
 
     // SetColumnWidth widens by twice the spacing.
     list->SetColumnWidth(0, 100);
