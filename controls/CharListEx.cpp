@@ -6,6 +6,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 
+#include "controls/ControlSupport.h"
 #include "platform/PlainText.h"
 #include "platform/TextCodec.h"
 
@@ -64,10 +65,7 @@ bool CCharListEx::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     Bind(wxEVT_LEFT_DCLICK, &CCharListEx::OnDoubleClick, this);
     Bind(wxEVT_MOTION, &CCharListEx::OnMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CCharListEx::OnCaptureLost, this);
-    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
-        Bind(type, &CCharListEx::OnScroll, this);
+    ControlSupport::BindScrollBar(this, [this](wxScrollWinEvent& e) { OnScroll(e); });
     UpdateScrollBar();
     return true;
 }

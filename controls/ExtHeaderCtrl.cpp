@@ -9,16 +9,12 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include "controls/ControlSupport.h"
 #include "controls/ExtListCtrl.h"
 #include "controls/MemDC.h"
 
-namespace {
-
-wxColour FromColorRef(uint32_t ref) { return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
-
-uint32_t ToColorRef(const wxColour& c) { return c.Red() | c.Green() << 8 | c.Blue() << 16; }
-
-}  // namespace
+using ControlSupport::FromColorRef;
+using ControlSupport::ToColorRef;
 
 CExtHeaderCtrl::CExtHeaderCtrl() {
     ReadColors();

@@ -7,11 +7,12 @@
 #include <wx/imaglist.h>
 #include <wx/settings.h>
 
+#include "controls/ControlSupport.h"
+
+using ControlSupport::FromColorRef;
+using ControlSupport::ToColorRef;
+
 namespace {
-
-wxColour FromColorRef(uint32_t ref) { return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
-
-uint32_t ToColorRef(const wxColour& c) { return c.Red() | c.Green() << 8 | c.Blue() << 16; }
 
 bool IsNavigationKey(int key) {
     return key == WXK_UP || key == WXK_DOWN || key == WXK_PAGEUP || key == WXK_PAGEDOWN || key == WXK_HOME ||
@@ -90,13 +91,10 @@ public:
         Bind(wxEVT_SET_FOCUS, refresh);
         Bind(wxEVT_KILL_FOCUS, refresh);
         // A press on the scroll bar ends an open edit first.
-        for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                                 wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                                 wxEVT_SCROLLWIN_THUMBTRACK})
-            Bind(type, [this](wxScrollWinEvent& e) {
-                m_list->CommitEdit();
-                e.Skip();
-            });
+        ControlSupport::BindScrollBar(this, [this](wxScrollWinEvent& e) {
+            m_list->CommitEdit();
+            e.Skip();
+        });
     }
     wxCoord OnGetRowHeight(size_t) const override { return m_list->m_rowHeight; }
 

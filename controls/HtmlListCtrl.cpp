@@ -9,6 +9,7 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include "controls/ControlSupport.h"
 #include "controls/HtmlText.h"
 #include "controls/MemDC.h"
 
@@ -177,8 +178,6 @@ wxSize ImageSize(const wxImageList& images, int index) {
     return {w, h};
 }
 
-wxColour FromColorRef(uint32_t ref) { return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); }
-
 // Font variants of the list font on a DC, made on first use.
 class DcMeasurer : public HtmlText::Measurer {
 public:
@@ -243,10 +242,7 @@ bool CHtmlListCtrl::Create(wxWindow* parent, const wxRect& rect, wxWindowID id, 
     Bind(wxEVT_LEFT_DCLICK, &CHtmlListCtrl::OnDoubleClick, this);
     Bind(wxEVT_KEY_DOWN, &CHtmlListCtrl::OnKeyDown, this);
     Bind(wxEVT_MOUSEWHEEL, &CHtmlListCtrl::OnWheel, this);
-    for (const auto& type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
-                             wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
-                             wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
-        Bind(type, &CHtmlListCtrl::OnScroll, this);
+    ControlSupport::BindScrollBar(this, [this](wxScrollWinEvent& e) { OnScroll(e); });
     return true;
 }
 
@@ -384,7 +380,7 @@ void CHtmlListCtrl::DrawItem(wxDC& dc, const wxRect& rect, const HTMLLIST_ITEM& 
     if (!clip.IsEmpty() && !IsRectVisible(rect, clip)) return;
     const unsigned long style = GetExtendedStyle();
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(selected ? FromColorRef(kSelectionColor) : *wxWHITE));
+    dc.SetBrush(wxBrush(selected ? ControlSupport::FromColorRef(kSelectionColor) : *wxWHITE));
     dc.DrawRectangle(rect);
     if (style & HTMLLIST_STYLE_GRIDLINES) {
         dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
@@ -428,7 +424,7 @@ void CHtmlListCtrl::DrawItem(wxDC& dc, const wxRect& rect, const HTMLLIST_ITEM& 
             int y = text.y + run.y;
             if (run.style & HtmlText::StyleSubscript) y += layout.lineHeight - measurer.TextHeight(run.style);
             dc.SetFont(measurer.Variant(run.style));
-            dc.SetTextForeground(FromColorRef(run.color));
+            dc.SetTextForeground(ControlSupport::FromColorRef(run.color));
             dc.DrawText(wxString::FromUTF8(run.text), text.x + run.x, y);
         }
         break;
