@@ -546,6 +546,12 @@ int CExtListCtrl::HitRow(int y) const {
     return row >= 0 && row < GetItemCount() ? row : -1;
 }
 
+int CExtListCtrl::ToolHitTest(const wxPoint& point) const {
+    const int row = HitRow(point.y);
+    const int column = row >= 0 ? HitColumn(point.x) : -1;
+    return column >= 0 ? row * 1000 + column + 1 : -1;
+}
+
 void CExtListCtrl::OnBodyLeftDown(wxMouseEvent& event) {
     CommitEdit();  // the editor loses the focus to the press
     m_body->SetFocus();

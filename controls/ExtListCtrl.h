@@ -135,6 +135,8 @@ public:
     const ExtListLogic& Logic() const { return m_logic; }
     wxWindow* GetBody() const;
     CExtEdit* GetEdit() const { return m_edit; }
+    // The tool-tip tool at a point of the body: row x 1000 + column + 1 on a cell, -1 elsewhere.
+    int ToolHitTest(const wxPoint& point) const;
     // Opens the in-place editor on the cell (nothing when it cannot be edited).
     bool EditSubItem(int row, int column);
     // Paints the visible rows (or the empty-list text) into a DC of the body's size.

@@ -116,6 +116,9 @@ TEST_F(ExtListWindow, CheckBoxesRadioColumnAndDisabledRows) {
     EXPECT_EQ(list->GetCurSel(), 0);
     Key(list->GetBody(), WXK_DOWN);
     EXPECT_EQ(list->GetCurSel(), 2);
+    // Tool tips are asked for by row and column.
+    EXPECT_EQ(list->ToolHitTest(CellCentre(2, 3)), 2004);
+    EXPECT_EQ(list->ToolHitTest(wxPoint(5, 3 * list->RowHeight() + 5)), -1);
     SavePicture(wxBitmap(PaintBody()), "extended-list.png");
 }
 
