@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <wx/app.h>
+#include <wx/weakref.h>
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/settings.h>
@@ -629,11 +629,13 @@ void CExtListCtrl::CloseEditor() {
     CExtEdit* edit = m_edit;
     m_edit = nullptr;
     if (!edit) return;
+    // The editor may be in its own event handler now: it goes once that has returned (or with
+    // the list, which owns it as a grandchild).
     edit->Hide();
-    if (wxTheApp)
-        wxTheApp->ScheduleForDestruction(edit);
-    else
-        edit->Destroy();
+    wxWeakRef<CExtEdit> weak(edit);
+    CallAfter([weak] {
+        if (weak) weak->Destroy();
+    });
 }
 
 void CExtListCtrl::CommitEdit() {

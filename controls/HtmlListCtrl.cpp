@@ -430,7 +430,9 @@ void CHtmlListCtrl::DrawItem(wxDC& dc, const wxRect& rect, const HTMLLIST_ITEM& 
         break;
     }
     case HTML_TEXT_FILEPATH: {
-        std::string path = item.text.substr(0, 259);
+        size_t cut = std::min<size_t>(item.text.size(), 259);
+        while (cut > 0 && cut < item.text.size() && (static_cast<unsigned char>(item.text[cut]) & 0xC0) == 0x80) --cut;
+        std::string path = item.text.substr(0, cut);  // at most 259 bytes, whole characters
         std::string shown = HtmlText::CompactPath(path, text.width, measurer);
         dc.SetFont(m_font);
         int lineHeight = measurer.LineHeight();
