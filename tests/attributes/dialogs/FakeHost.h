@@ -42,3 +42,20 @@ inline Gdiplus::ARGB PixelAt(Gdiplus::Bitmap& b, int x, int y) {
     b.GetPixel(x, y, &c);
     return c.GetValue();
 }
+
+// Whether any pixel of the box [x0, x1) x [y0, y1) is dark (text or lines in black).
+inline bool DarkIn(Gdiplus::Bitmap& b, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Gdiplus::Color c(PixelAt(b, x, y));
+            if (c.GetR() < 100 && c.GetG() < 100 && c.GetB() < 100) return true;
+        }
+    return false;
+}
+
+// A notice written at the middle of a w x h picture: ink right of and below the middle, none left or above.
+inline bool NoticeAtMiddle(Gdiplus::Bitmap& b, int w, int h) {
+    const int cx = w / 2, cy = h / 2;
+    return DarkIn(b, cx, cy, std::min(w, cx + 40), std::min(h, cy + 16)) && !DarkIn(b, 0, 0, cx, h) &&
+           !DarkIn(b, 0, 0, w, cy);
+}
