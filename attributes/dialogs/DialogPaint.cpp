@@ -13,15 +13,21 @@ using namespace Gdiplus;
 
 namespace DialogPaint {
 
-void WriteText(Graphics& g, int x, int y, const std::string& utf8) {
-    if (utf8.empty()) return;
-    const PlainText::FontSpec font{"宋体", 9.0f, 0};
-    GraphicsPath path(FillModeWinding);
-    if (PlainText::AddStringToPath(path, utf8, font, RectF(float(x), float(y), 0, 0), PlainText::LayoutFormat()) != Ok)
-        return;
-    const SolidBrush black(Color(255, 0, 0, 0));
-    g.FillPath(&black, &path);
+namespace {
+const PlainText::FontSpec kSystemFont{"宋体", 9.0f, 0};
 }
+
+void WriteText(Graphics& g, int x, int y, const std::string& utf8, Color color) {
+    if (utf8.empty()) return;
+    GraphicsPath path(FillModeWinding);
+    if (PlainText::AddStringToPath(path, utf8, kSystemFont, RectF(float(x), float(y), 0, 0), PlainText::LayoutFormat()) !=
+        Ok)
+        return;
+    const SolidBrush brush(color);
+    g.FillPath(&brush, &path);
+}
+
+int TextHeight(const std::string& utf8) { return int(PlainText::MeasureString(utf8, kSystemFont).Height); }
 
 CPoint NoticePoint(const CRect& rc) {
     return CPoint(rc.left + (rc.right - rc.left) / 2, rc.top + (rc.bottom - rc.top) / 2);

@@ -19,8 +19,11 @@ class CustomStruct;
 
 namespace DialogPaint {
 
-// Text in the dialogs' system font (9-point 宋体), black, its top-left corner at (x, y).
-void WriteText(Gdiplus::Graphics& g, int x, int y, const std::string& utf8);
+// Text in the dialogs' system font (9-point 宋体), black unless told, its top-left corner at (x, y).
+void WriteText(Gdiplus::Graphics& g, int x, int y, const std::string& utf8,
+               Gdiplus::Color color = Gdiplus::Color(0xFF000000));
+// Height of a text in that font.
+int TextHeight(const std::string& utf8);
 // The point where the controls write their notices: the middle of the rectangle, halves truncated.
 CPoint NoticePoint(const CRect& rc);
 
