@@ -172,8 +172,10 @@ void CShadowPrevModel::Paint(Graphics& g, const CRect& item) const {
     }
     if (!brush && !picture) return;
 
+    // The fit goes inside whatever transform the caller draws with.
     const Matrix fit = Fit(r, b);
-    g.SetTransform(&fit);
+    const GraphicsState outer = g.Save();
+    g.MultiplyTransform(&fit);
     if (brush)
         g.FillPath(brush.get(), &area);
     else
@@ -182,7 +184,7 @@ void CShadowPrevModel::Paint(Graphics& g, const CRect& item) const {
     g.DrawPath(&outline, &area);
     g.FillRectangle(&figure, r);
     g.DrawRectangle(&outline, r);
-    g.ResetTransform();
+    g.Restore(outer);
 }
 
 // ---- line and fill previews -------------------------------------------------------------------------

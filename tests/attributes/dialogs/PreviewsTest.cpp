@@ -163,6 +163,14 @@ TEST(ShadowPreview, PlainOffsetIsFittedIntoTheControl) {
     EXPECT_EQ(PixelAt(*p, 5, 5), 0xFFFFFFFFu);     // margin
     EXPECT_EQ(PixelAt(*p, 88, 12), 0xFFFFFFFFu);   // beside the figure, above the shadow
 
+    // Drawn where the caller's transform puts it.
+    auto moved = DialogPaint::Render(150, 100, [&](Gdiplus::Graphics& g, const CRect&) {
+        g.TranslateTransform(50, 0);
+        m.Paint(g, CRect(0, 0, 100, 100));
+    });
+    EXPECT_EQ(PixelAt(*moved, 63, 13), CShadowPrevModel::kFigureColor);
+    EXPECT_EQ(PixelAt(*moved, 13, 13), 0xFFFFFFFFu);
+
     m.m_ShadowStruct.SetXOffsert(-8);  // up and to the left, still inside
     m.m_ShadowStruct.SetYOffsert(-8);
     auto q = Draw(m);
