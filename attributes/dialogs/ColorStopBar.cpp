@@ -104,14 +104,3 @@ void CCustomAdjustModel::Paint(Graphics& g, const CRect& item) const {
         fillMarkers(*brush, m_DcRealArray);
     }
 }
-
-CCustomAdjustWnd::CCustomAdjustWnd(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : COwnerDrawnWnd(parent, id, pos, size) {
-    m_host = this;
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(CPoint(e.GetX(), e.GetY()), ClientRect()); });
-    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(CPoint(e.GetX(), e.GetY()), ClientRect()); });
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(); e.Skip(); });
-    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { OnLButtonDblClk(CPoint(e.GetX(), e.GetY()), ClientRect()); e.Skip(); });
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); });
-}

@@ -36,11 +36,4 @@ protected:
     }
 };
 
-class CCustomAdjustWnd : public COwnerDrawnWnd, public CCustomAdjustModel {
-public:
-    CCustomAdjustWnd(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                     const wxSize& size = wxDefaultSize);
-
-protected:
-    void PaintContent(Gdiplus::Graphics& g, const CRect& client) override { Paint(g, client); }
-};
+using CCustomAdjustWnd = CModelWnd<CCustomAdjustModel>;

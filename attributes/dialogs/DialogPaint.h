@@ -128,3 +128,37 @@ protected:
 private:
     void OnPaint(wxPaintEvent& event);
 };
+
+// The window of a control whose logic and painting live in a plain class (the model): it paints the
+// model and routes to it what the model takes: a press, moves and a release at client points, a
+// double click, the loss of focus. A model that takes no mouse input but has a host (the button-like
+// previews) gets the focus and the capture on a press and notifies nobody.
+template <class Model>
+class CModelWnd : public COwnerDrawnWnd, public Model {
+public:
+    CModelWnd(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize)
+        : COwnerDrawnWnd(parent, id, pos, size) {
+        auto at = [](const wxMouseEvent& e) { return CPoint(e.GetX(), e.GetY()); };
+        if constexpr (requires(Model& m) { m.m_host = this; }) Model::m_host = this;
+        if constexpr (requires(Model& m) { m.OnLButtonDown(CPoint(), CRect()); }) {
+            Bind(wxEVT_LEFT_DOWN, [this, at](wxMouseEvent& e) { Model::OnLButtonDown(at(e), ClientRect()); });
+            Bind(wxEVT_MOTION, [this, at](wxMouseEvent& e) { Model::OnMouseMove(at(e), ClientRect()); });
+            Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { Model::OnLButtonUp(); e.Skip(); });
+        } else if constexpr (requires(Model& m) { m.m_host = this; }) {
+            Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Capture(); SetFocus(); });
+            Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { Release(); e.Skip(); });
+        }
+        if constexpr (requires(Model& m) { m.OnLButtonDblClk(CPoint(), CRect()); })
+            Bind(wxEVT_LEFT_DCLICK, [this, at](wxMouseEvent& e) { Model::OnLButtonDblClk(at(e), ClientRect()); e.Skip(); });
+        Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); });
+        Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            Refresh(false);
+            if constexpr (requires(Model& m) { m.OnKillFocus(); }) Model::OnKillFocus();
+        });
+    }
+
+protected:
+    void PaintContent(Gdiplus::Graphics& g, const CRect& client) override { Model::Paint(g, client); }
+};

@@ -156,23 +156,3 @@ void CRotAngleModel::Paint(Graphics& g, const CRect& item) const {
     const Pen white(Color(0xFFFFFFFF), 1);
     g.DrawEllipse(&white, cx - 1, cy - 1, 2, 2);
 }
-
-// ---- windows ----------------------------------------------------------------------------------------
-
-CCenterPoint::CCenterPoint(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : COwnerDrawnWnd(parent, id, pos, size) {
-    m_host = this;
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(CPoint(e.GetX(), e.GetY()), ClientRect()); });
-    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(CPoint(e.GetX(), e.GetY()), ClientRect()); });
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(); e.Skip(); });
-}
-
-CRotAngleWnd::CRotAngleWnd(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : COwnerDrawnWnd(parent, id, pos, size) {
-    m_host = this;
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { OnLButtonDown(CPoint(e.GetX(), e.GetY()), ClientRect()); });
-    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { OnMouseMove(CPoint(e.GetX(), e.GetY()), ClientRect()); });
-    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(); e.Skip(); });
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); OnKillFocus(); });
-}

@@ -53,20 +53,5 @@ public:
     IControlHost* m_host = nullptr;
 };
 
-class CCenterPoint : public COwnerDrawnWnd, public CCenterPointModel {
-public:
-    CCenterPoint(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize);
-
-protected:
-    void PaintContent(Gdiplus::Graphics& g, const CRect& client) override { Paint(g, client); }
-};
-
-class CRotAngleWnd : public COwnerDrawnWnd, public CRotAngleModel {
-public:
-    CRotAngleWnd(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize);
-
-protected:
-    void PaintContent(Gdiplus::Graphics& g, const CRect& client) override { Paint(g, client); }
-};
+using CCenterPoint = CModelWnd<CCenterPointModel>;
+using CRotAngleWnd = CModelWnd<CRotAngleModel>;

@@ -256,22 +256,3 @@ void CPrevObjectModel::Paint(Graphics& g, const CRect& item) const {
     default: break;
     }
 }
-
-// ---- windows --------------------------------------------------------------------------------------
-
-template <class Model>
-CPreviewWindow<Model>::CPreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : COwnerDrawnWnd(parent, id, pos, size) {
-    if constexpr (std::is_same_v<Model, CCustomPrevModel> || std::is_same_v<Model, CTexturePrevModel>) {
-        // Button-like previews: a click takes the focus and notifies nobody.
-        Model::m_host = this;
-        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Capture(); SetFocus(); });
-        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { Release(); e.Skip(); });
-    }
-}
-
-template class CPreviewWindow<CCustomPrevModel>;
-template class CPreviewWindow<CTexturePrevModel>;
-template class CPreviewWindow<CShadowPrevModel>;
-template class CPreviewWindow<CPrevLineModel>;
-template class CPreviewWindow<CPrevObjectModel>;

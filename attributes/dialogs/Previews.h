@@ -80,24 +80,8 @@ public:
 };
 
 // The windows: each paints its model through the off-screen picture.
-template <class Model>
-class CPreviewWindow : public COwnerDrawnWnd, public Model {
-public:
-    CPreviewWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
-                   const wxSize& size = wxDefaultSize);
-
-protected:
-    void PaintContent(Gdiplus::Graphics& g, const CRect& client) override { Model::Paint(g, client); }
-};
-
-using CCustomPrevWnd = CPreviewWindow<CCustomPrevModel>;
-using CTexturePrevWnd = CPreviewWindow<CTexturePrevModel>;
-using CShadowPrevWnd = CPreviewWindow<CShadowPrevModel>;
-using CPrevLineObject = CPreviewWindow<CPrevLineModel>;
-using CPrevObject = CPreviewWindow<CPrevObjectModel>;
-
-extern template class CPreviewWindow<CCustomPrevModel>;
-extern template class CPreviewWindow<CTexturePrevModel>;
-extern template class CPreviewWindow<CShadowPrevModel>;
-extern template class CPreviewWindow<CPrevLineModel>;
-extern template class CPreviewWindow<CPrevObjectModel>;
+using CCustomPrevWnd = CModelWnd<CCustomPrevModel>;
+using CTexturePrevWnd = CModelWnd<CTexturePrevModel>;
+using CShadowPrevWnd = CModelWnd<CShadowPrevModel>;
+using CPrevLineObject = CModelWnd<CPrevLineModel>;
+using CPrevObject = CModelWnd<CPrevObjectModel>;

@@ -277,6 +277,8 @@ template <class Well>
 CStyleWellWindow<Well>::CStyleWellWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : COwnerDrawnWnd(parent, id, pos, size) {
     Well::m_host = this;
+    const int edge = wxSystemSettings::GetMetric(wxSYS_EDGE_X, this);
+    if (edge > 0) Well::m_nMargin = edge;
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     Well::m_btnFace = Color(255, face.Red(), face.Green(), face.Blue());
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { Well::OnLButtonDown(); e.Skip(); });
