@@ -87,6 +87,8 @@ public:
     virtual bool HasCapture() const = 0;
     virtual void TakeFocus() = 0;
     virtual void Invalidate() = 0;
+    // Repaint only a part of the client area.
+    virtual void InvalidateRect(const wxRect& rc) { Invalidate(); }
     // The horizontal-resize cursor (true) or the class cursor.
     virtual void SetSizeCursor(bool size) = 0;
 };

@@ -114,6 +114,7 @@ public:
     bool HasCapture() const override;
     void TakeFocus() override { SetFocus(); }
     void Invalidate() override { Refresh(false); }
+    void InvalidateRect(const wxRect& rc) override { RefreshRect(rc, false); }
     void SetSizeCursor(bool size) override;
     bool AcceptsFocus() const override { return true; }
 

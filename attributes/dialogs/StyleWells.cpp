@@ -59,13 +59,20 @@ int CStyleWell::CellFromPoint(int x, int y) const {
 }
 
 void CStyleWell::HighlightCell(int i) {
-    if (m_nFocus >= 0 && m_nFocus < m_nCount) m_nFocus = -1;
-    m_nFocus = i;
-    m_nCurSel = i;
-    if (m_host) {
-        m_host->Invalidate();
-        m_host->Send(WM_ATTR_WELLFOCUS, i, 0);
+    // Only the old and the new cell are repainted.
+    auto repaint = [this](int cell) {
+        CRect rc;
+        if (m_host && GetCellRect(cell, rc)) m_host->InvalidateRect(wxRect(rc.left, rc.top, rc.Width(), rc.Height()));
+    };
+    const int old = m_nFocus;
+    if (old >= 0 && old < m_nCount) {
+        m_nFocus = -1;
+        repaint(old);
     }
+    m_nFocus = i;
+    repaint(i);
+    m_nCurSel = i;
+    if (m_host) m_host->Send(WM_ATTR_WELLFOCUS, i, 0);
 }
 
 int CStyleWell::KeyTarget(Key key) const {

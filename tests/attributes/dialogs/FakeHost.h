@@ -15,6 +15,7 @@ struct FakeHost : IControlHost {
     std::vector<Message> messages;
     bool captured = false, focused = false, sizeCursor = false;
     int invalidated = 0;
+    std::vector<wxRect> repainted;
 
     long Send(wxEventType type, intptr_t w, intptr_t l, double value) override {
         messages.push_back({type, w, l, value, false});
@@ -26,6 +27,7 @@ struct FakeHost : IControlHost {
     bool HasCapture() const override { return captured; }
     void TakeFocus() override { focused = true; }
     void Invalidate() override { ++invalidated; }
+    void InvalidateRect(const wxRect& rc) override { repainted.push_back(rc); }
     void SetSizeCursor(bool size) override { sizeCursor = size; }
 
     std::vector<Message> Of(wxEventType type) const {

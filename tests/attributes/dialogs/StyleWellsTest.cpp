@@ -65,6 +65,17 @@ TEST(StyleWells, ArrowKeys) {
     }
 }
 
+TEST(StyleWells, HighlightRepaintsTheOldAndTheNewCell) {
+    Hatch w;
+    w.HighlightCell(11);
+    w.host.repainted.clear();
+    w.HighlightCell(12);
+    ASSERT_EQ(w.host.repainted.size(), 2u);
+    EXPECT_EQ(w.host.repainted[0], wxRect(37, 37, 35, 35));
+    EXPECT_EQ(w.host.repainted[1], wxRect(72, 37, 35, 35));
+    EXPECT_EQ(w.host.invalidated, 0);
+}
+
 TEST(StyleWells, EnterChoosesAndEscapeCancels) {
     Hatch w;
     EXPECT_TRUE(w.OnKeyDown(CStyleWell::KeyEnter));
