@@ -235,3 +235,36 @@ TEST_F(StorageFileTest, FailedTextWritesAreReported) {
     EXPECT_EQ(StreamText(file, "Note"), "old");
     EXPECT_EQ(StreamText(file, "Big"), "<none>");
 }
+
+// A storage created without entering it reaches the disk before CreateStorage answers; when it cannot,
+// the answer is false and the file keeps what it held.
+TEST_F(StorageFileTest, AStorageThatCannotBeWrittenIsNotReportedAsCreated) {
+    {
+        CStorageFile file;
+        ASSERT_TRUE(file.CreateStorageFile(Path("s"), kMode));
+        ASSERT_TRUE(file.CreateStream("Big", std::string(100000, 'x')));
+    }
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        CStorageFile file;
+        if (!file.OpenStorageFile(Path("s"), kMode)) _exit(2);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (file.CreateStorage("Entry", false, kMode)) _exit(3);
+        if (file.EnterStorage("Entry", kMode)) _exit(4);  // nothing half made is left behind
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    CStorageFile file;
+    ASSERT_TRUE(file.OpenStorageFile(Path("s"), kMode));
+    EXPECT_FALSE(file.EnterStorage("Entry", kMode));
+    EXPECT_TRUE(file.CreateStorage("Entry", false, kMode));  // and with room it is made
+    file.Close();
+    ASSERT_TRUE(file.OpenStorageFile(Path("s"), kMode));
+    EXPECT_TRUE(file.EnterStorage("Entry", kMode));
+}
