@@ -270,7 +270,7 @@ TEST_F(CompoundStorageTest, CopyToAnAncestorCopiesWhatTheSourceHeldBefore) {
     {
         auto a = root->CreateStorage("A", kRW);
         auto inner = a->CreateStorage("A", kRW);
-        for (int i = 0; i < 10; ++i) inner->CreateStream("s" + std::to_string(i), kRW)->WriteAll(std::to_string(i));
+        for (char c = '0'; c <= '9'; ++c) inner->CreateStream(std::string{'s', c}, kRW)->WriteAll(std::string{c});
         a->CreateStream("t", kRW)->WriteAll("tt");
     }
     auto a = root->OpenStorage("A", kRW);
@@ -278,8 +278,12 @@ TEST_F(CompoundStorageTest, CopyToAnAncestorCopiesWhatTheSourceHeldBefore) {
     a.reset();
     std::map<std::string, std::string> want, got;
     for (const std::string& dir : {std::string("A/A/"), std::string("A/")})
-        for (int i = 0; i < 10; ++i)
-            want[dir + "s" + std::to_string(i)] = "2|1|" + std::to_string(Crc32(std::to_string(i)));
+        for (char c = '0'; c <= '9'; ++c) {
+            std::string path = dir;
+            path += 's';
+            path += c;
+            want[path] = "2|1|" + std::to_string(Crc32(std::string{c}));
+        }
     want["A"] = want["A/A"] = "1|0|0";
     want["A/t"] = want["t"] = "2|2|" + std::to_string(Crc32("tt"));
     Listing(*root, "", got);
