@@ -40,6 +40,12 @@ struct Layer {
         layer->ClearSelection();
         for (int t : tags) layer->AddToSelection(r[static_cast<size_t>(t)]);
     }
+    // Groups the figures with these tags as one step and answers the new group (the top figure).
+    CDrawCombo* Grouped(std::initializer_list<int> tags) {
+        Select(tags);
+        layer->GroupSelection();
+        return dynamic_cast<CDrawCombo*>(layer->GetMemberAt(layer->GetMemberCount() - 1));
+    }
     // A copy of figure t that keeps its GUID, tagged 'tag'.
     TestRect* Edited(int t, int tag) {
         auto* c = static_cast<TestRect*>(r[static_cast<size_t>(t)]->Clone(layer.get(), 1));
@@ -309,9 +315,7 @@ TEST(CanvasEdit, ReplacementTitles) {
 
 TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     TestRect* edited = l.Edited(0, 40);
     edited->SetBoundRect(RectF(0, 50, 10, 10));
@@ -330,9 +334,7 @@ TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
 
 TEST(CanvasEdit, DeletingInsideAGroupPutsTheObjectBackThere) {
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(l->DeleteObjectById(l.r[1]->m_guid, 1), 1);
     EXPECT_EQ(l.UndoTitles().front(), "删除图形  Shape_Rectangle");
@@ -564,9 +566,7 @@ TEST(CanvasOwnership, DeletingTheSelectionAtOnceLeavesNothingSelected) {
 
 TEST(CanvasOwnership, AnUndoStepInsideADeletedGroupDoesNothing) {
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();  // order 2, G[1, 0]
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     const GUID groupId = group->m_guid;
     ASSERT_EQ(l->DeleteObjectById(l.r[0]->m_guid, 1), 1);  // a step that names the group
@@ -585,9 +585,7 @@ TEST(CanvasOwnership, AnUndoStepFindsItsGroupByIdentity) {
     // The group was replaced by a copy with its GUID after the step was recorded: undo reaches the
     // copy that is in place.
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(l->DeleteObjectById(l.r[0]->m_guid, 1), 1);
     auto* copy = static_cast<CDrawCombo*>(group->Clone(l.layer.get(), 1));
@@ -604,9 +602,7 @@ TEST(CanvasOwnership, AnUndoStepFindsItsGroupByIdentity) {
 
 TEST(CanvasOwnership, AnObjectAlreadyInPlaceInsideAGroupKeepsItsOwner) {
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     l->AddObjects(CObjList{l.r[0]}, "调整位置");
     EXPECT_EQ(l.r[0]->m_pCanvas, group);
