@@ -77,7 +77,7 @@ int CMatrix::SymTriEigenv(double diagonal[], double offDiagonal[], CMatrix& Q, i
         while (m < n && std::fabs(c[m]) > d) ++m;
         if (m != j) {
             do {
-                if (iterations == maxIterations) return 0;
+                if (iterations >= maxIterations) return 0;
                 ++iterations;
                 // Shift by the eigenvalue of the leading 2 x 2 block nearer b[j].
                 double g = b[j];
