@@ -229,24 +229,23 @@ std::string CMatrix::ToString(const std::string& separator, bool lineBreak) cons
     return out;
 }
 
-std::string CMatrix::RowToString(int row, const std::string& separator) const {
+std::string CMatrix::Joined(int row, int column, int count, bool alongRow, const std::string& separator) const {
     std::string out;
-    if (!m_data || row < 0 || row >= m_rows) return out;
-    for (int j = 0; j < m_columns; ++j) {
-        if (j > 0) out += separator;
-        AppendFixed(out, At(row, j));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out += separator;
+        AppendFixed(out, alongRow ? At(row, column + i) : At(row + i, column));
     }
     return out;
 }
 
+std::string CMatrix::RowToString(int row, const std::string& separator) const {
+    if (!m_data || row < 0 || row >= m_rows) return {};
+    return Joined(row, 0, m_columns, true, separator);
+}
+
 std::string CMatrix::ColToString(int column, const std::string& separator) const {
-    std::string out;
-    if (!m_data || column < 0 || column >= m_columns) return out;
-    for (int i = 0; i < m_rows; ++i) {
-        if (i > 0) out += separator;
-        AppendFixed(out, At(i, column));
-    }
-    return out;
+    if (!m_data || column < 0 || column >= m_columns) return {};
+    return Joined(0, column, m_rows, false, separator);
 }
 
 int CMatrix::FromString(const std::string& text, const std::string& separator, bool lineBreak) {

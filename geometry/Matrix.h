@@ -166,6 +166,11 @@ private:
     double At(int row, int column) const { return m_data[Offset(row, column)]; }
     size_t Count() const { return size_t(m_rows) * size_t(m_columns); }
     bool IsSquare() const { return m_data && m_rows == m_columns; }
+    // The largest absolute value among rows and columns k on, and where it is (k, k when all are zero
+    // or not numbers).
+    double LargestFrom(int k, int& row, int& column) const;
+    // 'count' elements from (row, column) along the row or down the column, joined by 'separator'.
+    std::string Joined(int row, int column, int count, bool alongRow, const std::string& separator) const;
     void SwapRows(int a, int b);
     void SwapColumns(int a, int b);
     // The rotation of two values: cs = (cos, sin) with fg[0] becoming the signed length and fg[1] 0;

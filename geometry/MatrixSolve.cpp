@@ -4,22 +4,27 @@
 
 #include "geometry/Matrix.h"
 
+double CMatrix::LargestFrom(int k, int& row, int& column) const {
+    double largest = 0.0;
+    row = column = k;
+    for (int i = k; i < m_rows; ++i)
+        for (int j = k; j < m_columns; ++j) {
+            double d = std::fabs(At(i, j));
+            if (d > largest) {
+                largest = d;
+                row = i;
+                column = j;
+            }
+        }
+    return largest;
+}
+
 int CMatrix::InvertGaussJordan() {
     if (!IsSquare()) return 0;
     const int n = m_rows;
     std::vector<int> pivotRow(n), pivotCol(n);
     for (int k = 0; k < n; ++k) {
-        double d = 0.0;
-        for (int i = k; i < n; ++i)
-            for (int j = k; j < n; ++j) {
-                double p = std::fabs(At(i, j));
-                if (p > d) {
-                    d = p;
-                    pivotRow[k] = i;
-                    pivotCol[k] = j;
-                }
-            }
-        if (d == 0.0) return 0;
+        if (LargestFrom(k, pivotRow[k], pivotCol[k]) == 0.0) return 0;
         if (pivotRow[k] != k) SwapRows(k, pivotRow[k]);
         if (pivotCol[k] != k) SwapColumns(k, pivotCol[k]);
         double& pivot = At(k, k);
@@ -193,18 +198,8 @@ double CMatrix::DetGauss() {
     if (n == 0) return 1.0;
     double sign = 1.0, det = 1.0;
     for (int k = 0; k < n - 1; ++k) {
-        double q = 0.0;
-        int pr = k, pc = k;
-        for (int i = k; i < n; ++i)
-            for (int j = k; j < n; ++j) {
-                double d = std::fabs(At(i, j));
-                if (d > q) {
-                    q = d;
-                    pr = i;
-                    pc = j;
-                }
-            }
-        if (q == 0.0) return 0.0;
+        int pr, pc;
+        if (LargestFrom(k, pr, pc) == 0.0) return 0.0;
         if (pr != k) {
             sign = -sign;
             SwapRows(k, pr);
@@ -227,18 +222,8 @@ int CMatrix::RankGauss() {
     const int steps = std::min(m_rows, m_columns);
     int rank = 0;
     for (int l = 0; l < steps; ++l) {
-        double q = 0.0;
-        int pr = l, pc = l;
-        for (int i = l; i < m_rows; ++i)
-            for (int j = l; j < m_columns; ++j) {
-                double d = std::fabs(At(i, j));
-                if (d > q) {
-                    q = d;
-                    pr = i;
-                    pc = j;
-                }
-            }
-        if (q == 0.0) return rank;
+        int pr, pc;
+        if (LargestFrom(l, pr, pc) == 0.0) return rank;
         ++rank;
         if (pr != l) SwapRows(l, pr);
         if (pc != l) SwapColumns(l, pc);

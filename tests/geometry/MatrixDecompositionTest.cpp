@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 
 #include "MatrixCases.h"
+#include "TestHelpers.h"
 #include "geometry/Matrix.h"
 
 using namespace matrixcases;
@@ -42,12 +42,6 @@ std::vector<Case> Cases() {
 // n * 1e-14 * |A| * |A^-1|: what rounding allows in A * A^-1 - I.
 double InverseTolerance(const CMatrix& a, const CMatrix& inv) {
     return a.GetNumRows() * 1e-14 * std::max(1.0, MaxAbs(a) * MaxAbs(inv));
-}
-
-std::string Name(const testing::TestParamInfo<Case>& info) {
-    std::string s;
-    for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
 }
 
 class Decompositions : public testing::TestWithParam<Case> {};
@@ -133,7 +127,7 @@ TEST_P(Decompositions, GaussJordanInverse) {
     EXPECT_LT(MaxAbs(GetParam().a * inv - Identity(n)), InverseTolerance(GetParam().a, inv));
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, Decompositions, testing::ValuesIn(Cases()), Name);
+INSTANTIATE_TEST_SUITE_P(Matrix, Decompositions, testing::ValuesIn(Cases()), CaseName());
 
 TEST(MatrixRectangular, QrOfTallAndSvdOfTallAndWide) {
     CMatrix tall = Make(4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 10, -1, 0.5, 2});

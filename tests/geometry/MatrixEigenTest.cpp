@@ -5,6 +5,7 @@
 #include <complex>
 
 #include "MatrixCases.h"
+#include "TestHelpers.h"
 #include "geometry/Matrix.h"
 
 using namespace matrixcases;
@@ -43,12 +44,6 @@ std::vector<Symmetric> SymmetricCases() {
     };
     out.push_back(SecondDifference(7));
     return out;
-}
-
-std::string Name(const testing::TestParamInfo<Symmetric>& info) {
-    std::string s;
-    for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
 }
 
 // The values sorted match the expected ones (relative to the largest), and each column of 'vectors'
@@ -111,7 +106,7 @@ TEST_P(SymmetricEigen, ThresholdJacobi) {
     ExpectEigenpairs(GetParam().a, values.data(), v, GetParam().eigenvalues, 1e-13);
 }
 
-INSTANTIATE_TEST_SUITE_P(Matrix, SymmetricEigen, testing::ValuesIn(SymmetricCases()), Name);
+INSTANTIATE_TEST_SUITE_P(Matrix, SymmetricEigen, testing::ValuesIn(SymmetricCases()), CaseName());
 
 TEST(MatrixEigen, TridiagonalValuesFollowTheRunOrder) {
     // Already diagonal: 2, 3, 1 come back as 2, 1, 3 (each position exchanged with the end of the
@@ -205,12 +200,6 @@ TEST_P(HessenbergEigen, DoubleShiftQrFindsTheRoots) {
     }
 }
 
-std::string GeneralName(const testing::TestParamInfo<General>& info) {
-    std::string s;
-    for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Matrix, HessenbergEigen,
     testing::Values(
@@ -224,6 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
         General{"symmetric", WithEigenvalues({-3, 0.5, 1, 7, 10}, {1, -2, 0.5, 3, 1}), {-3, 0.5, 1, 7, 10}},
         General{"rotation and scaling", Make(4, 4, {0, -2, 0, 0, 2, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 3}),
                 {{0, 2}, {0, -2}, 1, 3}}),
-    GeneralName);
+    CaseName());
 
 }  // namespace

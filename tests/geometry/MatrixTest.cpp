@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MatrixCases.h"
+#include "TestHelpers.h"
 #include "geometry/Matrix.h"
 #include "platform/Archive.h"
 
@@ -16,22 +17,6 @@ std::vector<uint8_t> Stored(CMatrix m) {
     m.Serialize(ar);
     return ar.GetBuffer();
 }
-
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& I(int32_t v) {
-        uint8_t raw[4];
-        std::memcpy(raw, &v, 4);
-        b.insert(b.end(), raw, raw + 4);
-        return *this;
-    }
-    Bytes& D(double v) {
-        uint8_t raw[8];
-        std::memcpy(raw, &v, 8);
-        b.insert(b.end(), raw, raw + 8);
-        return *this;
-    }
-};
 
 TEST(Matrix, ConstructionSizesAndZeros) {
     CMatrix one;

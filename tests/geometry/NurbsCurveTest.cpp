@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "TestHelpers.h"
 #include "geometry/NurbsCurve.h"
 
 using namespace RazevoVari;
@@ -148,13 +149,7 @@ TEST_P(NurbsKnown, MultiSplitPiecesCoverTheCurve) {
         }
 }
 
-std::string Name(const testing::TestParamInfo<KnownCurve>& info) {
-    std::string s;
-    for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
-INSTANTIATE_TEST_SUITE_P(Nurbs, NurbsKnown, testing::ValuesIn(KnownCurves()), Name);
+INSTANTIATE_TEST_SUITE_P(Nurbs, NurbsKnown, testing::ValuesIn(KnownCurves()), CaseName());
 
 TEST(Nurbs, BezierSegmentIsTheBernsteinCubic) {
     std::vector<VuvuvaX> p = {{0, 0}, {1, 3}, {4, 3}, {5, 0}};
@@ -317,12 +312,6 @@ TEST_P(NurbsFittingTable, PassesThroughTheDataAtChordParameters) {
     if (fc.end.GetLen() > 0) EXPECT_LT(c.NurbscDerivative1(1).disFrom(fc.end), 1e-9);
 }
 
-std::string FitName(const testing::TestParamInfo<FitCase>& info) {
-    std::string s;
-    for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return s;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Nurbs, NurbsFittingTable,
     testing::Values(FitCase{"three points", {{0, 0}, {1, 1}, {2, 0}}, {}, {}},
@@ -333,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"collinear", {{0, 0}, {1, 1}, {3, 3}, {4, 4}}, {}, {}},
                     FitCase{"closed loop", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, {1, 0}, {0, -1}},
                     FitCase{"repeated point", {{0, 0}, {1, 1}, {1, 1}, {2, 0}, {3, 1}}, {}, {}}),
-    FitName);
+    CaseName());
 
 TEST(NurbsFitting, CoincidentPointsGiveThePointAndNoPointsFail) {
     CNurbsCurve c;
