@@ -308,8 +308,12 @@ TEST_P(NurbsFittingTable, PassesThroughTheDataAtChordParameters) {
         EXPECT_LT(c.NurbscPosition(t[i]).disFrom(d[i]), 1e-9) << i;
         EXPECT_NEAR(c.GetKnot(static_cast<int>(i) + 3), t[i], 1e-15) << i;
     }
-    if (fc.start.GetLen() > 0) EXPECT_LT(c.NurbscDerivative1(0).disFrom(fc.start), 1e-9);
-    if (fc.end.GetLen() > 0) EXPECT_LT(c.NurbscDerivative1(1).disFrom(fc.end), 1e-9);
+    if (fc.start.GetLen() > 0) {
+        EXPECT_LT(c.NurbscDerivative1(0).disFrom(fc.start), 1e-9);
+    }
+    if (fc.end.GetLen() > 0) {
+        EXPECT_LT(c.NurbscDerivative1(1).disFrom(fc.end), 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
