@@ -52,6 +52,8 @@ public:
     static constexpr const char* kMsgWrongFormat = "错误的文件格式！";
     static constexpr const char* kMsgUnexpectedFormat = "意外的文件格式!";
     static constexpr const char* kMsgSaveFailed = "保存文件失败!";
+    // Shown once per load when stored pictures were refused (they load as no picture).
+    static constexpr const char* kMsgPictureRefused = "文件中有无法读取的图片，已按无图片载入。";
 
     static constexpr const char* kFileMagic = "ZEMBA_FILE";
     static constexpr const char* kFigureMagic = "ZEMBA_VUVUVA";
