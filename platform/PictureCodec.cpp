@@ -25,7 +25,7 @@ uint32_t GetBig32(const uint8_t* p) {
 }
 
 bool Fits(uint64_t width, uint64_t height, uint64_t maxPixels) {
-    return width > 0 && height > 0 && width <= maxPixels / height;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width <= maxPixels / height;
 }
 
 // Where a decoder puts its pixels: straight ARGB words unless it says otherwise.

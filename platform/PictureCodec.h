@@ -22,6 +22,8 @@ enum class Result {
 
 // Largest picture decoded, in pixels (32-bit pixels: 128 MiB).
 inline constexpr uint64_t kDefaultMaxPixels = uint64_t(1) << 25;
+// Longest side decoded: the largest that a drawing surface takes.
+inline constexpr uint64_t kMaxSide = 32767;
 
 // The format named by the first bytes; Unknown for anything else.
 Format Identify(const uint8_t* data, size_t size);
@@ -31,7 +33,7 @@ Format Identify(const uint8_t* data, size_t size);
 using Allocate = std::function<uint32_t*(uint32_t width, uint32_t height, size_t& stride)>;
 
 // Decodes the first picture in 'data' into premultiplied ARGB words (alpha in the top byte).
-// 'allocate' is called at most once, and only for a picture within 'maxPixels'.
+// 'allocate' is called at most once, and only for a picture within 'maxPixels' and kMaxSide.
 Result Decode(const uint8_t* data, size_t size, const Allocate& allocate, uint64_t maxPixels = kDefaultMaxPixels);
 
 }  // namespace PictureCodec

@@ -165,7 +165,8 @@ TEST(PictureCodec, FormatsAreChosenBySignatureOnly) {
 
 TEST(PictureCodec, OversizedPicturesAreRefusedBeforeAllocation) {
     const Bytes huge[] = {GifWithHugeFrame(), PngWithHugeHeader(), JpegWithHugeFrame(),
-                          Bmp(40, 100000, 100000, 24, 0, {}, Bytes(64, 0))};
+                          Bmp(40, 100000, 100000, 24, 0, {}, Bytes(64, 0)),
+                          Bmp(40, 1, 40000, 24, 0, {}, Bytes(64, 0))};  // a side longer than a surface takes
     const long before = PeakKilobytes();
     for (const Bytes& b : huge) {
         SCOPED_TRACE(int(b[0]));
