@@ -227,8 +227,9 @@ struct GifCloser {
     }
 };
 
-// The first frame, placed on the logical screen (the frame's own extent when the screen is empty).
-// Both the frame and the screen are checked against the cap before anything is decoded.
+// The first frame, placed on the logical screen (the frame alone when the screen is empty). The
+// frame and the screen are checked against the cap first, and the frame's pixels are all decoded
+// before the picture's memory is asked for, so cut-off data costs no more than it holds.
 Result DecodeGif(const uint8_t* data, size_t size, Target& target) {
     GifInput in{data, size, 0};
     int error = 0;
@@ -254,45 +255,41 @@ Result DecodeGif(const uint8_t* data, size_t size, Target& target) {
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return Result::Damaged;
         const GifImageDesc& frame = gif->Image;
         if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0) return Result::Damaged;
-        uint64_t w = uint64_t(gif->SWidth), h = uint64_t(gif->SHeight);
+        uint64_t w = uint64_t(gif->SWidth), h = uint64_t(gif->SHeight), left = uint64_t(frame.Left),
+                 top = uint64_t(frame.Top);
+        const uint64_t fw = uint64_t(frame.Width), fh = uint64_t(frame.Height);
         if (w == 0 || h == 0) {
-            w = uint64_t(frame.Left) + uint64_t(frame.Width);
-            h = uint64_t(frame.Top) + uint64_t(frame.Height);
+            w = fw;
+            h = fh;
+            left = top = 0;
         }
-        if (!Fits(uint64_t(frame.Width), uint64_t(frame.Height), target.maxPixels)) return Result::TooLarge;
+        if (!Fits(fw, fh, target.maxPixels) || !Fits(w, h, target.maxPixels)) return Result::TooLarge;
         const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
         if (!map || !map->Colors) return Result::Damaged;
+        std::vector<GifPixelType> indices(size_t(fw * fh));
+        if (frame.Interlace) {
+            static const uint64_t kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass)
+                for (uint64_t row = kStart[pass]; row < fh; row += kStep[pass])
+                    if (DGifGetLine(gif.get(), &indices[size_t(row * fw)], frame.Width) == GIF_ERROR)
+                        return Result::Damaged;
+        } else if (DGifGetLine(gif.get(), indices.data(), int(fw * fh)) == GIF_ERROR) {
+            return Result::Damaged;
+        }
         if (Result r = target.Take(w, h); r != Result::Ok) return r;
-        std::vector<GifPixelType> line(size_t(frame.Width));
-        auto put = [&](uint64_t row) {
-            const uint64_t y = uint64_t(frame.Top) + row;
-            if (y >= target.height) return;
-            uint32_t* out = target.Row(uint32_t(y));
-            for (size_t x = 0; x < line.size(); ++x) {
-                const uint64_t cx = uint64_t(frame.Left) + x;
-                if (cx >= target.width) break;
+        for (uint64_t row = 0; row < fh && top + row < h; ++row) {
+            uint32_t* out = target.Row(uint32_t(top + row));
+            const GifPixelType* line = &indices[size_t(row * fw)];
+            for (uint64_t x = 0; x < fw && left + x < w; ++x) {
                 const int index = line[x];
                 if (index == transparent) continue;
+                const uint64_t cx = left + x;
                 if (index >= map->ColorCount) {
                     out[cx] = 0xFF000000u;
                     continue;
                 }
                 const GifColorType& c = map->Colors[index];
                 out[cx] = 0xFF000000u | (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
-            }
-        };
-        const int rows = frame.Height;
-        if (frame.Interlace) {
-            static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-                for (int row = kStart[pass]; row < rows; row += kStep[pass]) {
-                    if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return Result::Damaged;
-                    put(uint64_t(row));
-                }
-        } else {
-            for (int row = 0; row < rows; ++row) {
-                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return Result::Damaged;
-                put(uint64_t(row));
             }
         }
         return Result::Ok;

@@ -200,6 +200,23 @@ TEST(PictureCodec, GifFrameOnItsScreenWithTransparency) {
     EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0}));
 }
 
+TEST(PictureCodec, GifWithoutScreenIsItsFrameAndCutOffFramesAskForNothing) {
+    Bytes gif = SmallGif();
+    gif[6] = gif[8] = 0;       // the logical screen is 0 x 0
+    gif[35] = gif[37] = 0x40;  // the frame stands at (16384, 16384)
+    Decoded d = DecodeCounting(gif);
+    ASSERT_EQ(d.result, Result::Ok);
+    EXPECT_EQ(d.width, 2u);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0}));
+    // A 12 x 16000 frame whose data stops after the first codes: refused before any pixel memory.
+    Bytes cut = SmallGif();
+    cut[38] = 12;
+    cut[40] = 0x80, cut[41] = 0x3E;
+    d = DecodeCounting(cut);
+    EXPECT_EQ(d.result, Result::Damaged);
+    EXPECT_EQ(d.allocations, 0);
+}
+
 TEST(PictureCodec, BmpForms) {
     const Bytes table = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
     struct {
