@@ -228,8 +228,9 @@ void CDrawView::PaintWindow(Gdiplus::Graphics& out, const CRect& clientClip) {
 
 void CDrawView::Paint(Gdiplus::Graphics& g, const PaintTarget& t) {
     CDrawDoc* doc = GetDrawDoc();
+    // No clip is set: the surface is the clip box on screen (a clip on the Graphics would be applied
+    // again at every figure's container), and the printer's page when printing.
     const auto state = g.Save();
-    g.IntersectClip(RectF(float(t.clip.left), float(t.clip.top), float(t.clip.Width()), float(t.clip.Height())));
     if (!t.printing) {
         Gdiplus::SolidBrush desk(FromColorRef(kDeskColor));
         g.FillRectangle(&desk, float(t.clip.left), float(t.clip.top), float(t.clip.Width()), float(t.clip.Height()));
@@ -298,8 +299,12 @@ void CDrawView::DrawGrid(Gdiplus::Graphics& g, const PaintTarget& t) {
     g.DrawLine(&dashed, px(0), py(top), px(0), py(bottom));
     g.DrawLine(&dashed, px(left), py(0), px(right), py(0));
 
-    Gdiplus::Pen dotted(color, 1);
-    dotted.SetDashStyle(Gdiplus::DashStyleDot);
+    // Dotted lines are filled one pixel wide with a checker of the grid colour: a dashed stroke would
+    // cost one figure per dot.
+    Gdiplus::Bitmap checker(2, 2);
+    checker.SetPixel(0, 0, color);
+    checker.SetPixel(1, 1, color);
+    Gdiplus::TextureBrush dots(&checker, Gdiplus::WrapModeTile);
     const float zoom = std::max(GetZoomFactor(), 0.0001f);
     const int step = std::max(1, int(kGridPitchPixels / zoom));
     // Only the lines that cross the clip box.
@@ -312,11 +317,11 @@ void CDrawView::DrawGrid(Gdiplus::Graphics& g, const PaintTarget& t) {
     int x0 = (left / step) * step;
     if (x0 < clipL) x0 = int(std::floor(clipL / step)) * step;
     for (int x = x0; x < right && x <= clipR; x += step)
-        if (x != 0 && yTop < yBottom) g.DrawLine(&dotted, px(x), yTop, px(x), yBottom);
+        if (x != 0 && yTop < yBottom) g.FillRectangle(&dots, px(x) - 0.5f, std::floor(yTop), 1.0f, std::floor(yBottom) - std::floor(yTop));
     int y0 = (top / step) * step;
     if (y0 < clipT) y0 = int(std::floor(clipT / step)) * step;
     for (int y = y0; y < bottom && y <= clipB; y += step)
-        if (y != 0 && xLeft < xRight) g.DrawLine(&dotted, xLeft, py(y), xRight, py(y));
+        if (y != 0 && xLeft < xRight) g.FillRectangle(&dots, std::floor(xLeft), py(y) - 0.5f, std::floor(xRight) - std::floor(xLeft), 1.0f);
 
     Gdiplus::Pen solid(color, 1);
     const PointF frame[] = {{px(left), py(top)}, {px(right), py(top)}, {px(right), py(bottom)},
