@@ -37,7 +37,6 @@ void CDrawWindow::OnPaint(wxPaintEvent&) {
     if (!m_pView) return;
     m_pView->OnInitialUpdate();
     const wxRect box = GetUpdateRegion().GetBox();
-    fprintf(stderr, "PAINT %d %d %d %d zoom %f\n", box.x, box.y, box.width, box.height, m_pView->GetZoomFactor());
     if (box.IsEmpty()) return;
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (!gc) return;
