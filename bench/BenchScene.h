@@ -2,6 +2,7 @@
 // The scene of the drawing benchmarks: 10,000 rectangles and stars with mixed fills (solid, hatch,
 // linear gradient, tiled picture, bell-blended custom gradient) and an outline, laid out on a
 // 1920 x 1080 area, and the same paths drawn with Cairo directly as the baseline.
+#include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -179,6 +180,21 @@ inline void DrawSceneWithCairo(cairo_t* cr, Scene& scene) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
         cairo_stroke(cr);
     }
+}
+
+// The baseline benchmark: the scene on a white 1920 x 1080 surface, straight on Cairo.
+inline void RunCairoBaseline(benchmark::State& state) {
+    Scene& scene = TheScene();
+    Gdiplus::Bitmap surface(kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface.GetCairoSurface());
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        DrawSceneWithCairo(cr, scene);
+        cairo_surface_flush(surface.GetCairoSurface());
+    }
+    cairo_destroy(cr);
+    state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
 }  // namespace bench

@@ -24,19 +24,7 @@ void BM_DrawPasses(benchmark::State& state) {
 BENCHMARK(BM_DrawPasses)->Unit(benchmark::kMillisecond);
 
 // The same paths, paints and pen straight on Cairo.
-void BM_CairoBaseline(benchmark::State& state) {
-    Scene& scene = TheScene();
-    Gdiplus::Bitmap surface(kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface.GetCairoSurface());
-    for (auto _ : state) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        DrawSceneWithCairo(cr, scene);
-        cairo_surface_flush(surface.GetCairoSurface());
-    }
-    cairo_destroy(cr);
-    state.SetItemsProcessed(state.iterations() * kObjects);
-}
+void BM_CairoBaseline(benchmark::State& state) { RunCairoBaseline(state); }
 BENCHMARK(BM_CairoBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,8 +47,8 @@ ViewScene& TheViewScene() {
     return *scene;
 }
 
-void BM_ViewPaint(benchmark::State& state) {
-    CDrawView& view = *TheViewScene().view;
+// Full repaints of the view through its paint routine.
+void PaintRepeatedly(benchmark::State& state, CDrawView& view) {
     Gdiplus::Bitmap surface(kWidth, kHeight);
     Gdiplus::Graphics g(&surface);
     const CDrawView::PaintTarget target = view.ScreenTarget(CRect(0, 0, kWidth, kHeight));
@@ -58,21 +58,16 @@ void BM_ViewPaint(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
+
+void BM_ViewPaint(benchmark::State& state) { PaintRepeatedly(state, *TheViewScene().view); }
 BENCHMARK(BM_ViewPaint)->Unit(benchmark::kMillisecond);
 
 // The same without the grid: what the grid's dotted lines cost.
 void BM_ViewPaintNoGrid(benchmark::State& state) {
     CDrawView& view = *TheViewScene().view;
     view.ShowGrid(false);
-    Gdiplus::Bitmap surface(kWidth, kHeight);
-    Gdiplus::Graphics g(&surface);
-    const CDrawView::PaintTarget target = view.ScreenTarget(CRect(0, 0, kWidth, kHeight));
-    for (auto _ : state) {
-        view.Paint(g, target);
-        benchmark::DoNotOptimize(surface.GetCairoSurface());
-    }
+    PaintRepeatedly(state, view);
     view.ShowGrid(true);
-    state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_ViewPaintNoGrid)->Unit(benchmark::kMillisecond);
 
@@ -102,19 +97,7 @@ void BM_ViewPaintWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewPaintWindow)->Unit(benchmark::kMillisecond);
 
-void BM_CairoBaseline(benchmark::State& state) {
-    Scene& scene = TheScene();
-    Gdiplus::Bitmap surface(kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface.GetCairoSurface());
-    for (auto _ : state) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        DrawSceneWithCairo(cr, scene);
-        cairo_surface_flush(surface.GetCairoSurface());
-    }
-    cairo_destroy(cr);
-    state.SetItemsProcessed(state.iterations() * kObjects);
-}
+void BM_CairoBaseline(benchmark::State& state) { RunCairoBaseline(state); }
 BENCHMARK(BM_CairoBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
