@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <wx/docview.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/utils.h>
@@ -680,6 +681,58 @@ void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction) {
     if (delta == 0) return;
     const int lines = -rotation / delta * std::max(1, linesPerAction);
     OnScrollBy(0, lines * std::max(1, GetLineStep().y));
+}
+
+int CDrawView::ChooseContextPopup() const {
+    if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
+        switch (CDrawTool::c_drawShape) {
+        case 8: case 13: case 14: case 15: case 16: case 19: case 28: case 30: return 1;
+        case 21: return 10;
+        default: return 0;
+        }
+    }
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || layer->m_lstSelection.empty()) return 0;
+    const int kind = layer->m_lstSelection.front()->m_nObjectKind;
+    if (kind == 15) return 2;
+    if (kind == 34 || kind == 36) return 3;
+    return 0;
+}
+
+void CDrawView::OnContextMenu(CPoint point) {
+    ReleaseMouse();
+    m_nContextMenuFlags = kMouseRightButton;
+    if (!m_pWindow) return;
+    using namespace ViewCmd;
+    struct Item {
+        int id;  // 0: a separator
+        const char* text;
+    };
+    static const std::initializer_list<Item> kPopups[] = {
+        // 0 "_POPUPMENU_"
+        {{kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {kEditSelectAll, "全选"}, {0, ""}, {kTextSettings, "设置文本"},
+         {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"}, {0, ""},
+         {kGroup, "组合"}, {kUngroup, "取消组合"}, {kLock, "锁定"}, {kUnlock, "解除锁定"}},
+        // 1 "CURVELINE"
+        {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}, {kCurveClose, "闭合"}},
+        // 2 "BEZIER"
+        {{kNodeDelete, "删除锚点"}, {kNodeSmooth, "Smmoth"}, {kNodeHalfSmooth, "半平滑"}, {kNodeCorner, "角类型"},
+         {kNodeLock, "锁定节点"}, {kNodeUnlock, "取消锁定"}, {0, ""}, {kEditClear, "清除"}, {kEditCut, "剪切"},
+         {kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {0, ""}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}},
+        // 3 "ARCARROW"
+        {{kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {kEditSelectAll, "全选"}, {0, ""}, {kLineSettings, "设置线条"},
+         {kFillSettings, "填充设置"}, {kFillSettings2, "填充设置"}, {0, ""}, {kGroup, "组合"}, {kLock, "锁定"}},
+        // 10 "LINKLINE"
+        {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}},
+    };
+    const int popup = ChooseContextPopup();
+    const size_t index = popup == 10 ? 4 : size_t(popup);
+    wxMenu menu;
+    for (const Item& item : kPopups[index]) {
+        if (item.id == 0) menu.AppendSeparator();
+        else menu.Append(item.id, wxString::FromUTF8(item.text));
+    }
+    m_pWindow->PopupMenu(&menu, point.x, point.y);
 }
 
 bool CDrawView::OnScrollBy(int dx, int dy) {
