@@ -1,0 +1,98 @@
+#include "editor/shapes/DrawShape.h"
+
+#include <cmath>
+
+#include "editor/shapes/ShapePasses.h"
+#include "platform/Archive.h"
+
+using Gdiplus::GraphicsPath;
+using Gdiplus::Matrix;
+using Gdiplus::RectF;
+
+CDrawShape::CDrawShape(CDrawObj* owner) : CDrawObj(owner) {}
+
+CDrawShape::~CDrawShape() = default;
+
+// --- passes ----------------------------------------------------------------------------------------
+
+std::unique_ptr<GraphicsPath> CDrawShape::FramedPathCopy() const {
+    return m_pPath ? std::unique_ptr<GraphicsPath>(m_pPath->Clone()) : nullptr;
+}
+
+std::unique_ptr<GraphicsPath> CDrawShape::PassPathCopy() const { return FramedPathCopy(); }
+
+void CDrawShape::Draw(Gdiplus::Graphics* g) {
+    if (!g || !m_pPath) return;
+    {
+        ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
+        std::unique_ptr<GraphicsPath> path = PassPathCopy();
+        if (path) {
+            FillPath(g, path.get(), m_fill);
+            DrawOutline(g, path.get(), m_line);
+            DrawText(g, path.get(), m_text);
+        }
+    }
+    DrawHandleMarks(g);
+}
+
+void CDrawShape::DrawShadow(Gdiplus::Graphics* g) {
+    if (!g || m_shadow.GetShadowStyle() <= 0 || !CastsShadow()) return;
+    const auto state = g->BeginContainer();
+    g->TranslateTransform(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    g->MultiplyTransform(&m_matTransform);
+    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
+    if (std::unique_ptr<GraphicsPath> path = PassPathCopy()) DrawShadowFill(g, path.get(), m_shadow);
+    g->EndContainer(state);
+}
+
+void CDrawShape::DrawOutlineOnly(Gdiplus::Graphics* g) {
+    if (!g || !m_pPath) return;
+    ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
+    g->MultiplyTransform(&m_matShadow);
+    if (std::unique_ptr<GraphicsPath> path = FramedPathCopy()) DrawPathPen(g, path.get());
+}
+
+std::unique_ptr<GraphicsPath> CDrawShape::GetTransformedPath() const {
+    std::unique_ptr<GraphicsPath> path = FramedPathCopy();
+    if (path) path->Transform(&m_matTransform);
+    return path;
+}
+
+// --- point-list operations ---------------------------------------------------------------------------
+
+int CDrawShape::AddPoint(Gdiplus::PointF /*pt*/) { return 0; }
+void CDrawShape::MoveLastPoint(float /*x*/, float /*y*/) {}
+int CDrawShape::DeleteLastPoint() { return 0; }
+int CDrawShape::GetReservedIndex(int /*index*/) const { return -1; }
+int CDrawShape::GetPointCount() const { return 0; }
+int CDrawShape::CloseFigure() { return 0; }
+
+// --- copying and loading ---------------------------------------------------------------------------
+
+void CDrawShape::CopyShapeTo(CDrawShape& copy, int copyGuid) const {
+    CopyCommonTo(copy, copyGuid);
+    copy.m_pPath.reset(m_pPath ? m_pPath->Clone() : nullptr);
+}
+
+namespace {
+
+bool Finite(const RectF& r) {
+    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+bool Finite(const Matrix& m) {
+    float e[6];
+    m.GetElements(e);
+    for (float v : e)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
+
+void CDrawShape::CheckLoadedGeometry() const {
+    const bool finite = Finite(m_rcBound) && Finite(m_rcSaved) && Finite(m_rcReference) && Finite(m_rcLayout) &&
+                        std::isfinite(m_ptRotateCenter.X) && std::isfinite(m_ptRotateCenter.Y) &&
+                        std::isfinite(m_fHandleSize) && Finite(m_matTransform) && Finite(m_matRotate);
+    if (!finite) throw CArchiveException(CArchiveException::badFormat, "figure: geometry is not a finite number");
+}
