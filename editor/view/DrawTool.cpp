@@ -112,6 +112,9 @@ void CDrawTool::ReleaseCapture(IToolView* view) {
 }
 
 void CDrawTool::RecordPress(unsigned flags, const PointF& point) {
+    // Only this press can arm a move: a flag left by an earlier gesture must not turn the next
+    // click into a change of the selection.
+    m_bMoveArmed = 0;
     c_nDownFlags = flags;
     c_down = point;
     c_last = point;

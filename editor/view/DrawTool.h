@@ -150,8 +150,8 @@ protected:
     bool CloseActiveItem(IToolView* view);
     // Lets go of the mouse when the view holds it.
     static void ReleaseCapture(IToolView* view);
-    // Records the press in the statics.
-    static void RecordPress(unsigned flags, const Gdiplus::PointF& point);
+    // Records the press in the statics and disarms the move of an earlier press.
+    void RecordPress(unsigned flags, const Gdiplus::PointF& point);
     // Starts a drag of the first selected object when 'd' (document) hits one of its handles or its
     // inside; true when it did.
     bool GrabSelection(IToolView* view, const Gdiplus::PointF& d);
