@@ -1,6 +1,7 @@
 // The rectangle-type tool driven by gesture scripts on a fake view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "editor/model/Canvas.h"
@@ -145,6 +146,33 @@ TEST_F(RectToolFixture, APressOnTheSelectionMovesItWithoutSnapping) {
     ASSERT_EQ(layer.GetMemberCount(), 2);
     ExpectRectNear(layer.m_lstMembers.back()->GetWorldBounds(), RectF(51, 0, 50, 50));
     EXPECT_EQ(layer.m_lstUndoTitles.front(), "调整位置");
+}
+
+// The tool turns and resizes the selection through its handles as the base does, each one titled step.
+TEST_F(RectToolFixture, ThePressOnTheSelectionsHandlesResizesAndTurnsIt) {
+    struct Case {
+        const char* title;
+        int handle;
+        PointF to;
+        double angle;
+    };
+    const Case cases[] = {{"设置对象大小", 5, {150, 110}, 0}, {"图形旋转", 10, {170, 60}, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CCanvas canvas;
+        FakeToolView v(&canvas);
+        auto* f = new CDrawRect(&canvas);
+        f->CreateRect(RectF(20, 30, 100, 60));
+        canvas.AddObjects({f}, "x");
+        canvas.AddToSelection(f);
+        CRectTool tool(kRectCode, &canvas);
+        const PointF h = f->GetHandle(c.handle, 1);
+        Gesture(v, tool).Drag(std::trunc(h.X), std::trunc(h.Y), c.to.X, c.to.Y, 0, 1);
+        ASSERT_EQ(canvas.GetMemberCount(), 1);
+        EXPECT_EQ(canvas.m_lstUndoTitles.front(), c.title);
+        EXPECT_NEAR(canvas.m_lstMembers.front()->GetPointAngle(), c.angle, 0.01);
+        EXPECT_EQ(canvas.m_lstSelection.front(), canvas.m_lstMembers.front());
+    }
 }
 
 // With Shift a press away from the selection keeps it and creates a figure.
