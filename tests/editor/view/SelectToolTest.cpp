@@ -278,11 +278,8 @@ TEST_F(SelectToolFixture, ConnectorsFollowAMovedFigureThroughTheirLastHandle) {
     EXPECT_EQ(std::make_pair(routed->m_points[1].X, routed->m_points[1].Y), std::make_pair(120.0f, 20.0f));
 
     // The start figure leaves the layer: the start stays where it is, the end still follows.
-    layer.ClearSelection();
-    layer.AddToSelection(start);
-    layer.DeleteSelection(0);
+    ASSERT_EQ(layer.DeleteObjectById(start->m_guid, 1), 1);
     routed->m_points[0] = PointF(45, 20);
-    layer.AddToSelection(layer.FindByGuid(end->m_guid));
     g.Drag(232, 30, 234, 30);
     EXPECT_EQ(std::make_pair(routed->m_points[0].X, routed->m_points[0].Y), std::make_pair(45.0f, 20.0f));
     EXPECT_EQ(std::make_pair(routed->m_points[2].X, routed->m_points[2].Y), std::make_pair(204.0f, 20.0f));
