@@ -400,5 +400,4 @@ void CDrawContourShape::SerializeContour(CArchive& ar) {
     m_bOutline = outline;
     if (!Finite(m_contour))
         throw CArchiveException(CArchiveException::badFormat, "contour: a vertex is not a finite number");
-    CheckLoadedGeometry();
 }

@@ -20,6 +20,9 @@
 //                  of an arc. Dragging a vertex handle moves the vertex with both edges that meet
 //                  there; dragging an edge handle bends the edge into the arc through the point.
 //
+// Rubber-band selection keeps CDrawObj::IntersectsRect: a band that encloses or overlaps the figure's
+// world bounds selects it, so a band drawn round a turned figure selects it.
+//
 // Point-list operations: AddPoint appends a vertex (and a segment from the previous last vertex; a
 // closed contour takes none) and rebuilds; MoveLastPoint moves the last vertex and sets m_bClosed
 // while the point lies in the square of side m_fHandleSize around the first vertex (the cursor then
@@ -108,8 +111,8 @@ protected:
     // The frame of Clone for contour figures: CopyShapeTo, the contour, the closing state, the tension
     // and the outline flag.
     void CopyContourTo(CDrawContourShape& copy, int copyGuid) const;
-    // Contour and outline flag of the record (the common record is the caller's); loading checks that
-    // the geometry is finite.
+    // Contour and outline flag of the record (after the common record); loading refuses a vertex that
+    // is not a finite number.
     void SerializeContour(CArchive& ar);
     // The rotation centre at the centre of the reference frame.
     void CentreRotation();

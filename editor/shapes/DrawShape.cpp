@@ -37,12 +37,9 @@ void CDrawShape::Draw(Gdiplus::Graphics* g) {
 
 void CDrawShape::DrawShadow(Gdiplus::Graphics* g) {
     if (!g || m_shadow.GetShadowStyle() <= 0 || !CastsShadow()) return;
-    const auto state = g->BeginContainer();
-    g->TranslateTransform(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
-    g->MultiplyTransform(&m_matTransform);
-    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
+    const Gdiplus::PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     if (std::unique_ptr<GraphicsPath> path = PassPathCopy()) DrawShadowFill(g, path.get(), m_shadow);
-    g->EndContainer(state);
 }
 
 void CDrawShape::DrawOutlineOnly(Gdiplus::Graphics* g) {
@@ -90,7 +87,9 @@ bool Finite(const Matrix& m) {
 
 }  // namespace
 
-void CDrawShape::CheckLoadedGeometry() const {
+void CDrawShape::Serialize(CArchive& ar) {
+    CDrawObj::Serialize(ar);
+    if (ar.IsStoring()) return;
     const bool finite = Finite(m_rcBound) && Finite(m_rcSaved) && Finite(m_rcReference) && Finite(m_rcLayout) &&
                         std::isfinite(m_ptRotateCenter.X) && std::isfinite(m_ptRotateCenter.Y) &&
                         std::isfinite(m_fHandleSize) && Finite(m_matTransform) && Finite(m_matRotate);

@@ -32,6 +32,14 @@ public:
     explicit CDrawShape(CDrawObj* owner);
     ~CDrawShape() override;
 
+    // The common object record; loading refuses a geometric value that is not a finite number
+    // (CArchiveException, badFormat), so the document keeps its drawing instead of taking NaN in.
+    // Each class writes its own fields after it.
+    void Serialize(CArchive& ar) override;
+
+    using CDrawObj::Draw;
+    using CDrawObj::DrawOutlineOnly;
+    using CDrawObj::DrawShadow;
     void Draw(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics* g) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
@@ -71,9 +79,6 @@ protected:
 
     // The frame of Clone: CopyCommonTo and a copy of the cached path.
     void CopyShapeTo(CDrawShape& copy, int copyGuid) const;
-    // After a load: a geometric value of the common record that is not a finite number throws
-    // CArchiveException (badFormat), so the document refuses the file instead of keeping NaN.
-    void CheckLoadedGeometry() const;
 
     std::unique_ptr<Gdiplus::GraphicsPath> m_pPath;  // cached path, rebuilt only by RecalcPath
     CursorSlot m_createCursor = CursorSlot::Sys(CursorSlot::System::Cross);

@@ -23,9 +23,13 @@ inline std::unique_ptr<Gdiplus::Pen> StylePen(int style, Gdiplus::ARGB color, fl
 }
 
 // A container with the smoothing mode set and 'world' multiplied in (prepended), ended on scope exit.
+// 'offset' moves what is drawn in the outer frame, after the world matrix (the shadow's offsets).
 class WorldFrame {
 public:
-    WorldFrame(Gdiplus::Graphics* g, int smoothing, const Gdiplus::Matrix& world) : m_g(g), m_state(g->BeginContainer()) {
+    WorldFrame(Gdiplus::Graphics* g, int smoothing, const Gdiplus::Matrix& world,
+               Gdiplus::PointF offset = Gdiplus::PointF(0, 0))
+        : m_g(g), m_state(g->BeginContainer()) {
+        g->TranslateTransform(offset.X, offset.Y);
         g->MultiplyTransform(&world);
         g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(smoothing));
     }

@@ -26,7 +26,7 @@ CDrawRect::CDrawRect(CDrawObj* owner) : CDrawContourShape(owner) {
 CDrawRect::~CDrawRect() = default;
 
 void CDrawRect::Serialize(CArchive& ar) {
-    CDrawObj::Serialize(ar);
+    CDrawShape::Serialize(ar);
     SerializeContour(ar);
 }
 

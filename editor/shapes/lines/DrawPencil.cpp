@@ -20,7 +20,7 @@ CDrawPencil::CDrawPencil(CDrawObj* owner) : CDrawContourShape(owner) {
 CDrawPencil::~CDrawPencil() = default;
 
 void CDrawPencil::Serialize(CArchive& ar) {
-    CDrawObj::Serialize(ar);
+    CDrawShape::Serialize(ar);
     SerializeContour(ar);
     if (ar.IsStoring()) {
         ar << int32_t(m_bClosed || m_bFileClosed ? 1 : 0);

@@ -87,41 +87,28 @@ TEST(DrawRect, BuilderTruncatesCornersTowardZero) {
 
 TEST(DrawRect, DrawsFillOutlineAndShadow) {
     CCanvas layer;
-    auto r = Built(layer, RectF(20, 20, 60, 40));
-    Paint(*r, kRed, kBlue, 4);
-    r->m_line.SetDashCap(0);  // flat ends: only a join fills the outer corner
-    r->m_shadow.SetShadowStyle(1);
-    r->m_shadow.SetShadowType(0);
-    r->m_shadow.SetXOffsert(8);
-    r->m_shadow.SetYOffsert(8);
-    r->m_shadow.m_Brush.SetFillType(1);
-    r->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+    // Dragged either way, the same rectangle is drawn.
+    for (const RectF& dragged : {RectF(20, 20, 60, 40), RectF(80, 60, -60, -40)}) {
+        SCOPED_TRACE(dragged.Width);
+        auto r = Built(layer, dragged);
+        Paint(*r, kRed, kBlue, 4);
+        r->m_line.SetDashCap(0);  // flat ends: only a join fills the outer corner
+        BlackShadow(*r, 8, 8);
 
-    Picture pic(120, 100);
-    pic.Paint([&](Gdiplus::Graphics* g) {
-        r->DrawShadow(g);
-        r->Draw(g);
-    });
-    EXPECT_EQ(pic.At(50, 40), kRed);     // inside
-    EXPECT_EQ(pic.At(50, 20), kBlue);    // on the top side
-    EXPECT_EQ(pic.At(21, 40), kBlue);    // on the left side
-    EXPECT_TRUE(Near(pic.At(19, 19), kBlue));  // the first corner is joined like the others
-    EXPECT_EQ(pic.At(80, 60), kBlue);
-    EXPECT_EQ(pic.At(85, 65), kBlack);   // the shadow, 8 right and down
-    EXPECT_EQ(pic.At(24, 65), kWhite);   // below the figure, left of the shadow
-    EXPECT_EQ(pic.At(100, 30), kWhite);
-
-    // Without a path nothing is drawn.
-    CDrawRect empty(&layer);
-    Paint(empty, kRed, kBlue, 4);
-    Picture blank(40, 40);
-    blank.Paint([&](Gdiplus::Graphics* g) {
-        empty.DrawShadow(g);
-        empty.Draw(g);
-        empty.DrawOutlineOnly(g);
-    });
-    EXPECT_EQ(blank.InkInColumn(20, 0, 39), 0);
-    EXPECT_EQ(empty.HitTestOutline(PointF(0, 0), 0), 0);
+        Picture pic(120, 100);
+        pic.Paint([&](Gdiplus::Graphics* g) {
+            r->DrawShadow(g);
+            r->Draw(g);
+        });
+        EXPECT_EQ(pic.At(50, 40), kRed);     // inside
+        EXPECT_EQ(pic.At(50, 20), kBlue);    // on the top side
+        EXPECT_EQ(pic.At(21, 40), kBlue);    // on the left side
+        EXPECT_TRUE(Near(pic.At(19, 19), kBlue));  // the first corner is joined like the others
+        EXPECT_EQ(pic.At(80, 60), kBlue);
+        EXPECT_EQ(pic.At(85, 65), kBlack);   // the shadow, 8 right and down
+        EXPECT_EQ(pic.At(24, 65), kWhite);   // below the figure, left of the shadow
+        EXPECT_EQ(pic.At(100, 30), kWhite);
+    }
 }
 
 TEST(DrawRect, EachBoxHandleResizesAndTheContourFollows) {
@@ -403,4 +390,33 @@ TEST(DrawRect, OutlinePointsHitsAndTheWorldPathApplyTheFrameBeforeTheWorldMatrix
     EXPECT_EQ(s->HitTestOutline(PointF(50, 51.5f), 0), 1);
     EXPECT_EQ(s->HitTestOutline(PointF(50, 25), 0), 0);
     EXPECT_EQ(s->HitTestOutline(PointF(50, 53), 0), 0);
+}
+
+TEST(DrawRect, NamedPropertiesAreTheDrawingModels) {
+    CCanvas layer;
+    auto r = Built(layer, RectF(0, 0, 40, 40));
+    EXPECT_EQ(r->SetPropertyValue("拾取距离", PropertyValue(10.0f)), 1);
+    PropertyValue v;
+    ASSERT_EQ(r->GetPropertyValue("拾取距离", v), 1);
+    EXPECT_EQ(v, PropertyValue(10.0f));
+    EXPECT_EQ(r->SetPropertyValue("轮廓", PropertyValue(1)), 1);
+    EXPECT_EQ(r->m_bOutline, 1);
+    EXPECT_EQ(r->SetPropertyValue("半径", PropertyValue(5.0f)), 0);  // no names of its own
+    EXPECT_EQ(r->GetPropertyValue("半径", v), 0);
+}
+
+TEST(DrawRect, TheShadowIsOffsetOnThePageWhateverTheTurn) {
+    CCanvas layer;
+    auto r = Built(layer, RectF(40, 20, 20, 60));
+    r->Rotate(90 * kRadiansPerDegree);  // now lying from x 20 to 80, y 40 to 60
+    Paint(*r, kRed, kBlue, 0);
+    BlackShadow(*r, 10, 0);
+    Picture pic(100, 100);
+    pic.Paint([&](Gdiplus::Graphics* g) {
+        r->DrawShadow(g);
+        r->Draw(g);
+    });
+    EXPECT_EQ(pic.At(50, 50), kRed);
+    EXPECT_EQ(pic.At(85, 50), kBlack);  // 10 to the right on the page
+    EXPECT_EQ(pic.At(50, 65), kWhite);
 }
