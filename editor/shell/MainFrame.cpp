@@ -20,6 +20,20 @@ enum : int {
     kWindowPrevious,
 };
 
+struct Item {
+    int id;  // 0: a separator
+    const char* text;
+};
+
+wxMenu* MakeMenu(std::initializer_list<Item> items) {
+    auto* menu = new wxMenu;
+    for (const Item& item : items) {
+        if (item.id == 0) menu->AppendSeparator();
+        else menu->Append(item.id, U(item.text));
+    }
+    return menu;
+}
+
 void AppendTools(wxMenu* menu) {
     for (const ToolCommandEntry& e : ToolCommandTable()) menu->AppendCheckItem(e.command, U(e.text));
 }
@@ -38,28 +52,16 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
 wxMenuBar* CMainFrame::BuildMenuBar() {
     using namespace ViewCmd;
-    auto* file = new wxMenu;
-    file->Append(wxID_NEW, U("新建(&N)\tCtrl+N"));
-    file->Append(wxID_OPEN, U("打开(&O)...\tCtrl+O"));
-    file->Append(wxID_SAVE, U("保存(&S)\tCtrl+S"));
-    file->Append(wxID_SAVEAS, U("另存为(&A)..."));
-    file->AppendSeparator();
-    file->Append(kFilePrint, U("打印(&P)..."));
-    file->Append(kFilePrintPreview, U("打印预览(&V)"));
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, U("退出(&X)"));
-
-    auto* edit = new wxMenu;
-    edit->Append(kEditUndo, U("撤消(&U)\tCtrl+Z"));
-    edit->Append(kEditRedo, U("重复(&R)\tCtrl+Y"));
-    edit->AppendSeparator();
-    edit->Append(kEditCut, U("剪切(&T)\tCtrl+X"));
-    edit->Append(kEditCopy, U("复制(&C)\tCtrl+C"));
-    edit->Append(kEditPaste, U("粘贴(&P)\tCtrl+V"));
-    edit->Append(kEditPasteSpecial, U("选择性粘贴(&S)..."));
-    edit->Append(kEditClear, U("删除(&D)\tDelete"));
-    edit->AppendSeparator();
-    edit->Append(kEditSelectAll, U("全选(&A)\tCtrl+A"));
+    auto* file = MakeMenu({
+        {wxID_NEW, "新建(&N)\tCtrl+N"}, {wxID_OPEN, "打开(&O)...\tCtrl+O"}, {wxID_SAVE, "保存(&S)\tCtrl+S"},
+        {wxID_SAVEAS, "另存为(&A)..."}, {0, ""}, {kFilePrint, "打印(&P)..."}, {kFilePrintPreview, "打印预览(&V)"},
+        {0, ""}, {wxID_EXIT, "退出(&X)"},
+    });
+    auto* edit = MakeMenu({
+        {kEditUndo, "撤消(&U)\tCtrl+Z"}, {kEditRedo, "重复(&R)\tCtrl+Y"}, {0, ""}, {kEditCut, "剪切(&T)\tCtrl+X"},
+        {kEditCopy, "复制(&C)\tCtrl+C"}, {kEditPaste, "粘贴(&P)\tCtrl+V"}, {kEditPasteSpecial, "选择性粘贴(&S)..."},
+        {kEditClear, "删除(&D)\tDelete"}, {0, ""}, {kEditSelectAll, "全选(&A)\tCtrl+A"},
+    });
 
     auto* view = new wxMenu;
     auto* zoom = new wxMenu;
@@ -74,60 +76,27 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     auto* add = new wxMenu;
     AppendTools(add);
 
-    auto* arrange = new wxMenu;
-    arrange->Append(kBringToFront, U("置于顶层"));
-    arrange->Append(kSendToBack, U("置于底层"));
-    arrange->Append(kBringForward, U("前移一层"));
-    arrange->Append(kSendBackward, U("后移一层"));
-    arrange->AppendSeparator();
-    arrange->Append(kGroup, U("组合"));
-    arrange->Append(kUngroup, U("取消组合"));
-    arrange->Append(kLock, U("锁定"));
-    arrange->Append(kUnlock, U("解除锁定"));
-    arrange->AppendSeparator();
-    arrange->Append(kAlignLeft, U("左对齐"));
-    arrange->Append(kAlignRight, U("右对齐"));
-    arrange->Append(kAlignTop, U("上对齐"));
-    arrange->Append(kAlignBottom, U("下对齐"));
-    arrange->Append(kAlignCenterHorz, U("左右调整"));
-    arrange->Append(kAlignCenterVert, U("上下调整"));
-    arrange->Append(kSameWidth, U("宽度调整"));
-    arrange->Append(kSameHeight, U("高度调整"));
-    arrange->Append(kSameSize, U("大小调整"));
-    arrange->AppendSeparator();
-    arrange->Append(kMirrorHorizontal, U("水平镜像"));
-    arrange->Append(kMirrorVertical, U("竖直镜像"));
-    arrange->Append(kRotate90CW, U("旋转90度"));
-    arrange->Append(kRotate90CCW, U("旋转90度"));
-    arrange->AppendSeparator();
-    arrange->Append(kShadowUp, U("向上移动"));
-    arrange->Append(kShadowDown, U("向下移动"));
-    arrange->Append(kShadowLeft, U("向左移动"));
-    arrange->Append(kShadowRight, U("向右移动"));
-
-    auto* tools = new wxMenu;
-    tools->Append(kTextSettings, U("设置文本"));
-    tools->Append(kLineSettings, U("设置线条"));
-    tools->Append(kFillSettings, U("填充设置"));
-    tools->Append(kPictureFill, U("图形填充"));
-    tools->AppendSeparator();
-    tools->Append(kPaperColor, U("纸张底色"));
-    tools->Append(kLayerProperties, U("图层属性"));
-    tools->Append(kIconFormat, U("图标格式"));
-    tools->Append(kInsertSymbol, U("插入符号"));
-    tools->Append(kFileInsertPicture, U("插入图片"));
-    tools->Append(kFileSavePicture, U("保存图片"));
-    tools->Append(kInsertFigure, U("插入图元"));
-    tools->Append(kSaveFigure, U("特定格式"));
-
-    auto* window = new wxMenu;
-    window->Append(kWindowClose, U("关闭(&C)"));
-    window->Append(kWindowCloseAll, U("全部关闭(&A)"));
-    window->Append(kWindowNext, U("下一个(&N)"));
-    window->Append(kWindowPrevious, U("上一个(&P)"));
-
-    auto* help = new wxMenu;
-    help->Append(wxID_ABOUT, U("关于 Korvo(&A)..."));
+    auto* arrange = MakeMenu({
+        {kBringToFront, "置于顶层"}, {kSendToBack, "置于底层"}, {kBringForward, "前移一层"}, {kSendBackward, "后移一层"},
+        {0, ""}, {kGroup, "组合"}, {kUngroup, "取消组合"}, {kLock, "锁定"}, {kUnlock, "解除锁定"},
+        {0, ""}, {kAlignLeft, "左对齐"}, {kAlignRight, "右对齐"}, {kAlignTop, "上对齐"}, {kAlignBottom, "下对齐"},
+        {kAlignCenterHorz, "左右调整"}, {kAlignCenterVert, "上下调整"}, {kSameWidth, "宽度调整"},
+        {kSameHeight, "高度调整"}, {kSameSize, "大小调整"},
+        {0, ""}, {kMirrorHorizontal, "水平镜像"}, {kMirrorVertical, "竖直镜像"}, {kRotate90CW, "旋转90度"},
+        {kRotate90CCW, "旋转90度"},
+        {0, ""}, {kShadowUp, "向上移动"}, {kShadowDown, "向下移动"}, {kShadowLeft, "向左移动"}, {kShadowRight, "向右移动"},
+    });
+    auto* tools = MakeMenu({
+        {kTextSettings, "设置文本"}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"},
+        {0, ""}, {kPaperColor, "纸张底色"}, {kLayerProperties, "图层属性"}, {kIconFormat, "图标格式"},
+        {kInsertSymbol, "插入符号"}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
+        {kInsertFigure, "插入图元"}, {kSaveFigure, "特定格式"},
+    });
+    auto* window = MakeMenu({
+        {kWindowClose, "关闭(&C)"}, {kWindowCloseAll, "全部关闭(&A)"}, {kWindowNext, "下一个(&N)"},
+        {kWindowPrevious, "上一个(&P)"},
+    });
+    auto* help = MakeMenu({{wxID_ABOUT, "关于 Korvo(&A)..."}});
 
     auto* bar = new wxMenuBar;
     bar->Append(file, U("文件(&F)"));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <wx/docview.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/utils.h>
@@ -228,8 +229,9 @@ void CDrawView::PaintWindow(Gdiplus::Graphics& out, const CRect& clientClip) {
 
 void CDrawView::Paint(Gdiplus::Graphics& g, const PaintTarget& t) {
     CDrawDoc* doc = GetDrawDoc();
+    // No clip is set: the surface is the clip box on screen (a clip on the Graphics would be applied
+    // again at every figure's container), and the printer's page when printing.
     const auto state = g.Save();
-    g.IntersectClip(RectF(float(t.clip.left), float(t.clip.top), float(t.clip.Width()), float(t.clip.Height())));
     if (!t.printing) {
         Gdiplus::SolidBrush desk(FromColorRef(kDeskColor));
         g.FillRectangle(&desk, float(t.clip.left), float(t.clip.top), float(t.clip.Width()), float(t.clip.Height()));
@@ -298,8 +300,12 @@ void CDrawView::DrawGrid(Gdiplus::Graphics& g, const PaintTarget& t) {
     g.DrawLine(&dashed, px(0), py(top), px(0), py(bottom));
     g.DrawLine(&dashed, px(left), py(0), px(right), py(0));
 
-    Gdiplus::Pen dotted(color, 1);
-    dotted.SetDashStyle(Gdiplus::DashStyleDot);
+    // Dotted lines are filled one pixel wide with a checker of the grid colour: a dashed stroke would
+    // cost one figure per dot.
+    Gdiplus::Bitmap checker(2, 2);
+    checker.SetPixel(0, 0, color);
+    checker.SetPixel(1, 1, color);
+    Gdiplus::TextureBrush dots(&checker, Gdiplus::WrapModeTile);
     const float zoom = std::max(GetZoomFactor(), 0.0001f);
     const int step = std::max(1, int(kGridPitchPixels / zoom));
     // Only the lines that cross the clip box.
@@ -312,11 +318,11 @@ void CDrawView::DrawGrid(Gdiplus::Graphics& g, const PaintTarget& t) {
     int x0 = (left / step) * step;
     if (x0 < clipL) x0 = int(std::floor(clipL / step)) * step;
     for (int x = x0; x < right && x <= clipR; x += step)
-        if (x != 0 && yTop < yBottom) g.DrawLine(&dotted, px(x), yTop, px(x), yBottom);
+        if (x != 0 && yTop < yBottom) g.FillRectangle(&dots, px(x) - 0.5f, std::floor(yTop), 1.0f, std::floor(yBottom) - std::floor(yTop));
     int y0 = (top / step) * step;
     if (y0 < clipT) y0 = int(std::floor(clipT / step)) * step;
     for (int y = y0; y < bottom && y <= clipB; y += step)
-        if (y != 0 && xLeft < xRight) g.DrawLine(&dotted, xLeft, py(y), xRight, py(y));
+        if (y != 0 && xLeft < xRight) g.FillRectangle(&dots, std::floor(xLeft), py(y) - 0.5f, std::floor(xRight) - std::floor(xLeft), 1.0f);
 
     Gdiplus::Pen solid(color, 1);
     const PointF frame[] = {{px(left), py(top)}, {px(right), py(top)}, {px(right), py(bottom)},
@@ -675,6 +681,58 @@ void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction) {
     if (delta == 0) return;
     const int lines = -rotation / delta * std::max(1, linesPerAction);
     OnScrollBy(0, lines * std::max(1, GetLineStep().y));
+}
+
+int CDrawView::ChooseContextPopup() const {
+    if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
+        switch (CDrawTool::c_drawShape) {
+        case 8: case 13: case 14: case 15: case 16: case 19: case 28: case 30: return 1;
+        case 21: return 10;
+        default: return 0;
+        }
+    }
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || layer->m_lstSelection.empty()) return 0;
+    const int kind = layer->m_lstSelection.front()->m_nObjectKind;
+    if (kind == 15) return 2;
+    if (kind == 34 || kind == 36) return 3;
+    return 0;
+}
+
+void CDrawView::OnContextMenu(CPoint point) {
+    ReleaseMouse();
+    m_nContextMenuFlags = kMouseRightButton;
+    if (!m_pWindow) return;
+    using namespace ViewCmd;
+    struct Item {
+        int id;  // 0: a separator
+        const char* text;
+    };
+    static const std::initializer_list<Item> kPopups[] = {
+        // 0 "_POPUPMENU_"
+        {{kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {kEditSelectAll, "全选"}, {0, ""}, {kTextSettings, "设置文本"},
+         {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"}, {0, ""},
+         {kGroup, "组合"}, {kUngroup, "取消组合"}, {kLock, "锁定"}, {kUnlock, "解除锁定"}},
+        // 1 "CURVELINE"
+        {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}, {kCurveClose, "闭合"}},
+        // 2 "BEZIER"
+        {{kNodeDelete, "删除锚点"}, {kNodeSmooth, "Smmoth"}, {kNodeHalfSmooth, "半平滑"}, {kNodeCorner, "角类型"},
+         {kNodeLock, "锁定节点"}, {kNodeUnlock, "取消锁定"}, {0, ""}, {kEditClear, "清除"}, {kEditCut, "剪切"},
+         {kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {0, ""}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}},
+        // 3 "ARCARROW"
+        {{kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {kEditSelectAll, "全选"}, {0, ""}, {kLineSettings, "设置线条"},
+         {kFillSettings, "填充设置"}, {kFillSettings2, "填充设置"}, {0, ""}, {kGroup, "组合"}, {kLock, "锁定"}},
+        // 10 "LINKLINE"
+        {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}},
+    };
+    const int popup = ChooseContextPopup();
+    const size_t index = popup == 10 ? 4 : size_t(popup);
+    wxMenu menu;
+    for (const Item& item : kPopups[index]) {
+        if (item.id == 0) menu.AppendSeparator();
+        else menu.Append(item.id, wxString::FromUTF8(item.text));
+    }
+    m_pWindow->PopupMenu(&menu, point.x, point.y);
 }
 
 bool CDrawView::OnScrollBy(int dx, int dy) {

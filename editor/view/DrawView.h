@@ -157,6 +157,11 @@ public:
     // A key by its wx key code; true when the view used it.
     bool OnKeyDown(int keyCode);
     void OnMouseWheel(int rotation, int delta, int linesPerAction);
+    // The context menu at a client point: the popup that fits the gesture or the selection.
+    void OnContextMenu(CPoint point);
+    // Which popup the context menu shows: 0 "_POPUPMENU_", 1 "CURVELINE", 2 "BEZIER", 3 "ARCARROW",
+    // 10 "LINKLINE".
+    int ChooseContextPopup() const;
     // Scrolls by a device offset; the whole client area is repainted at once.
     bool OnScrollBy(int dx, int dy);
     bool IsActive() const { return m_bActive; }

@@ -26,6 +26,21 @@ CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
     Bind(wxEVT_KEY_DOWN, &CDrawWindow::OnKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDrawWindow::OnCaptureLost, this);
     Bind(wxEVT_SET_FOCUS, &CDrawWindow::OnSetFocus, this);
+    Bind(wxEVT_CONTEXT_MENU, &CDrawWindow::OnContextMenu, this);
+    // The context menu's commands and their update events go to the view.
+    Bind(wxEVT_MENU, &CDrawWindow::ForwardToView, this);
+    Bind(wxEVT_UPDATE_UI, &CDrawWindow::ForwardToView, this);
+}
+
+void CDrawWindow::ForwardToView(wxEvent& event) {
+    if (!m_pView || !m_pView->ProcessEvent(event)) event.Skip();
+}
+
+void CDrawWindow::OnContextMenu(wxContextMenuEvent& event) {
+    if (!m_pView) return;
+    wxPoint p = event.GetPosition();
+    p = p == wxDefaultPosition ? wxPoint(GetClientSize().x / 2, GetClientSize().y / 2) : ScreenToClient(p);
+    m_pView->OnContextMenu(CPoint(p.x, p.y));
 }
 
 CDrawWindow::~CDrawWindow() {

@@ -23,6 +23,8 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnSetFocus(wxFocusEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void ForwardToView(wxEvent& event);
 
     CDrawView* m_pView;
 };

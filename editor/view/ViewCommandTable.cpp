@@ -239,7 +239,7 @@ constexpr std::array<Entry, 233> kEntries{{
     {Kind::Window, 0, 0, State::Built, "WM_LBUTTONDBLCLK"},
     {Kind::Window, 0, 0, State::Built, "WM_MOUSEMOVE"},
     {Kind::Window, 0, 0, State::Built, "WM_MOUSELEAVE"},
-    {Kind::Window, 0, 0, State::Later, "WM_CONTEXTMENU"},
+    {Kind::Window, 0, 0, State::Built, "WM_CONTEXTMENU"},
     {Kind::Window, 0, 0, State::Built, "WM_KEYDOWN"},
     {Kind::Window, 0, 0, State::Built, "WM_KEYUP"},
     {Kind::Window, 0, 0, State::Built, "WM_CHAR"},

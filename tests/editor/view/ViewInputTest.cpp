@@ -210,3 +210,33 @@ TEST_F(ViewTest, AutosaveTickWritesTheRecoveryCopyOnlyOfAModifiedDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, ContextPopupFollowsTheGestureAndTheSelection) {
+    struct Case {
+        int selectMode, shape, selectedKind, popup;
+    };
+    const Case cases[] = {
+        {CDrawTool::kCreate, 13, 0, 1},  {CDrawTool::kCreate, 30, 0, 1}, {CDrawTool::kCreate, 21, 0, 10},
+        {CDrawTool::kCreate, 9, 0, 0},   {CDrawTool::kIdle, 0, 0, 0},    {CDrawTool::kIdle, 0, 15, 2},
+        {CDrawTool::kIdle, 0, 34, 3},    {CDrawTool::kIdle, 0, 36, 3},   {CDrawTool::kIdle, 0, 4, 0},
+        {CDrawTool::kCreate, 13, 15, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selectMode << " " << c.shape << " " << c.selectedKind);
+        Layer()->ClearSelection();
+        if (c.selectedKind) {
+            TestRect* r = AddRect(0, 0, 10, 10);
+            r->m_nObjectKind = c.selectedKind;
+            Layer()->AddToSelection(r);
+        }
+        CDrawTool::c_selectMode = c.selectMode;
+        CDrawTool::c_drawShape = c.shape;
+        EXPECT_EQ(m_view->ChooseContextPopup(), c.popup);
+    }
+    CDrawTool::c_selectMode = CDrawTool::kIdle;
+    CDrawTool::c_drawShape = 0;
+}
+
+}  // namespace
