@@ -19,6 +19,7 @@
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/ToolCommands.h"
+#include "editor/view/ToolFactory.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
 #include "platform/GdiplusBrush.h"
@@ -518,7 +519,8 @@ void CDrawView::SetSelectTool() {
 
 bool CDrawView::SelectToolCommand(int command) {
     const ToolCommandEntry* entry = FindToolCommand(command);
-    if (!entry) return false;
+    // A tool whose figures cannot be made yet is not offered: the view keeps the tool it has.
+    if (!entry || !IsToolCommandOffered(*entry)) return false;
     CCanvas* layer = GetCurrentLayer();
     if (command == ViewCmd::kToolFill && layer) {
         layer->ClearSelection();
@@ -819,7 +821,7 @@ void CDrawView::OnUpdateToolCommand(wxUpdateUIEvent& event) {
         event.Skip();
         return;
     }
-    event.Enable(true);
+    event.Enable(IsToolCommandOffered(*entry));
     event.Check(CDrawTool::c_drawShape == entry->shapeCode);
 }
 

@@ -209,4 +209,24 @@ TEST_F(ToolsGui, DrawMoveUndoRedoSaveAndReopenARectangle) {
     EXPECT_FALSE(ink(rc.left - 12, midY)) << "outside, left";
 }
 
+TEST_F(ToolsGui, ACommandWhoseToolIsNotBuiltIsDisabledAndKeepsTheCurrentTool) {
+    ASSERT_NE(m_manager->CreateDocument(wxString(), wxDOC_NEW), nullptr);
+    Settle();
+    CDrawView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    const auto enabled = [&](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        return event.GetEnabled();
+    };
+    EXPECT_TRUE(enabled(ViewCmd::kToolRect));
+    EXPECT_FALSE(enabled(ViewCmd::kToolDimension));
+
+    Command(ViewCmd::kToolRect);
+    ASSERT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
+    Command(ViewCmd::kToolDimension);
+    EXPECT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
+}
+
 }  // namespace
