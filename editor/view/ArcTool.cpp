@@ -12,20 +12,12 @@ constexpr CursorSlot kBoxCursor = CursorSlot::Table(13);
 
 }  // namespace
 
-CArcTool::CArcTool(int shape, CCanvas* layer) : CDrawTool(shape, layer) {
-    c_last = PointF(0, 0);
-    m_bTrimOnFinish = 1;
-}
+CArcTool::CArcTool(int shape, CCanvas* layer) : CTwoPhaseTool(shape, layer) {}
 
 void CArcTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& point) {
     if (CloseActiveItem(view)) return;
     if (m_bArcDone && c_selectMode != kCreate) {
-        if (flags & kMouseShift) CDrawTool::OnLButtonDown(view, flags, point);
-        else PressOnSelection(view, flags, point);
-        if (c_selectMode != kIdle) {
-            if (!view->HasCapture()) view->CaptureMouse();
-            return;
-        }
+        if (SelectionStep(view, flags, point)) return;
     }
     c_down = point;
     const PointF p = DocPointF(view, point);
@@ -75,13 +67,8 @@ void CArcTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point)
 
 void CArcTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point) {
     ReleaseCapture(view);
-    if (WorkingHead() && IsClick(point)) {
-        // A click in either phase: the arc in progress goes, nothing is added.
-        m_pWorking->DeleteAllMembers();
-        CDrawTool::OnLButtonUp(view, flags, point);
-        c_selectMode = kIdle;
+    if (ReleaseAsClick(view, flags, point)) {
         m_bArcDone = true;
-        view->InvalidateAll(true);
         return;
     }
     if (c_selectMode != kCreate && c_selectMode != kSecondPhase) {
@@ -98,13 +85,5 @@ void CArcTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point)
     if (c_selectMode != kSecondPhase || !m_bStartSet || m_bArcDone || !arc) return;
     m_bArcDone = true;
     arc->RecalcPath();
-    const CObjList objects = m_pWorking->m_lstMembers;
-    m_pWorking->RemoveAllMembers();  // the layer owns it from now on
-    m_pLayer->AddObjects(objects, "创建图元");
-    view->SetModified();
-    m_pLayer->ClearSelection();
-    view->Select(arc, true);
-    view->UpdatePropertyBar();
-    view->InvalidateAll(true);
-    c_selectMode = kIdle;
+    CommitCreated(view, arc);
 }

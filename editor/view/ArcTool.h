@@ -5,9 +5,9 @@
 // ("创建图元") and selects it. A release within one unit of its press, in either phase, is a click:
 // the arc in progress is dropped and nothing is added. After the first arc a press on the selection
 // moves, resizes or turns it instead (with Shift the base press).
-#include "editor/view/DrawTool.h"
+#include "editor/view/TwoPhaseTool.h"
 
-class CArcTool : public CDrawTool {
+class CArcTool : public CTwoPhaseTool {
 public:
     CArcTool(int shape, CCanvas* layer);
 

@@ -12,21 +12,13 @@ const PointF kFirstExtent(1.0f, 1.0f);  // a line starts this long at its press
 
 }  // namespace
 
-CCrossTool::CCrossTool(int shape, CCanvas* layer) : CDrawTool(shape, layer) {
-    c_last = PointF(0, 0);
-    m_bTrimOnFinish = 1;
-}
+CCrossTool::CCrossTool(int shape, CCanvas* layer) : CTwoPhaseTool(shape, layer) {}
 
 void CCrossTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& point) {
     if (CloseActiveItem(view)) return;
     const bool inGesture = c_selectMode == kCreate || c_selectMode == kSecondPhase;
     if (!(inGesture && !m_bSecondLine)) {
-        if (flags & kMouseShift) CDrawTool::OnLButtonDown(view, flags, point);
-        else PressOnSelection(view, flags, point);
-        if (c_selectMode != kIdle) {
-            if (!view->HasCapture()) view->CaptureMouse();
-            return;
-        }
+        if (SelectionStep(view, flags, point)) return;
     }
     c_down = point;
     PointF p = DocPointF(view, point);
@@ -71,13 +63,8 @@ void CCrossTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poin
 
 void CCrossTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point) {
     ReleaseCapture(view);
-    if (WorkingHead() && IsClick(point)) {
-        // A click in either phase: the figure in progress goes, nothing is added.
-        m_pWorking->DeleteAllMembers();
-        CDrawTool::OnLButtonUp(view, flags, point);
-        c_selectMode = kIdle;
+    if (ReleaseAsClick(view, flags, point)) {
         m_bSecondLine = true;
-        view->InvalidateAll(true);
         return;
     }
     if (c_selectMode != kCreate && c_selectMode != kSecondPhase) {
@@ -92,13 +79,5 @@ void CCrossTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& poin
     auto* c = dynamic_cast<CDrawCross*>(WorkingHead());
     if (!c) return;
     m_bSecondLine = true;
-    const CObjList objects = m_pWorking->m_lstMembers;
-    m_pWorking->RemoveAllMembers();  // the layer owns it from now on
-    m_pLayer->AddObjects(objects, "创建图元");
-    m_pLayer->ClearSelection();
-    view->Select(c, true);
-    view->SetModified();
-    view->UpdatePropertyBar();
-    view->InvalidateAll(true);
-    c_selectMode = kIdle;
+    CommitCreated(view, c);
 }

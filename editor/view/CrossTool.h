@@ -5,9 +5,9 @@
 // moving the mouse changes nothing. A release within one unit of its press, in either phase, is a
 // click: the figure in progress is dropped and nothing is added. A press outside a gesture first
 // offers itself to the selection (with Shift the base press).
-#include "editor/view/DrawTool.h"
+#include "editor/view/TwoPhaseTool.h"
 
-class CCrossTool : public CDrawTool {
+class CCrossTool : public CTwoPhaseTool {
 public:
     CCrossTool(int shape, CCanvas* layer);
 

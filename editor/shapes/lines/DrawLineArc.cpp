@@ -89,37 +89,29 @@ int CDrawLineArc::HitTest(const PointF& pt, int mode) const {
 int CDrawLineArc::MoveHandleToWithKeys(int n, const PointF& pt, int mode, unsigned keys) {
     if (!(keys & kKeyControl) || n > 10) return MoveHandleTo(n, pt, mode);
     if (n == 9 || n == 10) return CDrawPencil::MoveHandleToWithKeys(n, pt, mode, keys);
-    if (n < 1) n = 1;
-    PointF p = pt;
-    if (!InverseTransformPoint(p)) return 0;
-    // The working copy: grown outward on every side (inward along a negative extent).
-    RectF r = m_rcBound;
-    const float gx = r.Width < 0 ? -kWorkingMargin : kWorkingMargin;
-    const float gy = r.Height < 0 ? -kWorkingMargin : kWorkingMargin;
-    r = RectF(r.X - gx, r.Y - gy, r.Width + 2 * gx, r.Height + 2 * gy);
-    const bool left = n == 1 || n == 7 || n == 8, right = n == 3 || n == 4 || n == 5;
-    const bool top = n == 1 || n == 2 || n == 3, bottom = n == 5 || n == 6 || n == 7;
-    if (left) {
-        const float d = r.X - p.X;
-        r.X = p.X;
-        r.Width += 2 * d;
+    // The base's symmetric resize works on the working copy (MoveTo shrinks its result back); the
+    // base's step for a figure not yet placed does not apply.
+    WorkingCopy w{m_rcBound, m_bPlaced, m_rcBound.Width < 0 ? -kWorkingMargin : kWorkingMargin,
+                  m_rcBound.Height < 0 ? -kWorkingMargin : kWorkingMargin};
+    m_rcBound = RectF(w.bound.X - w.gx, w.bound.Y - w.gy, w.bound.Width + 2 * w.gx, w.bound.Height + 2 * w.gy);
+    m_bPlaced = 1;
+    m_working = w;
+    const int result = CDrawPencil::MoveHandleToWithKeys(n, pt, mode, keys);
+    if (m_working) {  // the base stopped before MoveTo
+        m_rcBound = w.bound;
+        m_bPlaced = w.placed;
+        m_working.reset();
     }
-    if (right) {
-        const float d = p.X - (r.X + r.Width);
-        r.X -= d;
-        r.Width += 2 * d;
-    }
-    if (top) {
-        const float d = r.Y - p.Y;
-        r.Y = p.Y;
-        r.Height += 2 * d;
-    }
-    if (bottom) {
-        const float d = p.Y - (r.Y + r.Height);
-        r.Y -= d;
-        r.Height += 2 * d;
-    }
-    return MoveTo(RectF(r.X + gx, r.Y + gy, r.Width - 2 * gx, r.Height - 2 * gy));
+    return result;
+}
+
+int CDrawLineArc::MoveTo(const RectF& rc) {
+    if (!m_working) return CDrawPencil::MoveTo(rc);
+    const WorkingCopy w = *m_working;
+    m_working.reset();
+    m_rcBound = w.bound;
+    m_bPlaced = w.placed;
+    return CDrawPencil::MoveTo(RectF(rc.X + w.gx, rc.Y + w.gy, rc.Width - 2 * w.gx, rc.Height - 2 * w.gy));
 }
 
 int CDrawLineArc::RecalcPath() {

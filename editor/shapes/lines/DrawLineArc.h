@@ -14,6 +14,8 @@
 //
 // Record after the common object record: the contour (a bent centre is an arc edge), float32
 // m_fRadius. The record has no room for the outline flag: a reopened band takes its owner's.
+#include <optional>
+
 #include "editor/shapes/lines/DrawPencil.h"
 #include "editor/shapes/lines/LineFrames.h"
 
@@ -30,6 +32,8 @@ public:
     int HitTest(const Gdiplus::PointF& pt, int mode) const override;
     int MoveHandleToWithKeys(int n, const Gdiplus::PointF& pt, int mode, unsigned keys) override;
     int RecalcPath() override;
+    // During a control-key resize: the result on the working copy, shrunk back.
+    int MoveTo(const Gdiplus::RectF& rc) override;
     void MoveBy(double dx, double dy) override;
     std::vector<Gdiplus::PointF> GetOutlinePoints() const override;
     int GetPropertyValue(const std::string& name, PropertyValue& value) const override;
@@ -46,4 +50,13 @@ public:
 
     float m_fRadius = 6.0f;
     LineFrames::Rails m_rails;  // contour coordinates
+
+private:
+    // The bounds a control-key resize started from and how far its working copy grew them.
+    struct WorkingCopy {
+        Gdiplus::RectF bound;
+        int placed;
+        float gx, gy;
+    };
+    std::optional<WorkingCopy> m_working;
 };

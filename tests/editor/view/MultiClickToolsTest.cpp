@@ -58,17 +58,21 @@ TEST_F(ToolFixture, EachMultiClickCodeMakesItsFigure) {
     }
 }
 
-TEST_F(ToolFixture, ThresholdsOfTheEnds) {
+TEST(PolyTool, ThresholdsOfTheEnds) {
     // A click and a double click at once: two points, nothing.
     {
+        CCanvas layer;
+        FakeToolView view(&layer);
         CPolyTool tool(13, &layer);
         Gesture(view, tool).Click(0, 0).DoubleClick(0, 0);
         EXPECT_EQ(layer.GetMemberCount(), 0);
         EXPECT_TRUE(layer.m_lstUndoTitles.empty());
         EXPECT_FALSE(view.capture);
     }
-    // Closing on the first point needs more than 2 points: with the first click alone it is a new point.
+    // Closing on the first point needs more than 2 points; the click there adds none.
     {
+        CCanvas layer;
+        FakeToolView view(&layer);
         CPolyTool tool(13, &layer);
         Gesture g(view, tool);
         g.Click(0, 0).Hover(60, 0).Click(60, 0).Hover(60, 50).Click(60, 50).Hover(0.5f, 0.5f);
@@ -78,16 +82,15 @@ TEST_F(ToolFixture, ThresholdsOfTheEnds) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->m_contour.closed, 1);
         EXPECT_EQ(f->GetPointCount(), 3);
-        layer.DeleteAllMembers();
     }
     // The close command needs 2: the first point and the floating one.
     {
-        CCanvas canvas;
-        FakeToolView v(&canvas);
-        CPolyTool tool(14, &canvas);
-        Gesture(v, tool).Click(0, 0).Hover(40, 30);
-        tool.CloseShape(&v, 0, ClientOf(40, 30));
-        CDrawContourShape* f = Only(canvas);
+        CCanvas layer;
+        FakeToolView view(&layer);
+        CPolyTool tool(14, &layer);
+        Gesture(view, tool).Click(0, 0).Hover(40, 30);
+        tool.CloseShape(&view, 0, ClientOf(40, 30));
+        CDrawContourShape* f = Only(layer);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->GetPointCount(), 2);
         EXPECT_EQ(f->m_contour.closed, 1);
