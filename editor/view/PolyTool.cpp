@@ -136,3 +136,10 @@ void CPolyTool::CloseShape(IToolView* view, unsigned /*flags*/, const PointF& /*
 }
 
 void CPolyTool::DiscardWorking() { m_pWorking->DeleteAllMembers(); }
+
+bool CPolyTool::RemoveLastPoint() {
+    CDrawShape* shape = Drawing();
+    if (!shape || !shape->DeleteLastPoint()) return false;
+    shape->RecalcBounds();
+    return true;
+}

@@ -25,6 +25,9 @@ public:
     void OnLButtonUp(IToolView* view, unsigned flags, const Gdiplus::PointF& point) override;
     void OnMouseMove(IToolView* view, unsigned flags, const Gdiplus::PointF& point) override;
     void DiscardWorking() override;
+    // The step-back command ("取消"): while a figure is being drawn it loses its last point (a figure
+    // keeps at least 2). True when a point went.
+    bool RemoveLastPoint();
 
     // The object kind a shape code creates; 0 for codes that create nothing.
     static int KindOfCode(int shapeCode);

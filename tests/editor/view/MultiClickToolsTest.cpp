@@ -216,3 +216,17 @@ TEST(ToolFactoryLines, LineArcIsLaidOutByTheRectangleTypeTool) {
     ASSERT_NE(band, nullptr);
     EXPECT_NEAR(band->GetPosition().Width, 100, 1e-3);
 }
+
+TEST_F(ToolFixture, StepBackRemovesTheLastPointWhileDrawing) {
+    CPolyTool tool(13, &layer);
+    EXPECT_FALSE(tool.RemoveLastPoint());  // nothing drawn yet
+    Gesture g(view, tool);
+    g.Click(0, 0).Hover(50, 0).Click(50, 0).Hover(50, 40);
+    auto* f = dynamic_cast<CDrawContourShape*>(tool.m_pWorking->GetMemberAt(0));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetPointCount(), 3);
+    EXPECT_TRUE(tool.RemoveLastPoint());
+    EXPECT_EQ(f->GetPointCount(), 2);
+    EXPECT_FALSE(tool.RemoveLastPoint());  // the first point and one more stay
+    EXPECT_EQ(f->GetPointCount(), 2);
+}
