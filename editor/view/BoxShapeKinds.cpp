@@ -7,6 +7,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/lines/DrawLineArc.h"
 #include "editor/shapes/lines/DrawPencil.h"
 
 using Gdiplus::PointF;
@@ -59,6 +60,7 @@ std::map<int, BoxBuilder>& Builders() {
     static std::map<int, BoxBuilder> builders{
         {CDrawRect::kKind, &BuildRect<CDrawRect>},
         {CDrawPencil::kKind, &BuildLine<CDrawPencil>},
+        {CDrawLineArc::kKind, &BuildLine<CDrawLineArc>},
     };
     return builders;
 }

@@ -18,6 +18,7 @@
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/PolyTool.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
 #include "editor/view/ViewCommandTable.h"
@@ -914,7 +915,7 @@ void CDrawView::OnCurveCommand(wxCommandEvent& event) {
         InvalidateAll(true);
         break;
     case ViewCmd::kCurveRemoveLastPoint:
-        // Removing the last point of a point list joins with the point-list shapes' commands.
+        if (auto* poly = dynamic_cast<CPolyTool*>(m_pTool.get()); poly && poly->RemoveLastPoint()) InvalidateAll(true);
         break;
     case ViewCmd::kCurveClose:
         if (!m_bActive) return;

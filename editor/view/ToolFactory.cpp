@@ -3,8 +3,12 @@
 // the view then keeps the one it has.
 #include "editor/view/ToolFactory.h"
 
+#include "editor/model/ObjectKindFactory.h"
+#include "editor/view/ArcTool.h"
 #include "editor/view/BoxShapeKinds.h"
+#include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/PolyTool.h"
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
 
@@ -15,6 +19,11 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
             return true;
         case ToolKind::Rect:
             return IsBoxShapeCode(entry.shapeCode) && IsBoxShapeOffered(FindBoxShapeKind(entry.shapeCode));
+        case ToolKind::Poly:
+            return ObjectKindFactory::IsRegistered(CPolyTool::KindOfCode(entry.shapeCode));
+        case ToolKind::Arc:
+        case ToolKind::Cross:
+            return true;
         default:
             return false;
     }
@@ -30,6 +39,12 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CDrawTool>(entry.shapeCode, layer);
         case ToolKind::Rect:
             return std::make_unique<CRectTool>(entry.shapeCode, layer);
+        case ToolKind::Poly:
+            return std::make_unique<CPolyTool>(entry.shapeCode, layer);
+        case ToolKind::Arc:
+            return std::make_unique<CArcTool>(entry.shapeCode, layer);
+        case ToolKind::Cross:
+            return std::make_unique<CCrossTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

@@ -221,11 +221,11 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     EXPECT_EQ(BoxShapeKinds().size(), 18u);
     EXPECT_EQ(FindBoxShapeKind(99).shapeCode, kRectCode);  // any other code makes a rectangle
 
-    // Built: the rectangle and the straight line; the others are not offered yet.
+    // Built: the rectangle, the straight line and the line arc (36); the others are not offered yet.
     for (const ToolCommandEntry& e : ToolCommandTable()) {
         if (e.kind != ToolKind::Rect)
             continue;
-        const bool built = e.shapeCode == kRectCode || e.shapeCode == kLineCode;
+        const bool built = e.shapeCode == kRectCode || e.shapeCode == kLineCode || e.shapeCode == 36;
         SCOPED_TRACE(e.shapeCode);
         EXPECT_EQ(IsToolCommandOffered(e), built);
         CCanvas canvas;
