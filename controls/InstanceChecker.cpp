@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,6 +56,7 @@ struct FirstInstance {
     std::string socketPath;
     ActivationListener listener;
     wxEventLoopSource* source = nullptr;
+    std::function<void(const std::string&)> handler;
 
     ~FirstInstance() {
         delete source;
@@ -147,8 +149,16 @@ bool CInstanceChecker::PreviousInstanceRunning() {
     return true;
 }
 
-pid_t CInstanceChecker::ActivatePreviousInstance() {
-    if (m_hMapping < 0) return 0;
+pid_t CInstanceChecker::ActivatePreviousInstance() { return ActivatePreviousInstance(std::string()); }
+
+void CInstanceChecker::SetMessageHandler(std::function<void(const std::string&)> handler) {
+    FirstInstance& self = TheFirstInstance();
+    std::lock_guard<std::mutex> guard(self.mutex);
+    self.handler = std::move(handler);
+}
+
+pid_t CInstanceChecker::ActivatePreviousInstance(const std::string& message) {
+    if (m_hMapping < 0 || message.size() > kMaxMessage) return 0;
     close(m_hMapping);
     m_hMapping = -1;
 
@@ -158,6 +168,7 @@ pid_t CInstanceChecker::ActivatePreviousInstance() {
         if (self.lockFd >= 0) {
             // This process is the first instance: nobody else would answer while it waits.
             BringMainWindowToFront();
+            if (!message.empty() && self.handler) self.handler(message);
             return getpid();
         }
     }
@@ -171,7 +182,12 @@ pid_t CInstanceChecker::ActivatePreviousInstance() {
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     pid_t first = 0;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+    // The request: the message's length (32 bits) and its bytes, then the first instance's answer.
+    const std::uint32_t length = static_cast<std::uint32_t>(message.size());
+    std::string request(reinterpret_cast<const char*>(&length), sizeof length);
+    request += message;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
         std::int64_t answer = 0;
         if (recv(fd, &answer, sizeof answer, MSG_WAITALL) == static_cast<ssize_t>(sizeof answer) && answer > 0)
             first = static_cast<pid_t>(answer);
@@ -217,6 +233,8 @@ bool CInstanceChecker::TrackFirstInstanceRunning() {
 int CInstanceChecker::ServeActivationRequests() {
     FirstInstance& self = TheFirstInstance();
     int served = 0;
+    std::vector<std::string> messages;
+    std::function<void(const std::string&)> handler;
     {
         std::lock_guard<std::mutex> guard(self.mutex);
         if (self.listenFd < 0) return 0;
@@ -230,12 +248,27 @@ int CInstanceChecker::ServeActivationRequests() {
             ucred peer{};
             socklen_t size = sizeof peer;
             if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid()) {
+                // The later start sends its request at once; wait for it a short while only.
+                const int flags = fcntl(fd, F_GETFL);
+                fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+                timeval wait{kAnswerSeconds, 0};
+                setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+                std::uint32_t length = 0;
+                if (recv(fd, &length, sizeof length, MSG_WAITALL) == static_cast<ssize_t>(sizeof length) && length > 0 &&
+                    length <= kMaxMessage) {
+                    std::string message(length, '\0');
+                    if (recv(fd, message.data(), length, MSG_WAITALL) == static_cast<ssize_t>(length))
+                        messages.push_back(std::move(message));
+                }
                 std::int64_t answer = getpid();
                 if (send(fd, &answer, sizeof answer, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof answer)) ++served;
             }
             close(fd);
         }
+        handler = self.handler;
     }
     if (served > 0) BringMainWindowToFront();
+    if (handler)
+        for (const std::string& message : messages) handler(message);
     return served;
 }

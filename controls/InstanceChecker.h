@@ -13,6 +13,7 @@
 // ActivatePreviousInstance() and end the start; otherwise build the main window, ask
 // PreviousInstanceRunning() once more and, when it is still false, TrackFirstInstanceRunning().
 // The checker may then go; the lock stays with the process.
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -31,6 +32,13 @@ public:
     // dialog in front of it) to the front, and lets go of it. Returns the first instance's process
     // id, 0 when the checker holds none or the first instance did not answer within two seconds.
     pid_t ActivatePreviousInstance();
+    // The same, handing the first instance a short message (at most kMaxMessage bytes; the editor
+    // sends the name of the drawing to open). The first instance passes it to its message handler.
+    pid_t ActivatePreviousInstance(const std::string& message);
+    static constexpr size_t kMaxMessage = 4096;
+    // In the first instance: what is done with a non-empty message of a later start (called on the
+    // thread that serves the requests, after the request was answered).
+    static void SetMessageHandler(std::function<void(const std::string&)> handler);
 
     // Makes this process the first instance unless another one is: takes the lock for the life of
     // the process and publishes the application's main window for later starts. True when this

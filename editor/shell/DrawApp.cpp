@@ -1,13 +1,60 @@
 #include "editor/shell/DrawApp.h"
 
+#include <clocale>
+
 #include <wx/cmdline.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/docview.h>
 #include <wx/image.h>
 
 #include "controls/InstanceChecker.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/FileHelpers.h"
 #include "editor/shell/MainFrame.h"
+#include "platform/DataPaths.h"
+
+namespace {
+constexpr size_t kRecentFiles = 10;
+const char* kRecentKey = "RecentFileList";
+}  // namespace
+
+std::string CDrawApp::SettingsPath() { return DataPaths::Home() + "/DrawInterface.xml"; }
+std::string CDrawApp::StencilLibraryPath() { return DataPaths::LibraryDir() + "/StencilLib.korvo"; }
+std::string CDrawApp::RecoveryStorePath() { return DataPaths::LibraryDir() + "/file.korvo"; }
+
+void CDrawApp::LoadRecentFiles(wxDocManager& manager) {
+    CDrawXmlSetting store;
+    if (!store.FindKey(kRecentKey)) return;
+    // The list adds at the front: the oldest first.
+    for (size_t i = kRecentFiles; i >= 1; --i) {
+        std::string path;
+        if (store.Read("File" + std::to_string(i), path) && !path.empty())
+            manager.AddFileToHistory(wxString::FromUTF8(path));
+    }
+}
+
+void CDrawApp::SaveRecentFiles(wxDocManager& manager) {
+    CDrawXmlSetting store;
+    store.DeleteKey(kRecentKey, false);
+    if (!store.OpenKey(kRecentKey)) return;
+    wxFileHistory* history = manager.GetFileHistory();
+    for (size_t i = 0; history && i < history->GetCount(); ++i)
+        store.Write("File" + std::to_string(i + 1), history->GetHistoryFile(i).utf8_string());
+}
+
+wxDocument* CDrawApp::OpenHandedDrawing(wxDocManager& manager, const std::string& path) {
+    if (path.empty()) return nullptr;
+    return manager.CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
+}
+
+void CDrawApp::CompactStores() {
+    CompactStore(StencilLibraryPath());
+    CompactStore(RecoveryStorePath());
+}
 
 CDrawApp::CDrawApp() = default;
 CDrawApp::~CDrawApp() = default;
@@ -30,11 +77,18 @@ bool CDrawApp::OnInit() {
     // same, so that it can run beside an editor in use.
     CInstanceChecker checker;
     if (checker.PreviousInstanceRunning() && !m_smokeTest) {
-        checker.ActivatePreviousInstance();
+        // The running editor opens the drawing named here (by its full name: its folder differs).
+        std::string handed;
+        if (!m_strDrawing.empty()) handed = wxFileName(m_strDrawing).GetAbsolutePath().utf8_string();
+        checker.ActivatePreviousInstance(handed);
         m_handedOver = true;  // OnRun ends the start with success
         return true;
     }
+    // Numbers in files and settings are read and written with a point whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
     wxInitAllImageHandlers();
+    // A missing or malformed settings file leaves the defaults.
+    CDrawXmlSetting::LoadXml(CDrawXmlSetting::currentUser, SettingsPath());
     m_pServices = std::make_unique<CAppDocServices>();
     SetDocServices(m_pServices.get());
 
@@ -42,6 +96,11 @@ bool CDrawApp::OnInit() {
     m_pDocManager->SetMaxDocsOpen(1000);
     m_pMainFrame = new CMainFrame(m_pDocManager);
     new CDrawDocTemplate(m_pDocManager, m_pMainFrame);
+    if (wxMenuBar* bar = m_pMainFrame->GetMenuBar()) {
+        m_pDocManager->FileHistoryUseMenu(bar->GetMenu(0));
+        LoadRecentFiles(*m_pDocManager);
+        m_pDocManager->FileHistoryAddFilesToMenu();
+    }
     m_pMainFrame->Maximize();
     m_pMainFrame->Show();
     SetTopWindow(m_pMainFrame);
@@ -49,7 +108,12 @@ bool CDrawApp::OnInit() {
     // The drawing on the command line, else a new empty one.
     OpenStartupDrawing(*m_pDocManager, m_strDrawing);
 
-    if (!checker.PreviousInstanceRunning()) checker.TrackFirstInstanceRunning();
+    if (!checker.PreviousInstanceRunning()) {
+        CInstanceChecker::SetMessageHandler([this](const std::string& path) {
+            if (m_pDocManager) OpenHandedDrawing(*m_pDocManager, path);
+        });
+        checker.TrackFirstInstanceRunning();
+    }
     if (m_smokeTest) {
         m_smokeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             m_pDocManager->CloseDocuments(true);
@@ -63,8 +127,14 @@ bool CDrawApp::OnInit() {
 int CDrawApp::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }
 
 int CDrawApp::OnExit() {
+    CInstanceChecker::SetMessageHandler(nullptr);
+    if (m_pDocManager && !m_handedOver) {
+        SaveRecentFiles(*m_pDocManager);
+        CDrawXmlSetting::SaveXml(CDrawXmlSetting::currentUser, SettingsPath());
+    }
     delete m_pDocManager;
     m_pDocManager = nullptr;
     SetDocServices(nullptr);
+    if (!m_handedOver) CompactStores();
     return wxApp::OnExit();
 }

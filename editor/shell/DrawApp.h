@@ -1,13 +1,21 @@
 #pragma once
-// The application object: brings the editor up and down: the single-instance check, the document
-// manager with the drawing template, the main frame, and the drawing named on the command line (a
-// new empty drawing without one).
+// The application object: brings the editor up and down.
+// Start: the single-instance check (a running editor gets the drawing named on the command line and
+// this start ends), the "C" numeric locale, the settings store read from "DrawInterface.xml" in the
+// data folder, the document manager with the drawing template and the recent-file list, the main
+// frame with its saved layout, and the drawing named on the command line (a new empty drawing
+// without one).
+// Exit: the recent files and the settings store written back, then the stencil library and recovery
+// stores compacted.
+#include <string>
+
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/timer.h>
 
 class wxDocManager;
+class wxDocument;
 class CAppDocServices;
 class CMainFrame;
 
@@ -23,6 +31,18 @@ public:
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
     wxDocManager* GetDocManager() const { return m_pDocManager; }
+
+    // Paths of the settings file and of the two compound-file stores in the data folder.
+    static std::string SettingsPath();
+    static std::string StencilLibraryPath();
+    static std::string RecoveryStorePath();
+    // The recent-file list kept in the settings store (key "RecentFileList", values File1..File10).
+    static void LoadRecentFiles(wxDocManager& manager);
+    static void SaveRecentFiles(wxDocManager& manager);
+    // Opens a drawing that a later start handed over (or brings its window forward when it is open).
+    static wxDocument* OpenHandedDrawing(wxDocManager& manager, const std::string& path);
+    // Compacts both stores; a store that is missing or held is left alone.
+    static void CompactStores();
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
 
 private:

@@ -1,11 +1,15 @@
 #include "editor/shell/MainFrame.h"
 
 #include <wx/accel.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/ShellIcons.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ViewCommands.h"
 
@@ -18,7 +22,37 @@ enum : int {
     kWindowCloseAll,
     kWindowNext,
     kWindowPrevious,
+    kStatusBarToggle,
+    kPaneToggleFirst = 12200,
+    kPaneToggleLast = 12239,
 };
+
+// Tab-group menu entries (numbers of the commands; their ids are ViewCmd::Cmd of them).
+enum : int {
+    kTabNewHorizontal = 33044,
+    kTabNewVertical = 33045,
+    kTabNextGroup = 33046,
+    kTabPreviousGroup = 33047,
+    kTabCancel = 33049,
+    kTabSave = 57603,
+    kTabClose = 57602,
+};
+
+const char* kLayoutKey = "Workspace\\MainFrame";
+const char* kLayoutValue = "Layout";
+
+const char* TabText(int number) {
+    switch (number) {
+    case kTabNewHorizontal: return "新建水平图形组";
+    case kTabNewVertical: return "新建垂直图形组";
+    case kTabNextGroup: return "移动到下图形组";
+    case kTabPreviousGroup: return "移动到上图形组";
+    case kTabCancel: return "取消";
+    case kTabSave: return "保存";
+    case kTabClose: return "关闭";
+    default: return "";
+    }
+}
 
 struct Item {
     int id;  // 0: a separator
@@ -44,6 +78,36 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     : CMainFrameBase(manager, nullptr, wxID_ANY, "Korvo", wxDefaultPosition, wxSize(1024, 768)) {
     SetWindowMenu(nullptr);  // the frame's own window menu stands in the menu bar
     SetMenuBar(BuildMenuBar());
+    m_aui.SetManagedWindow(this);
+    m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+    BuildToolBars();
+    BuildStatusBar();
+    m_aui.Update();
+    RestoreLayout();
+    if (wxAuiNotebook* book = GetNotebook()) {
+        book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
+            book->SetSelection(event.GetSelection());
+            const int allowed = book->GetPageCount() > 1 ? 0x3 : 0;
+            wxMenu menu;
+            for (int number : TabGroupMenuNumbers(allowed, false)) {
+                if (number == 0) menu.AppendSeparator();
+                else menu.Append(number == kTabSave ? wxID_SAVE : number == kTabClose ? wxID_CLOSE : ViewCmd::Cmd(number),
+                                U(TabText(number)));
+            }
+            PopupMenu(&menu);
+        });
+    }
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        GetStatusBar()->Show(!GetStatusBar()->IsShown());
+        SendSizeEvent();
+    }, kStatusBarToggle);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar() && GetStatusBar()->IsShown()); },
+         kStatusBarToggle);
+    Bind(wxEVT_MENU, &CMainFrame::OnTabGroupCommand, this, ViewCmd::Cmd(kTabNewHorizontal),
+         ViewCmd::Cmd(kTabCancel));
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
@@ -72,6 +136,10 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     view->AppendCheckItem(kSnapToGrid, U("网格吸附"));
     view->AppendCheckItem(kSnapToEdges, U("边界吸附"));
     view->AppendCheckItem(kFigureMarks, U("图形绘制标志"));
+    view->AppendSeparator();
+    m_pBarsMenu = new wxMenu;
+    view->AppendSubMenu(m_pBarsMenu, U("工具条和面板"));
+    view->AppendCheckItem(kStatusBarToggle, U("状态栏"));
 
     auto* add = new wxMenu;
     AppendTools(add);
@@ -154,4 +222,211 @@ void CMainFrame::OnWindowCommand(wxCommandEvent& event) {
     case kWindowPrevious: ActivatePrevious(); break;
     default: break;
     }
+}
+
+CMainFrame::~CMainFrame() { m_aui.UnInit(); }
+
+wxAuiToolBar* CMainFrame::AddToolBar(const wxString& name, const wxString& title, int row) {
+    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT);
+    bar->SetName(name);
+    bar->SetLabel(title);
+    m_paneNames.push_back(name);
+    return bar;
+}
+
+void CMainFrame::BuildToolBars() {
+    using namespace ViewCmd;
+    struct Tool { int id; ShellIcon icon; const char* tip; };
+    auto fill = [](wxAuiToolBar* bar, std::initializer_list<Tool> tools, bool check = false) {
+        for (const Tool& t : tools) {
+            if (t.id == 0) bar->AddSeparator();
+            else bar->AddTool(t.id, U(t.tip), MakeShellIcon(t.icon), U(t.tip), check ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
+    };
+    auto combo = [this](wxAuiToolBar* bar, int id, int width, const std::vector<const char*>& texts, bool select) {
+        wxArrayString items;
+        for (const char* t : texts) items.Add(U(t));
+        // GTK's combo boxes need room for their button beside the text.
+        auto* box = new wxComboBox(bar, id, wxEmptyString, wxDefaultPosition, wxSize(width + 40, -1), items,
+                                   id == kRulerUnit ? wxCB_READONLY : wxTE_PROCESS_ENTER);
+        if (select) box->SetSelection(0);
+        bar->AddControl(box);
+    };
+    struct Pane { wxAuiToolBar* bar; const char* title; };
+    std::vector<Pane> panes;
+
+    wxAuiToolBar* main = AddToolBar("MainToolBar", U("主工具条"), 0);
+    fill(main, {{wxID_NEW, ShellIcon::New, "新建"}, {wxID_OPEN, ShellIcon::Open, "打开"}, {wxID_SAVE, ShellIcon::Save, "保存"},
+                {0, {}, ""}, {kEditCut, ShellIcon::Cut, "剪切"}, {kEditCopy, ShellIcon::Copy, "复制"},
+                {kEditPaste, ShellIcon::Paste, "粘贴"}, {0, {}, ""}, {kEditUndo, ShellIcon::Undo, "撤消"},
+                {kEditRedo, ShellIcon::Redo, "重复"}, {0, {}, ""}, {kFilePrint, ShellIcon::Print, "打印"}, {0, {}, ""}});
+    combo(main, kRulerUnit, 80, UnitChoices(), true);
+    combo(main, kZoom, 80, ZoomChoices(), true);
+    combo(main, kNudgeDistance, 60, NudgeChoices(), true);
+    panes.push_back({main, "主工具条"});
+
+    wxAuiToolBar* format = AddToolBar("FormatBar", U("属性设置"), 0);
+    fill(format, {{kTextColor, ShellIcon::TextColor, "文本颜色"}, {kLineColor, ShellIcon::LineColor, "线条颜色"},
+                  {kFillColor, ShellIcon::FillColor, "填充颜色"}, {0, {}, ""},
+                  {kTextSettings, ShellIcon::TextSettings, "设置文本"}, {kLineSettings, ShellIcon::LineSettings, "设置线条"},
+                  {kFillSettings, ShellIcon::FillSettings, "填充设置"}});
+    panes.push_back({format, "属性设置"});
+
+    wxAuiToolBar* drawing = AddToolBar("DrawingBar", U("图形工具条"), 1);
+    fill(drawing, {{kToolSelect, ShellIcon::Select, "选择"}, {kToolRect, ShellIcon::Rect, "矩形"},
+                   {kToolEllipse, ShellIcon::Ellipse, "椭圆"}, {kToolRoundRect, ShellIcon::RoundRect, "圆角矩形"},
+                   {kToolPolygon, ShellIcon::Polygon, "多边形"}, {kToolCurve, ShellIcon::Curve, "曲线"},
+                   {kToolBezier, ShellIcon::Bezier, "贝塞尔曲线"}, {kToolPencil, ShellIcon::Pencil, "铅笔"},
+                   {kToolText, ShellIcon::Text, "文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
+                   {kToolPentacle, ShellIcon::Pentacle, "五角星"}}, true);
+    panes.push_back({drawing, "图形工具条"});
+
+    wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);
+    fill(adjust, {{kBringToFront, ShellIcon::Front, "置于顶层"}, {kSendToBack, ShellIcon::Back, "置于底层"},
+                  {kBringForward, ShellIcon::Forward, "前移一层"}, {kSendBackward, ShellIcon::Backward, "后移一层"},
+                  {0, {}, ""}, {kGroup, ShellIcon::Group, "组合"}, {kUngroup, ShellIcon::Ungroup, "取消组合"},
+                  {0, {}, ""}, {kMirrorHorizontal, ShellIcon::MirrorH, "水平镜像"},
+                  {kMirrorVertical, ShellIcon::MirrorV, "竖直镜像"}, {kRotate90CW, ShellIcon::RotateCW, "旋转90度"},
+                  {kRotate90CCW, ShellIcon::RotateCCW, "旋转90度"}, {0, {}, ""}});
+    combo(adjust, kRotateAngle, 55, RotationChoices(), false);
+    panes.push_back({adjust, "调整工具条"});
+
+    wxAuiToolBar* align = AddToolBar("AlignSnapBar", U("对齐与吸附"), 1);
+    fill(align, {{kAlignLeft, ShellIcon::AlignLeft, "左对齐"}, {kAlignRight, ShellIcon::AlignRight, "右对齐"},
+                 {kAlignTop, ShellIcon::AlignTop, "上对齐"}, {kAlignBottom, ShellIcon::AlignBottom, "下对齐"},
+                 {kAlignCenterHorz, ShellIcon::AlignCenterH, "左右调整"}, {kAlignCenterVert, ShellIcon::AlignCenterV, "上下调整"},
+                 {0, {}, ""}, {kGrid, ShellIcon::Grid, "网格线"}, {kSnapToGrid, ShellIcon::SnapGrid, "网格吸附"},
+                 {kSnapToEdges, ShellIcon::SnapEdges, "边界吸附"}});
+    panes.push_back({align, "对齐与吸附"});
+
+    // Docked at the top in this order: main and format bar on the first row, the others on the second,
+    // the adjust bar to the left of the align and snap bar.
+    int row = 0, position = 0;
+    for (size_t i = 0; i < panes.size(); ++i) {
+        if (i == 2) { row = 1; position = 0; }
+        wxAuiToolBar* bar = panes[i].bar;
+        bar->Realize();
+        m_aui.AddPane(bar, wxAuiPaneInfo().Name(bar->GetName()).Caption(U(panes[i].title)).ToolbarPane().Top()
+                               .Row(row).Position(position++).LeftDockable(true).RightDockable(true));
+        m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(i), U(panes[i].title));
+    }
+}
+
+void CMainFrame::BuildStatusBar() {
+    wxStatusBar* status = CreateStatusBar(4);
+    const int widths[] = {-1, 50, 50, 50};
+    status->SetStatusWidths(4, widths);
+    status->SetStatusText(wxString::FromUTF8("就绪"), 0);
+    status->SetStatusText("CAP", 1);
+    status->SetStatusText("NUM", 2);
+    status->SetStatusText("SCRL", 3);
+}
+
+bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction) {
+    if (!panel || m_aui.GetPane(name).IsOk() || kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
+    wxAuiPaneInfo info = wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100);
+    switch (direction) {
+    case wxLEFT: info.Left(); break;
+    case wxTOP: info.Top(); break;
+    case wxBOTTOM: info.Bottom(); break;
+    default: info.Right(); break;
+    }
+    // Panels on one side share one place and show as tabs.
+    for (const wxString& other : m_paneNames) {
+        const wxAuiPaneInfo& o = m_aui.GetPane(other);
+        if (!o.IsToolbar() && o.dock_direction == info.dock_direction) {
+            info.Layer(o.dock_layer).Row(o.dock_row).Position(o.dock_pos);
+            break;
+        }
+    }
+    m_aui.AddPane(panel, info);
+    m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(m_paneNames.size()), caption);
+    m_paneNames.push_back(name);
+    RestoreLayout();
+    return true;
+}
+
+void CMainFrame::TogglePane(const wxString& name) {
+    wxAuiPaneInfo& pane = m_aui.GetPane(name);
+    if (!pane.IsOk()) return;
+    pane.Show(!pane.IsShown());
+    m_aui.Update();
+}
+
+void CMainFrame::OnPaneToggle(wxCommandEvent& event) {
+    const size_t i = size_t(event.GetId() - kPaneToggleFirst);
+    if (i < m_paneNames.size()) TogglePane(m_paneNames[i]);
+}
+
+void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
+    const size_t i = size_t(event.GetId() - kPaneToggleFirst);
+    event.Enable(i < m_paneNames.size());
+    if (i < m_paneNames.size()) event.Check(m_aui.GetPane(m_paneNames[i]).IsShown());
+}
+
+void CMainFrame::SaveLayout() {
+    CDrawXmlSetting store;
+    if (store.OpenKey(kLayoutKey)) store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
+}
+
+bool CMainFrame::RestoreLayout() {
+    CDrawXmlSetting store;
+    std::string layout;
+    if (!store.FindKey(kLayoutKey) || !store.Read(kLayoutValue, layout) || layout.empty()) return false;
+    // Panes that the saved layout does not know (a panel added since) keep their places and their
+    // visibility: loading a layout hides every pane it does not name.
+    const wxString text = wxString::FromUTF8(layout);
+    std::vector<std::pair<wxString, bool>> unknown;
+    wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
+    if (!m_aui.LoadPerspective(text, false)) return false;
+    for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
+    m_aui.Update();
+    return true;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    SaveLayout();
+    event.Skip();
+}
+
+std::vector<int> CMainFrame::TabGroupMenuNumbers(int allowed, bool drop) {
+    std::vector<int> items;
+    if (!drop) items = {kTabSave, kTabClose, 0};
+    const std::pair<int, int> groups[] = {
+        {kTabNewHorizontal, 0x2}, {kTabNewVertical, 0x1}, {kTabNextGroup, 0x8}, {kTabPreviousGroup, 0x4}};
+    for (const auto& [number, bit] : groups)
+        if (allowed & bit) items.push_back(number);
+    if (drop) {
+        items.push_back(0);
+        items.push_back(kTabCancel);
+    }
+    return items;
+}
+
+void CMainFrame::OnTabGroupCommand(wxCommandEvent& event) {
+    wxAuiNotebook* book = GetNotebook();
+    if (!book || book->GetSelection() == wxNOT_FOUND) return;
+    const int number = ViewCmd::Number(event.GetId());
+    if (number == kTabNewHorizontal) book->Split(size_t(book->GetSelection()), wxBOTTOM);
+    else if (number == kTabNewVertical) book->Split(size_t(book->GetSelection()), wxRIGHT);
+}
+
+const std::vector<const char*>& CMainFrame::UnitChoices() {
+    static const std::vector<const char*> items = {"像素", "英寸", "厘米"};
+    return items;
+}
+const std::vector<const char*>& CMainFrame::ZoomChoices() {
+    static const std::vector<const char*> items = {"400%", "200%", "150%", "100%", "75%", "50%", "当前选择", "所有图形", "宽度", "页"};
+    return items;
+}
+const std::vector<const char*>& CMainFrame::NudgeChoices() {
+    static const std::vector<const char*> items = {"10", "8", "6", "4", "2", "1", "0.5", "0.25"};
+    return items;
+}
+const std::vector<const char*>& CMainFrame::RotationChoices() {
+    static const std::vector<const char*> items = {"30", "45", "60", "90", "120", "150", "180"};
+    return items;
 }

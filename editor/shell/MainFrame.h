@@ -1,6 +1,8 @@
 #pragma once
-// The editor's main frame: the menu bar and the drawings as tabs (one child frame each). The bars and
-// docking panels join it as the shell grows.
+// The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels,
+// laid out by a wxAuiManager around the drawings shown as tabs (one child frame each). The layout of
+// the bars and panels is kept in the settings store when the frame closes and restored when it is
+// made again.
 //
 // Hot keys: Ctrl+Up, Ctrl+Down, Ctrl+Left and Ctrl+Right move the shadow of the active drawing's
 // selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, taken
@@ -8,12 +10,44 @@
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
+#include <wx/aui/framemanager.h>
+
+#include <vector>
+
+class wxAuiToolBar;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 class CMainFrame : public CMainFrameBase {
 public:
     explicit CMainFrame(wxDocManager* manager = nullptr);
+    ~CMainFrame() override;
+
+    // Docks a panel (made with this frame as its parent) under 'name' with its caption, on the side
+    // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), as a tab beside the panels already there, and
+    // adds its toggle to the view menu. A layout saved earlier places it where the user left it.
+    // False when the name is taken.
+    bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT);
+
+    wxAuiManager& GetAuiManager() { return m_aui; }
+    // The names of the bars and panels in the order they were docked.
+    const std::vector<wxString>& GetPaneNames() const { return m_paneNames; }
+    // Writes the layout of bars and panels into the settings store / applies the stored one.
+    void SaveLayout();
+    bool RestoreLayout();
+    // Shows a bar or panel when hidden and hides it when shown.
+    void TogglePane(const wxString& name);
+
+    // The entries of the tab-group menu: with 'drop' the four group entries, a separator and
+    // "取消"; without it "保存", "关闭", a separator and the group entries. Group entries that
+    // 'allowed' does not permit are left out (0x2 new horizontal, 0x1 new vertical, 0x8 next group,
+    // 0x4 previous group). Separators are 0.
+    static std::vector<int> TabGroupMenuNumbers(int allowed, bool drop);
+    // The main-toolbar and adjust-toolbar combo texts.
+    static const std::vector<const char*>& UnitChoices();
+    static const std::vector<const char*>& ZoomChoices();
+    static const std::vector<const char*>& NudgeChoices();
+    static const std::vector<const char*>& RotationChoices();
 
     // Whether the hot keys are in force (no text control has the focus).
     bool AreHotKeysActive() const { return m_bHotKeys; }
@@ -24,9 +58,19 @@ public:
 
 private:
     wxMenuBar* BuildMenuBar();
+    void BuildToolBars();
+    void BuildStatusBar();
+    wxAuiToolBar* AddToolBar(const wxString& name, const wxString& title, int row);
+    void OnClose(wxCloseEvent& event);
+    void OnPaneToggle(wxCommandEvent& event);
+    void OnPaneToggleUpdate(wxUpdateUIEvent& event);
+    void OnTabGroupCommand(wxCommandEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnWindowCommand(wxCommandEvent& event);
 
     bool m_bHotKeys = false;
+    wxAuiManager m_aui;
+    std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
+    wxMenu* m_pBarsMenu = nullptr;
 };

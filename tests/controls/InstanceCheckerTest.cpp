@@ -157,6 +157,49 @@ TEST_F(InstanceCheckerTest, SimultaneousStartsMakeExactlyOneFirstInstance) {
     EXPECT_EQ(stat((m_folder + "/CInstanceChecker_MMF_controls_tests.lock").c_str(), &st), 0);
 }
 
+TEST_F(InstanceCheckerTest, LaterStartHandsItsMessageToTheFirst) {
+    Pipe ready, got, end;
+    pid_t pid = fork();
+    if (pid == 0) {
+        ready.CloseRead();
+        got.CloseRead();
+        end.CloseWrite();
+        CInstanceChecker checker;
+        if (checker.PreviousInstanceRunning() || !checker.TrackFirstInstanceRunning()) _exit(3);
+        CInstanceChecker::SetMessageHandler([&got](const std::string& message) {
+            if (write(got.write, message.data(), message.size()) < 0) _exit(4);
+            got.CloseWrite();
+        });
+        char c = 'F';
+        if (write(ready.write, &c, 1) != 1) _exit(2);
+        pollfd p{end.read, POLLIN, 0};
+        do CInstanceChecker::ServeActivationRequests();
+        while (poll(&p, 1, 10) == 0);
+        _exit(0);
+    }
+    ready.CloseWrite();
+    got.CloseWrite();
+    end.CloseRead();
+    char c;
+    ASSERT_EQ(read(ready.read, &c, 1), 1);
+
+    // Too long a message is not sent at all.
+    CInstanceChecker tooLong;
+    ASSERT_TRUE(tooLong.PreviousInstanceRunning());
+    EXPECT_EQ(tooLong.ActivatePreviousInstance(std::string(CInstanceChecker::kMaxMessage + 1, 'x')), 0);
+
+    const std::string name = "/home/user/\xe7\x94\xbb\xe5\x9b\xbe.vec";
+    CInstanceChecker later;
+    ASSERT_TRUE(later.PreviousInstanceRunning());
+    EXPECT_EQ(later.ActivatePreviousInstance(name), pid);
+    std::string message;
+    char buf[256];
+    for (ssize_t n; (n = read(got.read, buf, sizeof buf)) > 0;) message.append(buf, size_t(n));
+    EXPECT_EQ(message, name);
+    end.CloseWrite();
+    waitpid(pid, nullptr, 0);
+}
+
 TEST_F(InstanceCheckerTest, FirstInstanceSeesItselfRunning) {
     int code = InChild([] {
         CInstanceChecker checker;

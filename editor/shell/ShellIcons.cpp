@@ -1,0 +1,118 @@
+#include "editor/shell/ShellIcons.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+namespace {
+
+void Box(wxGraphicsContext& g, double x, double y, double w, double h) { g.DrawRectangle(x, y, w, h); }
+void Line(wxGraphicsContext& g, double x1, double y1, double x2, double y2) { g.StrokeLine(x1, y1, x2, y2); }
+
+void DrawAlign(wxGraphicsContext& g, bool vertical, double at) {
+    const wxPen guide(wxColour(200, 40, 40), 1);
+    g.SetPen(guide);
+    if (vertical) Line(g, at, 1, at, 15); else Line(g, 1, at, 15, at);
+}
+
+}  // namespace
+
+wxBitmap MakeShellIcon(ShellIcon icon) {
+    wxImage image(16, 16);
+    image.InitAlpha();
+    std::fill(image.GetAlpha(), image.GetAlpha() + 16 * 16, 0);
+    wxGraphicsContext* gc = wxGraphicsContext::Create(image);
+    wxGraphicsContext& g = *gc;
+    const wxColour ink(40, 40, 60);
+    g.SetPen(wxPen(ink, 1));
+    g.SetBrush(*wxTRANSPARENT_BRUSH);
+    const wxBrush paper(wxColour(250, 250, 240)), blue(wxColour(70, 120, 200)), grey(wxColour(170, 170, 180));
+    switch (icon) {
+    case ShellIcon::New: g.SetBrush(paper); Box(g, 3, 1, 10, 14); break;
+    case ShellIcon::Open:
+        g.SetBrush(wxBrush(wxColour(230, 190, 80))); Box(g, 1, 4, 14, 10); Line(g, 1, 4, 5, 2); Line(g, 5, 2, 8, 4); break;
+    case ShellIcon::Save: g.SetBrush(blue); Box(g, 2, 2, 12, 12); g.SetBrush(paper); Box(g, 4, 2, 8, 5); break;
+    case ShellIcon::Cut:
+        g.DrawEllipse(2, 10, 4, 4); g.DrawEllipse(10, 10, 4, 4); Line(g, 5, 10, 11, 1); Line(g, 11, 10, 5, 1); break;
+    case ShellIcon::Copy: g.SetBrush(paper); Box(g, 1, 1, 8, 10); Box(g, 6, 5, 8, 10); break;
+    case ShellIcon::Paste: g.SetBrush(wxBrush(wxColour(190, 150, 90))); Box(g, 2, 2, 10, 13); g.SetBrush(paper); Box(g, 7, 6, 8, 9); break;
+    case ShellIcon::Undo: g.DrawEllipse(4, 4, 9, 8); Line(g, 4, 8, 1, 5); Line(g, 4, 8, 6, 5); break;
+    case ShellIcon::Redo: g.DrawEllipse(3, 4, 9, 8); Line(g, 12, 8, 15, 5); Line(g, 12, 8, 10, 5); break;
+    case ShellIcon::Print: g.SetBrush(grey); Box(g, 1, 6, 14, 7); g.SetBrush(paper); Box(g, 4, 1, 8, 6); Box(g, 4, 10, 8, 5); break;
+    case ShellIcon::TextColor:
+        Line(g, 4, 12, 8, 2); Line(g, 8, 2, 12, 12); Line(g, 6, 8, 10, 8);
+        g.SetPen(*wxTRANSPARENT_PEN); g.SetBrush(*wxRED_BRUSH); Box(g, 1, 13, 14, 3); break;
+    case ShellIcon::LineColor:
+        g.SetPen(wxPen(ink, 2)); Line(g, 2, 10, 14, 2);
+        g.SetPen(*wxTRANSPARENT_PEN); g.SetBrush(*wxBLUE_BRUSH); Box(g, 1, 13, 14, 3); break;
+    case ShellIcon::FillColor:
+        g.SetBrush(grey); Box(g, 3, 2, 9, 9); g.SetPen(*wxTRANSPARENT_PEN); g.SetBrush(*wxGREEN_BRUSH); Box(g, 1, 13, 14, 3); break;
+    case ShellIcon::TextSettings: Line(g, 3, 3, 13, 3); Line(g, 8, 3, 8, 14); break;
+    case ShellIcon::LineSettings: for (int y = 3; y <= 13; y += 5) { g.SetPen(wxPen(ink, 1 + y / 5)); Line(g, 2, y, 14, y); } break;
+    case ShellIcon::FillSettings: g.SetBrush(blue); Box(g, 2, 2, 12, 12); break;
+    case ShellIcon::Select: {
+        g.SetBrush(*wxBLACK_BRUSH);
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(3, 1); p.AddLineToPoint(3, 14); p.AddLineToPoint(6, 11); p.AddLineToPoint(9, 15);
+        p.AddLineToPoint(11, 14); p.AddLineToPoint(8, 10); p.AddLineToPoint(12, 10); p.CloseSubpath();
+        g.DrawPath(p);
+        break;
+    }
+    case ShellIcon::Rect: Box(g, 2, 3, 12, 10); break;
+    case ShellIcon::Ellipse: g.DrawEllipse(1, 3, 14, 10); break;
+    case ShellIcon::RoundRect: g.DrawRoundedRectangle(1, 3, 14, 10, 3); break;
+    case ShellIcon::Polygon: {
+        wxPoint2DDouble pts[] = {{8, 1}, {15, 6}, {12, 14}, {4, 14}, {1, 6}, {8, 1}};
+        g.StrokeLines(6, pts);
+        break;
+    }
+    case ShellIcon::Curve: {
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(1, 12); p.AddCurveToPoint(5, -2, 10, 18, 15, 4);
+        g.StrokePath(p);
+        break;
+    }
+    case ShellIcon::Bezier: {
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(1, 14); p.AddCurveToPoint(1, 2, 15, 14, 15, 2);
+        g.StrokePath(p);
+        g.SetBrush(blue); Box(g, 0, 12, 3, 3); Box(g, 13, 1, 3, 3);
+        break;
+    }
+    case ShellIcon::Pencil: g.SetPen(wxPen(ink, 2)); Line(g, 2, 14, 13, 3); g.SetPen(wxPen(wxColour(230, 190, 80), 2)); Line(g, 10, 6, 13, 3); break;
+    case ShellIcon::Text: g.SetPen(wxPen(ink, 2)); Line(g, 3, 3, 13, 3); Line(g, 8, 3, 8, 14); break;
+    case ShellIcon::Arrow: Line(g, 2, 14, 14, 2); Line(g, 14, 2, 8, 3); Line(g, 14, 2, 13, 8); break;
+    case ShellIcon::Pentacle: {
+        wxPoint2DDouble pts[] = {{8, 1}, {10, 14}, {1, 5}, {15, 5}, {6, 14}, {8, 1}};
+        g.StrokeLines(6, pts);
+        break;
+    }
+    case ShellIcon::Front: case ShellIcon::Forward:
+        g.SetBrush(grey); Box(g, 1, 1, 9, 9); g.SetBrush(blue); Box(g, 6, 6, 9, 9);
+        if (icon == ShellIcon::Forward) { g.SetBrush(grey); Box(g, 9, 1, 6, 4); }
+        break;
+    case ShellIcon::Back: case ShellIcon::Backward:
+        g.SetBrush(blue); Box(g, 6, 6, 9, 9); g.SetBrush(grey); Box(g, 1, 1, 9, 9);
+        if (icon == ShellIcon::Backward) { g.SetBrush(blue); Box(g, 1, 11, 4, 4); }
+        break;
+    case ShellIcon::Group: g.SetBrush(grey); Box(g, 2, 2, 6, 6); g.SetBrush(blue); Box(g, 8, 8, 6, 6); g.SetBrush(*wxTRANSPARENT_BRUSH); g.SetPen(wxPen(ink, 1, wxPENSTYLE_DOT)); Box(g, 0, 0, 15, 15); break;
+    case ShellIcon::Ungroup: g.SetBrush(grey); Box(g, 1, 1, 6, 6); g.SetBrush(blue); Box(g, 9, 9, 6, 6); break;
+    case ShellIcon::MirrorH: g.SetPen(wxPen(wxColour(200, 40, 40), 1)); Line(g, 8, 0, 8, 16); g.SetPen(wxPen(ink, 1)); Line(g, 1, 13, 6, 3); Line(g, 15, 13, 10, 3); break;
+    case ShellIcon::MirrorV: g.SetPen(wxPen(wxColour(200, 40, 40), 1)); Line(g, 0, 8, 16, 8); g.SetPen(wxPen(ink, 1)); Line(g, 3, 1, 13, 6); Line(g, 3, 15, 13, 10); break;
+    case ShellIcon::RotateCW: g.DrawEllipse(2, 2, 12, 12); Line(g, 14, 8, 16, 5); Line(g, 14, 8, 11, 6); break;
+    case ShellIcon::RotateCCW: g.DrawEllipse(2, 2, 12, 12); Line(g, 2, 8, 0, 5); Line(g, 2, 8, 5, 6); break;
+    case ShellIcon::AlignLeft: g.SetBrush(blue); Box(g, 2, 3, 10, 4); Box(g, 2, 9, 6, 4); DrawAlign(g, true, 1.5); break;
+    case ShellIcon::AlignRight: g.SetBrush(blue); Box(g, 4, 3, 10, 4); Box(g, 8, 9, 6, 4); DrawAlign(g, true, 14.5); break;
+    case ShellIcon::AlignTop: g.SetBrush(blue); Box(g, 3, 2, 4, 10); Box(g, 9, 2, 4, 6); DrawAlign(g, false, 1.5); break;
+    case ShellIcon::AlignBottom: g.SetBrush(blue); Box(g, 3, 4, 4, 10); Box(g, 9, 8, 4, 6); DrawAlign(g, false, 14.5); break;
+    case ShellIcon::AlignCenterH: g.SetBrush(blue); Box(g, 2, 3, 12, 4); Box(g, 5, 9, 6, 4); DrawAlign(g, true, 8); break;
+    case ShellIcon::AlignCenterV: g.SetBrush(blue); Box(g, 3, 2, 4, 12); Box(g, 9, 5, 4, 6); DrawAlign(g, false, 8); break;
+    case ShellIcon::Grid: case ShellIcon::SnapGrid:
+        for (int i = 1; i < 16; i += 4) { Line(g, i + 0.5, 0, i + 0.5, 16); Line(g, 0, i + 0.5, 16, i + 0.5); }
+        if (icon == ShellIcon::SnapGrid) { g.SetBrush(*wxRED_BRUSH); g.DrawEllipse(7, 7, 4, 4); }
+        break;
+    case ShellIcon::SnapEdges: Box(g, 1, 1, 8, 8); g.SetBrush(*wxRED_BRUSH); g.DrawEllipse(7, 7, 4, 4); break;
+    }
+    delete gc;
+    return wxBitmap(image);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The toolbar pictures of the shell, drawn at run time (16 x 16) from a few strokes each.
+#include <wx/bitmap.h>
+
+enum class ShellIcon {
+    New, Open, Save, Cut, Copy, Paste, Undo, Redo, Print,
+    TextColor, LineColor, FillColor, TextSettings, LineSettings, FillSettings,
+    Select, Rect, Ellipse, RoundRect, Polygon, Curve, Bezier, Pencil, Text, Arrow, Pentacle,
+    Front, Back, Forward, Backward, Group, Ungroup, MirrorH, MirrorV, RotateCW, RotateCCW,
+    AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
+};
+
+wxBitmap MakeShellIcon(ShellIcon icon);

@@ -1,0 +1,84 @@
+#pragma once
+// Shared by the editor's tests under a display: quiet document services, letting pending events and
+// paints run, and reading a window's pixels back from the screen.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "controls/StorageFile.h"
+#include "editor/model/DocServices.h"
+
+namespace {
+
+// Quiet services: no printer, a recovery store in the test's folder, messages collected.
+class QuietServices : public IDocServices {
+public:
+    explicit QuietServices(std::string store) : m_path(std::move(store)) {}
+    bool GetDefaultPrinterPage(int&, int&) override { return false; }
+    std::string GetRecoveryStorePath() override { return m_path; }
+    CStorageFile& GetRecoveryStore() override { return m_store; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::string PromptSaveFileName(const std::string&, bool) override { return {}; }
+    std::vector<std::string> messages;
+
+private:
+    std::string m_path;
+    CStorageFile m_store;
+};
+
+inline void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// The window's client area as it stands on the screen, read from the display with xwd (a screen
+// device context of the toolkit can answer an earlier picture of the screen).
+inline wxImage Capture(wxWindow* window) {
+    window->Update();
+    const wxSize size = window->GetClientSize();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    char name[] = "/tmp/korvo-shot-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return wxImage();
+    close(fd);
+    const std::string cmd = std::string("xwd -root -silent -out ") + name;
+    wxImage img(size.x, size.y);
+    if (std::system(cmd.c_str()) == 0) {
+        std::ifstream in(name, std::ios::binary);
+        std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), {});
+        const auto u32 = [&](size_t i) {
+            return d.size() < 4 * i + 4 ? 0u
+                                        : (uint32_t(d[4 * i]) << 24) | (uint32_t(d[4 * i + 1]) << 16) |
+                                              (uint32_t(d[4 * i + 2]) << 8) | d[4 * i + 3];
+        };
+        // XWD header: size, ..., width 4, height 5, byte order 7, bits per pixel 11, bytes per line
+        // 12, colour count 19; then the colours (12 bytes each) and the rows.
+        const size_t offset = u32(0) + size_t(u32(19)) * 12, bpp = u32(11) / 8, bpl = u32(12);
+        const int width = int(u32(4)), height = int(u32(5));
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const int sx = origin.x + x, sy = origin.y + y;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                const size_t i = offset + size_t(sy) * bpl + size_t(sx) * bpp;
+                if (i + 2 < d.size()) img.SetRGB(x, y, d[i + 2], d[i + 1], d[i]);
+            }
+    }
+    std::remove(name);
+    return img;
+}
+
+}  // namespace
