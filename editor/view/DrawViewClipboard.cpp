@@ -16,14 +16,33 @@ const wxDataFormat& PrivateFormat() {
     return format;
 }
 
+// The data this instance puts on the clipboard. While the clipboard holds it, this instance owns the
+// clipboard and pastes its bytes directly: asking the toolkit for data this process itself serves
+// would wait for an answer only this same thread can give.
+class OwnedClipboardData : public wxCustomDataObject {
+public:
+    explicit OwnedClipboardData(const std::vector<uint8_t>& bytes) : wxCustomDataObject(PrivateFormat()), m_bytes(bytes) {
+        SetData(bytes.size(), bytes.data());
+        s_current = this;
+    }
+    ~OwnedClipboardData() override {
+        if (s_current == this) s_current = nullptr;
+    }
+    static const OwnedClipboardData* Current() { return s_current; }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    static inline OwnedClipboardData* s_current = nullptr;
+};
+
 }  // namespace
 
 void CDrawView::OnEditCopy() {
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     const std::vector<uint8_t> bytes = ClipboardObjects::Write(layer->m_lstSelection, layer);
-    auto* data = new wxCustomDataObject(PrivateFormat());
-    data->SetData(bytes.size(), bytes.data());
+    auto* data = new OwnedClipboardData(bytes);
     if (!wxTheClipboard->Open()) {
         delete data;
         return;
@@ -39,6 +58,10 @@ void CDrawView::OnEditCut() {
 
 void CDrawView::OnEditPaste() {
     std::vector<uint8_t> bytes;
+    if (const OwnedClipboardData* own = OwnedClipboardData::Current()) {
+        PasteObjects(own->Bytes());
+        return;
+    }
     if (wxTheClipboard->Open()) {
         if (wxTheClipboard->IsSupported(PrivateFormat())) {
             wxCustomDataObject data(PrivateFormat());

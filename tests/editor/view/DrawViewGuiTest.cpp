@@ -269,6 +269,9 @@ TEST_F(ShellGuiTest, CopyAFigureAndPasteItIntoASecondDrawing) {
     EXPECT_NEAR(b.Width, a.Width, 0.01);
     EXPECT_FALSE(pasted->m_guid == figure->m_guid);
     EXPECT_EQ(layer->m_lstMembers.size(), 3u);
+    // Closing asks nothing.
+    view->GetDocument()->Modify(false);
+    second->GetDocument()->Modify(false);
 }
 
 }  // namespace
