@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/model/Canvas.h"
+#include "editor/model/DrawComboSel.h"
 #include "editor/model/LinkEnds.h"
 #include "editor/view/ToolView.h"
 #include "geometry/Vuvuva2D.h"
@@ -263,10 +264,13 @@ void CDrawTool::RotateStep(IToolView* view, unsigned flags, const PointF& L, con
 // --- commit -------------------------------------------------------------------------------------------
 
 bool CDrawTool::CommitWorking(const std::vector<int>& rebuild) {
+    return CommitWorkingTitled(CommitTitle(c_selectMode), rebuild);
+}
+
+bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& rebuild) {
     CDrawObj* head = WorkingHead();
     if (!head)
         return false;
-    const char* title = CommitTitle(c_selectMode);
     if (!title) {
         m_pWorking->DeleteAllMembers();
         return false;
@@ -470,20 +474,136 @@ void CDrawTool::Draw(CDC* dc) {
     }
 }
 
-// The selection-wide commands (nudges, shadow steps, align, same size, mirror, turns, spacing) are not
-// offered by this tool family yet; they answer that nothing changed.
-void CDrawTool::OnKeyNudge(IToolView*, unsigned) {}
-void CDrawTool::MoveShadow(IToolView*, unsigned) {}
-int CDrawTool::AlignLeft() { return 0; }
-int CDrawTool::AlignRight() { return 0; }
-int CDrawTool::AlignTop() { return 0; }
-int CDrawTool::AlignBottom() { return 0; }
-int CDrawTool::AlignCenterVert() { return 0; }
-int CDrawTool::AlignCenterHorz() { return 0; }
-int CDrawTool::MakeSameSize(int) { return 0; }
-int CDrawTool::MirrorVertical() { return 0; }
-int CDrawTool::MirrorHorizontal() { return 0; }
-int CDrawTool::Rotate90CW() { return 0; }
-int CDrawTool::Rotate90CCW() { return 0; }
-int CDrawTool::RotateByAngle(float) { return 0; }
-int CDrawTool::SpaceEqually(int) { return 0; }
+// --- selection-wide commands -----------------------------------------------------------------------------
+// Each works on a clone of the first selection entry in the working group and hands it to the layer as
+// one step "调整位置"; connectors are re-routed afterwards.
+
+namespace {
+constexpr const char* kAdjustTitle = "调整位置";
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+PointF NudgeOffset(unsigned virtualKey, float step) {
+    switch (virtualKey) {
+        case kVkLeft: return {-step, 0};
+        case kVkUp: return {0, -step};
+        case kVkRight: return {step, 0};
+        case kVkDown: return {0, step};
+        default: return {0, 0};
+    }
+}
+
+CDrawComboSel* AsSelectionGroup(CDrawObj* obj) {
+    return obj->m_nObjectKind == kKindSelectionGroup ? dynamic_cast<CDrawComboSel*>(obj) : nullptr;
+}
+
+// The kinds whose path follows their geometry and is rebuilt before a nudge is committed.
+const std::vector<int> kNudgeRebuild = {16, 17, 22, 25};
+}  // namespace
+
+int CDrawTool::TransformSelection(const std::function<bool(CDrawObj*)>& transform, const std::vector<int>& rebuild) {
+    if (m_pLayer->m_lstSelection.empty())
+        return 0;
+    CDrawObj* head = CloneIntoWorking(m_pLayer->m_lstSelection.front());
+    if (!head)
+        return 0;
+    if (!transform(head)) {
+        m_pWorking->DeleteAllMembers();
+        return 0;
+    }
+    CommitWorkingTitled(kAdjustTitle, rebuild);
+    UpdateLinkLines();
+    return 1;
+}
+
+int CDrawTool::TransformGroup(void (CDrawComboSel::*operation)()) {
+    return TransformSelection([operation](CDrawObj* head) {
+        auto* group = AsSelectionGroup(head);
+        if (!group)
+            return false;
+        (group->*operation)();
+        return true;
+    });
+}
+
+void CDrawTool::OnKeyNudge(IToolView* view, unsigned virtualKey) {
+    if (view->GetSelection().empty())
+        return;
+    const PointF offset = NudgeOffset(virtualKey, m_fNudgeStep);
+    TransformSelection([this, offset](CDrawObj*) {
+        m_pWorking->MoveBy(offset.X, offset.Y);
+        return true;
+    }, kNudgeRebuild);
+    view->InvalidateAll(true);
+}
+
+void CDrawTool::MoveShadow(IToolView* view, unsigned virtualKey) {
+    if (view->GetSelection().empty())
+        return;
+    const PointF offset = NudgeOffset(virtualKey, m_fNudgeStep);
+    TransformSelection([offset](CDrawObj* head) {
+        if (head->m_nObjectKind == kKindSelectionGroup) {
+            if (auto* group = dynamic_cast<CDrawCombo*>(head))
+                for (CDrawObj* member : group->m_lstMembers) {
+                    member->m_shadow.SetXOffsert(member->m_shadow.GetXOffsert() + offset.X);
+                    member->m_shadow.SetYOffsert(member->m_shadow.GetYOffsert() + offset.Y);
+                }
+        } else {
+            if (offset.X != 0) head->SetShadowXOffset(head->m_shadow.GetXOffsert() + offset.X);
+            if (offset.Y != 0) head->SetShadowYOffset(head->m_shadow.GetYOffsert() + offset.Y);
+        }
+        return true;
+    }, kNudgeRebuild);
+    view->InvalidateAll(true);
+}
+
+int CDrawTool::AlignLeft() { return TransformGroup(&CDrawComboSel::AlignLeft); }
+int CDrawTool::AlignRight() { return TransformGroup(&CDrawComboSel::AlignRight); }
+int CDrawTool::AlignTop() { return TransformGroup(&CDrawComboSel::AlignTop); }
+int CDrawTool::AlignBottom() { return TransformGroup(&CDrawComboSel::AlignBottom); }
+int CDrawTool::AlignCenterVert() { return TransformGroup(&CDrawComboSel::AlignVCenter); }
+int CDrawTool::AlignCenterHorz() { return TransformGroup(&CDrawComboSel::AlignHCenter); }
+int CDrawTool::MirrorVertical() { return TransformGroup(&CDrawComboSel::MirrorVertical); }
+int CDrawTool::MirrorHorizontal() { return TransformGroup(&CDrawComboSel::MirrorHorizontal); }
+
+int CDrawTool::MakeSameSize(int mode) {
+    return TransformSelection([mode](CDrawObj* head) {
+        auto* group = AsSelectionGroup(head);
+        if (group) group->MakeSameSize(mode);
+        return group != nullptr;
+    });
+}
+
+int CDrawTool::SpaceEqually(int mode) {
+    return TransformSelection([mode](CDrawObj* head) {
+        auto* group = AsSelectionGroup(head);
+        if (group) group->Distribute(mode);
+        return group != nullptr;
+    });
+}
+
+int CDrawTool::Rotate90CW() {
+    return TransformSelection([](CDrawObj* head) {
+        if (auto* group = AsSelectionGroup(head))
+            group->Rotate90();
+        else
+            head->Rotate(kQuarterTurn);
+        return true;
+    });
+}
+
+int CDrawTool::Rotate90CCW() {
+    return TransformSelection([](CDrawObj* head) {
+        if (auto* group = AsSelectionGroup(head))
+            group->Rotate90Back();
+        else
+            head->Rotate(-kQuarterTurn);
+        return true;
+    });
+}
+
+int CDrawTool::RotateByAngle(float degrees) {
+    return TransformSelection([degrees](CDrawObj* head) {
+        head->SetRotation(degrees);
+        return true;
+    });
+}

@@ -20,6 +20,7 @@
 //
 // Working group: holds the clones of one gesture and is empty between gestures. Destroying a tool in
 // the middle of a gesture deletes the clones; the layer is left as it was.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@
 class CCanvas;
 class CDC;
 class CDrawObj;
+class CDrawComboSel;
 class IToolView;
 
 class CDrawTool {
@@ -170,6 +172,14 @@ protected:
     // 'rebuild' have their path rebuilt first. The working group is empty afterwards. False when the
     // mode commits nothing (the clones are dropped).
     bool CommitWorking(const std::vector<int>& rebuild);
+    // The same with an explicit title (null commits nothing).
+    bool CommitWorkingTitled(const char* title, const std::vector<int>& rebuild);
+    // The selection-wide recipe: a clone of the first selection entry goes into the working group,
+    // 'transform' changes it (false: not applicable, nothing changes and 0 is answered), and it is
+    // committed as one step "调整位置" with the connectors re-routed. 0 when nothing is selected.
+    int TransformSelection(const std::function<bool(CDrawObj*)>& transform, const std::vector<int>& rebuild = {});
+    // The recipe for an operation of a selection group; 0 when the selection is a single object.
+    int TransformGroup(void (CDrawComboSel::*operation)());
     // The click rules of the base button-up (selection cycling, Shift toggling); true when the Shift
     // toggle ended the release.
     bool ClickSelect(IToolView* view, unsigned flags, const Gdiplus::PointF& d);

@@ -7,7 +7,10 @@
 //
 // Painting goes through one routine, Paint, that takes a Gdiplus::Graphics: the window passes an
 // off-screen bitmap of the clip box, printing the printer's page, tests an image surface.
+#include <list>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/timer.h>
 
@@ -172,6 +175,38 @@ public:
     void OnEditUndo();
     void OnEditRedo();
 
+    // --- clipboard (DrawViewClipboard.cpp) -------------------------------------------------------------
+    // Copy puts the selection on the clipboard in the private format; cut then deletes it.
+    void OnEditCopy();
+    void OnEditCut();
+    // Pastes the clipboard's private-format data; other data is not offered yet.
+    void OnEditPaste();
+    // The paste of private-format bytes: fresh clones of the first object they name, moved by
+    // (10, 10), as one step "添加拷贝", and then selected. False (nothing changes) when the bytes name
+    // no object of this instance.
+    bool PasteObjects(const std::vector<uint8_t>& bytes);
+
+    // --- arrange commands (DrawViewArrange.cpp) ------------------------------------------------------
+    // Whether an arrange command (stacking order, group, ungroup, the selection-wide tool operations)
+    // is enabled for the current layer and selection.
+    bool IsArrangeEnabled(int id) const;
+    // Runs an arrange command; true when it changed the drawing.
+    bool RunArrangeCommand(int id);
+    // The undo drop-down: 'count' steps of undo (kEditUndo) or redo (kEditRedo), ending at the first
+    // step that cannot be replayed. Answers the steps replayed.
+    int UndoRedoSteps(int command, int count);
+    void GetUndoNames(std::list<std::string>& names) const;
+    void GetRedoNames(std::list<std::string>& names) const;
+    // The combos' texts: the leading number (0 for text that is no number).
+    static double LeadingNumber(const wxString& text);
+    // "旋转角度": the selection turned to the typed angle; true when it changed.
+    bool RotateByText(const wxString& text);
+    // "移动调整": the nudge step of the view and its tool.
+    void SetNudgeStepText(const wxString& text);
+    float GetNudgeStep() const { return m_fNudgeStep; }
+    // The main frame's hot keys: mode 2 moves the shadow, any other mode the selection.
+    void NudgeSelection(int mode, unsigned virtualKey);
+
     // --- view options ----------------------------------------------------------------------------------
     bool IsGridShown() const { return m_bGrid; }
     void ShowGrid(bool show);
@@ -199,6 +234,12 @@ private:
     void OnZoomPreset(wxCommandEvent& event);
     void OnEditCommand(wxCommandEvent& event);
     void OnUpdateEditCommand(wxUpdateUIEvent& event);
+    void OnClipboardCommand(wxCommandEvent& event);
+    void OnUpdateClipboardCommand(wxUpdateUIEvent& event);
+    void OnArrangeCommand(wxCommandEvent& event);
+    void OnUpdateArrangeCommand(wxUpdateUIEvent& event);
+    void OnRotateAngleCommand(wxCommandEvent& event);
+    void OnNudgeDistanceCommand(wxCommandEvent& event);
     void OnShadowMove(wxCommandEvent& event);
     void OnUpdateShadowMove(wxUpdateUIEvent& event);
     void OnCurveCommand(wxCommandEvent& event);

@@ -180,3 +180,39 @@ TEST_F(ShellGuiTest, MenuCommandsReachTheActiveView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system clipboard carries a copied figure into a second drawing: a fresh figure 10 units right
+// and down, with a GUID of its own.
+TEST_F(ShellGuiTest, CopyAFigureAndPasteItIntoASecondDrawing) {
+    CDrawView* view = OpenView(WriteDrawing());
+    ASSERT_NE(view, nullptr);
+    CCanvas* layer = view->GetCurrentLayer();
+    CDrawObj* figure = layer->m_lstMembers.front();
+    layer->AddToSelection(figure);
+    wxCommandEvent copy(wxEVT_MENU, ViewCmd::kEditCopy);
+    view->ProcessEvent(copy);
+    Settle();
+
+    CDrawView* second = OpenView("");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, view);
+    wxCommandEvent paste(wxEVT_MENU, ViewCmd::kEditPaste);
+    second->ProcessEvent(paste);
+    Settle();
+    CCanvas* target = second->GetCurrentLayer();
+    ASSERT_EQ(target->m_lstMembers.size(), 1u);
+    CDrawObj* pasted = target->m_lstMembers.front();
+    const Gdiplus::RectF a = figure->GetWorldBounds(), b = pasted->GetWorldBounds();
+    EXPECT_NEAR(b.X, a.X + 10, 0.01);
+    EXPECT_NEAR(b.Y, a.Y + 10, 0.01);
+    EXPECT_NEAR(b.Width, a.Width, 0.01);
+    EXPECT_FALSE(pasted->m_guid == figure->m_guid);
+    EXPECT_EQ(layer->m_lstMembers.size(), 3u);
+    // Closing asks nothing.
+    view->GetDocument()->Modify(false);
+    second->GetDocument()->Modify(false);
+}
+
+}  // namespace

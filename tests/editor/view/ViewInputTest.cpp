@@ -123,15 +123,15 @@ TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
     const UiState tool = Update(*m_view, kToolRect);
     EXPECT_TRUE(tool.setEnabled && tool.enabled);
     EXPECT_TRUE(tool.setChecked);
-    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kEditPaste, kTextSettings, kFileSavePicture,
-                   kRotateAngle, kRulerUnit}) {
+    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kTextSettings, kFileSavePicture,
+                   kRulerUnit}) {
         const UiState s = Update(*m_view, id);
         EXPECT_TRUE(s.setEnabled && !s.enabled) << id;
     }
     for (int id : std::initializer_list<int>{kLock, kUnlock, kEditPasteSpecial, kArrowFirst + 3}) {  // accepted, no effect
         EXPECT_FALSE(Update(*m_view, id).setEnabled) << id;
     }
-    for (int id : std::initializer_list<int>{kCurveFinish, kFilePrint, kZoom}) {  // built, without an update rule: enabled
+    for (int id : std::initializer_list<int>{kCurveFinish, kFilePrint, kZoom, kRotateAngle, kNudgeDistance, kEditPaste}) {  // built, without an update rule: enabled
         const UiState s = Update(*m_view, id);
         EXPECT_TRUE(!s.setEnabled || s.enabled) << id;
     }
