@@ -6,7 +6,11 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "editor/shell/ObjPropertyBar.h"
+#include "editor/shell/PropertyStencil.h"
+#include "editor/view/DrawView.h"
 #include "editor/view/ToolCommands.h"
+#include "platform/DataPaths.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -48,7 +52,24 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
     UpdateHotKeys(nullptr);
+
+    // The property descriptions are installed on first start; edits go to the active drawing.
+    const std::string stencils = DataPaths::StencilDir();
+    InstallStencilFiles(stencils);
+    m_pPropertyBar = new CObjPropertyBar(this, stencils, [this](const std::string& name, const PropertyValue& value) {
+        auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+        if (!view) return false;
+        view->SetObjectProperty(name, value);
+        return true;
+    });
+    m_mgr.SetManagedWindow(this);
+    m_mgr.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane());
+    m_mgr.AddPane(m_pPropertyBar, wxAuiPaneInfo().Name("ObjProperty").Caption(U("图元属性")).Right().BestSize(260, 400)
+                                      .MinSize(180, 200).CloseButton(false));
+    m_mgr.Update();
 }
+
+CMainFrame::~CMainFrame() { m_mgr.UnInit(); }
 
 wxMenuBar* CMainFrame::BuildMenuBar() {
     using namespace ViewCmd;

@@ -6,14 +6,21 @@
 // selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, taken
 // away while a text control has the keyboard focus so that the keys keep their meaning there.
 #include <wx/defs.h>
+#include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
+
+class CObjPropertyBar;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 class CMainFrame : public CMainFrameBase {
 public:
     explicit CMainFrame(wxDocManager* manager = nullptr);
+    ~CMainFrame() override;
+
+    // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
+    CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
 
     // Whether the hot keys are in force (no text control has the focus).
     bool AreHotKeysActive() const { return m_bHotKeys; }
@@ -29,4 +36,6 @@ private:
     void OnWindowCommand(wxCommandEvent& event);
 
     bool m_bHotKeys = false;
+    wxAuiManager m_mgr;
+    CObjPropertyBar* m_pPropertyBar = nullptr;
 };
