@@ -10,7 +10,11 @@
 
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/ShellIcons.h"
+#include "editor/shell/ObjPropertyBar.h"
+#include "editor/shell/PropertyStencil.h"
+#include "editor/view/DrawView.h"
 #include "editor/view/ToolCommands.h"
+#include "platform/DataPaths.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -82,6 +86,17 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
     BuildToolBars();
     BuildStatusBar();
+    // The object property bar: the property descriptions are installed on first start; edits go to
+    // the active drawing.
+    const std::string stencils = DataPaths::StencilDir();
+    InstallStencilFiles(stencils);
+    m_pPropertyBar = new CObjPropertyBar(this, stencils, [this](const std::string& name, const PropertyValue& value) {
+        auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+        if (!view) return false;
+        view->SetObjectProperty(name, value);
+        return true;
+    });
+    AddDockingPane(m_pPropertyBar, "ObjProperty", U("图元属性"), wxRIGHT);
     m_aui.Update();
     RestoreLayout();
     if (wxAuiNotebook* book = GetNotebook()) {

@@ -16,6 +16,8 @@
 
 class wxAuiToolBar;
 
+class CObjPropertyBar;
+
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
 class CMainFrame : public CMainFrameBase {
@@ -48,6 +50,8 @@ public:
     static const std::vector<const char*>& ZoomChoices();
     static const std::vector<const char*>& NudgeChoices();
     static const std::vector<const char*>& RotationChoices();
+    // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
+    CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
 
     // Whether the hot keys are in force (no text control has the focus).
     bool AreHotKeysActive() const { return m_bHotKeys; }
@@ -73,4 +77,5 @@ private:
     wxAuiManager m_aui;
     std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
     wxMenu* m_pBarsMenu = nullptr;
+    CObjPropertyBar* m_pPropertyBar = nullptr;
 };

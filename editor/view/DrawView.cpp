@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -19,6 +20,9 @@
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/PolyTool.h"
+#include "editor/view/ObjectPropertyEdit.h"
+#include "editor/shell/MainFrame.h"
+#include "editor/shell/ObjPropertyBar.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
 #include "editor/view/ViewCommandTable.h"
@@ -128,7 +132,18 @@ wxEND_EVENT_TABLE()
 
 CDrawView::CDrawView() : m_timerAutosave(this, CAutosave::kTimerId) {}
 
+namespace {
+
+CObjPropertyBar* MainPropertyBar() {
+    auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+    return frame && !frame->IsBeingDeleted() ? frame->GetPropertyBar() : nullptr;
+}
+
+}  // namespace
+
 CDrawView::~CDrawView() {
+    // The bar must not keep showing a figure of this drawing.
+    if (CObjPropertyBar* bar = MainPropertyBar()) bar->SetObject(nullptr);
     m_timerAutosave.Stop();
     m_pTool.reset();
     if (m_pWindow) m_pWindow->DetachView();
@@ -522,7 +537,17 @@ void CDrawView::SetModified() {
 }
 
 void CDrawView::UpdatePropertyBar() {
-    // The object property bar joins with the shell's panels; until then there is no one to tell.
+    if (CObjPropertyBar* bar = MainPropertyBar()) {
+        CObjList& sel = GetSelection();
+        bar->SetObject(sel.empty() ? nullptr : sel.front());
+    }
+}
+
+void CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || !ApplyObjectProperty(*layer, name, value)) return;
+    SetModified();
+    InvalidateAll(true);
 }
 
 // --- tools ---------------------------------------------------------------------------------------------

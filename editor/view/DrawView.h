@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 
 #include "editor/model/DrawingView.h"
+#include "editor/model/PropertyValue.h"
 #include "editor/view/Autosave.h"
 #include "editor/view/ToolView.h"
 #include "editor/view/ZoomView.h"
@@ -174,6 +175,9 @@ public:
     void OnEditSelectAll();
     void OnEditUndo();
     void OnEditRedo();
+    // One named property of the first selected figure, as the property bar edits it: one undo step
+    // "属性调整"; the property bar is not refreshed.
+    void SetObjectProperty(const std::string& name, const PropertyValue& value);
 
     // --- clipboard (DrawViewClipboard.cpp) -------------------------------------------------------------
     // Copy puts the selection on the clipboard in the private format; cut then deletes it.
