@@ -119,6 +119,10 @@ int CDrawContourShape::RebuildContourPath(bool closeFigure) {
     if (closeFigure) path->CloseFigure();
     RectF b;
     path->GetBounds(&b);
+    return LayOutPath(std::move(path), b);
+}
+
+int CDrawContourShape::LayOutPath(std::unique_ptr<GraphicsPath> path, RectF b) {
     NormalizeRectF(b);
     if (b.Width < kTinyExtent) b.Width = kMinExtent;
     if (b.Height < kTinyExtent) b.Height = kMinExtent;
