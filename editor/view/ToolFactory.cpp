@@ -3,6 +3,7 @@
 // the view then keeps the one it has.
 #include "editor/view/ToolFactory.h"
 
+#include "editor/view/BezierTool.h"
 #include "editor/view/BoxShapeKinds.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/RectTool.h"
@@ -12,6 +13,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
     switch (entry.kind) {
         case ToolKind::Select:
         case ToolKind::Adjust:
+        case ToolKind::Bezier:
             return true;
         case ToolKind::Rect:
             return IsBoxShapeCode(entry.shapeCode) && IsBoxShapeOffered(FindBoxShapeKind(entry.shapeCode));
@@ -30,6 +32,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CDrawTool>(entry.shapeCode, layer);
         case ToolKind::Rect:
             return std::make_unique<CRectTool>(entry.shapeCode, layer);
+        case ToolKind::Bezier:
+            return std::make_unique<CBezierTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

@@ -400,9 +400,18 @@ int CDrawBezier::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
 // --- connection points -----------------------------------------------------------------------------------
 
 PointF CDrawBezier::ToWorld(int x, int y) const {
-    PointF p = MapPointBetweenRects(PointF(float(x), float(y)), m_rcReference, m_rcBound);
+    PointF p{float(x), float(y)};
+    if (!m_rcBound.Equals(m_rcReference)) p = MapPointBetweenRects(p, m_rcReference, m_rcBound);
     TransformPoint(p);
     return p;
+}
+
+Point CDrawBezier::ToContour(int x, int y) const {
+    PointF p{float(x), float(y)};
+    if (!InverseTransformPoint(p)) return Point(x, y);
+    // Equal frames map every point onto itself; the mapping is left out so that no rounding creeps in.
+    if (!m_rcBound.Equals(m_rcReference)) p = MapPointBetweenRects(p, m_rcBound, m_rcReference);
+    return Point(Trunc(p.X), Trunc(p.Y));
 }
 
 int CDrawBezier::GetVertexCount(int /*mode*/) const { return GetNodeCount(); }
@@ -589,9 +598,7 @@ int CDrawBezier::SetPendingPoint(int /*x*/, int /*y*/) {
 }
 
 void CDrawBezier::AppendRubberNode(int x, int y) {
-    PointF p{float(x), float(y)};
-    if (InverseTransformPoint(p)) p = MapPointBetweenRects(p, m_rcBound, m_rcReference);
-    m_arrNodes.push_back(PointNode(Point(Trunc(p.X), Trunc(p.Y))));
+    m_arrNodes.push_back(PointNode(ToContour(x, y)));
     RecalcPath();
 }
 
@@ -678,10 +685,7 @@ int CDrawBezier::SetEditCursor(int x, int y) {
 
 int CDrawBezier::MoveNodePart(int index, int part, int x, int y) {
     if (index < 0 || index >= GetNodeCount()) return 0;
-    PointF q{float(x), float(y)};
-    if (!InverseTransformPoint(q)) return 0;
-    q = MapPointBetweenRects(q, m_rcBound, m_rcReference);
-    const Point p(Trunc(q.X), Trunc(q.Y));
+    const Point p = ToContour(x, y);
     BezierNode& n = m_arrNodes[size_t(index)];
     if (part == kPartAnchor) {
         if (p.X == n.ax && p.Y == n.ay) return 0;

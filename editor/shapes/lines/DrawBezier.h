@@ -157,6 +157,8 @@ protected:
 private:
     // A node point (contour frame) in the world frame.
     Gdiplus::PointF ToWorld(int x, int y) const;
+    // A world point in the contour frame, truncated to whole numbers.
+    Gdiplus::Point ToContour(int x, int y) const;
     // The rubber-node tracking of creation.
     void TrackRubberNode(int x, int y);
     void AppendRubberNode(int x, int y);
