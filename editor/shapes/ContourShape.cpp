@@ -119,6 +119,10 @@ int CDrawContourShape::RebuildContourPath(bool closeFigure) {
     if (closeFigure) path->CloseFigure();
     RectF b;
     path->GetBounds(&b);
+    return LayOutPath(std::move(path), b);
+}
+
+int CDrawContourShape::LayOutPath(std::unique_ptr<GraphicsPath> path, RectF b) {
     NormalizeRectF(b);
     if (b.Width < kTinyExtent) b.Width = kMinExtent;
     if (b.Height < kTinyExtent) b.Height = kMinExtent;
@@ -129,7 +133,9 @@ int CDrawContourShape::RebuildContourPath(bool closeFigure) {
     // bounds; afterwards the bounds keep the figure's scale and position. A contour whose bounds did
     // not change keeps its bounds exactly.
     const bool laidOut = m_bPlaced && m_rcReference.Width != 0 && m_rcReference.Height != 0;
-    if (!laidOut) {
+    if (!laidOut || m_rcBound.Equals(m_rcReference)) {
+        // Not laid out yet, or drawn at its own scale: the bounds are the path's, exactly (a mapping
+        // through equal frames would only add rounding).
         m_rcBound = b;
     } else if (!b.Equals(m_rcReference)) {
         const PointF p1 = MapPointBetweenRects(PointF(b.X, b.Y), m_rcReference, m_rcBound);

@@ -106,6 +106,9 @@ protected:
     // carried from the old reference into the old bounds); m_rcLayout follows m_rcBound unless held.
     // Nothing changes for a contour without edges. Answers 0.
     int RebuildContourPath(bool closeFigure);
+    // The layout step of RebuildContourPath for a path built by the class: 'path' becomes m_pPath
+    // and 'bounds' (the path's bounds in contour coordinates) the new reference frame. Answers 0.
+    int LayOutPath(std::unique_ptr<Gdiplus::GraphicsPath> path, Gdiplus::RectF bounds);
     // The contour's edges as a path in contour coordinates, its figure left open.
     std::unique_ptr<Gdiplus::GraphicsPath> BuildEdgePath() const;
     // The frame of Clone for contour figures: CopyShapeTo, the contour, the closing state, the tension

@@ -13,6 +13,8 @@
 
 #include "cursors/PintleData.h"
 #include "editor/model/Canvas.h"
+#include "editor/shapes/lines/BezierNodeCommands.h"
+#include "editor/shapes/lines/DrawBezier.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawObj.h"
@@ -90,6 +92,16 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kMoveLayerHotKey, CDrawView::OnMoveLayerHotKey)
     // multi-point drawing
     EVT_MENU_RANGE(ViewCmd::kCurveFinish, ViewCmd::kCurveClose, CDrawView::OnCurveCommand)
+    EVT_MENU(ViewCmd::kNodeDelete, CDrawView::OnNodeCommand)
+    EVT_MENU(ViewCmd::kNodeSmooth, CDrawView::OnNodeCommand)
+    EVT_MENU(ViewCmd::kNodeHalfSmooth, CDrawView::OnNodeCommand)
+    EVT_MENU(ViewCmd::kNodeCorner, CDrawView::OnNodeCommand)
+    EVT_MENU(ViewCmd::kNodeLock, CDrawView::OnNodeCommand)
+    EVT_MENU(ViewCmd::kNodeUnlock, CDrawView::OnNodeCommand)
+    EVT_UPDATE_UI(ViewCmd::kNodeDelete, CDrawView::OnUpdateNodeCommand)
+    EVT_UPDATE_UI(ViewCmd::kNodeSmooth, CDrawView::OnUpdateNodeCommand)
+    EVT_UPDATE_UI(ViewCmd::kNodeHalfSmooth, CDrawView::OnUpdateNodeCommand)
+    EVT_UPDATE_UI(ViewCmd::kNodeCorner, CDrawView::OnUpdateNodeCommand)
     // printing
     EVT_MENU(ViewCmd::kFilePrint, CDrawView::OnPrintCommand)
     EVT_MENU(ViewCmd::kFilePrintPreview, CDrawView::OnPrintCommand)
@@ -972,6 +984,42 @@ void CDrawView::OnCurveCommand(wxCommandEvent& event) {
         break;
     default: break;
     }
+}
+
+void CDrawView::OnNodeCommand(wxCommandEvent& event) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    BezierNodeCommand command = BezierNodeCommand::Delete;
+    switch (event.GetId()) {
+    case ViewCmd::kNodeDelete: command = BezierNodeCommand::Delete; break;
+    case ViewCmd::kNodeSmooth: command = BezierNodeCommand::Smooth; break;
+    case ViewCmd::kNodeHalfSmooth: command = BezierNodeCommand::HalfSmooth; break;
+    case ViewCmd::kNodeCorner: command = BezierNodeCommand::Corner; break;
+    case ViewCmd::kNodeLock: command = BezierNodeCommand::Lock; break;
+    case ViewCmd::kNodeUnlock: command = BezierNodeCommand::UnlockAll; break;
+    default: return;
+    }
+    if (!RunBezierNodeCommand(*layer, command)) return;
+    UpdatePropertyBar();
+    InvalidateAll(true);
+}
+
+void CDrawView::OnUpdateNodeCommand(wxUpdateUIEvent& event) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || layer->m_lstSelection.empty()) {
+        event.Enable(false);
+        return;
+    }
+    const CDrawBezier* path = SelectedBezier(*layer);
+    if (!path) return;  // another figure: left as it is
+    if (event.GetId() == ViewCmd::kNodeDelete) {
+        event.Enable(true);
+        return;
+    }
+    const int t = path->GetCurrentNodeType();
+    const int own = event.GetId() == ViewCmd::kNodeSmooth ? 3 : event.GetId() == ViewCmd::kNodeHalfSmooth ? 2 : 1;
+    event.Enable(t != 0);
+    event.Check(t == own);
 }
 
 void CDrawView::OnPrintCommand(wxCommandEvent& event) {

@@ -247,6 +247,9 @@ private:
     void OnShadowMove(wxCommandEvent& event);
     void OnUpdateShadowMove(wxUpdateUIEvent& event);
     void OnCurveCommand(wxCommandEvent& event);
+    // The node commands on the current node of a selected Bezier path, one undo step each.
+    void OnNodeCommand(wxCommandEvent& event);
+    void OnUpdateNodeCommand(wxUpdateUIEvent& event);
     void OnPrintCommand(wxCommandEvent& event);
     void OnMoveLayerHotKey(wxCommandEvent& event);
     void OnNoEffect(wxCommandEvent& event);

@@ -5,6 +5,7 @@
 
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/view/ArcTool.h"
+#include "editor/view/BezierTool.h"
 #include "editor/view/BoxShapeKinds.h"
 #include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
@@ -16,6 +17,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
     switch (entry.kind) {
         case ToolKind::Select:
         case ToolKind::Adjust:
+        case ToolKind::Bezier:
             return true;
         case ToolKind::Rect:
             return IsBoxShapeCode(entry.shapeCode) && IsBoxShapeOffered(FindBoxShapeKind(entry.shapeCode));
@@ -45,6 +47,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CArcTool>(entry.shapeCode, layer);
         case ToolKind::Cross:
             return std::make_unique<CCrossTool>(entry.shapeCode, layer);
+        case ToolKind::Bezier:
+            return std::make_unique<CBezierTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

@@ -1,0 +1,241 @@
+#include "editor/view/BezierTool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "editor/model/Canvas.h"
+#include "editor/shapes/lines/DrawBezier.h"
+#include "editor/view/ToolView.h"
+#include "geometry/Vuvuva2D.h"
+
+using Gdiplus::PointF;
+using RazevoVari::TruncToInt;
+
+namespace {
+
+constexpr char kAdjustNodesTitle[] = "调整锚点";
+constexpr int kCursorInside = 6;
+constexpr int kCursorAnchor = 31;
+constexpr int kCursorControl = 32;
+constexpr int kCursorCurve = 33;
+constexpr int kMarkerReach = 5;  // the connection marker's repaint area, each side
+
+CRect MarkerRect(const PointF& p) {
+    const int x = TruncToInt(p.X), y = TruncToInt(p.Y);
+    return CRect(x - kMarkerReach, y - kMarkerReach, x + kMarkerReach, y + kMarkerReach);
+}
+
+}  // namespace
+
+CBezierTool::CBezierTool(int shape, CCanvas* layer) : CDrawTool(shape, layer) { m_bTrimOnFinish = 1; }
+
+CBezierTool::~CBezierTool() { UnselectWorking(); }
+
+CDrawBezier* CBezierTool::WorkingBezier() const {
+    if (m_pWorking->m_lstMembers.size() != 1) return nullptr;
+    CDrawObj* head = m_pWorking->m_lstMembers.front();
+    return head->m_nObjectKind == CDrawBezier::kKind ? dynamic_cast<CDrawBezier*>(head) : nullptr;
+}
+
+void CBezierTool::UnselectWorking() {
+    if (CDrawObj* head = WorkingHead()) {
+        CObjList& sel = m_pLayer->m_lstSelection;
+        sel.erase(std::remove(sel.begin(), sel.end(), head), sel.end());
+    }
+}
+
+void CBezierTool::CommitPath(const char* title) {
+    const CObjList objects = m_pWorking->m_lstMembers;
+    m_pWorking->RemoveAllMembers();  // the layer owns them from now on
+    m_pLayer->AddObjects(objects, title);
+}
+
+PointF CBezierTool::ConstrainToAxes(PointF p, PointF origin) {
+    const int dx = TruncToInt(p.X - origin.X), dy = TruncToInt(p.Y - origin.Y);
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    if (ax > 2 * ay) return PointF(p.X, origin.Y);
+    if (ay > 2 * ax) return PointF(origin.X, p.Y);
+    if (ax > ay) return PointF(origin.X + float(dx > 0 ? ay : -ay), p.Y);
+    return PointF(p.X, origin.Y + float(dy > 0 ? ax : -ax));
+}
+
+void CBezierTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& point) {
+    if (CloseActiveItem(view)) return;
+    m_pView = view;
+    const PointF d = DocPointF(view, point);
+    m_ptDownDoc = d;
+    const int x = TruncToInt(d.X), y = TruncToInt(d.Y);
+    m_bInserted = false;
+
+    // A path is being created: the press places the rubber node, or closes the path on its first anchor.
+    if (CDrawBezier* path = c_selectMode == kCreate ? WorkingBezier() : nullptr) {
+        RecordPress(flags, point);
+        if (path->m_bClosed) {
+            c_selectMode = kIdle;
+            path->FinishPath();
+            CommitPath("");
+            view->InvalidateAll(true);
+            view->SetModified();
+            ReleaseCapture(view);
+        } else {
+            if (!view->HasCapture()) view->CaptureMouse();
+            path->SetPendingPoint(x, y);
+        }
+        return;
+    }
+
+    // One selected Bezier path: its parts are edited on a copy.
+    CObjList& sel = m_pLayer->m_lstSelection;
+    if (sel.size() == 1 && sel.front()->m_nObjectKind == CDrawBezier::kKind) {
+        auto* selected = dynamic_cast<CDrawBezier*>(sel.front());
+        if (selected && selected->HitTestForCursor(x, y)) {
+            RecordPress(flags, point);
+            auto* copy = static_cast<CDrawBezier*>(CloneIntoWorking(selected));
+            const int r = copy ? copy->OnEditMouseDown(x, y) : -2;
+            if (r == 0 || r == 1) {
+                c_selectMode = r == 0 ? kSecondPhase : kMove;
+                m_bInserted = r == 1;
+                copy->SetPendingPoint(x, y);
+                if (!view->HasCapture()) view->CaptureMouse();
+            } else {
+                c_selectMode = kIdle;
+            }
+            view->InvalidateAll(true);
+            return;
+        }
+        CDrawTool::OnLButtonDown(view, flags, point);
+        return;
+    }
+
+    CDrawTool::OnLButtonDown(view, flags, point);
+    if (c_selectMode != kIdle) return;
+    if (!view->HasCapture()) view->CaptureMouse();
+    m_pWorking->DeleteAllMembers();
+    view->InvalidateAll(true);
+    auto* path = new CDrawBezier(m_pLayer);
+    path->BeginNode(x, y);
+    path->SetPendingPoint(x, y);
+    m_pWorking->AddMember(path);
+    m_pWorking->RecalcBounds();
+    m_ptStart = d;
+    SnapPoint(d, view, path);
+    view->SetCursor(CursorSlot::Sys(CursorSlot::System::Cross));
+    c_selectMode = kCreate;
+}
+
+void CBezierTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point) {
+    CDrawBezier* path = WorkingBezier();
+    const PointF d = DocPointF(view, point);
+    if (c_selectMode == kCreate && path) {
+        path->PlaceNode(TruncToInt(d.X), TruncToInt(d.Y));
+        path->RecalcBounds();
+        view->SetCursor(CursorSlot::Sys(CursorSlot::System::Arrow));
+        return;
+    }
+    // A node part dragged, or a node inserted by a click that did not move the copy.
+    if (path && (c_selectMode == kSecondPhase || (c_selectMode == kMove && m_bInserted && IsClick(point)))) {
+        path->m_bCreationEnded = 1;
+        c_selectMode = kIdle;
+        path->RecalcPath();
+        CommitPath(kAdjustNodesTitle);
+        if (!m_pLayer->m_lstSelection.empty()) view->InvalObj(m_pLayer->m_lstSelection.front());
+        ReleaseCapture(view);
+        view->SetModified();
+        view->UpdatePropertyBar();
+        m_bInserted = false;
+        return;
+    }
+    m_bInserted = false;
+    CDrawTool::OnLButtonUp(view, flags, point);
+}
+
+void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point) {
+    PointF d = DocPointF(view, point);
+    TrackHover(view, &d);
+    CObjList& sel = m_pLayer->m_lstSelection;
+
+    // Hovering: only the cursor, from the first selected object.
+    if (!view->HasCapture() && !sel.empty()) {
+        CDrawObj* first = sel.front();
+        auto* bezier = first->m_nObjectKind == CDrawBezier::kKind ? dynamic_cast<CDrawBezier*>(first) : nullptr;
+        const int mode = m_pLayer->m_nEditMode;
+        bool keepLast = true;
+        if (const int handle = first->HitTest(d, mode)) {
+            view->SetCursor(first->GetHandleCursor(handle, mode));
+        } else if (const int part = bezier ? bezier->HitTestForCursor(TruncToInt(d.X), TruncToInt(d.Y)) : 0) {
+            view->SetCursor(CursorSlot::Table(part == 1 ? kCursorAnchor : part == 4 ? kCursorCurve : kCursorControl));
+        } else if (first->HitTest(d, 0)) {
+            view->SetCursor(CursorSlot::Table(kCursorInside));
+            keepLast = false;
+        } else if (!bezier) {
+            view->SetCursor(CursorSlot::Sys(CursorSlot::System::Cross));
+            keepLast = false;
+        }
+        if (keepLast) c_last = point;
+        return;
+    }
+
+    CDrawBezier* path = WorkingBezier();
+    if (path && (c_selectMode == kCreate || c_selectMode == kSecondPhase)) {
+        // The path or copy is the selection while it is shaped.
+        if (c_selectMode == kCreate) {
+            for (CDrawObj* obj : CObjList(sel)) view->Deselect(obj);
+            sel.clear();
+        } else {
+            m_pLayer->ClearSelection();
+        }
+        view->Select(path, true);
+        view->InvalObj(path);
+        if (flags & kMouseShift) d = ConstrainToAxes(d, m_ptStart);
+        path->OnEditMouseMove(TruncToInt(d.X), TruncToInt(d.Y));
+        path->RecalcBounds();
+        view->InvalObj(path);
+        c_last = point;
+        if (c_selectMode == kSecondPhase) CDrawTool::OnMouseMove(view, flags, point);
+        return;
+    }
+    CDrawTool::OnMouseMove(view, flags, point);
+}
+
+void CBezierTool::OnLButtonDblClk(IToolView* view, unsigned /*flags*/, const PointF& /*point*/) {
+    ReleaseCapture(view);
+    CDrawBezier* path = WorkingBezier();
+    if (c_selectMode != kCreate || !path) return;
+    c_selectMode = kIdle;
+    path->RemoveLastNode();
+    path->FinishPath();
+    UnselectWorking();
+    CommitPath("");
+    view->InvalidateAll(true);
+    view->SetModified();
+}
+
+void CBezierTool::CloseShape(IToolView*, unsigned, const PointF&) {}
+
+void CBezierTool::DiscardWorking() {
+    UnselectWorking();
+    m_pWorking->DeleteAllMembers();
+}
+
+int CBezierTool::TrackHover(IToolView* view, PointF* pt) {
+    m_bSnapped = 0;
+    m_bOverNothing = 0;
+    const CDrawObj* over = m_pLayer->HitTestObject(*pt);
+    if (!over) return 0;
+    CRect old = MarkerRect(m_ptMarker);
+    view->DocToClient(old);
+    view->InvalidateClientRect(old, true);
+    if (over->IsLinkable()) {
+        PointF p = *pt;
+        m_nHoverVertex = over->HitTestVertex(p);
+        if (m_nHoverVertex > 0) {
+            *pt = p;
+            m_bSnapped = 1;
+            m_ptMarker = p;
+            CRect now = MarkerRect(p);
+            view->DocToClient(now);
+            view->InvalidateClientRect(now, false);
+        }
+    }
+    return m_bSnapped;
+}
