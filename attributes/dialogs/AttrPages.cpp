@@ -1012,7 +1012,7 @@ void CObjectShadowPage::OnHScroll(int id, int p) {
 
 CObjectCustomFillPage::CObjectCustomFillPage(wxWindow* parent) : CAttrPage(parent, U("自定义颜色")) {
     m_preview = new CCustomPrevWnd(this, 1031, wxDefaultPosition, wxSize(110, 110));
-    m_well = new CCustomStyleWnd(this, 1038, wxDefaultPosition, wxSize(230, 100));
+    m_well = new CCustomStyleWnd(this, 1038, wxDefaultPosition, wxSize(216, 132));
     m_well->m_pOwner = this;
     m_stopBar = new CCustomAdjustWnd(this, 1039, wxDefaultPosition, wxSize(230, 40));
     m_center = new CCenterPoint(this, 1045, wxDefaultPosition, wxSize(70, 70));
