@@ -5,12 +5,16 @@
 #include <cstdlib>
 
 #include <wx/app.h>
+#include <wx/colordlg.h>
 #include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/utils.h>
 
+#include "attributes/dialogs/AttrSheets.h"
 #include "cursors/PintleData.h"
 #include "editor/model/Canvas.h"
 #include "editor/shapes/lines/BezierNodeCommands.h"
@@ -25,6 +29,7 @@
 #include "editor/view/ObjectPropertyEdit.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
+#include "editor/view/SheetCommands.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
 #include "editor/view/ViewCommandTable.h"
@@ -137,6 +142,14 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_COMBOBOX(ViewCmd::kNudgeDistance, CDrawView::OnNudgeDistanceCommand)
     EVT_TEXT_ENTER(ViewCmd::kNudgeDistance, CDrawView::OnNudgeDistanceCommand)
 
+    EVT_MENU(ViewCmd::kTextSettings, CDrawView::OnSheetCommand)
+    EVT_MENU(ViewCmd::kLineSettings, CDrawView::OnSheetCommand)
+    EVT_MENU(ViewCmd::kFillSettings, CDrawView::OnSheetCommand)
+    EVT_MENU(ViewCmd::kFillSettings2, CDrawView::OnSheetCommand)
+    EVT_MENU(ViewCmd::kPictureFill, CDrawView::OnSheetCommand)
+    EVT_MENU(ViewCmd::kPictureFill2, CDrawView::OnSheetCommand)
+    EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
+    EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
     EVT_UPDATE_UI_RANGE(ViewCmd::kNewObjectTool, ViewCmd::kOleInsertNew, CDrawView::OnUpdateOtherCommand)
     EVT_TIMER(CAutosave::kTimerId, CDrawView::OnTimer)
 wxEND_EVENT_TABLE()
@@ -167,6 +180,7 @@ bool CDrawView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
     if (wxWindow* frame = GetFrame()) {
         SetWindow(new CDrawWindow(frame, this));
+        BindSheetMessages();
     }
     return true;
 }
@@ -1040,4 +1054,64 @@ void CDrawView::OnUpdateOtherCommand(wxUpdateUIEvent& event) {
         return;
     }
     event.Enable(entry->state != ViewCommandTable::State::Later);
+}
+
+// --- attribute sheets, figure file, paper colour ---------------------------------------------------
+
+void CDrawView::OnSheetCommand(wxCommandEvent& event) {
+    CCanvas* layer = GetCurrentLayer();
+    SheetCommands::SheetOpen open;
+    const int number = event.GetId() - ViewCmd::Cmd(32768) + 32768;
+    if (!layer || !m_pWindow || !SheetCommands::SheetForCommand(number, open)) return;
+    CObjectPropertySheet sheet(m_pWindow);
+    SheetCommands::PrepareSheet(sheet, *layer, open);
+    sheet.DoModal();  // the records come back through the reset messages
+}
+
+void CDrawView::BindSheetMessages() {
+    if (!m_pWindow) return;
+    auto apply = [this](CAttrMessageEvent& e) {
+        e.SetResult(1);
+        auto* sheet = dynamic_cast<CObjectPropertySheet*>(e.GetSheet());
+        CCanvas* layer = GetCurrentLayer();
+        if (!sheet || !layer) return;
+        SheetCommands::ApplySheetRecords(*layer, *sheet, e.GetEventType() == OBJECTM_RESET_TEXTATTR);
+        layer->m_bModified = 1;
+        SetModified();
+        UpdatePropertyBar();
+        InvalidateAll(true);
+    };
+    for (wxEventType type : {OBJECTM_RESET_FILLATTR, OBJECTM_RESET_SHADOWATTR, OBJECTM_RESET_LINEATTR, OBJECTM_RESET_TEXTATTR})
+        m_pWindow->Bind(wxEventTypeTag<CAttrMessageEvent>(type), apply);
+}
+
+void CDrawView::OnSaveFigure(wxCommandEvent&) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    auto ask = [this](std::string& path) {
+        wxFileDialog dialog(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(SheetCommands::kFigureFilter),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath().utf8_string();
+        return true;
+    };
+    auto show = [this](const std::string& text) { wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow); };
+    SheetCommands::SaveSelectionAsVsc(*layer, ask, show);
+}
+
+void CDrawView::OnPaperColor(wxCommandEvent&) {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return;
+    auto ask = [this](uint32_t& colorRef) {
+        wxColourData data;
+        data.SetColour(wxColour(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF));
+        wxColourDialog dialog(m_pWindow, &data);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        const wxColour c = dialog.GetColourData().GetColour();
+        colorRef = uint32_t(c.Red()) | (uint32_t(c.Green()) << 8) | (uint32_t(c.Blue()) << 16);
+        return true;
+    };
+    if (!SheetCommands::ChoosePaperColor(*doc, ask)) return;
+    doc->Modify(true);
+    InvalidateAll(true);
 }

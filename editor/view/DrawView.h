@@ -256,6 +256,11 @@ private:
     void OnUpdateNoEffect(wxUpdateUIEvent& event);
     // Disables the commands whose handlers are still to come and enables the built ones.
     void OnUpdateOtherCommand(wxUpdateUIEvent& event);
+    // Attribute sheets, figure file and paper colour (SheetCommands), and the sheets' reset messages.
+    void OnSheetCommand(wxCommandEvent& event);
+    void OnSaveFigure(wxCommandEvent& event);
+    void OnPaperColor(wxCommandEvent& event);
+    void BindSheetMessages();
     void OnTimer(wxTimerEvent& event);
 
     // After a zoom: marker size, handle sizes, rulers and a repaint.

@@ -17,6 +17,7 @@
 
 #include "../GuiCapture.h"
 #include "../model/ModelTestShapes.h"
+#include "QuietServices.h"
 #include "controls/StorageFile.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"

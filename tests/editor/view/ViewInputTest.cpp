@@ -123,7 +123,7 @@ TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
     const UiState tool = Update(*m_view, kToolRect);
     EXPECT_TRUE(tool.setEnabled && tool.enabled);
     EXPECT_TRUE(tool.setChecked);
-    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kTextSettings, kFileSavePicture,
+    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kLayerProperties, kFileSavePicture,
                    kRulerUnit}) {
         const UiState s = Update(*m_view, id);
         EXPECT_TRUE(s.setEnabled && !s.enabled) << id;
@@ -131,7 +131,8 @@ TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
     for (int id : std::initializer_list<int>{kLock, kUnlock, kEditPasteSpecial, kArrowFirst + 3}) {  // accepted, no effect
         EXPECT_FALSE(Update(*m_view, id).setEnabled) << id;
     }
-    for (int id : std::initializer_list<int>{kCurveFinish, kFilePrint, kZoom, kRotateAngle, kNudgeDistance, kEditPaste}) {  // built, without an update rule: enabled
+    for (int id : std::initializer_list<int>{kCurveFinish, kFilePrint, kZoom, kRotateAngle, kNudgeDistance, kEditPaste, kTextSettings,
+                   kSaveFigure, kPaperColor}) {  // built, without an update rule: enabled
         const UiState s = Update(*m_view, id);
         EXPECT_TRUE(!s.setEnabled || s.enabled) << id;
     }
