@@ -4,9 +4,9 @@ CStorageFile::CStorageFile() = default;
 
 CStorageFile::~CStorageFile() { Close(); }
 
-bool CStorageFile::OpenStorageFile(const std::string& path, uint32_t mode) {
+bool CStorageFile::OpenStorageFile(const std::string& path, uint32_t mode, Stg::Error* error) {
     Close();
-    m_root = Stg::Storage::OpenFile(path, mode);
+    m_root = Stg::Storage::OpenFile(path, mode, error);
     if (!m_root) return false;
     m_open = true;
     m_fileName = path;
@@ -41,8 +41,16 @@ bool CStorageFile::CreateStorage(const std::string& name, bool enter, uint32_t m
     if (!current) return false;
     auto child = current->CreateStorage(name, mode);
     if (!child) return false;
-    if (enter) m_entered.push_back(std::move(child));
-    return true;  // released here otherwise, which writes the new storage to the file
+    if (enter) {
+        m_entered.push_back(std::move(child));
+        return true;
+    }
+    // Not entered: the new storage goes to the file now, and a failed write is reported rather than
+    // lost in the release; the storage that could not be written is taken out again.
+    if (child->Commit() == Stg::Error::None) return true;
+    child.reset();
+    current->DestroyElement(name);
+    return false;
 }
 
 bool CStorageFile::ExitStorage() {

@@ -22,8 +22,10 @@ public:
     CStorageFile(const CStorageFile&) = delete;  // it owns the open file's storages
     CStorageFile& operator=(const CStorageFile&) = delete;
 
-    // Both close a file still open first. The root becomes the current storage.
-    bool OpenStorageFile(const std::string& path, uint32_t mode);
+    // Both close a file still open first. The root becomes the current storage. 'error' (when
+    // given) receives why an open failed: Stg::Error::InvalidHeader or DocFileCorrupt for a file that
+    // is there but is no sound compound file.
+    bool OpenStorageFile(const std::string& path, uint32_t mode, Stg::Error* error = nullptr);
     bool CreateStorageFile(const std::string& path, uint32_t mode);
 
     // Opens a child storage of the current storage and makes it current; false leaves all as it was.

@@ -460,7 +460,10 @@ Error Storage::CopyTo(Storage& destination) const {
     if (!destination.CanWrite()) return Error::AccessDenied;
     for (std::shared_ptr<Node> n = destination.m_node; n; n = n->parent.lock())
         if (n == m_node) return Error::AccessDenied;  // into itself or its own descendant
-    Error e = Merge(*m_node, destination.m_node);
+    // From a snapshot: an ancestor as destination may hold this storage, which the merge then changes
+    // while its children are being copied.
+    const std::shared_ptr<Node> snapshot = DeepCopy(*m_node);
+    Error e = Merge(*snapshot, destination.m_node);
     destination.m_session->dirty = true;
     destination.m_changed = true;
     return e;

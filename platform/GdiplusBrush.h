@@ -119,8 +119,9 @@ public:
     Status SetLinearColors(const Color& color1, const Color& color2);
     Status GetLinearColors(Color* colors) const;  // two colours
     Status GetRectangle(RectF* rect) const { *rect = m_rect; return Ok; }
-    Status SetGammaCorrection(bool useGammaCorrection) { m_gamma = useGammaCorrection; return Ok; }
-    bool GetGammaCorrection() const { return m_gamma; }
+    // Gamma-corrected blending is not built: asking for it answers NotImplemented and changes nothing.
+    Status SetGammaCorrection(bool useGammaCorrection) { return useGammaCorrection ? Set(NotImplemented) : Ok; }
+    bool GetGammaCorrection() const { return false; }
 
     Status GetBlend(REAL* blendFactors, REAL* blendPositions, INT count) const;
     INT GetInterpolationColorCount() const;
@@ -133,7 +134,6 @@ private:
     RectF m_rect;
     PointF m_start, m_end;   // colour 1 at m_start, colour 2 at m_end (brush space)
     Color m_colors[2];
-    bool m_gamma = false;
 };
 
 // Colour runs from the centre point (centre colour) to the path's boundary (surround colours, one per
@@ -155,7 +155,9 @@ public:
     INT GetSurroundColorCount() const { return static_cast<INT>(m_surround.size()); }
     INT GetPointCount() const;
     Status GetRectangle(RectF* rect) const;
-    Status SetFocusScales(REAL xScale, REAL yScale) { m_focusX = xScale; m_focusY = yScale; return Ok; }
+    // Focus scales are not built: only (0, 0), the colour running straight to the centre point, is
+    // accepted; any other answers NotImplemented and changes nothing.
+    Status SetFocusScales(REAL xScale, REAL yScale) { return xScale == 0 && yScale == 0 ? Ok : Set(NotImplemented); }
 
     cairo_pattern_t* CreatePattern(const Matrix& world) const override;
 
@@ -166,7 +168,6 @@ private:
     PointF m_center;
     Color m_centerColor = Color(0xFF000000);
     std::vector<Color> m_surround;
-    REAL m_focusX = 0, m_focusY = 0;
 };
 
 // Tiles an image (or a source rectangle of it) from the brush-space origin by the wrap mode; clamp

@@ -55,7 +55,7 @@ Pen::Pen(const Brush* brush, REAL width) : m_width(width) { SetBrush(brush); }
 
 Pen::Pen(const Pen& o)
     : m_color(o.m_color), m_brush(o.m_brush ? o.m_brush->Clone() : nullptr), m_width(o.m_width), m_unit(o.m_unit),
-      m_alignment(o.m_alignment), m_startCap(o.m_startCap), m_endCap(o.m_endCap), m_dashCap(o.m_dashCap),
+      m_startCap(o.m_startCap), m_endCap(o.m_endCap), m_dashCap(o.m_dashCap),
       m_lineJoin(o.m_lineJoin), m_miterLimit(o.m_miterLimit), m_dashStyle(o.m_dashStyle), m_dashes(o.m_dashes),
       m_dashOffset(o.m_dashOffset), m_customStart(o.m_customStart ? o.m_customStart->Clone() : nullptr),
       m_customEnd(o.m_customEnd ? o.m_customEnd->Clone() : nullptr) {}
@@ -67,7 +67,6 @@ Pen& Pen::operator=(const Pen& o) {
         m_brush = std::move(copy.m_brush);
         m_width = copy.m_width;
         m_unit = copy.m_unit;
-        m_alignment = copy.m_alignment;
         m_startCap = copy.m_startCap;
         m_endCap = copy.m_endCap;
         m_dashCap = copy.m_dashCap;

@@ -95,8 +95,11 @@ public:
     REAL GetWidth() const { return m_width; }
     Status SetUnit(Unit unit) { m_unit = unit; return Ok; }
     Unit GetUnit() const { return m_unit; }
-    Status SetAlignment(PenAlignment alignment) { m_alignment = alignment; return Ok; }
-    PenAlignment GetAlignment() const { return m_alignment; }
+    // Only centred pens are built: another alignment answers NotImplemented and changes nothing.
+    Status SetAlignment(PenAlignment alignment) {
+        return alignment == PenAlignmentCenter ? Ok : (m_lastStatus = NotImplemented);
+    }
+    PenAlignment GetAlignment() const { return PenAlignmentCenter; }
 
     // Caps and joins.
     Status SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap);
@@ -134,7 +137,6 @@ private:
     std::unique_ptr<Brush> m_brush;
     REAL m_width;
     Unit m_unit = UnitWorld;
-    PenAlignment m_alignment = PenAlignmentCenter;
     LineCap m_startCap = LineCapFlat, m_endCap = LineCapFlat;
     DashCap m_dashCap = DashCapFlat;
     LineJoin m_lineJoin = LineJoinMiter;

@@ -109,6 +109,25 @@ std::string GbkToUtf8(std::string_view gbk) {
     return cv.Run(gbk, kReplacement, 1);
 }
 
+std::string Cp1252ToUtf8(std::string_view text) {
+    if (text.empty()) return {};
+    // Five bytes are undefined; every other byte is one character, converted in runs.
+    auto undefined = [](char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    };
+    Iconv cv("UTF-8", "CP1252");
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !undefined(text[i])) continue;
+        if (i > start) out += cv.Run(text.substr(start, i - start), kReplacement, 1);
+        if (i < text.size()) out += kReplacement;
+        start = i + 1;
+    }
+    return out;
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     if (utf16.empty()) return {};
     Iconv cv("UTF-8", "UTF-16LE");

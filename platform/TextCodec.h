@@ -14,6 +14,9 @@ std::string Utf8ToGbk(std::string_view utf8);
 // GBK -> UTF-8. Invalid or truncated GBK bytes become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 
+// Windows Western code page 1252 (the code page of Western fonts) -> UTF-8. Undefined bytes become U+FFFD.
+std::string Cp1252ToUtf8(std::string_view text);
+
 // UTF-16LE (as stored by the archive's wide-string form) <-> UTF-8. Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -21,8 +21,10 @@ CustomStruct* CustomStruct::Clone() const {
     copy->m_RotAngle = m_RotAngle;
     copy->m_FillColor = m_FillColor;
     copy->m_PatternColor = m_PatternColor;
-    // Empty source arrays leave the new record's default stops in place.
-    if (!m_ColorArray.empty()) copy->SetColorStops(m_ColorArray, m_RealArray);
+    // Empty source arrays leave the new record's default stops in place; the others are copied as
+    // they stand, whether or not their lengths agree.
+    if (!m_ColorArray.empty()) copy->m_ColorArray = m_ColorArray;
+    if (!m_RealArray.empty()) copy->m_RealArray = m_RealArray;
     copy->CloneDCRealArray(&m_DcRealArray);
     return copy;
 }
@@ -128,10 +130,8 @@ void CustomStruct::Serialize(CArchive& ar) {
     ColorList colors(ReadEntryCount(ar, 4));
     for (Gdiplus::Color& c : colors) c = RecordArchive::ReadColor(ar);
     RealList positions = ReadReals(ar);
-    // A record whose stop arrays disagree keeps the stops both arrays describe.
-    const size_t n = std::min(colors.size(), positions.size());
-    colors.resize(n);
-    positions.resize(n);
+    // Both arrays are kept as stored, even when their lengths differ, so that the record is written
+    // back as it came; drawing takes stops whose counts differ for no blend.
     m_ColorArray = std::move(colors);
     m_RealArray = std::move(positions);
     m_DcRealArray = ReadReals(ar);

@@ -134,7 +134,13 @@ void TextureStruct::Serialize(CArchive& ar) {
     }
     int32_t noPicture;
     ar >> noPicture;
-    if (noPicture != 0) return;
+    if (noPicture != 0) {
+        // A record that says it has no picture loads with none, whatever the record held before (an
+        // object's records start as copies of its owner's).
+        m_Bitmap.reset();
+        m_StoredBytes.clear();
+        return;
+    }
     uint32_t size;
     ar >> size;
     ar.CheckCount(size, 1);

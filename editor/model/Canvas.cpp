@@ -152,9 +152,9 @@ CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
 
 // --- selection --------------------------------------------------------------------------------------
 
-bool CCanvas::IsWrapper(const CDrawObj* entry) const {
-    return entry && entry->m_nObjectKind == 3 && dynamic_cast<const CDrawComboSel*>(entry) &&
-           GetMemberIndex(entry) < 0;
+bool CCanvas::IsWrapper(const CDrawObj* entry) {
+    const auto* group = dynamic_cast<const CDrawComboSel*>(entry);
+    return group && group->m_bWrapper;
 }
 
 void CCanvas::ReleaseEntry(CDrawObj* entry) {
@@ -185,6 +185,7 @@ int CCanvas::MakeSelectionGroup() {
     if (m_lstSelection.size() < 2)
         return 0;
     auto* group = new CDrawComboSel(this);
+    group->m_bWrapper = true;
     group->AddObjects(m_lstSelection);
     group->RecalcPath();
     m_lstSelection.clear();
@@ -293,9 +294,13 @@ int CCanvas::ReplaceSelected(CDrawObj* obj) {
         if (entry->m_guid != obj->m_guid)
             continue;
         CDrawObj* old = entry;
+        if (old == obj)
+            return 1;
+        // The replacement takes over the entry's part: a wrapper's place goes to a wrapper.
+        if (auto* group = dynamic_cast<CDrawComboSel*>(obj); group && IsWrapper(old))
+            group->m_bWrapper = true;
         entry = obj;
-        if (old != obj)
-            ReleaseEntry(old);
+        ReleaseEntry(old);
         return 1;
     }
     return 0;
@@ -373,11 +378,13 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;
-        obj->RecalcPath();
-        obj->m_pCanvas = this;
-        obj->m_bPlaced = 1;
         int index = -1;
         CDrawCombo* holder = FindHolder(obj->m_guid, &index);
+        CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
+        if (old != obj)
+            obj->m_pCanvas = this;  // an object already in place keeps its owner
+        obj->RecalcPath();
+        obj->m_bPlaced = 1;
         if (!holder) {
             AppendMember(obj);
             auto* cmd = new CUndoAdd;
@@ -385,13 +392,12 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
             item->AddCommand(cmd);
             continue;
         }
-        CDrawObj* old = holder->GetMemberAt(index);
         if (old == obj)
             continue;  // already in place
         // The new version takes the old one's entry, in the layer or inside the group that holds it.
         auto* cmd = new CUndoReplace;
         cmd->m_pCanvas = this;
-        cmd->m_pGroup = holder == this ? nullptr : holder;
+        cmd->m_guidGroup = holder == this ? GUID{} : holder->m_guid;
         cmd->m_nPos = holder->GetMemberCount() - index - 1;
         cmd->m_pObject = old;
         holder->SetMemberAt(index, obj);
@@ -433,10 +439,11 @@ void CCanvas::DeleteSelection(int record) {
         auto* wrapper = static_cast<CDrawCombo*>(first);
         wrapper->ApplyTransformToMembers(1);
         members = wrapper->m_lstMembers;
-        wrapper->RemoveAllMembers();  // the wrapper must not name figures that are about to go
     } else {
         members.push_back(first);
     }
+    // The selection lets go of everything before any figure goes, so that it never names a deleted one.
+    DropSelection();
 
     auto item = std::make_unique<CUndoItem>();
     int removed = 0;
@@ -459,7 +466,6 @@ void CCanvas::DeleteSelection(int record) {
     }
     if (record && removed > 0)
         Record(item.release(), kTitleDelete);
-    DropSelection();
 }
 
 int CCanvas::DeleteObjectById(const GUID& guid, int record) {
@@ -476,7 +482,7 @@ int CCanvas::DeleteObjectById(const GUID& guid, int record) {
     if (record) {
         auto* cmd = new UndoManger::CUndoDel;
         cmd->m_pCanvas = this;
-        cmd->m_pGroup = holder == this ? nullptr : holder;
+        cmd->m_guidGroup = holder == this ? GUID{} : holder->m_guid;
         cmd->m_nPos = holder->GetMemberCount() - index - 1;
         auto item = std::make_unique<CUndoItem>();
         item->AddCommand(cmd);
@@ -643,6 +649,7 @@ template <class Op> void CCanvas::EditSelectionGroup(Op op, const std::string& t
     op(*group);
     AddObjects(group->m_lstMembers, title);  // the layer takes the copies over; the copy wraps them
     copy.release();
+    group->m_bWrapper = true;
     ReplaceSelected(group);
 }
 

@@ -129,8 +129,9 @@ protected:
     bool ForwardsAttributeValues() const override { return false; }
 
 private:
-    // A selection group made by the selection operations (kind 3, not a figure of this layer).
-    bool IsWrapper(const CDrawObj* entry) const;
+    // A selection group made by the selection operations to wrap the selection (marked as such when
+    // made; a selection group stored as a figure is none).
+    static bool IsWrapper(const CDrawObj* entry);
     // Lets go of a selection entry: a wrapper is emptied and freed, and no figure keeps it as owner.
     void ReleaseEntry(CDrawObj* entry);
     // Empties the selection (without deselecting), freeing wrappers.

@@ -73,6 +73,11 @@ public:
     // for equal keys.
     static void SortDistList(std::vector<DistList>& records, int first, int end);
 
+    // Set by a layer on the selection groups it makes to wrap its own selection: such a wrapper names
+    // figures of that layer without owning them, is no figure itself, and the layer empties and frees
+    // it when it leaves the selection. A selection group read from a file or cloned is no wrapper.
+    bool m_bWrapper = false;
+
 private:
     enum class Axis { x, y };
     enum class Measure { start, end, centre, gap };

@@ -264,7 +264,7 @@ void CDrawDoc::Serialize(CArchive& ar) {
         return;
     }
     if (ar.ReadString() != kFileMagic) {
-        GetDocServices().ShowMessage(kMsgUnexpectedFormat);
+        GetDocServices().ShowMessage(kMsgWrongFormat);  // the same rule as on opening a file
         return;
     }
     PageSetup setup;

@@ -52,6 +52,8 @@ public:
     static constexpr const char* kMsgWrongFormat = "错误的文件格式！";
     static constexpr const char* kMsgUnexpectedFormat = "意外的文件格式!";
     static constexpr const char* kMsgSaveFailed = "保存文件失败!";
+    // Followed by the path the damaged recovery store was moved to.
+    static constexpr const char* kMsgRecoveryStoreDamaged = "恢复数据文件已损坏，已新建恢复数据文件。损坏的文件已移至：";
 
     static constexpr const char* kFileMagic = "ZEMBA_FILE";
     static constexpr const char* kFigureMagic = "ZEMBA_VUVUVA";
@@ -115,7 +117,7 @@ public:
 
     // --- files ---------------------------------------------------------------------------------
     // Storing writes the drawing file. Loading reads one into new layers and takes them over at the
-    // end: a wrong magic shows kMsgUnexpectedFormat and reads nothing more; archive errors pass
+    // end: a wrong magic shows kMsgWrongFormat (as opening does) and reads nothing more; archive errors pass
     // through with the document unchanged.
     void Serialize(CArchive& ar);
     // The drawing file's bytes.

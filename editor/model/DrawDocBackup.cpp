@@ -33,6 +33,7 @@ bool WriteStream(Stg::Stream& stream, std::string_view bytes) { return stream.Wr
 
 }  // namespace
 
+
 std::string CDrawDoc::GetRecoveryEntryName() const {
     std::string name = MakeUuidToString(&m_guidDoc).substr(0, 31);
     for (char& c : name)
@@ -40,16 +41,54 @@ std::string CDrawDoc::GetRecoveryEntryName() const {
     return name;
 }
 
+namespace {
+
+// Moves a damaged store out of the way, to a free name beside it; the new path, or "" when the file
+// cannot be moved.
+std::string MoveDamagedStoreAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path;
+        aside += ".damaged";
+        if (n > 1) {
+            aside += '-';
+            aside += std::to_string(n);
+        }
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec) || ec)
+            continue;
+        std::filesystem::rename(path, aside, ec);
+        return ec ? std::string() : aside;
+    }
+    return std::string();
+}
+
+}  // namespace
+
 bool CDrawDoc::OpenRecoveryStore(CStorageFile& store) {
     const std::string path = GetDocServices().GetRecoveryStorePath();
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty())
         DataPaths::MakeDirs(folder.string());
+    // A store that cannot be moved aside is reported once per run, not at every autosave.
+    static bool s_stuckReported = false;
     for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (store.OpenStorageFile(path, kStoreMode))
+        Stg::Error error = Stg::Error::None;
+        if (store.OpenStorageFile(path, kStoreMode, &error))
             return true;
+        if (error == Stg::Error::InvalidHeader || error == Stg::Error::DocFileCorrupt) {
+            // There, but no sound store: waiting will not mend it. It is kept (it may still hold
+            // something worth saving) and recovery goes on in a new store.
+            const std::string aside = MoveDamagedStoreAside(path);
+            if (aside.empty()) {
+                if (!s_stuckReported)
+                    GetDocServices().ShowMessage(std::string(kMsgRecoveryStoreDamaged) + path);
+                s_stuckReported = true;
+                return false;
+            }
+            GetDocServices().ShowMessage(std::string(kMsgRecoveryStoreDamaged) + aside);
+        }
         if (store.CreateStorageFile(path, kStoreMode)) {
             store.GetRootStorage()->SetClass(MakeStringToUuid(kRecoveryStoreClass));
             return true;

@@ -74,8 +74,9 @@ PlainText::Align SiteAlign(int site) {
 void SetPresetColors(Gdiplus::Brush* brush, const CustomStruct& custom) {
     const auto& colors = *custom.GetColorArray();
     const auto& positions = *custom.GetRealArray();
-    const int count = static_cast<int>(std::min(colors.size(), positions.size()));
-    if (count < 2) return;
+    // Stops whose colour and position counts differ (as a stored record may hold them) are no blend.
+    if (colors.size() != positions.size() || colors.size() < 2) return;
+    const int count = static_cast<int>(colors.size());
     if (auto* linear = dynamic_cast<Gdiplus::LinearGradientBrush*>(brush))
         linear->SetInterpolationColors(colors.data(), positions.data(), count);
     else if (auto* radial = dynamic_cast<Gdiplus::PathGradientBrush*>(brush))

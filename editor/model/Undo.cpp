@@ -12,7 +12,9 @@ namespace UndoManger {
 // ---- commands -----------------------------------------------------------------------------------
 
 CDrawCombo* CUndoCommand::List() const {
-    return m_pGroup ? m_pGroup : static_cast<CDrawCombo*>(m_pCanvas);
+    if (m_guidGroup.IsNil() || !m_pCanvas)
+        return m_pCanvas;
+    return dynamic_cast<CDrawCombo*>(m_pCanvas->FindByGuid(m_guidGroup));
 }
 
 void CUndoCommand::InsertFromTop() {
@@ -25,7 +27,7 @@ void CUndoCommand::InsertFromTop() {
     list->InsertMemberAt(index, m_pObject);
     m_pObject->m_pCanvas = list;
     m_pObject = nullptr;
-    RebuildGroup();
+    RebuildGroup(list);
 }
 
 void CUndoCommand::TakeFromTop() {
@@ -39,15 +41,15 @@ void CUndoCommand::TakeFromTop() {
         return;
     assert(!m_pObject);
     m_pObject = obj;  // the command owns it while it is out of the list
-    RebuildGroup();
+    RebuildGroup(list);
 }
 
-void CUndoCommand::RebuildGroup() const {
-    if (!m_pGroup || !m_pCanvas)
+void CUndoCommand::RebuildGroup(CDrawCombo* list) const {
+    if (!list || !m_pCanvas || list == m_pCanvas)
         return;
     // The group's bounds follow its members; rebuild the outermost group on the layer, which rebuilds
     // every group inside it.
-    CDrawObj* top = m_pGroup;
+    CDrawObj* top = list;
     while (top->m_pCanvas && top->m_pCanvas != m_pCanvas)
         top = top->m_pCanvas;
     top->RecalcPath();
@@ -68,7 +70,7 @@ void CUndoReplace::Swap() {
     CDrawObj* out = list->SetMemberAt(index, m_pObject);
     m_pObject->m_pCanvas = list;
     m_pObject = out;
-    RebuildGroup();
+    RebuildGroup(list);
 }
 
 CUndoCombo::~CUndoCombo() {

@@ -11,11 +11,16 @@
 // moves, nothing else: repainting, selection, titles and the modified flag are the layer's business.
 //
 // Ownership: a command owns the object in m_pObject only while it holds it there; an object that is
-// in a list belongs to that list's group or layer. A command's list is the layer's unless m_pGroup
-// names a group inside the layer (an object deleted from, or replaced inside, a group).
+// in a list belongs to that list's group or layer. A command's list is the layer's unless
+// m_guidGroup names a group inside the layer (an object deleted from, or replaced inside, a group).
+// The group is looked up by its GUID each time the command runs, so a command never holds a pointer
+// to a group that may have been deleted since; when the layer no longer holds such a group the
+// command does nothing and keeps what it holds.
 #include <list>
 #include <memory>
 #include <vector>
+
+#include "platform/Guid.h"
 
 class CCanvas;
 class CDrawCombo;
@@ -36,17 +41,18 @@ public:
     int m_nPos = 0;                   // place of the change; its meaning depends on the command
     CCanvas* m_pCanvas = nullptr;     // the layer whose figures the command changes
     CDrawObj* m_pObject = nullptr;    // the object held while it is out of the list (owned then)
-    CDrawCombo* m_pGroup = nullptr;   // the group whose list is changed; null: the layer's own list
+    GUID m_guidGroup;                 // the group whose list is changed; nil: the layer's own list
 
 protected:
-    // The list the command works on: m_pGroup, or the layer.
+    // The list the command works on: the group named by m_guidGroup as the layer holds it now (null
+    // when it holds none), or the layer.
     CDrawCombo* List() const;
     // Puts m_pObject back so that m_nPos entries lie above it, makes the list its owner, and lets go.
     void InsertFromTop();
     // Takes the entry with m_nPos entries above it out of the list into m_pObject.
     void TakeFromTop();
-    // After a change inside a group: rebuilds the figure of the layer that contains that group.
-    void RebuildGroup() const;
+    // After a change inside the group 'list': rebuilds the figure of the layer that contains that group.
+    void RebuildGroup(CDrawCombo* list) const;
     // Deletes m_pObject (held by this command) and clears it.
     void DeleteHeld();
 };

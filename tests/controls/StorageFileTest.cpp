@@ -20,6 +20,24 @@ std::string StreamText(CStorageFile& file, const std::string& name) {
     return stream->ReadAll();
 }
 
+// Opens the file 'path' in a child process whose files may not grow beyond 16 KiB, runs 'body' on
+// it there and answers the child's exit code (2 when the file does not open, -1 when the child does
+// not end normally).
+template <class Body> int WithSmallFileLimit(const std::string& path, Body body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        CStorageFile file;
+        if (!file.OpenStorageFile(path, kMode)) _exit(2);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16384, 16384};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(body(file));
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 }  // namespace
 
 using StorageFileTest = ScratchFolder;
@@ -209,29 +227,44 @@ TEST_F(StorageFileTest, FailedTextWritesAreReported) {
         ASSERT_TRUE(file.CreateStorageFile(Path("w"), kMode));
         ASSERT_TRUE(file.CreateStream("Note", std::string("old")));
     }
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        CStorageFile file;
-        if (!file.OpenStorageFile(Path("w"), kMode)) _exit(2);
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{16384, 16384};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::string big(100000, 'x');
-        if (file.WriteStream("Note", big)) _exit(3);
-        try {
-            file.CreateStream("Big", big);
-            _exit(4);
-        } catch (long code) {
-            _exit(code == static_cast<long>(Stg::Error::WriteFault) ? 0 : 5);
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WithSmallFileLimit(Path("w"),
+                                 [](CStorageFile& file) {
+                                     std::string big(100000, 'x');
+                                     if (file.WriteStream("Note", big)) return 3;
+                                     try {
+                                         file.CreateStream("Big", big);
+                                         return 4;
+                                     } catch (long code) {
+                                         return code == static_cast<long>(Stg::Error::WriteFault) ? 0 : 5;
+                                     }
+                                 }),
+              0);
     CStorageFile file;
     ASSERT_TRUE(file.OpenStorageFile(Path("w"), kMode));
     EXPECT_EQ(StreamText(file, "Note"), "old");
     EXPECT_EQ(StreamText(file, "Big"), "<none>");
+}
+
+// A storage created without entering it reaches the disk before CreateStorage answers; when it cannot,
+// the answer is false and the file keeps what it held.
+TEST_F(StorageFileTest, AStorageThatCannotBeWrittenIsNotReportedAsCreated) {
+    {
+        CStorageFile file;
+        ASSERT_TRUE(file.CreateStorageFile(Path("s"), kMode));
+        ASSERT_TRUE(file.CreateStream("Big", std::string(100000, 'x')));
+    }
+    EXPECT_EQ(WithSmallFileLimit(Path("s"),
+                                 [](CStorageFile& file) {
+                                     if (file.CreateStorage("Entry", false, kMode)) return 3;
+                                     if (file.EnterStorage("Entry", kMode)) return 4;  // nothing half made is left
+                                     return 0;
+                                 }),
+              0);
+    CStorageFile file;
+    ASSERT_TRUE(file.OpenStorageFile(Path("s"), kMode));
+    EXPECT_FALSE(file.EnterStorage("Entry", kMode));
+    EXPECT_TRUE(file.CreateStorage("Entry", false, kMode));  // and with room it is made
+    file.Close();
+    ASSERT_TRUE(file.OpenStorageFile(Path("s"), kMode));
+    EXPECT_TRUE(file.EnterStorage("Entry", kMode));
 }

@@ -263,6 +263,33 @@ TEST_F(CompoundStorageTest, CopyToMergesStoragesAndKeepsClassId) {
     EXPECT_EQ(source->CopyTo(*docs), Error::AccessDenied);  // into its own child
 }
 
+TEST_F(CompoundStorageTest, CopyToAnAncestorCopiesWhatTheSourceHeldBefore) {
+    // "A" holds a storage of its own name: copying "A" into the root merges "A/A" into "A" itself,
+    // the storage whose children are being copied.
+    auto root = Storage::CreateFile(Path("anc"), kRW);
+    {
+        auto a = root->CreateStorage("A", kRW);
+        auto inner = a->CreateStorage("A", kRW);
+        for (char c = '0'; c <= '9'; ++c) inner->CreateStream(std::string{'s', c}, kRW)->WriteAll(std::string{c});
+        a->CreateStream("t", kRW)->WriteAll("tt");
+    }
+    auto a = root->OpenStorage("A", kRW);
+    ASSERT_EQ(a->CopyTo(*root), Error::None);
+    a.reset();
+    std::map<std::string, std::string> want, got;
+    for (const std::string& dir : {std::string("A/A/"), std::string("A/")})
+        for (char c = '0'; c <= '9'; ++c) {
+            std::string path = dir;
+            path += 's';
+            path += c;
+            want[path] = "2|1|" + std::to_string(Crc32(std::string{c}));
+        }
+    want["A"] = want["A/A"] = "1|0|0";
+    want["A/t"] = want["t"] = "2|2|" + std::to_string(Crc32("tt"));
+    Listing(*root, "", got);
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(CompoundStorageTest, ExclusiveOpenKeepsOtherOpenersOutAcrossRewrites) {
     auto root = Storage::CreateFile(Path("lock"), kRW);
     ASSERT_TRUE(root);

@@ -361,3 +361,26 @@ TEST(GdiplusCustomCap, TriangleAndMixedCaps) {
     EXPECT_EQ(At(bmp, 52, 16).GetValue(), kBlack);  // triangle tip reaches 4 forward
     EXPECT_EQ(At(bmp, 52, 13).GetValue(), kWhite);
 }
+
+// Features that are not built say so rather than pretending: the setter answers NotImplemented, the
+// brush or pen records the status and keeps what it draws with; asking for what is built is Ok.
+TEST(GdiplusUnbuiltFeatures, SettersAnswerNotImplemented) {
+    LinearGradientBrush linear(RectF(0, 0, 10, 10), Color(0xFF000000), Color(0xFFFFFFFF), LinearGradientModeHorizontal);
+    EXPECT_EQ(linear.SetGammaCorrection(false), Ok);
+    EXPECT_EQ(linear.GetLastStatus(), Ok);
+    EXPECT_EQ(linear.SetGammaCorrection(true), NotImplemented);
+    EXPECT_EQ(linear.GetLastStatus(), NotImplemented);
+    EXPECT_FALSE(linear.GetGammaCorrection());
+
+    const PointF tri[] = {PointF(0, 0), PointF(10, 0), PointF(5, 10)};
+    PathGradientBrush radial(tri, 3);
+    EXPECT_EQ(radial.SetFocusScales(0, 0), Ok);
+    EXPECT_EQ(radial.SetFocusScales(0.5f, 0.5f), NotImplemented);
+    EXPECT_EQ(radial.GetLastStatus(), NotImplemented);
+
+    Pen pen(Color(0xFF000000), 4);
+    EXPECT_EQ(pen.SetAlignment(PenAlignmentCenter), Ok);
+    EXPECT_EQ(pen.SetAlignment(PenAlignmentInset), NotImplemented);
+    EXPECT_EQ(pen.GetLastStatus(), NotImplemented);
+    EXPECT_EQ(pen.GetAlignment(), PenAlignmentCenter);
+}

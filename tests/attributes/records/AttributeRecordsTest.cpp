@@ -355,14 +355,22 @@ TEST(CustomStops, ArraysStayTheSameLength) {
     EXPECT_TRUE(c.CloneDCRealArray(&dc));
     EXPECT_EQ(*c.GetDcRealArray(), dc);
 
-    // Stored stop arrays of different lengths load as the stops both describe.
-    auto bytes = Cat({Int(0), Int(54), Float(50), Float(50), Float(0), Argb(kOdd1), Argb(kOdd2), Int(3),
-                      Argb(kOdd1), Argb(kOdd2), Argb(kOdd3), Int(2), Float(0), Float(1), Int(0), Int(7)});
+    // Stored stop arrays of different lengths load as they came and are stored again byte for byte
+    // (drawing takes such stops for no blend).
+    auto record = Cat({Int(0), Int(54), Float(50), Float(50), Float(0), Argb(kOdd1), Argb(kOdd2), Int(3),
+                       Argb(kOdd1), Argb(kOdd2), Argb(kOdd3), Int(2), Float(0), Float(1), Int(0)});
+    auto bytes = Cat({record, Int(7)});
     CustomStruct loaded;
     EXPECT_EQ(LoadInto(loaded, bytes), 4u);
-    EXPECT_EQ(loaded.GetColorArray()->size(), 2u);
+    EXPECT_EQ(loaded.GetColorArray()->size(), 3u);
     EXPECT_EQ(loaded.GetRealArray()->size(), 2u);
     EXPECT_TRUE(loaded.GetDcRealArray()->empty());  // a zero count reads no entries
+    EXPECT_EQ(Store(loaded), record);
+    CustomStruct copy(loaded);
+    EXPECT_EQ(Store(copy), record);
+    std::unique_ptr<CustomStruct> clone(loaded.Clone());
+    EXPECT_EQ(*clone->GetColorArray(), *loaded.GetColorArray());
+    EXPECT_EQ(*clone->GetRealArray(), *loaded.GetRealArray());
 }
 
 // Cutting a record short anywhere raises the archive's error.

@@ -139,14 +139,23 @@ TEST(TextureRecord, CopiesOwnTheirPictures) {
     ExpectTwoColour(fromFill.get());
 }
 
-TEST(TextureRecord, RecordWithoutPictureKeepsTheHeldOne) {
-    TextureStruct t;
+TEST(TextureRecord, RecordWithoutPictureLoadsWithNone) {
+    // Whether the picture was set or itself loaded, a record that says "no picture" drops it, and
+    // the record is stored again as it came.
+    const std::vector<uint8_t> none = Cat({Int(4), Int(10), Int(1)});
+    TextureStruct set;
     auto pic = TwoColourPicture();
-    t.SetBitmap(pic.get());
-    EXPECT_EQ(LoadInto(t, Cat({Int(4), Int(10), Int(1)})), 0u);
-    EXPECT_EQ(t.GetTextureStyle(), 4);
-    std::unique_ptr<Bitmap> got(t.GetBitmap());
-    ExpectTwoColour(got.get());
+    set.SetBitmap(pic.get());
+    TextureStruct loaded;
+    ASSERT_EQ(LoadInto(loaded, Store(set)), 0u);
+    ASSERT_NE(loaded.PeekBitmap(), nullptr);
+    for (TextureStruct* t : {&set, &loaded}) {
+        EXPECT_EQ(LoadInto(*t, none), 0u);
+        EXPECT_EQ(t->GetTextureStyle(), 4);
+        EXPECT_EQ(t->GetTrans(), 10);
+        EXPECT_EQ(t->GetBitmap(), nullptr);
+        EXPECT_EQ(Store(*t), none);
+    }
 }
 
 TEST(TextureRecord, BadPictureInput) {

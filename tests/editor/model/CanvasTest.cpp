@@ -40,6 +40,12 @@ struct Layer {
         layer->ClearSelection();
         for (int t : tags) layer->AddToSelection(r[static_cast<size_t>(t)]);
     }
+    // Groups the figures with these tags as one step and answers the new group (the top figure).
+    CDrawCombo* Grouped(std::initializer_list<int> tags) {
+        Select(tags);
+        layer->GroupSelection();
+        return dynamic_cast<CDrawCombo*>(layer->GetMemberAt(layer->GetMemberCount() - 1));
+    }
     // A copy of figure t that keeps its GUID, tagged 'tag'.
     TestRect* Edited(int t, int tag) {
         auto* c = static_cast<TestRect*>(r[static_cast<size_t>(t)]->Clone(layer.get(), 1));
@@ -309,9 +315,7 @@ TEST(CanvasEdit, ReplacementTitles) {
 
 TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     TestRect* edited = l.Edited(0, 40);
     edited->SetBoundRect(RectF(0, 50, 10, 10));
@@ -330,9 +334,7 @@ TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
 
 TEST(CanvasEdit, DeletingInsideAGroupPutsTheObjectBackThere) {
     Layer l(3);
-    l.Select({0, 1});
-    l->GroupSelection();
-    auto* group = dynamic_cast<CDrawCombo*>(l->GetMemberAt(1));
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(l->DeleteObjectById(l.r[1]->m_guid, 1), 1);
     EXPECT_EQ(l.UndoTitles().front(), "删除图形  Shape_Rectangle");
@@ -517,4 +519,106 @@ TEST(CanvasRecord, AStoredSelectionGroupIsSelectedWhenLoaded) {
     EXPECT_EQ(loaded.m_lstSelection.front()->m_nObjectKind, 3);
     loaded.ClearSelection();  // a selection group that is a figure stays a figure
     EXPECT_EQ(loaded.GetMemberCount(), 2);
+}
+
+// ---- ownership -------------------------------------------------------------------------------------
+
+TEST(CanvasOwnership, DeletingAStoredSelectionGroupCanBeUndone) {
+    Layer l(1);
+    auto* sel = new CDrawComboSel(l.layer.get());
+    sel->AddMember(MakeRect(sel, 0, 0, 1, 1, 7));
+    sel->AddMember(MakeRect(sel, 5, 0, 1, 1, 8));
+    sel->RecalcPath();
+    l->AppendMember(sel);
+    auto loaded = std::make_unique<CCanvas>();
+    CArchive in(Stored(*l));
+    loaded->Serialize(in);
+    ASSERT_EQ(loaded->m_lstSelection.size(), 1u);  // selected by the load
+
+    loaded->DeleteSelection(1);
+    ASSERT_EQ(loaded->GetMemberCount(), 1);
+    EXPECT_TRUE(loaded->m_lstSelection.empty());
+    ASSERT_EQ(loaded->Undo(), 1);
+    ASSERT_EQ(loaded->GetMemberCount(), 2);
+    auto* back = dynamic_cast<CDrawComboSel*>(loaded->GetMemberAt(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Tags(back->m_lstMembers), (std::vector<int>{7, 8}));
+    EXPECT_EQ(back->m_pCanvas, loaded.get());
+    EXPECT_EQ(loaded->Redo(), 1);
+    EXPECT_EQ(loaded->Undo(), 1);
+    loaded.reset();  // the figure is deleted once, with the layer (checked by the sanitizer)
+}
+
+TEST(CanvasOwnership, DeletingTheSelectionAtOnceLeavesNothingSelected) {
+    struct Case {
+        std::initializer_list<int> selected;
+        std::vector<int> left;
+    };
+    for (const Case& c : {Case{{1}, {0, 2}}, Case{{0, 2}, {1}}, Case{{0, 1, 2}, {}}}) {
+        Layer l(3);
+        l.Select(c.selected);
+        l->DeleteSelection(0);  // deleted at once, without a step
+        EXPECT_EQ(l.Order(), c.left);
+        EXPECT_TRUE(l->m_lstSelection.empty());
+        EXPECT_TRUE(l->m_lstUndoTitles.empty());
+    }
+}
+
+TEST(CanvasOwnership, AnUndoStepInsideADeletedGroupDoesNothing) {
+    Layer l(3);
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
+    ASSERT_NE(group, nullptr);
+    const GUID groupId = group->m_guid;
+    ASSERT_EQ(l->DeleteObjectById(l.r[0]->m_guid, 1), 1);  // a step that names the group
+    ASSERT_EQ(group->GetMemberCount(), 1);
+    l->ClearSelection();
+    ASSERT_EQ(l->DeleteObjectById(groupId, 0), 1);  // the group goes without a step
+    EXPECT_EQ(l.Order(), (std::vector<int>{2}));
+    EXPECT_EQ(l->Undo(), 1);  // its group is gone: the step puts nothing back
+    EXPECT_EQ(l.Order(), (std::vector<int>{2}));
+    EXPECT_EQ(l->Redo(), 1);
+    EXPECT_EQ(l.Order(), (std::vector<int>{2}));
+    l.ExpectTitlesMatchHistory();
+}
+
+TEST(CanvasOwnership, AnUndoStepFindsItsGroupByIdentity) {
+    // The group was replaced by a copy with its GUID after the step was recorded: undo reaches the
+    // copy that is in place.
+    Layer l(3);
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(l->DeleteObjectById(l.r[0]->m_guid, 1), 1);
+    auto* copy = static_cast<CDrawCombo*>(group->Clone(l.layer.get(), 1));
+    l->ClearSelection();
+    l->AddObjects(CObjList{copy}, "调整位置");
+    ASSERT_EQ(l->GetMemberAt(1), copy);
+    // Only the copy's own step is taken back and then the deletion inside the (original) group.
+    EXPECT_EQ(l->Undo(), 1);
+    EXPECT_EQ(l->GetMemberAt(1), group);
+    EXPECT_EQ(l->Undo(), 1);
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
+    EXPECT_EQ(l.r[0]->m_pCanvas, group);
+}
+
+TEST(CanvasOwnership, AnObjectAlreadyInPlaceInsideAGroupKeepsItsOwner) {
+    Layer l(3);
+    auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]
+    ASSERT_NE(group, nullptr);
+    l->AddObjects(CObjList{l.r[0]}, "调整位置");
+    EXPECT_EQ(l.r[0]->m_pCanvas, group);
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
+    EXPECT_EQ(l->GetMemberCount(), 2);
+}
+
+TEST(CanvasOwnership, AWrapperLeavesTheSelectionFreedAndItsFiguresStay) {
+    Layer l(3);
+    l.Select({0, 2});
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    auto* wrapper = dynamic_cast<CDrawComboSel*>(l->m_lstSelection.front());
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_TRUE(wrapper->m_bWrapper);
+    EXPECT_EQ(l->GetMemberIndex(wrapper), -1);
+    l->ClearSelection();  // the wrapper is freed (checked by the sanitizer), its figures stay
+    EXPECT_EQ(l.Order(), (std::vector<int>{0, 1, 2}));
+    for (TestRect* r : l.r) EXPECT_EQ(r->m_pCanvas, l.layer.get());
 }

@@ -202,3 +202,47 @@ TEST_F(DocTest, KillInTheMiddleOfAnAutosaveLeavesThePreviousEntry) {
     EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
               AsString(doc->StoreDrawing()));
 }
+
+// A store that is there but cannot be read as one: the user is told once, the damaged file is kept
+// beside the store, and a new store takes the entries from then on.
+TEST_F(DocTest, ADamagedRecoveryStoreIsMovedAsideAndANewOneMade) {
+    const std::filesystem::path store(m_services.m_storePath);
+    std::filesystem::create_directories(store.parent_path());
+    const std::vector<uint8_t> damaged(3000, 0x5A);
+    WriteBytes(store.string(), damaged);
+
+    auto doc = NewDoc();
+    doc->Modify(true);
+    doc->UpdateBackup(true);
+    ASSERT_EQ(m_services.m_messages.size(), 1u);
+    EXPECT_EQ(m_services.m_messages[0].find(CDrawDoc::kMsgRecoveryStoreDamaged), 0u) << m_services.m_messages[0];
+    StoreContent content = ReadStore(store.string());
+    EXPECT_EQ(content.clsid, MakeStringToUuid(CDrawDoc::kRecoveryStoreClass));
+    EXPECT_EQ(content.entries.size(), 1u);
+    EXPECT_EQ(content.entries.count(doc->GetRecoveryEntryName()), 1u);
+
+    // The damaged file lies beside the store, as it was, and the message names it.
+    std::vector<std::filesystem::path> aside;
+    for (const auto& e : std::filesystem::directory_iterator(store.parent_path()))
+        if (e.path() != store)
+            aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].filename().string().rfind(store.filename().string(), 0), 0u) << aside[0];
+    EXPECT_EQ(ReadBytes(aside[0].string()), damaged);
+    EXPECT_NE(m_services.m_messages[0].find(aside[0].string()), std::string::npos);
+
+    // Later writes use the new store without a word.
+    auto other = NewDoc();
+    other->Modify(true);
+    other->UpdateBackup(true);
+    doc->UpdateBackup(true);
+    EXPECT_EQ(m_services.m_messages.size(), 1u);
+    EXPECT_EQ(ReadStore(store.string()).entries.size(), 2u);
+
+    // Damaged again: again moved aside (under another name), and told again.
+    WriteBytes(store.string(), damaged);
+    doc->UpdateBackup(true);
+    EXPECT_EQ(m_services.m_messages.size(), 2u);
+    EXPECT_EQ(ReadStore(store.string()).entries.size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.parent_path()), {}), 3);
+}

@@ -235,13 +235,13 @@ TEST_F(DocTest, FailedOpenTellsWhyAndLeavesTheDocumentAsItWas) {
         EXPECT_EQ(doc->GetCurrentLayer(), current);
         EXPECT_EQ(doc->StoreDrawing(), before);
     }
-    // Loading through the archive: a wrong magic is reported and nothing more is read.
+    // Loading through the archive: a wrong magic is reported as on opening, and nothing more is read.
     auto doc = NewDoc();
     const auto before = doc->StoreDrawing();
     m_services.m_messages.clear();
     CArchive ar(figure);
     doc->Serialize(ar);
-    EXPECT_EQ(m_services.m_messages, (std::vector<std::string>{CDrawDoc::kMsgUnexpectedFormat}));
+    EXPECT_EQ(m_services.m_messages, (std::vector<std::string>{CDrawDoc::kMsgWrongFormat}));
     EXPECT_EQ(ar.GetPosition(), 13u);
     EXPECT_EQ(doc->StoreDrawing(), before);
 }
@@ -487,4 +487,35 @@ TEST_F(DocTest, FiguresGoToTheCurrentLayer) {
     EXPECT_EQ(doc->ObjectAt(Gdiplus::PointF(100, 100)), nullptr);
     EXPECT_EQ(doc->DeleteObject(r, 1), 1);
     EXPECT_TRUE(layer->m_lstMembers.empty());
+}
+
+// A picture in the layer's fill stays the layer's: the figures that stored none load with none, and
+// the drawing saves no larger than it was.
+TEST_F(DocTest, ALayerPictureDoesNotSpreadToFiguresThatStoredNone) {
+    auto source = NewDoc();
+    CCanvas* layer = source->GetCurrentLayer();
+    for (int i = 0; i < 100; ++i)
+        layer->AppendMember(MakeRect(layer, float(i), 0, 5, 5, i));
+    Gdiplus::Bitmap picture(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) picture.SetPixel(x, y, Gdiplus::Color(0xFF000000u | uint32_t(x * 8 << 8 | y * 8)));
+    layer->m_fill.SetFillType(1);
+    layer->m_fill.m_Texture.SetBitmap(&picture);
+    const std::string first = Path("first.vec");
+    ASSERT_TRUE(source->WriteDocFile(first));  // storing puts the layer's rotation centre in place
+    ASSERT_TRUE(source->WriteDocFile(first));
+    const std::vector<uint8_t> stored = ReadBytes(first);
+
+    auto doc = NewDoc();
+    ASSERT_TRUE(doc->OnOpenDocument(first));
+    CCanvas* loaded = doc->GetCurrentLayer();
+    ASSERT_EQ(loaded->GetMemberCount(), 100);
+    EXPECT_NE(loaded->m_fill.m_Texture.PeekBitmap(), nullptr);
+    for (CDrawObj* figure : loaded->m_lstMembers)
+        ASSERT_EQ(figure->m_fill.m_Texture.PeekBitmap(), nullptr);
+    const std::string second = Path("second.vec");
+    ASSERT_TRUE(doc->WriteDocFile(second));
+    const std::vector<uint8_t> again = ReadBytes(second);
+    EXPECT_LE(again.size(), stored.size());
+    EXPECT_TRUE(again == stored);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "editor/model/DrawObj.h"
+#include "attributes/records/RecordArchive.h"
+#include "platform/Archive.h"
 #include "platform/PlainText.h"
 
 using Gdiplus::Color;
@@ -220,6 +222,31 @@ TEST(DrawObjText, FillSourcesThatGiveNoBrushDrawNothing) {
               }),
               0);
     EXPECT_GT(ink([](TextStruct& t) { t.SetUsedType(2); t.m_Custom.SetStyle(2); }), 100);  // (0, 0.5, 0.8, 1.0)
+}
+
+// Multi-colour letters: stops as a stored record may hold them, with more colours than positions,
+// are no blend; the gradient keeps its own two colours (black to white here).
+TEST(DrawObjText, StopsWhoseCountsDifferAreNoBlend) {
+    auto redInk = [](int colours) {
+        CArchive ar;
+        ar << int32_t(0) << int32_t(54) << 50.0f << 50.0f << 0.0f;
+        RecordArchive::WriteColor(ar, Color(0xFF000000));
+        RecordArchive::WriteColor(ar, Color(0xFFFFFFFF));
+        const Color stops[] = {Color(0xFFFF0000), Color(0xFF0000FF), Color(0xFF00FF00)};
+        ar << int32_t(colours);
+        for (int i = 0; i < colours; ++i) RecordArchive::WriteColor(ar, stops[i]);
+        ar << int32_t(2) << 0.0f << 1.0f << int32_t(0);
+        CDrawObj obj;
+        obj.SetTextString("文字文字");
+        obj.m_text.SetTextFontSize(48);
+        obj.m_text.SetUsedType(2);
+        CArchive in(ar.GetBuffer());
+        obj.m_text.m_Custom.Serialize(in);
+        auto bmp = DrawInRect(obj, RectF(0, 0, 400, 200));
+        return FindInk(*bmp, [](const Color& c) { return c.GetR() > 200 && c.GetG() < 80 && c.GetB() < 80; }).count;
+    };
+    EXPECT_GT(redInk(2), 50);  // red to blue
+    EXPECT_EQ(redInk(3), 0);
 }
 
 TEST(DrawObjText, StretchedTextureCoversTheLayoutRectangleOnce) {

@@ -1,0 +1,128 @@
+#pragma once
+// CCharListEx: the character grid. The characters with codes 32 to 255 of one font, one cell per
+// list item (cell i shows code i + 32; only items 0 to 223 are cells), drawn through the Gdiplus
+// layer. Pointing at a cell highlights it, clicking selects it, double-clicking selects it too; the
+// parent hears of each through WM_CHARLISTEX_* events whose GetInt() is the cell index.
+//
+// CharGridLogic keeps the geometry, the hit test and the hover and selection rules without a
+// window; CCharListEx routes the mouse through it and paints with its custom-draw hooks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+#include "controls/CharCodeMap.h"
+#include "platform/Gdiplus.h"
+
+// Private messages to the parent; GetInt() (wParam) is the cell, GetExtraLong() the message number.
+enum : int { CHARLISTEX_MSG_CLICKED = 1024 + 600, CHARLISTEX_MSG_HOVER = 1024 + 601, CHARLISTEX_MSG_DBLCLICKED = 1024 + 602 };
+wxDECLARE_EXPORTED_EVENT(, WM_CHARLISTEX_CLICKED, wxCommandEvent);
+wxDECLARE_EXPORTED_EVENT(, WM_CHARLISTEX_HOVER, wxCommandEvent);
+wxDECLARE_EXPORTED_EVENT(, WM_CHARLISTEX_DBLCLICKED, wxCommandEvent);
+
+class CharGridLogic {
+public:
+    static constexpr int kCellCount = 224;  // codes 32 to 255
+    static constexpr int kFirstCode = 32;
+
+    // Item pitch: the label rectangle of an item is itemWidth wide and labelHeight high; a cell is
+    // that rectangle moved 2 pixels right at its left edge and 3 label heights + 1 high.
+    int itemWidth = 44;
+    int labelHeight = 13;
+
+    int RowHeight() const { return 3 * labelHeight + 1; }
+    int Columns() const { return m_clientWidth >= itemWidth ? m_clientWidth / itemWidth : 1; }
+    void SetClientWidth(int width) { m_clientWidth = width; }
+    void SetItemCount(int count) { m_itemCount = count; }
+    int GetItemCount() const { return m_itemCount; }
+    int ContentHeight() const { return (m_itemCount + Columns() - 1) / Columns() * RowHeight(); }
+    void SetScrollY(int y) { m_scrollY = y; }
+    int ScrollY() const { return m_scrollY; }
+
+    // The rectangle of item i in client coordinates.
+    wxRect CellRect(int item) const;
+    // The first cell (0 to 223) whose rectangle holds the point; -1 for none.
+    int HitTest(const wxPoint& point) const;
+
+    int Hover() const { return m_hover; }
+    int Selected() const { return m_selected; }
+    void ClearSelection() { m_selected = -1; }
+
+    // Each answers the cells to repaint (empty when nothing changed, so nothing is sent).
+    // The mouse moved: a cell other than the hover cell becomes the hover cell.
+    std::vector<int> MoveTo(const wxPoint& point);
+    // A click or a double click: a hit cell becomes the selected cell.
+    std::vector<int> Click(const wxPoint& point);
+
+private:
+    int m_clientWidth = 0;
+    int m_itemCount = 0;
+    int m_scrollY = 0;
+    int m_hover = -1;
+    int m_selected = -1;
+};
+
+class CCharListEx : public wxWindow {
+public:
+    static constexpr Gdiplus::ARGB kSelectedFill = 0xC8FF0000;
+    static constexpr Gdiplus::ARGB kHoverFill = 0xC800FFFF;
+    static constexpr Gdiplus::ARGB kCharColor = 0xC8000000;
+    static constexpr float kFontPoints = 25;
+
+    CCharListEx();
+    ~CCharListEx() override;
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxVSCROLL | wxBORDER_SUNKEN);
+
+    // Items (the insert-symbol dialog inserts 226 with the texts "0" to "225").
+    int InsertItem(int index, const std::string& text);
+    void DeleteAllItems();
+    int GetItemCount() const { return static_cast<int>(m_texts.size()); }
+
+    // A new face: the selection is dropped, the hover cell kept; the same face changes nothing.
+    void SetFontName(const std::wstring& name);
+    const std::wstring& GetFontName() const { return m_fontName; }
+    const CharCodeMap& GetCharMap() const { return *m_charMap; }
+    int GetHatchItem() const { return m_logic.Selected(); }
+
+    const CharGridLogic& Logic() const { return m_logic; }
+
+    // Paints the visible cells (what the window shows) through the custom-draw hooks.
+    void Paint(Gdiplus::Graphics& g);
+
+    // ---- custom-draw hooks: whether to take over each stage ----
+    virtual bool IsDraw() { return false; }
+    virtual bool OnDraw(Gdiplus::Graphics& g, const wxRect& rect) { return false; }
+    virtual bool IsNotifyItemDraw() { return true; }
+    virtual bool IsNotifyPostPaint() { return false; }
+    virtual bool IsPostDraw() { return false; }
+    virtual bool OnPostDraw(Gdiplus::Graphics& g, const wxRect& rect) { return false; }
+    virtual bool IsItemDraw(int item) { return true; }
+    // Draws cell 'item' (nothing beyond the cells); true skips the default drawing of the item.
+    virtual bool OnItemDraw(Gdiplus::Graphics& g, int item, const wxRect& rect);
+    virtual bool IsNotifyItemPostPaint() { return false; }
+    virtual bool IsItemPostDraw(int item) { return false; }
+    virtual bool OnItemPostDraw(Gdiplus::Graphics& g, int item, const wxRect& rect) { return false; }
+
+private:
+    void DrawItemLabel(Gdiplus::Graphics& g, int item, const wxRect& rect);
+    void Send(const wxEventType& type, int message, int cell);
+    void RefreshCells(const std::vector<int>& cells);
+    void UpdateScrollBar();
+    void OnPaint(wxPaintEvent&);
+    void OnSize(wxSizeEvent&);
+    void OnLeftDown(wxMouseEvent&);
+    void OnLeftUp(wxMouseEvent&);
+    void OnDoubleClick(wxMouseEvent&);
+    void OnMotion(wxMouseEvent&);
+    void OnCaptureLost(wxMouseCaptureLostEvent&);
+    void OnScroll(wxScrollWinEvent&);
+
+    CharGridLogic m_logic;
+    std::vector<std::string> m_texts;
+    std::wstring m_fontName = L"Webdings";
+    std::unique_ptr<CharCodeMap> m_charMap;
+};
