@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/shapes/ShapePasses.h"
+#include "platform/Archive.h"
 
 using Gdiplus::GraphicsPath;
 using Gdiplus::PointF;
@@ -90,10 +91,12 @@ std::unique_ptr<Gdiplus::Pen> GuidePen(Gdiplus::Color color) {
     return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(kGuideStyle, color, 0, 0));
 }
 
-void DrawSquareGuide(Gdiplus::Graphics* g, const RectF& r, const Gdiplus::Pen* falling, const Gdiplus::Pen* square) {
+void DrawSquareGuide(Gdiplus::Graphics* g, const RectF& r, Gdiplus::Color line) {
+    auto falling = GuidePen(Gdiplus::Color(kGuideAlpha, line.GetR(), line.GetG(), 0));
+    auto square = GuidePen(Gdiplus::Color(kGuideAlpha, 200, line.GetG(), line.GetB()));
     if (square && std::trunc(r.Width) == std::trunc(r.Height))
-        g->DrawLine(square, r.X, r.Y + r.Height, r.X + r.Width, r.Y);
-    if (falling) g->DrawLine(falling, r.X, r.Y, r.X + r.Width + kGuideReach, r.Y + r.Width + kGuideReach);
+        g->DrawLine(square.get(), r.X, r.Y + r.Height, r.X + r.Width, r.Y);
+    if (falling) g->DrawLine(falling.get(), r.X, r.Y, r.X + r.Width + kGuideReach, r.Y + r.Width + kGuideReach);
 }
 
 void DrawMarksAt(const CDrawObj& o, Gdiplus::Graphics* g, std::initializer_list<int> handles, int mode) {
@@ -154,6 +157,40 @@ bool SnapToCorner(const std::vector<PointF>& points, PointF& pt, float reach) {
 std::vector<PointF> FlatPoints(GraphicsPath& path, const Gdiplus::Matrix& world, float flatness) {
     path.Flatten(&world, flatness);
     return path.Points();
+}
+
+PointF CornerHandlePoint(const CDrawObj& o, float cw, float ch) {
+    const RectF r = Normalized(o.m_rcBound);
+    PointF p(r.X + r.Width - cw * 0.5f, r.Y + r.Height - ch * 0.5f);
+    o.TransformPoint(p);
+    return p;
+}
+
+bool DragCornerHandle(const CDrawObj& o, const PointF& pt, float& cw, float& ch) {
+    PointF p = pt;
+    if (!o.InverseTransformPoint(p)) return false;
+    const RectF r = Normalized(o.m_rcBound);
+    const float right = r.X + r.Width, bottom = r.Y + r.Height;
+    if (p.X > right - 1) p.X = right - 1;
+    else if (p.X < r.X + r.Width * 0.5f) p.X = r.X + r.Width * 0.5f;
+    if (p.Y > bottom - 1) p.Y = bottom - 1;
+    else if (p.Y < r.Y + r.Height * 0.5f) p.Y = r.Y + r.Height * 0.5f;
+    cw = 2 * (right - p.X);
+    ch = 2 * (bottom - p.Y);
+    return true;
+}
+
+void SerializeCorners(CArchive& ar, float& cw, float& ch) {
+    if (ar.IsStoring()) {
+        ar << cw << ch;
+        return;
+    }
+    float w = 0, h = 0;
+    ar >> w >> h;
+    if (!std::isfinite(w) || !std::isfinite(h))
+        throw CArchiveException(CArchiveException::badFormat, "rounded figure: corner is not a finite number");
+    cw = w;
+    ch = h;
 }
 
 float OutlineReach(const CDrawObj& o) { return o.m_line.GetLineWidth() + 0.5f * o.m_fPickDistance; }

@@ -44,11 +44,11 @@ void DrawShadowPass(CDrawObj& o, Gdiplus::Graphics* g, Gdiplus::GraphicsPath* pa
 
 // The dashed guide pen of the drag feedback (width 0, flat caps).
 std::unique_ptr<Gdiplus::Pen> GuidePen(Gdiplus::Color color);
-// The square guide of a box figure being dragged (r normalised): the 45-degree line from the top
-// left that runs 20 units beyond the square of side r.width, with 'falling'; and, when the truncated
-// width equals the truncated height, the rising diagonal with 'square'.
-void DrawSquareGuide(Gdiplus::Graphics* g, const Gdiplus::RectF& r, const Gdiplus::Pen* falling,
-                     const Gdiplus::Pen* square);
+// The square guide of a box figure being dragged (r normalised), in dashed pens of alpha 100 tinted
+// by the line colour: the 45-degree line from the top left that runs 20 units beyond the square of
+// side r.width (red and green of the line, no blue); and, when the truncated width equals the
+// truncated height, the rising diagonal (red 200, green and blue of the line).
+void DrawSquareGuide(Gdiplus::Graphics* g, const Gdiplus::RectF& r, Gdiplus::Color line);
 
 // Small crosses at the given handles (world positions of GetHandle in 'mode') while marks are shown.
 void DrawMarksAt(const CDrawObj& o, Gdiplus::Graphics* g, std::initializer_list<int> handles, int mode);
@@ -66,6 +66,17 @@ bool SnapToSides(const CDrawObj& o, const std::vector<Gdiplus::PointF>& ends, Gd
 bool SnapToCorner(const std::vector<Gdiplus::PointF>& points, Gdiplus::PointF& pt, float reach);
 // The points of 'path' flattened through 'world'.
 std::vector<Gdiplus::PointF> FlatPoints(Gdiplus::GraphicsPath& path, const Gdiplus::Matrix& world, float flatness);
+
+// The corner handle of the rounded figures (world): (right - cw/2, bottom - ch/2) of the normalised
+// bounds, the stored corner values taken unclamped.
+Gdiplus::PointF CornerHandlePoint(const CDrawObj& o, float cw, float ch);
+// Drags the corner handle to 'pt' (world): the point, in the figure's frame, is held between the
+// middle of the normalised bounds and one unit inside their bottom-right corner, and the corner
+// ellipse becomes twice its distance from that corner. False (nothing changed) when the world matrix
+// cannot be inverted.
+bool DragCornerHandle(const CDrawObj& o, const Gdiplus::PointF& pt, float& cw, float& ch);
+// The two corner floats of a record; loading refuses a value that is not a finite number.
+void SerializeCorners(CArchive& ar, float& cw, float& ch);
 
 // The line width plus half the pick distance: how far from the outline a point still hits it.
 float OutlineReach(const CDrawObj& o);

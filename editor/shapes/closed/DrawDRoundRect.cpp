@@ -31,16 +31,7 @@ CDrawDRoundRect::~CDrawDRoundRect() = default;
 void CDrawDRoundRect::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
     SerializeOutline(ar);
-    if (ar.IsStoring()) {
-        ar << m_fCornerWidth << m_fCornerHeight;
-    } else {
-        float w = 0, h = 0;
-        ar >> w >> h;
-        if (!std::isfinite(w) || !std::isfinite(h))
-            throw CArchiveException(CArchiveException::badFormat, "double rounded rectangle: corner is not a finite number");
-        m_fCornerWidth = w;
-        m_fCornerHeight = h;
-    }
+    SerializeCorners(ar, m_fCornerWidth, m_fCornerHeight);
     SerializeInner(ar);
 }
 
@@ -65,10 +56,7 @@ void CDrawDRoundRect::OnCreationLayout() {
 
 PointF CDrawDRoundRect::GetHandle(int n, int mode) const {
     if (n != kCornerHandle || mode == 1 || mode == 3) return CDrawRingShape::GetHandle(n, mode);
-    const RectF r = Normalized(m_rcBound);
-    PointF p(r.X + r.Width - m_fCornerWidth * 0.5f, r.Y + r.Height - m_fCornerHeight * 0.5f);
-    TransformPoint(p);
-    return p;
+    return CornerHandlePoint(*this, m_fCornerWidth, m_fCornerHeight);
 }
 
 CursorSlot CDrawDRoundRect::GetHandleCursor(int n, int mode) const {
@@ -79,17 +67,7 @@ CursorSlot CDrawDRoundRect::GetHandleCursor(int n, int mode) const {
 int CDrawDRoundRect::MoveHandleTo(int n, const PointF& pt, int mode) {
     if (mode == 3) return CDrawObj::MoveHandleTo(n, pt, mode);
     if (n != kCornerHandle) return CDrawRingShape::MoveHandleTo(n, pt, mode);
-    PointF p = pt;
-    if (!InverseTransformPoint(p)) return 0;
-    const RectF r = Normalized(m_rcBound);
-    const float right = r.X + r.Width, bottom = r.Y + r.Height;
-    if (p.X > right - 1) p.X = right - 1;
-    else if (p.X < r.X + r.Width * 0.5f) p.X = r.X + r.Width * 0.5f;
-    if (p.Y > bottom - 1) p.Y = bottom - 1;
-    else if (p.Y < r.Y + r.Height * 0.5f) p.Y = r.Y + r.Height * 0.5f;
-    m_fCornerWidth = 2 * (right - p.X);
-    m_fCornerHeight = 2 * (bottom - p.Y);
-    return 1;
+    return DragCornerHandle(*this, pt, m_fCornerWidth, m_fCornerHeight) ? 1 : 0;
 }
 
 int CDrawDRoundRect::RecalcPath() {

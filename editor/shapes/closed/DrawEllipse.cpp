@@ -113,11 +113,6 @@ void CDrawEllipse::DrawOutlineOnly(Gdiplus::Graphics* g) {
 
     // The guides, in a container of their own inside the figure's frame.
     const auto state = g->BeginContainer();
-    const Gdiplus::Color c = m_line.GetLineColor();
-    auto falling = GuidePen(Gdiplus::Color(kGuideAlpha, c.GetR(), c.GetG(), 0));
-    auto square = GuidePen(Gdiplus::Color(kGuideAlpha, 200, c.GetG(), c.GetB()));
-    if (falling) falling->SetLineJoin(Gdiplus::LineJoinRound);
-    if (square) square->SetLineJoin(Gdiplus::LineJoinRound);
-    DrawSquareGuide(g, Normalized(GetPosition()), falling.get(), square.get());
+    DrawSquareGuide(g, Normalized(GetPosition()), m_line.GetLineColor());
     g->EndContainer(state);
 }

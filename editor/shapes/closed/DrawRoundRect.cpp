@@ -31,16 +31,7 @@ CDrawRoundRect::~CDrawRoundRect() = default;
 
 void CDrawRoundRect::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << m_fCornerWidth << m_fCornerHeight;
-        return;
-    }
-    float w = 0, h = 0;
-    ar >> w >> h;
-    if (!std::isfinite(w) || !std::isfinite(h))
-        throw CArchiveException(CArchiveException::badFormat, "rounded rectangle: corner is not a finite number");
-    m_fCornerWidth = w;
-    m_fCornerHeight = h;
+    SerializeCorners(ar, m_fCornerWidth, m_fCornerHeight);
 }
 
 CDrawObj* CDrawRoundRect::Clone(CDrawObj* owner, int copyGuid) const {
@@ -74,10 +65,7 @@ int CDrawRoundRect::GetHandleCount(int /*mode*/) const { return kCornerHandle; }
 
 PointF CDrawRoundRect::GetHandle(int n, int mode) const {
     if (n != kCornerHandle) return CDrawShape::GetHandle(n, mode);
-    const RectF r = Normalized(m_rcBound);
-    PointF p(r.X + r.Width - m_fCornerWidth * 0.5f, r.Y + r.Height - m_fCornerHeight * 0.5f);
-    TransformPoint(p);
-    return p;
+    return CornerHandlePoint(*this, m_fCornerWidth, m_fCornerHeight);
 }
 
 CursorSlot CDrawRoundRect::GetHandleCursor(int n, int mode) const {
@@ -102,17 +90,7 @@ void CDrawRoundRect::DrawTracker(CDC* dc, int mode) {
 
 int CDrawRoundRect::MoveHandleTo(int n, const PointF& pt, int mode) {
     if (n != kCornerHandle) return CDrawShape::MoveHandleTo(n, pt, mode);
-    PointF p = pt;
-    if (!InverseTransformPoint(p)) return 0;
-    const RectF r = Normalized(m_rcBound);
-    const float right = r.X + r.Width, bottom = r.Y + r.Height;
-    if (p.X > right - 1) p.X = right - 1;
-    else if (p.X < r.X + r.Width * 0.5f) p.X = r.X + r.Width * 0.5f;
-    if (p.Y > bottom - 1) p.Y = bottom - 1;
-    else if (p.Y < r.Y + r.Height * 0.5f) p.Y = r.Y + r.Height * 0.5f;
-    m_fCornerWidth = 2 * (right - p.X);
-    m_fCornerHeight = 2 * (bottom - p.Y);
-    return 1;
+    return DragCornerHandle(*this, pt, m_fCornerWidth, m_fCornerHeight) ? 1 : 0;
 }
 
 // --- outline -----------------------------------------------------------------------------------------
@@ -162,8 +140,5 @@ void CDrawRoundRect::DrawOutlineOnly(Gdiplus::Graphics* g) {
         g->MultiplyTransform(&m_matShadow);
         DrawPathPen(g, BuildOutline().get());
     }
-    const Gdiplus::Color c = m_line.GetLineColor();
-    auto falling = GuidePen(Gdiplus::Color(kGuideAlpha, c.GetR(), c.GetG(), 0));
-    auto square = GuidePen(Gdiplus::Color(kGuideAlpha, 200, c.GetG(), c.GetB()));
-    DrawSquareGuide(g, Normalized(m_rcBound), falling.get(), square.get());
+    DrawSquareGuide(g, Normalized(m_rcBound), m_line.GetLineColor());
 }
