@@ -7,6 +7,7 @@
 
 #include "../../model/DrawDocTestUtil.h"
 #include "../ShapeTestUtil.h"
+#include "ClosedShapeTestUtil.h"
 #include "editor/shapes/closed/DrawDEllipse.h"
 #include "editor/shapes/closed/DrawDRoundRect.h"
 #include "editor/shapes/closed/DrawEllipse.h"
@@ -28,11 +29,7 @@ protected:
             for (int x = 0; x < 260; ++x) pixels.push_back(pic.At(x, y));
         return pixels;
     }
-    // Laid out as the rectangle tool does: a 1 x 1 box at the corner, handle 1 dragged to the other.
-    static void Drag(CDrawObj& o, RectF rc) {
-        o.SetBoundRect(RectF(rc.X, rc.Y, 1, 1));
-        o.MoveHandleTo(1, PointF(rc.X + rc.Width, rc.Y + rc.Height), 1);
-    }
+    static void Drag(CDrawObj& o, RectF rc) { ClosedShapeTest::DragOut(o, rc); }
 };
 
 }  // namespace

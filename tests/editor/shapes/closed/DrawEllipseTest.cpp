@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../ShapeTestUtil.h"
+#include "ClosedShapeTestUtil.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawEllipse.h"
@@ -13,15 +14,7 @@ using namespace ShapeTest;
 
 namespace {
 
-// An ellipse as the rectangle tool leaves it: laid out on 'rc', placed and rebuilt.
-std::unique_ptr<CDrawEllipse> Laid(CCanvas& layer, RectF rc) {
-    auto e = std::make_unique<CDrawEllipse>(&layer);
-    e->SetBoundRect(RectF(rc.X, rc.Y, 1, 1));
-    e->MoveHandleTo(1, PointF(rc.X + rc.Width, rc.Y + rc.Height), 1);
-    e->m_bPlaced = 1;
-    e->RecalcPath();
-    return e;
-}
+std::unique_ptr<CDrawEllipse> Laid(CCanvas& layer, RectF rc) { return ClosedShapeTest::Dragged<CDrawEllipse>(layer, rc); }
 
 // Ink in the box (inclusive).
 int InkIn(const Picture& pic, int x0, int y0, int x1, int y1) {

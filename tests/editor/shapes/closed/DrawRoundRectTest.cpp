@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../ShapeTestUtil.h"
+#include "ClosedShapeTestUtil.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawRoundRect.h"
@@ -14,11 +15,7 @@ using namespace ShapeTest;
 namespace {
 
 std::unique_ptr<CDrawRoundRect> Laid(CCanvas& layer, RectF rc) {
-    auto r = std::make_unique<CDrawRoundRect>(&layer);
-    r->SetBoundRect(RectF(rc.X, rc.Y, 1, 1));
-    r->MoveHandleTo(1, PointF(rc.X + rc.Width, rc.Y + rc.Height), 1);
-    r->m_bPlaced = 1;
-    return r;
+    return ClosedShapeTest::Dragged<CDrawRoundRect>(layer, rc);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../ShapeTestUtil.h"
+#include "ClosedShapeTestUtil.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawDEllipse.h"
@@ -15,16 +16,8 @@ using namespace ShapeTest;
 
 namespace {
 
-// A ring drawn as the rectangle tool draws it: a 1 x 1 box at (x, y), handle 1 dragged to the far
-// corner, then placed by the layer.
-template <class T> std::unique_ptr<T> Drawn(CCanvas& layer, RectF rc) {
-    auto r = std::make_unique<T>(&layer);
-    r->SetBoundRect(RectF(rc.X, rc.Y, 1, 1));
-    EXPECT_EQ(r->MoveHandleTo(1, PointF(rc.X + rc.Width, rc.Y + rc.Height), 1), 1);
-    r->m_bPlaced = 1;
-    r->RecalcPath();
-    return r;
-}
+using ClosedShapeTest::Dragged;
+template <class T> std::unique_ptr<T> Drawn(CCanvas& layer, RectF rc) { return Dragged<T>(layer, rc); }
 
 std::vector<uint8_t> F32(float f) {
     std::vector<uint8_t> b;
