@@ -1,6 +1,7 @@
 // The double rounded rectangle and the double ellipse: what they share and where they differ.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "../ShapeTestUtil.h"
@@ -223,5 +224,25 @@ TEST(RingShapes, RecordsByteForByte) {
         EXPECT_EQ(Stored(*loaded), bytes);
         std::unique_ptr<CDrawObj> copy(c.shape->Clone(&layer, 1));
         EXPECT_EQ(Stored(*copy), bytes);
+    }
+}
+
+TEST(RingShapes, NonFiniteInnerBoxOrCornersFailTheLoad) {
+    CCanvas layer;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto d = Drawn<CDrawDRoundRect>(layer, RectF(0, 0, 50, 50));
+    auto e = Drawn<CDrawDEllipse>(layer, RectF(0, 0, 50, 50));
+    d->m_fCornerHeight = std::numeric_limits<float>::infinity();
+    e->m_rcInner.Width = nan;
+    for (CDrawRingShape* s : {static_cast<CDrawRingShape*>(d.get()), static_cast<CDrawRingShape*>(e.get())}) {
+        SCOPED_TRACE(s->GetRuntimeClass());
+        CArchive in(Stored(*s));
+        std::unique_ptr<CDrawObj> loaded = ObjectKindFactory::Create(s->m_nObjectKind, &layer);
+        try {
+            loaded->Serialize(in);
+            ADD_FAILURE() << "loaded";
+        } catch (const CArchiveException& ex) {
+            EXPECT_EQ(ex.m_cause, CArchiveException::badFormat);
+        }
     }
 }
