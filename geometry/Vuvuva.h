@@ -1,6 +1,7 @@
 #pragma once
 // The Vuvuva geometry library: 2-D points and vectors, lines, segments, circles and arcs, contours of
-// segments and arcs with their archive form, polyline simplification, and cell grids.
+// segments and arcs with their archive form, polyline simplification, cell grids, the numeric matrix,
+// NURBS curves and the tokenizer.
 //
 // Conventions, everywhere in the library:
 // - Coordinates are doubles in page units (one unit is one pixel at zoom 1); y grows DOWNWARDS.
@@ -18,5 +19,8 @@
 #include "geometry/Bound.h"
 #include "geometry/DPHull.h"
 #include "geometry/Edge2D.h"
+#include "geometry/MTokenizer.h"
+#include "geometry/Matrix.h"
+#include "geometry/NurbsCurve.h"
 #include "geometry/Vuvuva2D.h"
 #include "geometry/VuvuvaTolerance.h"

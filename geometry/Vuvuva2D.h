@@ -3,6 +3,7 @@
 #include "platform/FrameworkTypes.h"
 
 class CArchive;
+class CMatrix;
 
 namespace RazevoVari {
 
@@ -59,6 +60,11 @@ public:
 
     // Marks the point with a small square; mode 1 draws it with a red pen.
     void Draw(GdiDevice* dc, int mode) const;
+
+    // Viewing and moving a point through a matrix: kept in the library's interface, they do nothing.
+    void Get2DView(double, double, double) {}
+    void Get2DView(CMatrix*) {}
+    void Move(CMatrix*) {}
 };
 
 // Truncation toward zero of a page coordinate to an integer, clamped to the int range (NaN gives 0).

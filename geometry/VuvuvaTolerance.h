@@ -5,6 +5,9 @@ namespace RazevoVari {
 
 // Parallel lines, points on a curve, angles within a range, position along a segment.
 inline constexpr double kEpsilon = 1e-10;
+// NURBS curves: a parameter and a knot (or two knots) within this are the same; two VuvuvaX
+// vectors closer than this are equal, and a shorter vector is not made a unit vector.
+inline constexpr double kKnotEpsilon = 1e-10;
 // Two points are the same point when their distance is at most this (operator==). Circle and arc
 // construction also rejects two points whose SQUARED distance is below it.
 inline constexpr double kSamePoint = 1e-20;

@@ -74,8 +74,12 @@ public:
 private:
     Error ReadSector(uint32_t index, std::string& out) const;
     Error Chain(uint32_t start, const std::vector<uint32_t>& table, size_t limit, std::vector<uint32_t>& chain) const;
-    Error ReadChain(uint32_t start, std::string& out) const;
-    Error ReadStreamData(uint32_t start, uint64_t size, std::string& out) const;
+    Error ReadChain(uint32_t start, std::string& out);
+    Error ReadStreamData(uint32_t start, uint64_t size, std::string& out);
+    // Marks sectors as taken; one that is taken already (by another chain, the directory, the
+    // FAT or the DIFAT) makes the file damaged. So no byte of the file is read as two things and
+    // the streams together never hold more than the file does.
+    static Error Claim(const std::vector<uint32_t>& sectors, std::vector<bool>& taken);
 
     std::string_view m_bytes;
     size_t m_sectorSize = 512;
@@ -84,7 +88,17 @@ private:
     std::vector<uint32_t> m_fat;
     std::vector<uint32_t> m_miniFat;
     std::string m_miniStream;
+    std::vector<bool> m_taken;      // per sector
+    std::vector<bool> m_miniTaken;  // per mini sector
 };
+
+Error Reader::Claim(const std::vector<uint32_t>& sectors, std::vector<bool>& taken) {
+    for (uint32_t s : sectors) {
+        if (s >= taken.size() || taken[s]) return Error::DocFileCorrupt;
+        taken[s] = true;
+    }
+    return Error::None;
+}
 
 Error Reader::ReadSector(uint32_t index, std::string& out) const {
     if (index >= m_sectorCount) return Error::DocFileCorrupt;
@@ -109,9 +123,10 @@ Error Reader::Chain(uint32_t start, const std::vector<uint32_t>& table, size_t l
     return Error::None;
 }
 
-Error Reader::ReadChain(uint32_t start, std::string& out) const {
+Error Reader::ReadChain(uint32_t start, std::string& out) {
     std::vector<uint32_t> chain;
     if (Error e = Chain(start, m_fat, m_sectorCount, chain); e != Error::None) return e;
+    if (Error e = Claim(chain, m_taken); e != Error::None) return e;
     out.clear();
     out.reserve(chain.size() * m_sectorSize);
     for (uint32_t s : chain)
@@ -119,7 +134,7 @@ Error Reader::ReadChain(uint32_t start, std::string& out) const {
     return Error::None;
 }
 
-Error Reader::ReadStreamData(uint32_t start, uint64_t size, std::string& out) const {
+Error Reader::ReadStreamData(uint32_t start, uint64_t size, std::string& out) {
     out.clear();
     if (size == 0) return Error::None;
     if (size < kMiniStreamCutoff) {
@@ -127,6 +142,7 @@ Error Reader::ReadStreamData(uint32_t start, uint64_t size, std::string& out) co
         size_t miniSectors = m_miniStream.size() / kMiniSectorSize;
         if (Error e = Chain(start, m_miniFat, miniSectors, chain); e != Error::None) return e;
         if (chain.size() * kMiniSectorSize < size) return Error::DocFileCorrupt;
+        if (Error e = Claim(chain, m_miniTaken); e != Error::None) return e;
         out.reserve(chain.size() * kMiniSectorSize);
         for (uint32_t s : chain) out.append(m_miniStream, s * kMiniSectorSize, kMiniSectorSize);
     } else {
@@ -155,6 +171,7 @@ Error Reader::Decode(std::shared_ptr<Node>& root) {
     if (m_bytes.size() < m_sectorSize) return Error::InvalidHeader;
     m_sectorCount = (m_bytes.size() - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
     if (m_sectorCount > kMaxRegSect) return Error::DocFileCorrupt;
+    m_taken.assign(m_sectorCount, false);
 
     // The FAT's own sectors: the first 109 in the header, the rest in the DIFAT sector chain.
     uint32_t fatSectorCount = Get32(h + 44);
@@ -168,10 +185,12 @@ Error Reader::Decode(std::shared_ptr<Node>& root) {
         if (difat == kEndOfChain || difat == kFreeSect || steps > m_sectorCount) return Error::DocFileCorrupt;
         std::string sector;
         if (Error e = ReadSector(difat, sector); e != Error::None) return e;
+        if (Error e = Claim({difat}, m_taken); e != Error::None) return e;
         const auto* p = reinterpret_cast<const uint8_t*>(sector.data());
         for (size_t i = 0; i < perDifat && fatSectors.size() < fatSectorCount; ++i) fatSectors.push_back(Get32(p + 4 * i));
         difat = Get32(p + 4 * perDifat);
     }
+    if (Error e = Claim(fatSectors, m_taken); e != Error::None) return e;
     std::string fatBytes;
     for (uint32_t s : fatSectors)
         if (Error e = ReadSector(s, fatBytes); e != Error::None) return e;
@@ -200,6 +219,7 @@ Error Reader::Decode(std::shared_ptr<Node>& root) {
         if (m_miniStream.size() < miniStreamSize) return Error::DocFileCorrupt;
         m_miniStream.resize(static_cast<size_t>(miniStreamSize));
     }
+    m_miniTaken.assign(m_miniStream.size() / kMiniSectorSize, false);
 
     auto makeNode = [&](const uint8_t* e, ElementType type) {
         auto node = std::make_shared<Node>();
@@ -311,8 +331,17 @@ int CompareNames(std::u16string_view a, std::u16string_view b) {
 
 bool IsValidName(std::u16string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char16_t c) { return c == u'/' || c == u'\\' || c == u':' || c == u'!' || c == 0; });
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'!' || c == 0) return false;
+        // Surrogates only in pairs: a lone one has no text form, so the element could not be named.
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
+            ++i;
+        }
+    }
+    return true;
 }
 
 Error DecodeCompoundFile(std::string_view bytes, std::shared_ptr<Node>& root) {

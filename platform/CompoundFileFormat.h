@@ -68,10 +68,13 @@ struct Node {
 // after upper-casing. Zero means the same element name (names are case-insensitive).
 int CompareNames(std::u16string_view a, std::u16string_view b);
 
-// True when 'name' can name an element: 1 to 31 code units, none of them / \ : ! or NUL.
+// True when 'name' can name an element: 1 to 31 code units, none of them / \ : ! or NUL, and
+// surrogates only in pairs.
 bool IsValidName(std::u16string_view name);
 
-// Parses a whole file. On success 'root' holds the tree (its type is Root).
+// Parses a whole file. On success 'root' holds the tree (its type is Root). A sector that two
+// chains share (or a chain and the directory, the FAT or the DIFAT), and an element name that is
+// not valid, make the file DocFileCorrupt.
 Error DecodeCompoundFile(std::string_view bytes, std::shared_ptr<Node>& root);
 
 // Serialises the tree below 'root' into a complete file.

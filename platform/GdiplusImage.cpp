@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/GdiplusDetail.h"
+#include "platform/PictureCodec.h"
 
 namespace Gdiplus {
 
@@ -23,6 +24,7 @@ namespace {
 
 // wxImage's handlers are registered on first use, so the layer works without a running program.
 // (The BMP handler normally comes with wx's start-up, which a program without a GUI may not run.)
+// They only encode our own pictures; decoding goes through PictureCodec.
 void EnsureHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
@@ -248,46 +250,46 @@ UINT Image::GetWidth() const { return m_surface ? UINT(cairo_image_surface_get_w
 UINT Image::GetHeight() const { return m_surface ? UINT(cairo_image_surface_get_height(m_surface)) : 0; }
 
 Status Image::LoadFromMemory(const void* data, size_t size) {
-    EnsureHandlers();
     if (m_surface) {
         cairo_surface_destroy(m_surface);
         m_surface = nullptr;
     }
     if (!data || size == 0) return m_lastStatus = InvalidParameter;
-    wxImage img;
-    {
-        wxLogNull quiet;
-        wxMemoryInputStream in(data, size);
-        if (!img.LoadFile(in, wxBITMAP_TYPE_ANY) || !img.IsOk()) return m_lastStatus = UnknownImageFormat;
-    }
-    const int w = img.GetWidth(), h = img.GetHeight();
-    m_surface = NewSurface(w, h);
-    if (!m_surface) return m_lastStatus = OutOfMemory;
-    const unsigned char* rgb = img.GetData();
-    const unsigned char* alpha = img.HasAlpha() ? img.GetAlpha() : nullptr;
-    const bool mask = img.HasMask();
-    const unsigned char mr = mask ? img.GetMaskRed() : 0, mg = mask ? img.GetMaskGreen() : 0,
-                        mb = mask ? img.GetMaskBlue() : 0;
-    cairo_surface_flush(m_surface);
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = Row(m_surface, y);
-        for (int x = 0; x < w; ++x) {
-            size_t i = size_t(y) * w + x;
-            uint32_t r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
-            uint32_t a = alpha ? alpha[i] : 255;
-            if (mask && r == mr && g == mg && b == mb) a = 0;
-            row[x] = Premultiply((a << 24) | (r << 16) | (g << 8) | b);
+    // Our own decoders, never the toolkit's image handlers: the bytes come from outside.
+    cairo_surface_t* surface = nullptr;
+    auto allocate = [&surface](uint32_t w, uint32_t h, size_t& stride) -> uint32_t* {
+        surface = NewSurface(int(w), int(h));
+        if (!surface) return nullptr;
+        cairo_surface_flush(surface);
+        stride = size_t(cairo_image_surface_get_stride(surface)) / 4;
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    };
+    const PictureCodec::Result r = PictureCodec::Decode(static_cast<const uint8_t*>(data), size, allocate);
+    if (r != PictureCodec::Result::Ok) {
+        if (surface) cairo_surface_destroy(surface);
+        switch (r) {
+        case PictureCodec::Result::UnknownFormat: return m_lastStatus = UnknownImageFormat;
+        case PictureCodec::Result::TooLarge:
+        case PictureCodec::Result::OutOfMemory: return m_lastStatus = OutOfMemory;
+        default: return m_lastStatus = InvalidParameter;
         }
     }
-    cairo_surface_mark_dirty(m_surface);
+    cairo_surface_mark_dirty(surface);
+    m_surface = surface;
     return m_lastStatus = Ok;
 }
 
 Status Image::LoadFromFile(const std::string& utf8Path) {
-    std::ifstream f(utf8Path, std::ios::binary);
+    std::ifstream f(utf8Path, std::ios::binary | std::ios::ate);
     if (!f) return m_lastStatus = FileNotFound;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return m_lastStatus = UnknownImageFormat;
+    // A picture file larger than this holds more than any picture we would decode.
+    constexpr std::streamoff kMaxFileBytes = std::streamoff(1) << 30;
+    const std::streamoff length = f.tellg();
+    if (length <= 0) return m_lastStatus = UnknownImageFormat;
+    if (length > kMaxFileBytes) return m_lastStatus = OutOfMemory;
+    std::vector<char> bytes(static_cast<size_t>(length));
+    f.seekg(0);
+    if (!f.read(bytes.data(), length)) return m_lastStatus = Win32Error;
     return LoadFromMemory(bytes.data(), bytes.size());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Images: Bitmap holds 32-bit ARGB pixels (straight alpha as seen through GetPixel/LockBits), loaded
 // from and saved to files or memory as BMP, PNG, JPEG (with a quality), GIF, TIFF and ICO.
+// Loading goes through PictureCodec (the format by signature, the size checked against its pixel
+// cap before allocation); saving uses the toolkit's encoders on our own pixels.
 // A load failure gives a bitmap whose GetLastStatus() is not Ok and whose size is 0 x 0.
 #include <cstddef>
 #include <string>

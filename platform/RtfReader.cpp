@@ -297,6 +297,8 @@ private:
         if (m_pending.empty()) return;
         std::string text = CodePageToUtf8(CurrentCodePage(), m_pending);
         m_pending.clear();
+        // A NUL byte (\'00) is no character of a text or a face name; the writer could not keep it.
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
         FlushSurrogate();
         if (m_state.dest == Dest::FontTable) {
             m_entry.name += text;

@@ -34,10 +34,7 @@ public:
         std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang2052{\\fonttbl";
         for (size_t i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(m_fonts[i].second) + ' ';
-            std::string name;
-            for (char c : m_fonts[i].first)
-                if (c != ';') name.push_back(c);
-            WriteText(out, name, m_fonts[i].second);
+            WriteFaceName(out, m_fonts[i].first, m_fonts[i].second);
             out += ";}";
         }
         out += "}\r\n";
@@ -177,6 +174,24 @@ private:
             }
             WriteUnicode(out, cp);
         }
+    }
+
+    // A face name in the font table: ';' would end the entry and control words such as \tab mean
+    // nothing there, so both go as \'hh bytes, which the reader takes as the name's own.
+    static void WriteFaceName(std::string& out, const std::string& name, int charset) {
+        std::string plain;
+        for (char c : name) {
+            if (c != ';' && static_cast<unsigned char>(c) >= 0x20) {
+                plain.push_back(c);
+                continue;
+            }
+            WriteText(out, plain, charset);
+            plain.clear();
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<unsigned char>(c));
+            out += hex;
+        }
+        WriteText(out, plain, charset);
     }
 
     const Document& m_doc;

@@ -24,8 +24,13 @@ public:
     // TextureStyle, Trans, a no-picture flag (1 without a picture); with a picture a 4-byte byte
     // count and that many bytes of JPEG. Loading a record without a picture leaves the held picture
     // as it is; loading one with a picture replaces it. A byte count larger than the rest of the
-    // input raises CArchiveException (badFormat).
+    // input raises CArchiveException (badFormat). Stored bytes that are refused as a picture (no
+    // format we read, damaged, or over the decoders' pixel cap) load as no picture, and the rest of
+    // the input is read on as usual.
     void Serialize(CArchive& ar);
+    // How many stored pictures loading has refused on this thread so far: a loader compares the
+    // count before and after to tell the user once.
+    static unsigned RefusedPictureCount();
 
     int GetTextureStyle() const { return m_TextureStyle; }
     void SetTextureStyle(int v) { m_TextureStyle = v; }

@@ -12,6 +12,7 @@
 
 #include <wx/filename.h>
 
+#include "attributes/records/TextureStruct.h"
 #include "controls/StorageFile.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DocServices.h"
@@ -325,6 +326,7 @@ bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
     }
     PageSetup setup;
     LayerList layers;
+    const unsigned refused = TextureStruct::RefusedPictureCount();
     try {
         ReadDrawingBody(*ar, setup, layers);
     } catch (const std::exception&) {
@@ -333,6 +335,8 @@ bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
         return false;
     }
     TakeOver(setup, layers);
+    if (TextureStruct::RefusedPictureCount() != refused)
+        GetDocServices().ShowMessage(kMsgPictureRefused);
     return true;
 }
 

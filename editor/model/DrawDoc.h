@@ -54,6 +54,8 @@ public:
     static constexpr const char* kMsgSaveFailed = "保存文件失败!";
     // Followed by the path the damaged recovery store was moved to.
     static constexpr const char* kMsgRecoveryStoreDamaged = "恢复数据文件已损坏，已新建恢复数据文件。损坏的文件已移至：";
+    // Shown once per load when stored pictures were refused (they load as no picture).
+    static constexpr const char* kMsgPictureRefused = "文件中有无法读取的图片，已按无图片载入。";
 
     static constexpr const char* kFileMagic = "ZEMBA_FILE";
     static constexpr const char* kFigureMagic = "ZEMBA_VUVUVA";

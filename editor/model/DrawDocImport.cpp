@@ -1,9 +1,12 @@
 // Import of figure data (a figure file or a stencil element) as a new group.
+#include <cmath>
 #include <exception>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "attributes/records/TextureStruct.h"
+#include "editor/model/DocServices.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawingView.h"
@@ -63,11 +66,29 @@ void RenewGuids(CDrawCombo& imported, CCanvas* layer) {
     }
 }
 
+// Figure coordinates beyond this are no drawing's: the centre and the move stay far from int's
+// limits.
+constexpr float kMaxCoordinate = 1 << 29;
+
+bool InRange(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool InRange(const Gdiplus::RectF& r) { return InRange(r.X) && InRange(r.Y) && InRange(r.Width) && InRange(r.Height); }
+
+// Every object's own bounds and world bounds are finite and within reach.
+bool AllInRange(CDrawCombo& group) {
+    std::vector<CDrawObj*> objects;
+    CollectTree(&group, objects);
+    for (const CDrawObj* obj : objects)
+        if (!InRange(obj->m_rcBound) || !InRange(obj->GetWorldBounds()))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, float x, float y,
                                                        const IDrawingView* view) {
     auto group = std::make_unique<CDrawCombo>();
+    const unsigned refused = TextureStruct::RefusedPictureCount();
     try {
         CArchive ar(path, CArchive::load);
         if (ar.ReadString() != kFigureMagic)
@@ -78,6 +99,11 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, 
         return nullptr;
     }
     group->RecalcPath();
+    // Bounds that are not finite or lie beyond any page make the data as broken as a cut-off file.
+    if (!AllInRange(*group) || !InRange(x) || !InRange(y))
+        return nullptr;
+    if (TextureStruct::RefusedPictureCount() != refused)
+        GetDocServices().ShowMessage(kMsgPictureRefused);
     RenewGuids(*group, m_pCurCanvas);
 
     // Centre the group on the drop point.

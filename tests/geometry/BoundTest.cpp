@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "RecordingDC.h"
+#include "TestHelpers.h"
 #include "geometry/Vuvuva.h"
 #include "platform/Archive.h"
 
@@ -12,24 +13,6 @@ using namespace RazevoVari;
 namespace {
 
 Vuvuva2D P(double x, double y) { return Vuvuva2D(x, y); }
-
-// The expected bytes of a record, written out by hand (little-endian).
-struct Bytes {
-    std::vector<uint8_t> b;
-    Bytes& I(int32_t v) {
-        uint8_t raw[4];
-        std::memcpy(raw, &v, 4);
-        b.insert(b.end(), raw, raw + 4);
-        return *this;
-    }
-    Bytes& D(double v) {
-        uint8_t raw[8];
-        std::memcpy(raw, &v, 8);
-        b.insert(b.end(), raw, raw + 8);
-        return *this;
-    }
-    Bytes& V(double x, double y) { return D(x).D(y); }
-};
 
 std::vector<uint8_t> Stored(Bound b) {
     CArchive ar;

@@ -89,4 +89,17 @@ TEST(Vuvuva2D, LengthAndDirectionChanges) {
     EXPECT_NEAR(v.y, 0, 1e-15);
 }
 
+TEST(Vuvuva2D, ViewingAndMovingThroughAMatrixLeaveThePoint) {
+    Vuvuva2D p(3, -4);
+    CMatrix shift;
+    shift.MakeUnitMatrix(3);
+    shift[0][2] = 10;
+    p.Move(&shift);
+    p.Get2DView(&shift);
+    p.Get2DView(1, 2, 3);
+    p.Move(nullptr);
+    EXPECT_EQ(p.x, 3);
+    EXPECT_EQ(p.y, -4);
+}
+
 }  // namespace

@@ -57,6 +57,9 @@ std::vector<Case> Inputs() {
          "a\tb\vc\xC2\xA0" "d\xE2\x80\x94{}\\\xC3\xA9\xE2\x80\x9C\xE2\x80\x9D"},
         {"empty", "{\\rtf1}", ""},
         {"empty paragraphs", "{\\rtf1\\ansi a\\par\\par\\b\\par}", "a\n\n"},
+        {"nul bytes in text and face names", "{\\rtf1\\ansi{\\fonttbl{\\f0 Ar\\'00ial;}}\\f0 a\\'00b\\par}", "ab"},
+        {"separators and tabs in a face name",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0 A\\'3bB\\'09C;}{\\f1\\fcharset134 \\'cb\\'ce\\'3b;}}\\f0 x\\f1 y\\par}", "xy"},
     };
 }
 
@@ -126,6 +129,15 @@ TEST(Rtf, ReadsFormats) {
 
     RtfReadResult zh = ReadRtf(Inputs()[0].rtf);
     EXPECT_EQ(zh.document.Paragraphs()[0].runs[0].format.szFaceName, kSongTi);
+}
+
+TEST(Rtf, FaceNamesKeepEveryCharacterTheReaderGives) {
+    RtfReadResult r = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 A\\'3bB\\'00;}}\\f0 x}");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.document.Paragraphs()[0].runs.size(), 1u);
+    EXPECT_EQ(r.document.Paragraphs()[0].runs[0].format.szFaceName, "A;B");
+    RtfReadResult back = ReadRtf(WriteRtf(r.document));
+    EXPECT_EQ(back.document.Paragraphs()[0].runs[0].format.szFaceName, "A;B");
 }
 
 TEST(Rtf, WritesTheSystemsEightBitForm) {

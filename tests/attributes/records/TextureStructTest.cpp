@@ -181,20 +181,22 @@ TEST(TextureRecord, BadPictureInput) {
         EXPECT_THROW(LoadInto(t, std::vector<uint8_t>(record.begin(), record.begin() + n)), CArchiveException);
     }
 
-    // Bytes that are no picture, and a picture header claiming 65535 x 65535 pixels, still give a
-    // picture object (reporting the failure) and are written back as they came.
+    // Bytes that are no picture, and a picture header claiming 65535 x 65535 pixels, are refused:
+    // the record loads as no picture (and is written back as one), the input after it is read on,
+    // and each refusal is counted once.
     std::vector<uint8_t> huge{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03,
-                              0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9};
+                              0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xDA, 0x00,
+                              0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0xFF, 0xD9};
     for (const auto& junk : {std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}, huge,
                              std::vector<uint8_t>{}}) {
         auto rec = Cat({Int(0), Int(255), Int(0), Int(static_cast<int32_t>(junk.size())), junk, Int(99)});
         TextureStruct t;
+        const unsigned refused = TextureStruct::RefusedPictureCount();
         EXPECT_EQ(LoadInto(t, rec), 4u);
-        std::unique_ptr<Bitmap> got(t.GetBitmap());
-        ASSERT_NE(got, nullptr);
-        EXPECT_NE(got->GetLastStatus(), Gdiplus::Ok);
-        rec.erase(rec.end() - 4, rec.end());
-        EXPECT_EQ(Store(t), rec);
+        EXPECT_EQ(TextureStruct::RefusedPictureCount(), refused + 1);
+        EXPECT_EQ(t.PeekBitmap(), nullptr);
+        EXPECT_EQ(t.GetBitmap(), nullptr);
+        EXPECT_EQ(Store(t), Cat({Int(0), Int(255), Int(1)}));
     }
 }
 

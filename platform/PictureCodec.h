@@ -1,0 +1,39 @@
+#pragma once
+// Decoding of pictures that come from outside (files, drawings, clipboard data): the format is
+// chosen by the bytes' signature alone, each format is read by a well-kept decoder called directly
+// (libpng, libjpeg-turbo, giflib, libtiff) or by our own bounded reader (BMP, ICO), and the size of
+// what will be allocated is read and checked against a pixel cap before any pixel memory is had.
+// The GUI toolkit's image handlers never see these bytes.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace PictureCodec {
+
+enum class Format { Unknown, Bmp, Png, Jpeg, Gif, Tiff, Ico };
+
+enum class Result {
+    Ok,
+    UnknownFormat,  // no signature we read
+    Damaged,        // the decoder gave up on the bytes
+    TooLarge,       // the picture (or a frame inside it) has more pixels than the cap
+    OutOfMemory,    // the pixel memory could not be had
+};
+
+// Largest picture decoded, in pixels (32-bit pixels: 128 MiB).
+inline constexpr uint64_t kDefaultMaxPixels = uint64_t(1) << 25;
+// Longest side decoded: the largest that a drawing surface takes.
+inline constexpr uint64_t kMaxSide = 32767;
+
+// The format named by the first bytes; Unknown for anything else.
+Format Identify(const uint8_t* data, size_t size);
+
+// Pixel memory for a width x height picture (both at least 1): rows top down, 'stride' pixels
+// apart. Null when it cannot be had.
+using Allocate = std::function<uint32_t*(uint32_t width, uint32_t height, size_t& stride)>;
+
+// Decodes the first picture in 'data' into premultiplied ARGB words (alpha in the top byte).
+// 'allocate' is called at most once, and only for a picture within 'maxPixels' and kMaxSide.
+Result Decode(const uint8_t* data, size_t size, const Allocate& allocate, uint64_t maxPixels = kDefaultMaxPixels);
+
+}  // namespace PictureCodec

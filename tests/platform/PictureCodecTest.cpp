@@ -1,0 +1,275 @@
+// Picture decoding of outside bytes: formats by signature, sizes checked before allocation, our
+// own BMP and icon reader, and the hostile inputs that the toolkit's handlers once took.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Gdiplus.h"
+#include "platform/PictureCodec.h"
+
+using PictureCodec::Result;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& b, uint32_t v) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+void PutBig32(Bytes& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+}
+Bytes Of(const char* text, size_t n) { return Bytes(text, text + n); }
+
+// A GIF whose logical screen is 1 x 1 and whose one frame claims 16000 x 16000.
+Bytes GifWithHugeFrame() {
+    Bytes b = Of("GIF89a", 6);
+    Put16(b, 1);
+    Put16(b, 1);
+    for (uint8_t v : {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF}) b.push_back(v);  // 2-colour table
+    b.push_back(0x2C);
+    Put16(b, 0);
+    Put16(b, 0);
+    Put16(b, 16000);
+    Put16(b, 16000);
+    b.push_back(0);
+    for (uint8_t v : {2, 2, 0x4C, 0x01, 0, 0x3B}) b.push_back(v);
+    return b;
+}
+
+// A 2 x 2 GIF: red, green / blue, transparent (index 3 under a graphics control extension).
+Bytes SmallGif() {
+    Bytes b = Of("GIF89a", 6);
+    Put16(b, 2);
+    Put16(b, 2);
+    for (uint8_t v : {0x81, 0, 0}) b.push_back(v);  // 4-colour global table
+    for (uint8_t v : {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0}) b.push_back(v);
+    for (uint8_t v : {0x21, 0xF9, 4, 1, 0, 0, 3, 0}) b.push_back(v);
+    b.push_back(0x2C);
+    for (int i = 0; i < 4; ++i) Put16(b, i < 2 ? 0 : 2);
+    b.push_back(0);
+    // LZW, minimum code size 2: clear(4) 0 1 2 3 end(5), 3-bit codes packed from the low bit.
+    for (uint8_t v : {2, 3, 0x44, 0x34, 0x05, 0x00, 0x3B}) b.push_back(v);
+    return b;
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// A PNG signature and IHDR that claim 100000 x 100000 pixels.
+Bytes PngWithHugeHeader() {
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PutBig32(b, 13);
+    for (char c : std::string("IHDR")) b.push_back(uint8_t(c));
+    PutBig32(b, 100000);
+    PutBig32(b, 100000);
+    for (uint8_t v : {8, 6, 0, 0, 0}) b.push_back(v);
+    PutBig32(b, Crc32(b.data() + 12, 17));
+    return b;
+}
+
+// A JPEG whose frame header claims 65000 x 65000.
+Bytes JpegWithHugeFrame() {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 8, 0xFD, 0xE8, 0xFD, 0xE8, 1, 1, 0x11, 0};
+    for (uint8_t v : {0xFF, 0xDA, 0, 8, 1, 1, 0, 0, 63, 0, 0xFF, 0xD9}) b.push_back(v);
+    return b;
+}
+
+// A BMP file: 'header' is the info header from its size field on; rows follow.
+Bytes Bmp(uint32_t headerSize, int32_t w, int32_t h, uint16_t bpp, uint32_t compression, const Bytes& table,
+          const Bytes& rows) {
+    Bytes b = {'B', 'M'};
+    const uint32_t offset = 14 + headerSize + uint32_t(table.size());
+    Put32(b, offset + uint32_t(rows.size()));
+    Put32(b, 0);
+    Put32(b, offset);
+    Put32(b, headerSize);
+    Put32(b, uint32_t(w));
+    Put32(b, uint32_t(h));
+    Put16(b, 1);
+    Put16(b, bpp);
+    Put32(b, compression);
+    while (b.size() < 14 + headerSize) b.push_back(0);
+    b.insert(b.end(), table.begin(), table.end());
+    b.insert(b.end(), rows.begin(), rows.end());
+    return b;
+}
+
+// Decodes with a counting allocator; 'pixels' gets the premultiplied words row by row.
+struct Decoded {
+    Result result;
+    int allocations = 0;
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+Decoded DecodeCounting(const Bytes& b, uint64_t maxPixels = PictureCodec::kDefaultMaxPixels) {
+    Decoded d;
+    std::vector<uint32_t> memory;
+    d.result = PictureCodec::Decode(
+        b.data(), b.size(),
+        [&](uint32_t w, uint32_t h, size_t& stride) {
+            ++d.allocations;
+            d.width = w;
+            d.height = h;
+            memory.assign(size_t(w) * h, 0xDEADBEEF);
+            stride = w;
+            return memory.data();
+        },
+        maxPixels);
+    d.pixels = memory;
+    return d;
+}
+
+long PeakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+}  // namespace
+
+TEST(PictureCodec, FormatsAreChosenBySignatureOnly) {
+    struct {
+        Bytes bytes;
+        PictureCodec::Format format;
+    } cases[] = {
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, PictureCodec::Format::Png},
+        {{0xFF, 0xD8, 0xFF, 0xE0}, PictureCodec::Format::Jpeg},
+        {Of("GIF87a", 6), PictureCodec::Format::Gif},
+        {Of("BM", 2), PictureCodec::Format::Bmp},
+        {Of("II*\0", 4), PictureCodec::Format::Tiff},
+        {Of("\0\0\1\0\1\0", 6), PictureCodec::Format::Ico},
+        {Of("\0\0\1\0\0\0", 6), PictureCodec::Format::Unknown},  // an icon directory with no picture
+        // A TGA header (no signature): the toolkit's handler took it and allocated what it claimed.
+        {{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x30, 0x75, 0xA8, 0x61, 24, 0}, PictureCodec::Format::Unknown},
+        {Of("GIF8", 4), PictureCodec::Format::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PictureCodec::Identify(c.bytes.data(), c.bytes.size()), c.format);
+}
+
+TEST(PictureCodec, OversizedPicturesAreRefusedBeforeAllocation) {
+    const Bytes huge[] = {GifWithHugeFrame(), PngWithHugeHeader(), JpegWithHugeFrame(),
+                          Bmp(40, 100000, 100000, 24, 0, {}, Bytes(64, 0)),
+                          Bmp(40, 1, 40000, 24, 0, {}, Bytes(64, 0))};  // a side longer than a surface takes
+    const long before = PeakKilobytes();
+    for (const Bytes& b : huge) {
+        SCOPED_TRACE(int(b[0]));
+        Decoded d = DecodeCounting(b);
+        EXPECT_EQ(d.result, Result::TooLarge);
+        EXPECT_EQ(d.allocations, 0);
+    }
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024);
+    // The cap counts pixels: a 2 x 2 picture is refused under a cap of 3 and decoded under 4.
+    EXPECT_EQ(DecodeCounting(SmallGif(), 3).result, Result::TooLarge);
+    EXPECT_EQ(DecodeCounting(SmallGif(), 4).result, Result::Ok);
+}
+
+TEST(PictureCodec, HostileBytesLoadAsFailedBitmaps) {
+    // TGA: the toolkit decoded it (and crashed or took gigabytes on variants); it is no format we read.
+    Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
+    tga.resize(tga.size() + 12, 0x7F);
+    const Bytes inputs[] = {tga, GifWithHugeFrame(), PngWithHugeHeader(), JpegWithHugeFrame(),
+                            Of("GIF89a\1\0\1\0\0\0\0;", 14)};
+    for (const Bytes& b : inputs) {
+        std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromMemory(b.data(), b.size()));
+        EXPECT_NE(bitmap->GetLastStatus(), Gdiplus::Ok);
+        EXPECT_EQ(bitmap->GetWidth(), 0u);
+    }
+}
+
+TEST(PictureCodec, GifFrameOnItsScreenWithTransparency) {
+    Decoded d = DecodeCounting(SmallGif());
+    ASSERT_EQ(d.result, Result::Ok);
+    ASSERT_EQ(d.width, 2u);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0}));
+}
+
+TEST(PictureCodec, GifWithoutScreenIsItsFrameAndCutOffFramesAskForNothing) {
+    Bytes gif = SmallGif();
+    gif[6] = gif[8] = 0;       // the logical screen is 0 x 0
+    gif[35] = gif[37] = 0x40;  // the frame stands at (16384, 16384)
+    Decoded d = DecodeCounting(gif);
+    ASSERT_EQ(d.result, Result::Ok);
+    EXPECT_EQ(d.width, 2u);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0}));
+    // A 12 x 16000 frame whose data stops after the first codes: refused before any pixel memory.
+    Bytes cut = SmallGif();
+    cut[38] = 12;
+    cut[40] = 0x80, cut[41] = 0x3E;
+    d = DecodeCounting(cut);
+    EXPECT_EQ(d.result, Result::Damaged);
+    EXPECT_EQ(d.allocations, 0);
+}
+
+TEST(PictureCodec, BmpForms) {
+    const Bytes table = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
+    struct {
+        const char* name;
+        Bytes file;
+        std::vector<uint32_t> pixels;  // top row first
+    } cases[] = {
+        {"8-bit bottom-up", Bmp(40, 2, 2, 8, 0, table, {1, 0, 0, 0, 0, 1, 0, 0}),
+         {0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000}},
+        {"1-bit top-down", Bmp(40, 3, -1, 1, 0, table, {0xA0, 0, 0, 0}), {0xFF0000FF, 0xFFFF0000, 0xFF0000FF}},
+        {"24-bit with row padding", Bmp(40, 1, 2, 24, 0, {}, {1, 2, 3, 0, 4, 5, 6, 0}), {0xFF060504, 0xFF030201}},
+        {"32-bit plain is opaque", Bmp(40, 1, 1, 32, 0, {}, {1, 2, 3, 0}), {0xFF030201}},
+        {"32-bit bit fields with alpha", Bmp(56, 1, 1, 32, 3, {}, {}), {}},
+        {"index past a short table is black", Bmp(40, 1, 1, 8, 0, table, {7, 0, 0, 0}), {0xFF000000}},
+    };
+    // Bit fields: masks in the V3 header, a half-transparent pure red.
+    Bytes& fields = cases[4].file;
+    const uint32_t masks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    for (int i = 0; i < 4; ++i) std::memcpy(fields.data() + 14 + 40 + 4 * i, &masks[i], 4);
+    for (uint8_t v : {0, 0, 255, 128}) fields.push_back(v);
+    cases[4].pixels = {0x80800000};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded d = DecodeCounting(c.file);
+        ASSERT_EQ(d.result, Result::Ok);
+        EXPECT_EQ(d.pixels, c.pixels);
+    }
+    // Rows cut short, run-length compression and a bad depth are refused.
+    for (const Bytes& bad : {Bmp(40, 4, 4, 24, 0, {}, Bytes(20, 0)), Bmp(40, 2, 2, 8, 1, table, Bytes(8, 0)),
+                             Bmp(40, 2, 2, 7, 0, {}, Bytes(8, 0)), Bmp(40, 0, 2, 24, 0, {}, Bytes(8, 0))}) {
+        Decoded d = DecodeCounting(bad);
+        EXPECT_EQ(d.result, Result::Damaged);
+    }
+}
+
+TEST(PictureCodec, IconTakesItsMaskOrItsAlpha) {
+    // One 2 x 1 24-bit entry: blue, green; the mask hides the second pixel.
+    Bytes dib;
+    Put32(dib, 40);
+    Put32(dib, 2);
+    Put32(dib, 2);  // twice the height: picture and mask
+    Put16(dib, 1);
+    Put16(dib, 24);
+    dib.resize(40, 0);
+    for (uint8_t v : {255, 0, 0, 0, 255, 0, 0, 0}) dib.push_back(v);
+    for (uint8_t v : {0x40, 0, 0, 0}) dib.push_back(v);
+    Bytes ico = {0, 0, 1, 0, 1, 0, 2, 1, 0, 0, 1, 0, 24, 0};
+    Put32(ico, uint32_t(dib.size()));
+    Put32(ico, 22);
+    ico.insert(ico.end(), dib.begin(), dib.end());
+    Decoded d = DecodeCounting(ico);
+    ASSERT_EQ(d.result, Result::Ok);
+    EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0000FF, 0}));
+    ico[18] = 0xFF;  // the entry's offset now points past the file
+    EXPECT_EQ(DecodeCounting(ico).result, Result::Damaged);
+}
