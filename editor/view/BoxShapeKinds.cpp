@@ -6,6 +6,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
+#include "editor/shapes/closed/DrawPentacle.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawLineArc.h"
 #include "editor/shapes/lines/DrawPencil.h"
@@ -44,12 +45,15 @@ constexpr std::array<BoxShapeKind, 18> kKinds{{
     {44, 37, P::Build, 5, 5, true, 4, S::Build, kCross},                  // "立方体" CDrawCube
 }};
 
-// The layout operations of the shape classes, by stored kind. CDrawPentacle::BuildPoints,
-// CDrawColumn::CreateFromRect, CDrawCube::CreateFromRect and the line arc's CreateLine join here
-// when those shapes exist.
+// The layout operations of the shape classes, by stored kind. CDrawColumn::CreateFromRect,
+// CDrawCube::CreateFromRect and the line arc's CreateLine join here when those shapes exist.
 template <class T> void BuildRect(CDrawObj* obj, const RectF& box) {
     if (auto* shape = dynamic_cast<T*>(obj))
         shape->CreateRect(box);
+}
+template <class T> void BuildPoints(CDrawObj* obj, const RectF& box) {
+    if (auto* shape = dynamic_cast<T*>(obj))
+        shape->BuildPoints(box);
 }
 template <class T> void BuildLine(CDrawObj* obj, const RectF& box) {
     if (auto* shape = dynamic_cast<T*>(obj))
@@ -61,6 +65,7 @@ std::map<int, BoxBuilder>& Builders() {
         {CDrawRect::kKind, &BuildRect<CDrawRect>},
         {CDrawPencil::kKind, &BuildLine<CDrawPencil>},
         {CDrawLineArc::kKind, &BuildLine<CDrawLineArc>},
+        {CDrawPentacle::kKind, &BuildPoints<CDrawPentacle>},
     };
     return builders;
 }

@@ -221,11 +221,13 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     EXPECT_EQ(BoxShapeKinds().size(), 18u);
     EXPECT_EQ(FindBoxShapeKind(99).shapeCode, kRectCode);  // any other code makes a rectangle
 
-    // Built: the rectangle, the straight line and the line arc (36); the others are not offered yet.
+    // Built: the rectangle, the straight line, the rounded rectangle, the ellipse, both ring figures
+    // the star and the line arc (36); the others are not offered yet.
+    const std::set<int> builtCodes{kRectCode, kLineCode, 11, 12, 17, 18, 35, 36};
     for (const ToolCommandEntry& e : ToolCommandTable()) {
         if (e.kind != ToolKind::Rect)
             continue;
-        const bool built = e.shapeCode == kRectCode || e.shapeCode == kLineCode || e.shapeCode == 36;
+        const bool built = builtCodes.count(e.shapeCode) != 0;
         SCOPED_TRACE(e.shapeCode);
         EXPECT_EQ(IsToolCommandOffered(e), built);
         CCanvas canvas;
@@ -237,32 +239,32 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     EXPECT_EQ(CDrawTool::c_drawShape, 1);
 }
 
-// A later shape only registers its class: the ellipse's code is then offered, and the press grows
+// A later shape only registers its class: the callout's code is then offered, and the press grows
 // the new figure through its handle 1 (state 3).
 TEST_F(RectToolFixture, ARegisteredClassMakesItsCodeOfferedAndGrowsByItsHandle) {
-    constexpr int kEllipseCode = 12, kEllipseKind = 7;
-    const ToolCommandEntry& entry = *FindToolCommand(ViewCmd::kToolEllipse);
+    constexpr int kMarkCode = 31, kMarkKind = 18;  // the callout, not built yet
+    const ToolCommandEntry& entry = *FindToolCommand(ViewCmd::kToolMark);
     ASSERT_FALSE(IsToolCommandOffered(entry));
-    const auto previous = ObjectKindFactory::GetCreator(kEllipseKind);
-    ObjectKindFactory::Register(kEllipseKind, [](CDrawObj* owner) -> CDrawObj* {
+    const auto previous = ObjectKindFactory::GetCreator(kMarkKind);
+    ObjectKindFactory::Register(kMarkKind, [](CDrawObj* owner) -> CDrawObj* {
         auto* r = new TestRect(owner);
-        r->m_nObjectKind = kEllipseKind;
+        r->m_nObjectKind = kMarkKind;
         return r;
     });
     EXPECT_TRUE(IsToolCommandOffered(entry));
     {
         auto tool = MakeToolForCommand(entry, &layer);
         ASSERT_NE(tool, nullptr);
-        EXPECT_EQ(CDrawTool::c_drawShape, kEllipseCode);
+        EXPECT_EQ(CDrawTool::c_drawShape, kMarkCode);
         Gesture g(view, *tool);
         g.Press(10, 20);
         EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kResize);
         ExpectRectNear(tool->m_pWorking->m_lstMembers.front()->GetPosition(), RectF(10, 20, 1, 1));
         g.Move(60, 80).Release(60, 80);
     }
-    ObjectKindFactory::Register(kEllipseKind, previous);
+    ObjectKindFactory::Register(kMarkKind, previous);
     ASSERT_EQ(layer.GetMemberCount(), 1);
-    EXPECT_EQ(layer.m_lstMembers.front()->m_nObjectKind, kEllipseKind);
+    EXPECT_EQ(layer.m_lstMembers.front()->m_nObjectKind, kMarkKind);
     ExpectRectNear(Normalised(layer.m_lstMembers.front()->GetPosition()), RectF(10, 20, 50, 60));
     EXPECT_EQ(layer.m_lstUndoTitles.front(), "添加图形");
 }
