@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
@@ -319,6 +320,31 @@ CObjList CCanvas::SelectedFigures() const {
     return figures;
 }
 
+// --- GUID lookups ------------------------------------------------------------------------------------
+
+namespace {
+
+struct GuidHash {
+    size_t operator()(const GUID& g) const {
+        uint64_t a = g.Data1 | (uint64_t(g.Data2) << 32) | (uint64_t(g.Data3) << 48);
+        uint64_t b = 0;
+        for (uint8_t byte : g.Data4)
+            b = (b << 8) | byte;
+        return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    }
+};
+
+// Adds the GUIDs of every member of 'group', members of member groups included.
+void CollectGuids(const CDrawCombo& group, std::unordered_set<GUID, GuidHash>& out) {
+    for (const CDrawObj* m : group.m_lstMembers) {
+        out.insert(m->m_guid);
+        if (const auto* sub = dynamic_cast<const CDrawCombo*>(m))
+            CollectGuids(*sub, out);
+    }
+}
+
+}  // namespace
+
 // --- history ----------------------------------------------------------------------------------------
 
 void CCanvas::Record(CUndoItem* item, const std::string& title) {
@@ -375,11 +401,18 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         return 0;
     auto item = std::make_unique<CUndoItem>();
     int replaced = 0;
+    // The GUIDs in the layer (inside groups too), so that only an object whose GUID is there pays
+    // for the search of its holder.
+    std::unordered_set<GUID, GuidHash> known;
+    CollectGuids(*this, known);
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;
         int index = -1;
-        CDrawCombo* holder = FindHolder(obj->m_guid, &index);
+        CDrawCombo* holder = known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
+        known.insert(obj->m_guid);
+        if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+            CollectGuids(*group, known);
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner

@@ -112,22 +112,31 @@ int CDrawCombo::GetMemberIndex(const CDrawObj* obj) const {
     return -1;
 }
 
+// The entry at 'index' (0 to count), reached from the nearer end: places counted from the top
+// (undo of additions near the top) cost their distance from the top, not the list's length.
+CObjList::iterator CDrawCombo::MemberIterator(int index) {
+    const int count = GetMemberCount();
+    if (index <= count / 2)
+        return std::next(m_lstMembers.begin(), index);
+    return std::prev(m_lstMembers.end(), count - index);
+}
+
 CDrawObj* CDrawCombo::GetMemberAt(int index) const {
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
-    return *std::next(m_lstMembers.begin(), index);
+    return *const_cast<CDrawCombo*>(this)->MemberIterator(index);
 }
 
 void CDrawCombo::InsertMemberAt(int index, CDrawObj* obj) {
     if (index < 0 || index > GetMemberCount())
         index = GetMemberCount();
-    m_lstMembers.insert(std::next(m_lstMembers.begin(), index), obj);
+    m_lstMembers.insert(MemberIterator(index), obj);
 }
 
 CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
-    auto it = std::next(m_lstMembers.begin(), index);
+    auto it = MemberIterator(index);
     CDrawObj* obj = *it;
     m_lstMembers.erase(it);
     return obj;
@@ -136,7 +145,7 @@ CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
 CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
-    auto it = std::next(m_lstMembers.begin(), index);
+    auto it = MemberIterator(index);
     CDrawObj* old = *it;
     *it = obj;
     return old;
@@ -229,7 +238,11 @@ void CDrawCombo::Serialize(CArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t kind = 0;
         ar >> kind;
-        std::unique_ptr<CDrawObj> member = ObjectKindFactory::Create(kind, this);
+        std::unique_ptr<CDrawObj> member;
+        {
+            StoredGuidScope stored;  // the record's GUID follows
+            member = ObjectKindFactory::Create(kind, this);
+        }
         member->Serialize(ar);
         member->RecalcPath();
         m_lstMembers.push_back(member.release());

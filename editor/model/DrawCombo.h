@@ -143,6 +143,8 @@ public:
     int ApplyTransformToMembers(int forward);
 
     CObjList m_lstMembers;
+    // The entry at 'index' (0 to the member count), walked to from the nearer end.
+    CObjList::iterator MemberIterator(int index);
     int m_nTransparency = 0;  // a layer's transparency in percent; only layers set and store it
 
 protected:
