@@ -1,0 +1,39 @@
+#include "editor/shell/ChildFrame.h"
+
+#include <wx/sizer.h>
+
+#include "editor/model/DrawDoc.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+
+CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
+    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString()) {}
+
+CDrawDocTemplate::CDrawDocTemplate(wxDocManager* manager, wxAuiMDIParentFrame* frame)
+    : wxDocTemplate(manager, wxString::FromUTF8("图形文件"), "*.vec", "", "vec", "Drawing", "Drawing View",
+                    CLASSINFO(CDrawDoc), CLASSINFO(CDrawView)),
+      m_pFrame(frame) {}
+
+wxView* CDrawDocTemplate::CreateView(wxDocument* doc, long flags) {
+    wxView* view = DoCreateView();
+    if (!view) return nullptr;
+    view->SetDocument(doc);
+    auto* frame = new CChildFrame(doc, view, m_pFrame);
+    if (!view->OnCreate(doc, flags)) {
+        frame->Destroy();
+        return nullptr;
+    }
+    if (auto* drawView = dynamic_cast<CDrawView*>(view); drawView && drawView->GetWindow()) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(drawView->GetWindow(), 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Layout();
+    }
+    frame->Show();
+    return view;
+}
+
+wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path) {
+    wxDocument* doc = path.empty() ? nullptr : manager.CreateDocument(path, wxDOC_SILENT);
+    return doc ? doc : manager.CreateDocument(wxString(), wxDOC_NEW);
+}

@@ -1,0 +1,40 @@
+#include "editor/view/DrawPrintout.h"
+
+#include <memory>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcprint.h>
+#include <wx/graphics.h>
+
+#include "editor/model/DrawDoc.h"
+#include "editor/view/DrawView.h"
+#include "platform/GdiplusGraphics.h"
+
+CDrawPrintout::CDrawPrintout(CDrawView* view)
+    : wxPrintout(view && view->GetDocument() ? view->GetDocument()->GetUserReadableName() : wxString("Korvo")),
+      m_pView(view) {}
+
+void CDrawPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+    *minPage = *maxPage = *pageFrom = *pageTo = 1;
+}
+
+bool CDrawPrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (page != 1 || !dc || !m_pView) return false;
+    int ppiX = 0, ppiY = 0;
+    GetPPIPrinter(&ppiX, &ppiY);
+    int pagePxW = 0, pagePxH = 0, dcW = 0, dcH = 0;
+    GetPageSizePixels(&pagePxW, &pagePxH);
+    dc->GetSize(&dcW, &dcH);
+    // A preview draws the printer's page on a smaller surface: scale the resolution alike.
+    const double sx = pagePxW > 0 ? double(dcW) / pagePxW : 1.0, sy = pagePxH > 0 ? double(dcH) / pagePxH : 1.0;
+    std::unique_ptr<wxGraphicsContext> gc;
+    if (auto* printer = wxDynamicCast(dc, wxPrinterDC)) gc.reset(wxGraphicsContext::Create(*printer));
+    else if (auto* memory = wxDynamicCast(dc, wxMemoryDC)) gc.reset(wxGraphicsContext::Create(*memory));
+    else if (auto* window = wxDynamicCast(dc, wxWindowDC)) gc.reset(wxGraphicsContext::Create(*window));
+    if (!gc) return false;
+    Gdiplus::Graphics g(static_cast<cairo_t*>(gc->GetNativeContext()));
+    m_pView->Paint(g, m_pView->PrintTarget(dcW, dcH, ppiX * sx, ppiY * sy));
+    return true;
+}

@@ -1,0 +1,489 @@
+#include "editor/view/DrawTool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editor/model/Canvas.h"
+#include "editor/model/LinkEnds.h"
+#include "editor/view/ToolView.h"
+#include "geometry/Vuvuva2D.h"
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+using RazevoVari::TruncToInt;
+
+int CDrawTool::c_drawShape = 0;
+unsigned CDrawTool::c_nDownFlags = 0;
+int CDrawTool::c_nDragHandle = 0;
+int CDrawTool::c_selectMode = 0;
+PointF CDrawTool::c_down;
+PointF CDrawTool::c_last;
+
+namespace {
+
+constexpr int kKindSelectionGroup = 3;
+constexpr int kKindLinkLine = 23;
+constexpr int kEditModeNodes = 2;
+constexpr int kRotationHandle = 10;
+constexpr int kFeedbackMargin = 20;  // the erased area around the old working group
+
+// Cursor table slots.
+constexpr int kCursorMove = 5;
+constexpr int kCursorRotate = 11;
+
+}  // namespace
+
+CDrawTool::CDrawTool(int shape, CCanvas* layer) : m_pLayer(layer), m_pWorking(std::make_unique<CDrawCombo>(layer)) {
+    c_selectMode = kIdle;
+    c_drawShape = shape;
+    // A new tool starts no gesture of an old one: the press and drag state goes back to rest too.
+    c_nDownFlags = 0;
+    c_nDragHandle = 0;
+    c_down = PointF();
+    c_last = PointF();
+}
+
+CDrawTool::~CDrawTool() {
+    if (m_pWorking)
+        m_pWorking->DeleteAllMembers();
+    m_listObjects.clear();
+}
+
+// --- small helpers ----------------------------------------------------------------------------------
+
+CPoint CDrawTool::DocPoint(IToolView* view, const PointF& client) {
+    CPoint p(TruncToInt(client.X), TruncToInt(client.Y));
+    view->ClientToDoc(p);
+    return p;
+}
+
+PointF CDrawTool::DocPointF(IToolView* view, const PointF& client) {
+    const CPoint p = DocPoint(view, client);
+    return PointF(static_cast<float>(p.x), static_cast<float>(p.y));
+}
+
+bool CDrawTool::IsClick(const PointF& client) {
+    return client.X >= c_down.X - 1.0f && client.X < c_down.X + 1.0f && client.Y >= c_down.Y - 1.0f &&
+           client.Y < c_down.Y + 1.0f;
+}
+
+const char* CDrawTool::CommitTitle(int mode) {
+    switch (mode) {
+        case kResize:
+            return "设置对象大小";
+        case kCreate:
+            return "创建图元";
+        case kMove:
+            return "调整位置";
+        case kRotate:
+            return "图形旋转";
+        default:
+            return nullptr;
+    }
+}
+
+CDrawObj* CDrawTool::WorkingHead() const {
+    return m_pWorking->m_lstMembers.empty() ? nullptr : m_pWorking->m_lstMembers.front();
+}
+
+CDrawObj* CDrawTool::CloneIntoWorking(CDrawObj* obj) {
+    // Between gestures the group is empty; a clone left over by an interrupted gesture goes now.
+    m_pWorking->DeleteAllMembers();
+    CDrawObj* clone = obj->Clone(m_pLayer, 1);
+    if (!clone)
+        return nullptr;
+    m_pWorking->AddMember(clone);
+    m_pWorking->RecalcBounds();
+    return clone;
+}
+
+bool CDrawTool::CloseActiveItem(IToolView* view) {
+    if (!view->CloseInPlaceItem())
+        return false;
+    if (!m_pLayer->m_lstMembers.empty())
+        m_pLayer->m_lstMembers.back()->RecalcPath();
+    view->UpdatePropertyBar();
+    return true;
+}
+
+void CDrawTool::ReleaseCapture(IToolView* view) {
+    if (view->HasCapture())
+        view->ReleaseMouse();
+}
+
+void CDrawTool::RecordPress(unsigned flags, const PointF& point) {
+    // Only this press can arm a move: a flag left by an earlier gesture must not turn the next
+    // click into a change of the selection.
+    m_bMoveArmed = 0;
+    c_nDownFlags = flags;
+    c_down = point;
+    c_last = point;
+}
+
+bool CDrawTool::GrabSelection(IToolView* view, const PointF& d) {
+    if (m_pLayer->m_lstSelection.empty())
+        return false;
+    CDrawObj* first = m_pLayer->m_lstSelection.front();
+    const int mode = m_pLayer->m_nEditMode;
+    const int handle = first->HitTest(d, mode);
+    c_nDragHandle = handle;
+    if (handle > 0) {
+        CDrawObj* clone = CloneIntoWorking(first);
+        if (!clone)
+            return false;
+        if (clone->m_nObjectKind != kKindLinkLine && handle == kRotationHandle && mode != kEditModeNodes) {
+            c_selectMode = kRotate;
+            view->SetCursor(CursorSlot::Table(kCursorRotate));
+        } else {
+            // Connectors are always resized, whatever handle was pressed.
+            c_selectMode = kResize;
+            view->SetCursor(clone->GetHandleCursor(handle, mode));
+        }
+        return true;
+    }
+    if (first->HitTest(d, 0) > 0) {
+        if (!CloneIntoWorking(first))
+            return false;
+        c_selectMode = kMove;
+        view->SetCursor(CursorSlot::Table(kCursorMove));
+        m_bMoveArmed = 1;
+        return true;
+    }
+    return false;
+}
+
+void CDrawTool::EraseWorkingFeedback(IToolView* view) {
+    RectF b = m_pWorking->GetWorldBounds();
+    NormalizeRectF(b);
+    CRect r(TruncToInt(b.X), TruncToInt(b.Y), TruncToInt(b.X + b.Width), TruncToInt(b.Y + b.Height));
+    r = CRect(r.left - kFeedbackMargin, r.top - kFeedbackMargin, r.right + kFeedbackMargin, r.bottom + kFeedbackMargin);
+    view->DocToClient(r);
+    int grow = TruncToInt(m_pWorking->m_line.GetLineWidth());
+    int growX = grow, growY = grow;
+    if (m_pWorking->m_shadow.m_Brush.GetFillType() > 0) {
+        growX += TruncToInt(m_pWorking->m_shadow.GetXOffsert());
+        growY += TruncToInt(m_pWorking->m_shadow.GetYOffsert());
+    }
+    r = CRect(r.left - growX, r.top - growY, r.right + growX, r.bottom + growY);
+    m_pWorking->DeleteAllMembers();
+    view->InvalidateClientRect(r, true);
+}
+
+// --- shared operations ------------------------------------------------------------------------------
+
+bool CDrawTool::PressOnSelection(IToolView* view, unsigned flags, const PointF& point) {
+    RecordPress(flags, point);
+    return GrabSelection(view, DocPointF(view, point));
+}
+
+double CDrawTool::GetDragAngle(const CDrawObj* obj, PointF from, PointF to) {
+    const PointF c = obj->GetRotateCenter();
+    const double a1 = RazevoVari::Vuvuva2D(from.X - c.X, from.Y - c.Y).GetAngle();
+    const double a2 = RazevoVari::Vuvuva2D(to.X - c.X, to.Y - c.Y).GetAngle();
+    double d = a2 - a1;
+    if (d < -kPi)
+        d += kTwoPi;
+    if (d > kPi)
+        d -= kTwoPi;
+    return d;
+}
+
+void CDrawTool::UpdateLinkLines() {
+    for (CDrawObj* member : m_pLayer->m_lstMembers) {
+        if (member->m_nObjectKind != kKindLinkLine)
+            continue;
+        auto* ends = dynamic_cast<ILinkEnds*>(member);
+        // The connector's handles in node mode run from its start (1) to its end (the last one).
+        const int last = member->GetHandleCount(kEditModeNodes);
+        if (!ends || last < 1)
+            continue;
+        const GUID none{};
+        const auto follow = [&](const GUID& figureId, int handle) {
+            if (figureId == none)
+                return;
+            CDrawObj* figure = m_pLayer->FindByGuid(figureId);
+            PointF pt = member->GetHandle(handle, kEditModeNodes);
+            if (figure && figure->GetNearestOutlinePoint(pt))
+                member->MoveHandleTo(handle, pt, kEditModeNodes);
+        };
+        follow(ends->GetStartFigure(), 1);
+        follow(ends->GetEndFigure(), last);
+    }
+}
+
+// --- drag steps ---------------------------------------------------------------------------------------
+
+bool CDrawTool::MoveStep(IToolView* view, const PointF& client, PointF p, bool snap) {
+    const CRect area = view->GetClientRect();
+    if (!area.PtInRect(CPoint(TruncToInt(client.X), TruncToInt(client.Y)))) {
+        ReleaseCapture(view);
+        return false;
+    }
+    CDrawObj* m = WorkingHead();
+    if (!m)
+        return true;
+    const CPoint last = DocPoint(view, c_last);
+    if (snap)
+        SnapToEdges(&p, view, m);
+    const double dx = p.X - last.x;
+    const double dy = p.Y - last.y;
+    view->InvalObj(m);
+    const unsigned keys = view->GetModifierKeys();
+    if (keys & kKeyControl)
+        m->MoveBy(dx, 0);
+    else if (keys & kKeyShift)
+        m->MoveBy(0, dy);
+    else
+        m->MoveBy(dx, dy);
+    view->InvalObj(m);
+    return true;
+}
+
+void CDrawTool::ResizeStep(IToolView* view, unsigned flags, const PointF& p) {
+    CDrawObj* m = WorkingHead();
+    if (!m)
+        return;
+    view->InvalObj(m);
+    m->MoveHandleToWithKeys(c_nDragHandle, p, m_pLayer->m_nEditMode, flags);
+    view->InvalObj(m);
+}
+
+void CDrawTool::RotateStep(IToolView* view, unsigned flags, const PointF& L, const PointF& p) {
+    CDrawObj* m = WorkingHead();
+    if (!m)
+        return;
+    view->InvalObj(m);
+    m->Rotate(GetDragAngle(m, L, p));
+    constexpr int kKindDistAxis = 42;
+    if (m->m_nObjectKind == kKindDistAxis)
+        m->MoveHandleToWithKeys(c_nDragHandle, p, kEditModeNodes, flags);
+    view->InvalObj(m);
+}
+
+// --- commit -------------------------------------------------------------------------------------------
+
+bool CDrawTool::CommitWorking(const std::vector<int>& rebuild) {
+    CDrawObj* head = WorkingHead();
+    if (!head)
+        return false;
+    const char* title = CommitTitle(c_selectMode);
+    if (!title) {
+        m_pWorking->DeleteAllMembers();
+        return false;
+    }
+    if (head->m_nObjectKind == kKindSelectionGroup) {
+        // A dragged multi-selection: its members, with the drag folded into them, replace the layer's
+        // figures. The layer's selection group still names the old figures; the layer swaps them for
+        // the new ones, and its bounds are then rebuilt. The dragged copy itself is dropped with its
+        // copies.
+        std::unique_ptr<CDrawObj> copy(head->Clone(m_pLayer, 1));
+        auto* group = dynamic_cast<CDrawCombo*>(copy.get());
+        if (group) {
+            group->ApplyTransformToMembers(1);
+            const CObjList figures = group->m_lstMembers;
+            group->RemoveAllMembers();
+            m_pLayer->AddObjects(figures, title);
+        }
+        m_pWorking->DeleteAllMembers();
+        if (!m_pLayer->m_lstSelection.empty()) {
+            CDrawObj* entry = m_pLayer->m_lstSelection.front();
+            if (entry->m_nObjectKind == kKindSelectionGroup && m_pLayer->GetMemberIndex(entry) < 0)
+                entry->RecalcPath();
+        }
+        return true;
+    }
+    m_pLayer->ReplaceSelected(head);
+    if (std::find(rebuild.begin(), rebuild.end(), head->m_nObjectKind) != rebuild.end())
+        head->RecalcPath();
+    const CObjList objects = m_pWorking->m_lstMembers;
+    m_pWorking->RemoveAllMembers();  // the layer owns them from now on
+    m_pLayer->AddObjects(objects, title);
+    return true;
+}
+
+bool CDrawTool::ClickSelect(IToolView* view, unsigned flags, const PointF& d) {
+    if (flags & kMouseShift) {
+        m_pWorking->DeleteAllMembers();
+        if (CDrawObj* hit = m_pLayer->HitTestObject(d)) {
+            view->Select(hit, true);
+            view->InvalidateAll(true);
+            return true;
+        }
+    }
+    if (m_bMoveArmed) {
+        CDrawObj* last = m_pLayer->m_lstSelection.empty() ? nullptr : m_pLayer->m_lstSelection.back();
+        if (last)
+            c_nDragHandle = last->HitTest(d, 0);
+        // The next object below the selected one under the pointer, in stacking order.
+        CDrawObj* next = last ? m_pLayer->HitTestObject(d, last) : nullptr;
+        if (next && next != last) {
+            m_pWorking->DeleteAllMembers();
+            m_pLayer->ClearSelection();
+            m_pLayer->AddToSelection(next);
+        } else if (!next) {
+            m_pWorking->DeleteAllMembers();
+            m_pLayer->ClearSelection();
+            if (CDrawObj* top = m_pLayer->HitTestObject(d)) {
+                m_pLayer->AddToSelection(top);
+                m_bMoveArmed = 0;
+            }
+        }
+    }
+    m_pWorking->DeleteAllMembers();
+    return false;
+}
+
+void CDrawTool::FinishRelease(IToolView* view) {
+    view->InvalidateAll(true);
+    view->SetModified();
+    c_selectMode = kIdle;
+    m_bMoveArmed = 0;
+    view->UpdatePropertyBar();
+    c_nDragHandle = 0;
+}
+
+// --- mouse protocol -----------------------------------------------------------------------------------
+
+void CDrawTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& point) {
+    if (CloseActiveItem(view))
+        return;
+    m_pView = view;
+    if (!view->HasCapture())
+        view->CaptureMouse();
+    const PointF d = DocPointF(view, point);
+    RecordPress(flags, point);
+    m_ptDownDoc = d;
+    if (GrabSelection(view, d))
+        return;
+    if (flags & kMouseShift) {
+        c_selectMode = kIdle;
+        return;
+    }
+    if (!m_pLayer->m_lstSelection.empty()) {
+        m_pLayer->ExpandSelectionGroups();
+        m_pLayer->ClearSelection();
+    }
+    EraseWorkingFeedback(view);
+    CDrawObj* hit = m_pLayer->HitTestObject(d);
+    if (!hit)
+        return;
+    m_pLayer->AddToSelection(hit);
+    CDrawObj* clone = CloneIntoWorking(hit);
+    if (!clone)
+        return;
+    c_selectMode = kMove;
+    view->SetCursor(CursorSlot::Table(kCursorMove));
+    m_bMoveArmed = 1;
+    view->InvalObj(clone);
+}
+
+void CDrawTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point) {
+    PointF p = DocPointF(view, point);
+    const PointF L = DocPointF(view, c_last);
+    if (!view->HasFocus()) {
+        TrackHover(view, &p);
+        if (c_selectMode == kMove) {
+            if (!MoveStep(view, point, p, true))
+                return;
+            UpdateLinkLines();
+        }
+    } else if (WorkingHead()) {
+        switch (c_selectMode) {
+            case kMove:
+                if (!MoveStep(view, point, p, true))
+                    return;
+                break;
+            case kResize:
+                TrackHover(view, &p);
+                ResizeStep(view, flags, p);
+                break;
+            case kRotate:
+                TrackHover(view, &p);
+                RotateStep(view, flags, L, p);
+                break;
+            default:
+                break;
+        }
+    }
+    c_last = point;
+}
+
+void CDrawTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point) {
+    ReleaseCapture(view);
+    if (c_selectMode == kRubberBand) {
+        if (!IsClick(point)) {
+            // The band: the objects whose bounds meet it become the selection.
+            CRect band(TruncToInt(c_down.X), TruncToInt(c_down.Y), TruncToInt(point.X), TruncToInt(point.Y));
+            band.NormalizeRect();
+            view->InvalidateAll(true);
+            view->SelectInRect(band, 1);
+            c_selectMode = kIdle;
+            return;
+        }
+        c_selectMode = kIdle;  // a band without extent is a click
+    }
+    m_listObjects.clear();
+    const PointF d = DocPointF(view, point);
+    if (IsClick(point)) {
+        c_selectMode = kIdle;
+        c_nDragHandle = -1;
+        if (ClickSelect(view, flags, d))
+            return;
+    } else if (WorkingHead()) {
+        constexpr int kKindPathText = 16, kKindRoundText = 22;
+        CommitWorking({kKindPathText, kKindRoundText});
+        UpdateLinkLines();
+        view->UpdatePropertyBar();
+    }
+    FinishRelease(view);
+}
+
+void CDrawTool::OnLButtonDblClk(IToolView* view, unsigned flags, const PointF& point) {
+    if (flags & kMouseShift) {
+        const PointF d = DocPointF(view, point);
+        CCanvas* layer = view->GetCurrentLayer() ? view->GetCurrentLayer() : m_pLayer;
+        if (CDrawObj* hit = layer->HitTestObject(d))
+            view->Deselect(hit);
+        return;
+    }
+    const CObjList& selection = view->GetSelection();
+    if (selection.size() == 1)
+        selection.front()->OnOpen();
+}
+
+void CDrawTool::CloseShape(IToolView*, unsigned, const PointF&) {}
+void CDrawTool::EditProperties(IToolView*) {}
+void CDrawTool::DiscardWorking() {}
+
+void CDrawTool::Draw(CDC* dc) {
+    m_pWorking->DrawOutlineOnly(dc);
+    DrawSnapMarker(dc);
+    if (c_selectMode == kRubberBand && m_pView && dc) {
+        // The band is redrawn with the view rather than inverted on the window.
+        CRect band(TruncToInt(c_down.X), TruncToInt(c_down.Y), TruncToInt(c_last.X), TruncToInt(c_last.Y));
+        band.NormalizeRect();
+        m_pView->ClientToDocRect(band);
+        band.NormalizeRect();
+        const CPen old = dc->SelectPen(CPen{CPen::dot, 0, 0});
+        dc->Rectangle(band.left, band.top, band.right, band.bottom);
+        dc->SelectPen(old);
+    }
+}
+
+// The selection-wide commands (nudges, shadow steps, align, same size, mirror, turns, spacing) are not
+// offered by this tool family yet; they answer that nothing changed.
+void CDrawTool::OnKeyNudge(IToolView*, unsigned) {}
+void CDrawTool::MoveShadow(IToolView*, unsigned) {}
+int CDrawTool::AlignLeft() { return 0; }
+int CDrawTool::AlignRight() { return 0; }
+int CDrawTool::AlignTop() { return 0; }
+int CDrawTool::AlignBottom() { return 0; }
+int CDrawTool::AlignCenterVert() { return 0; }
+int CDrawTool::AlignCenterHorz() { return 0; }
+int CDrawTool::MakeSameSize(int) { return 0; }
+int CDrawTool::MirrorVertical() { return 0; }
+int CDrawTool::MirrorHorizontal() { return 0; }
+int CDrawTool::Rotate90CW() { return 0; }
+int CDrawTool::Rotate90CCW() { return 0; }
+int CDrawTool::RotateByAngle(float) { return 0; }
+int CDrawTool::SpaceEqually(int) { return 0; }

@@ -1,0 +1,178 @@
+#pragma once
+// CDrawTool: base of the interactive tools of the drawing view, and itself the adjust (node-editing)
+// tool, shape code 1. The view owns exactly one current tool and forwards to it mouse events, arrow-key
+// nudges, the arrange commands and the end of its painting. A tool never changes a layer object while
+// the user drags: it works on clones in its working group and hands them to the layer as one undo step
+// when the gesture ends.
+//
+// The virtual operations keep one fixed order. Mouse points are client points in floats after the
+// view's grid snap (see IToolView); a tool turns them into document points by truncating each
+// coordinate toward zero and converting with IToolView::ClientToDoc.
+//
+// Base mouse protocol (the adjust tool; the other tools fall back on it):
+//   press   on a handle of the first selected object: a clone is resized (c_selectMode 3) or, on the
+//           rotation handle outside node editing, turned (5); inside it: the clone is moved (2); with
+//           Shift elsewhere: nothing (0, the selection stays); elsewhere: the top-most object under
+//           the pointer becomes the selection and its clone is moved (2).
+//   move    the clone follows the pointer (with Ctrl horizontally only, with Shift vertically only).
+//   release a click (less than one client unit away from the press) changes the selection; a drag
+//           hands the clone to the layer as one undo step: "调整位置", "设置对象大小", "图形旋转".
+//
+// Working group: holds the clones of one gesture and is empty between gestures. Destroying a tool in
+// the middle of a gesture deletes the clones; the layer is left as it was.
+#include <memory>
+#include <vector>
+
+#include "editor/model/DrawCombo.h"
+#include "platform/FrameworkTypes.h"
+#include "platform/GdiplusTypes.h"
+
+class CCanvas;
+class CDC;
+class CDrawObj;
+class IToolView;
+
+class CDrawTool {
+public:
+    // Gesture states of c_selectMode.
+    enum SelectMode {
+        kIdle = 0,
+        kRubberBand = 1,
+        kMove = 2,
+        kResize = 3,
+        kCreate = 4,
+        kRotate = 5,
+        kSecondPhase = 6,
+    };
+
+    // Sets c_drawShape to 'shape', resets the other statics (gesture state, press flags, dragged
+    // handle, press and last points) and makes the working group.
+    CDrawTool(int shape, CCanvas* layer);
+    CDrawTool(const CDrawTool&) = delete;
+    CDrawTool& operator=(const CDrawTool&) = delete;
+
+    // --- virtual operations, in their fixed order -----------------------------------------------
+    /* 1 */ virtual ~CDrawTool();
+    /* 2 */ virtual void OnLButtonDown(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    /* 3 */ virtual void CloseShape(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    // With Shift: the top-most object under the point leaves the selection. Without: a single selected
+    // object is opened (an embedded object activates).
+    /* 4 */ virtual void OnLButtonDblClk(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    /* 5 */ virtual void OnLButtonUp(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    /* 6 */ virtual void OnMouseMove(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    /* 7 */ virtual void EditProperties(IToolView* view);
+    /* 8 */ virtual void DiscardWorking();
+    // Drag feedback at the end of the view's painting (document units on 'dc'): the working group's
+    // outlines, then the connection-point marker.
+    /* 9 */ virtual void Draw(CDC* dc);
+    // Signals (m_bSnapped, cursor 18) whether 'pt' (document) lies on the outline of a layer object
+    // other than 'exclude'; answers 'pt' unchanged.
+    /* 10 */ virtual Gdiplus::PointF SnapPoint(Gdiplus::PointF pt, IToolView* view, CDrawObj* exclude);
+    // Pulls *pt so that the moving object's edge meets the first nearby edge of another object (within
+    // 2.0 units); objects that move (the moving object, its members and the whole selection) are never
+    // snapped to. 1 when *pt changed; 0 when the view's edge snap is off.
+    /* 11 */ virtual int SnapToEdges(Gdiplus::PointF* pt, IToolView* view, CDrawObj* moving);
+    /* 12 */ virtual void DrawSnapGuides(CDC* dc);
+    /* 13 */ virtual void DrawSnapMarker(CDC* dc);
+    // Cursor over the selection and the connection vertex under the pointer: 1 (and *pt moved onto
+    // the vertex, the marker shown) when the top-most object under *pt has a vertex there.
+    /* 14 */ virtual int TrackHover(IToolView* view, Gdiplus::PointF* pt);
+    /* 15 */ virtual void OnKeyNudge(IToolView* view, unsigned virtualKey);
+    /* 16 */ virtual void MoveShadow(IToolView* view, unsigned virtualKey);
+    /* 17 */ virtual int AlignLeft();
+    /* 18 */ virtual int AlignRight();
+    /* 19 */ virtual int AlignTop();
+    /* 20 */ virtual int AlignBottom();
+    /* 21 */ virtual int AlignCenterVert();
+    /* 22 */ virtual int AlignCenterHorz();
+    /* 23 */ virtual int MakeSameSize(int mode);
+    /* 24 */ virtual int MirrorVertical();
+    /* 25 */ virtual int MirrorHorizontal();
+    /* 26 */ virtual int Rotate90CW();
+    /* 27 */ virtual int Rotate90CCW();
+    /* 28 */ virtual int RotateByAngle(float degrees);
+    /* 29 */ virtual int SpaceEqually(int mode);
+
+    // --- shared operations ---------------------------------------------------------------------------
+    // The press of the creation tools when Shift is not held: records the press (flags, c_down,
+    // c_last) and, when it hits the first selected object, starts resizing or turning it (a handle) or
+    // moving it (inside) on a clone. True when a drag began (c_selectMode is then not 0).
+    bool PressOnSelection(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    // The angle in radians, in [-pi, pi], turned about the object's rotation centre from 'from' to 'to'.
+    static double GetDragAngle(const CDrawObj* obj, Gdiplus::PointF from, Gdiplus::PointF to);
+    // Re-routes every connector of the layer to the outlines of the figures at its ends (start to
+    // handle 1, end to its last handle); no undo step, no repaint.
+    void UpdateLinkLines();
+
+    // --- class statics, shared by every tool and view ----------------------------------------------
+    static int c_drawShape;          // shape code of the most recently constructed tool
+    static unsigned c_nDownFlags;    // key flags of the last button-down
+    static int c_nDragHandle;        // handle being dragged (-1 click, 1 creation, 10 rotation)
+    static int c_selectMode;         // gesture state (SelectMode)
+    static Gdiplus::PointF c_down;   // client point of the last button-down
+    static Gdiplus::PointF c_last;   // client point last handled by a mouse-move
+
+    // --- fields --------------------------------------------------------------------------------
+    CCanvas* m_pLayer;                       // the layer edited; not owned
+    IToolView* m_pView = nullptr;            // view of the last base button-down; not owned
+    std::unique_ptr<CDrawCombo> m_pWorking;  // the working group
+    CObjList m_listObjects;                  // objects a subclass keeps; not owned
+    Gdiplus::PointF m_ptDownDoc;             // document point of the last base button-down
+    int m_bTrimOnFinish = 0;
+    float m_fNudgeStep = 1.0f;               // set by the view
+    float m_fMarkerHalfSize = 3.0f;          // set by the view
+    int m_bMoveArmed = 0;
+    Gdiplus::PointF m_ptSnap{10.0f, 10.0f};
+    int m_bSnapped = 0;
+    Gdiplus::PointF m_ptMarker;
+    int m_bOverNothing = 0;
+    int m_nHoverVertex = 1;
+
+    // Tolerance of the edge snap, in document units.
+    static constexpr float kEdgeSnapTolerance = 2.0f;
+
+protected:
+    // The document point of a client point: each coordinate truncated toward zero, then converted.
+    static CPoint DocPoint(IToolView* view, const Gdiplus::PointF& client);
+    static Gdiplus::PointF DocPointF(IToolView* view, const Gdiplus::PointF& client);
+    // Whether a release at 'client' is a click: it lies in the 2 x 2 square whose top-left corner is
+    // c_down - (1, 1).
+    static bool IsClick(const Gdiplus::PointF& client);
+    // The undo title of a drag that ends in 'mode'; null for a mode that commits nothing.
+    static const char* CommitTitle(int mode);
+
+    // The object the gesture works on (the head of the working group), or null.
+    CDrawObj* WorkingHead() const;
+    // Puts a clone of 'obj' (GUID kept, the layer as owner) into the (emptied) working group.
+    CDrawObj* CloneIntoWorking(CDrawObj* obj);
+    // Step 1 of every press: closes an embedded object active in place in the view; true when there was
+    // one (the press then does nothing else).
+    bool CloseActiveItem(IToolView* view);
+    // Lets go of the mouse when the view holds it.
+    static void ReleaseCapture(IToolView* view);
+    // Records the press in the statics and disarms the move of an earlier press.
+    void RecordPress(unsigned flags, const Gdiplus::PointF& point);
+    // Starts a drag of the first selected object when 'd' (document) hits one of its handles or its
+    // inside; true when it did.
+    bool GrabSelection(IToolView* view, const Gdiplus::PointF& d);
+    // Deletes the working group's members and repaints the area their feedback covered.
+    void EraseWorkingFeedback(IToolView* view);
+    // The move step: false (capture released, c_last kept) when the client point lies outside the view;
+    // otherwise the head moves by the pointer's document step, snapped to edges when 'snap' is set.
+    bool MoveStep(IToolView* view, const Gdiplus::PointF& client, Gdiplus::PointF p, bool snap);
+    // Resize (c_selectMode 3) and rotation (5) steps of the head towards document point p; L is the
+    // document point of c_last.
+    void ResizeStep(IToolView* view, unsigned flags, const Gdiplus::PointF& p);
+    void RotateStep(IToolView* view, unsigned flags, const Gdiplus::PointF& L, const Gdiplus::PointF& p);
+    // Hands the working group to the layer as one undo step titled after c_selectMode. A dragged
+    // selection group gives the layer its transformed members, and the selection then names the new
+    // figures; any other object takes the selection entry with its GUID. Objects whose kind is in
+    // 'rebuild' have their path rebuilt first. The working group is empty afterwards. False when the
+    // mode commits nothing (the clones are dropped).
+    bool CommitWorking(const std::vector<int>& rebuild);
+    // The click rules of the base button-up (selection cycling, Shift toggling); true when the Shift
+    // toggle ended the release.
+    bool ClickSelect(IToolView* view, unsigned flags, const Gdiplus::PointF& d);
+    // The common end of a release: repaint, modified, idle state, property bar.
+    void FinishRelease(IToolView* view);
+};

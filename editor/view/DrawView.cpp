@@ -1,0 +1,944 @@
+#include "editor/view/DrawView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <wx/docview.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/combobox.h>
+#include <wx/utils.h>
+
+#include "cursors/PintleData.h"
+#include "editor/model/Canvas.h"
+#include "editor/model/DeviceContext.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/model/DrawObj.h"
+#include "editor/view/DrawPrintout.h"
+#include "editor/view/DrawTool.h"
+#include "editor/view/DrawWindow.h"
+#include "editor/view/ToolCommands.h"
+#include "editor/view/ViewCommandTable.h"
+#include "editor/view/ViewCommands.h"
+#include "platform/GdiplusBrush.h"
+#include "platform/GdiplusGraphics.h"
+#include "platform/GdiplusImage.h"
+#include "platform/GdiplusPath.h"
+#include "platform/GdiplusPen.h"
+
+using Gdiplus::Color;
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+Color FromColorRef(COLORREF c) { return Color(0xFF, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Mapping of document units onto a target's device units.
+double MapX(const CZoomView::Mapping& m, double x) { return x * m.scaleX + m.offsetX; }
+double MapY(const CZoomView::Mapping& m, double y) { return y * m.scaleY + m.offsetY; }
+
+// The hover marker's pen.
+constexpr uint32_t kHoverPenArgb = 0xFF0000F4;
+
+}  // namespace
+
+bool CDrawView::s_bMouseTracking = false;
+
+wxIMPLEMENT_DYNAMIC_CLASS(CDrawView, wxView);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CDrawView, wxView)
+    // tools
+    EVT_MENU_RANGE(ViewCmd::kToolRect, ViewCmd::kToolDimension, CDrawView::OnToolCommand)
+    EVT_UPDATE_UI_RANGE(ViewCmd::kToolRect, ViewCmd::kToolDimension, CDrawView::OnUpdateToolCommand)
+    // view options
+    EVT_MENU(ViewCmd::kGrid, CDrawView::OnViewOption)
+    EVT_MENU(ViewCmd::kSnapToGrid, CDrawView::OnViewOption)
+    EVT_MENU(ViewCmd::kSnapToEdges, CDrawView::OnViewOption)
+    EVT_MENU(ViewCmd::kFigureMarks, CDrawView::OnViewOption)
+    EVT_UPDATE_UI(ViewCmd::kGrid, CDrawView::OnUpdateViewOption)
+    EVT_UPDATE_UI(ViewCmd::kSnapToGrid, CDrawView::OnUpdateViewOption)
+    EVT_UPDATE_UI(ViewCmd::kSnapToEdges, CDrawView::OnUpdateViewOption)
+    EVT_UPDATE_UI(ViewCmd::kFigureMarks, CDrawView::OnUpdateViewOption)
+    // zoom: the combo's command and choice, and the view menu's zoom items
+    EVT_MENU(ViewCmd::kZoom, CDrawView::OnZoomCommand)
+    EVT_COMBOBOX(ViewCmd::kZoom, CDrawView::OnZoomCommand)
+    EVT_TEXT_ENTER(ViewCmd::kZoom, CDrawView::OnZoomCommand)
+    EVT_MENU_RANGE(ViewCmd::kZoomPresetFirst, ViewCmd::kZoomPresetLast, CDrawView::OnZoomPreset)
+    // edit
+    EVT_MENU(ViewCmd::kEditClear, CDrawView::OnEditCommand)
+    EVT_MENU(ViewCmd::kEditSelectAll, CDrawView::OnEditCommand)
+    EVT_MENU(ViewCmd::kEditUndo, CDrawView::OnEditCommand)
+    EVT_MENU(ViewCmd::kEditRedo, CDrawView::OnEditCommand)
+    EVT_COMBOBOX(ViewCmd::kEditUndo, CDrawView::OnEditCommand)
+    EVT_COMBOBOX(ViewCmd::kEditRedo, CDrawView::OnEditCommand)
+    EVT_UPDATE_UI(ViewCmd::kEditClear, CDrawView::OnUpdateEditCommand)
+    EVT_UPDATE_UI(ViewCmd::kEditSelectAll, CDrawView::OnUpdateEditCommand)
+    EVT_UPDATE_UI(ViewCmd::kEditUndo, CDrawView::OnUpdateEditCommand)
+    EVT_UPDATE_UI(ViewCmd::kEditRedo, CDrawView::OnUpdateEditCommand)
+    // shadow moves (also the hot keys Ctrl+arrows) and the layer hot key
+    EVT_MENU_RANGE(ViewCmd::kShadowUp, ViewCmd::kShadowRight, CDrawView::OnShadowMove)
+    EVT_UPDATE_UI_RANGE(ViewCmd::kShadowUp, ViewCmd::kShadowRight, CDrawView::OnUpdateShadowMove)
+    EVT_MENU(ViewCmd::kMoveLayerHotKey, CDrawView::OnMoveLayerHotKey)
+    // multi-point drawing
+    EVT_MENU_RANGE(ViewCmd::kCurveFinish, ViewCmd::kCurveClose, CDrawView::OnCurveCommand)
+    // printing
+    EVT_MENU(ViewCmd::kFilePrint, CDrawView::OnPrintCommand)
+    EVT_MENU(ViewCmd::kFilePrintPreview, CDrawView::OnPrintCommand)
+    // accepted without effect
+    EVT_MENU(ViewCmd::kLock, CDrawView::OnNoEffect)
+    EVT_MENU(ViewCmd::kUnlock, CDrawView::OnNoEffect)
+    EVT_MENU(ViewCmd::kEditPasteSpecial, CDrawView::OnNoEffect)
+    EVT_UPDATE_UI(ViewCmd::kLock, CDrawView::OnUpdateNoEffect)
+    EVT_UPDATE_UI(ViewCmd::kUnlock, CDrawView::OnUpdateNoEffect)
+    EVT_UPDATE_UI(ViewCmd::kEditPasteSpecial, CDrawView::OnUpdateNoEffect)
+    EVT_UPDATE_UI_RANGE(ViewCmd::kArrowFirst, ViewCmd::kArrowLast, CDrawView::OnUpdateNoEffect)
+    // every other command of the table: enabled when built, disabled while its handler is to come
+    EVT_UPDATE_UI_RANGE(ViewCmd::kNewObjectTool, ViewCmd::kOleInsertNew, CDrawView::OnUpdateOtherCommand)
+    EVT_TIMER(CAutosave::kTimerId, CDrawView::OnTimer)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CDrawView::CDrawView() : m_timerAutosave(this, CAutosave::kTimerId) {}
+
+CDrawView::~CDrawView() {
+    m_timerAutosave.Stop();
+    m_pTool.reset();
+    if (m_pWindow) m_pWindow->DetachView();
+}
+
+// --- framework ------------------------------------------------------------------------------------
+
+bool CDrawView::OnCreate(wxDocument* doc, long flags) {
+    if (!wxView::OnCreate(doc, flags)) return false;
+    if (wxWindow* frame = GetFrame()) {
+        SetWindow(new CDrawWindow(frame, this));
+    }
+    return true;
+}
+
+bool CDrawView::OnClose(bool deleteWindow) {
+    if (!wxView::OnClose(deleteWindow)) return false;
+    m_timerAutosave.Stop();
+    Activate(false);
+    return true;
+}
+
+void CDrawView::SetWindow(CDrawWindow* window) {
+    m_pWindow = window;
+    if (window) SetClientSize(window->GetClientSize());
+}
+
+void CDrawView::OnDraw(wxDC*) {
+    // Painting goes through Paint; the framework's DC-based drawing is not used.
+}
+
+void CDrawView::OnInitialUpdate() {
+    if (m_bInitialised || !GetDrawDoc()) return;
+    m_bInitialised = true;
+    CDrawDoc* doc = GetDrawDoc();
+    const wxSize canvas = doc->GetCanvasSize(), page = doc->GetPageSize();
+    SetZoomScale(canvas, wxSize(canvas.x / 5, canvas.y / 5), wxSize(canvas.x / 50, canvas.y / 50));
+    ScrollToPosition(CPoint((canvas.x - page.x) / 2, canvas.y - page.y));
+    SetSelectTool();
+    if (m_pWindow) m_timerAutosave.Start(CAutosave::kIntervalMs);
+    InvalidateAll(false);
+}
+
+void CDrawView::OnUpdate(wxView*, wxObject* hintObject) {
+    OnInitialUpdate();
+    const auto* hint = dynamic_cast<const CViewHint*>(hintObject);
+    const int code = hint ? hint->code : CViewHint::kAll;
+    CCanvas* layer = GetCurrentLayer();
+    switch (code) {
+    case CViewHint::kAll: InvalidateAll(false); break;
+    case CViewHint::kObject: InvalObj(hint->object); break;
+    case CViewHint::kSelection: {
+        CObjList* list = hint->list ? hint->list : (layer ? &layer->m_lstSelection : nullptr);
+        if (list)
+            for (CDrawObj* obj : *list) InvalObj(obj);
+        break;
+    }
+    case CViewHint::kDeselect:
+        if (layer && hint->list == &layer->m_lstSelection) {
+            const CObjList copy = *hint->list;
+            for (CDrawObj* obj : copy) {
+                InvalObj(obj);
+                layer->RemoveFromSelection(obj);
+            }
+        }
+        break;
+    case CViewHint::kEmbedded:
+        if (layer)
+            for (CDrawObj* obj : layer->m_lstMembers)
+                if (obj->m_nObjectKind == 10) InvalObj(obj);
+        break;
+    default: InvalidateAll(true); break;
+    }
+}
+
+void CDrawView::OnActivateView(bool activate, wxView*, wxView*) {
+    if (activate == m_bActive) return;
+    if (activate) {
+        m_bActive = true;
+        CCanvas* layer = GetCurrentLayer();
+        if (layer && !layer->m_lstSelection.empty()) {
+            CViewHint hint(CViewHint::kSelection);
+            OnUpdate(this, &hint);
+        }
+    }
+    m_bActive = activate;
+}
+
+wxPrintout* CDrawView::OnCreatePrintout() { return new CDrawPrintout(this); }
+
+// --- painting ---------------------------------------------------------------------------------------
+
+CDrawView::PaintTarget CDrawView::ScreenTarget(const CRect& clientClip) const {
+    PaintTarget t;
+    t.clip = clientClip;
+    t.map = GetMapping();
+    t.printing = false;
+    return t;
+}
+
+CDrawView::PaintTarget CDrawView::PrintTarget(int pageWidth, int pageHeight, double dpiX, double dpiY) const {
+    PaintTarget t;
+    t.clip = CRect(0, 0, pageWidth, pageHeight);
+    t.printing = true;
+    const wxSize page = GetDrawDoc() ? GetDrawDoc()->GetPageSize() : wxSize(0, 0);
+    t.map.scaleX = dpiX / 100.0;
+    t.map.scaleY = dpiY / 100.0;
+    t.map.offsetX = (page.x / 2) * t.map.scaleX;
+    t.map.offsetY = (page.y / 2) * t.map.scaleY;
+    return t;
+}
+
+void CDrawView::PaintWindow(Gdiplus::Graphics& out, const CRect& clientClip) {
+    if (clientClip.IsRectEmpty()) return;
+    Gdiplus::Bitmap buffer(clientClip.Width(), clientClip.Height());
+    {
+        Gdiplus::Graphics g(&buffer);
+        g.TranslateTransform(float(-clientClip.left), float(-clientClip.top));
+        Paint(g, ScreenTarget(clientClip));
+    }
+    out.DrawImage(&buffer, float(clientClip.left), float(clientClip.top));
+}
+
+void CDrawView::Paint(Gdiplus::Graphics& g, const PaintTarget& t) {
+    CDrawDoc* doc = GetDrawDoc();
+    // No clip is set: the surface is the clip box on screen (a clip on the Graphics would be applied
+    // again at every figure's container), and the printer's page when printing.
+    const auto state = g.Save();
+    if (!t.printing) {
+        Gdiplus::SolidBrush desk(FromColorRef(kDeskColor));
+        g.FillRectangle(&desk, float(t.clip.left), float(t.clip.top), float(t.clip.Width()), float(t.clip.Height()));
+    }
+    if (!doc) {
+        g.Restore(state);
+        return;
+    }
+    const wxSize page = doc->GetPageSize();
+    // Page and layers in document units.
+    g.TranslateTransform(float(t.map.offsetX), float(t.map.offsetY));
+    g.ScaleTransform(float(t.map.scaleX), float(t.map.scaleY));
+    {
+        Gdiplus::SolidBrush paper(FromColorRef(doc->GetPaperColor()));
+        const int left = -kPageMargin - page.x / 2, top = -kPageMargin - page.y / 2;
+        g.FillRectangle(&paper, float(left), float(top), float(page.x + 2 * kPageMargin),
+                        float(page.y + 2 * kPageMargin));
+    }
+    if (!t.printing && m_bGrid) {
+        const auto inner = g.Save();
+        g.ScaleTransform(float(1 / t.map.scaleX), float(1 / t.map.scaleY));
+        g.TranslateTransform(float(-t.map.offsetX), float(-t.map.offsetY));
+        DrawGrid(g, t);
+        g.Restore(inner);
+    }
+    CDC dc(g.GetCairo());
+    dc.SetPrinting(t.printing);
+    doc->Draw(&dc, this);
+    if (!t.printing) {
+        CCanvas* layer = GetCurrentLayer();
+        if (m_bActive && layer) layer->DrawSelectionHandles(&dc, layer->m_nEditMode);
+        if (m_pTool) {
+            m_pTool->Draw(&dc);
+            if (s_bMouseTracking && m_pTool->m_bOverNothing) {
+                float x = m_ptHover.X, y = m_ptHover.Y;
+                ClientToDocF(x, y);
+                const float h = m_fMarkerHalfSize;
+                Gdiplus::GraphicsPath cross;
+                cross.AddLine(x - h, y, x + h, y);
+                cross.CloseFigure();
+                cross.AddLine(x, y - h, x, y + h);
+                Gdiplus::Pen pen(Color(kHoverPenArgb), 0);
+                g.DrawPath(&pen, &cross);
+            }
+        }
+    }
+    g.Restore(state);
+}
+
+// Axes dashed, grid lines dotted every 50 pixels (never on the axes), the page frame solid, all one
+// pixel wide in the grid colour. Drawn in device units so the lines fall on whole pixels.
+void CDrawView::DrawGrid(Gdiplus::Graphics& g, const PaintTarget& t) {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return;
+    const wxSize page = doc->GetPageSize();
+    const int left = -(page.x / 2), top = -(page.y / 2), right = left + page.x, bottom = top + page.y;
+    const auto px = [&](double x) { return float(std::floor(MapX(t.map, x)) + 0.5); };
+    const auto py = [&](double y) { return float(std::floor(MapY(t.map, y)) + 0.5); };
+    const auto oldSmoothing = g.GetSmoothingMode();
+    g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    const Color color = FromColorRef(m_crGrid);
+
+    Gdiplus::Pen dashed(color, 1);
+    const Gdiplus::REAL dash[] = {18, 6};
+    dashed.SetDashPattern(dash, 2);
+    g.DrawLine(&dashed, px(0), py(top), px(0), py(bottom));
+    g.DrawLine(&dashed, px(left), py(0), px(right), py(0));
+
+    // Dotted lines are filled one pixel wide with a checker of the grid colour: a dashed stroke would
+    // cost one figure per dot.
+    Gdiplus::Bitmap checker(2, 2);
+    checker.SetPixel(0, 0, color);
+    checker.SetPixel(1, 1, color);
+    Gdiplus::TextureBrush dots(&checker, Gdiplus::WrapModeTile);
+    const float zoom = std::max(GetZoomFactor(), 0.0001f);
+    const int step = std::max(1, int(kGridPitchPixels / zoom));
+    // Only the lines that cross the clip box.
+    const double clipL = (t.clip.left - t.map.offsetX) / t.map.scaleX - step;
+    const double clipR = (t.clip.right - t.map.offsetX) / t.map.scaleX + step;
+    const double clipT = (t.clip.top - t.map.offsetY) / t.map.scaleY - step;
+    const double clipB = (t.clip.bottom - t.map.offsetY) / t.map.scaleY + step;
+    const float yTop = std::max(py(top), float(t.clip.top) - 1), yBottom = std::min(py(bottom), float(t.clip.bottom) + 1);
+    const float xLeft = std::max(px(left), float(t.clip.left) - 1), xRight = std::min(px(right), float(t.clip.right) + 1);
+    int x0 = (left / step) * step;
+    if (x0 < clipL) x0 = int(std::floor(clipL / step)) * step;
+    for (int x = x0; x < right && x <= clipR; x += step)
+        if (x != 0 && yTop < yBottom) g.FillRectangle(&dots, px(x) - 0.5f, std::floor(yTop), 1.0f, std::floor(yBottom) - std::floor(yTop));
+    int y0 = (top / step) * step;
+    if (y0 < clipT) y0 = int(std::floor(clipT / step)) * step;
+    for (int y = y0; y < bottom && y <= clipB; y += step)
+        if (y != 0 && xLeft < xRight) g.FillRectangle(&dots, std::floor(xLeft), py(y) - 0.5f, std::floor(xRight) - std::floor(xLeft), 1.0f);
+
+    Gdiplus::Pen solid(color, 1);
+    const PointF frame[] = {{px(left), py(top)}, {px(right), py(top)}, {px(right), py(bottom)},
+                            {px(left), py(bottom)}, {px(left), py(top)}};
+    g.DrawLines(&solid, frame, 5);
+    g.SetSmoothingMode(oldSmoothing);
+}
+
+// --- coordinates -------------------------------------------------------------------------------------
+
+void CDrawView::ClientToDoc(Gdiplus::Point& pt) const {
+    CPoint p(pt.X, pt.Y);
+    DPtoLP(p);
+    pt.X = p.x;
+    pt.Y = p.y;
+}
+
+void CDrawView::ClientToDoc(CPoint& pt) const { DPtoLP(pt); }
+
+void CDrawView::ClientToDocRect(CRect& rc) const {
+    CPoint a = rc.TopLeft(), b = rc.BottomRight();
+    DPtoLP(a);
+    DPtoLP(b);
+    rc = CRect(a.x, a.y, b.x, b.y);
+}
+
+void CDrawView::DocToClient(CRect& rc) const {
+    CPoint a = rc.TopLeft(), b = rc.BottomRight();
+    LPtoDP(a);
+    LPtoDP(b);
+    rc = CRect(a.x, a.y, b.x, b.y);
+}
+
+void CDrawView::ClientToDocF(float& x, float& y) const {
+    CPoint p{int(x), int(y)};
+    DPtoLP(p);
+    x = float(p.x);
+    y = float(p.y);
+}
+
+CRect CDrawView::GetClientRect() const { return CRect(0, 0, GetClientSize().x, GetClientSize().y); }
+
+PointF CDrawView::SnapToGrid(PointF pt) const {
+    if (!m_bSnapToGrid) return pt;
+    return PointF(float(int(pt.X) / m_nSnapX * m_nSnapX), float(int(pt.Y) / m_nSnapY * m_nSnapY));
+}
+
+// --- repainting ----------------------------------------------------------------------------------------
+
+void CDrawView::InvalidateClientRect(const CRect& rc, bool erase) {
+    if (!m_pWindow) return;
+    CRect r = rc;
+    r.NormalizeRect();
+    m_pWindow->RefreshRect(wxRect(r.left, r.top, r.Width() + 1, r.Height() + 1), erase);
+}
+
+void CDrawView::InvalidateAll(bool erase) {
+    if (m_pWindow) m_pWindow->Refresh(erase);
+}
+
+void CDrawView::InvalObj(CDrawObj* obj) {
+    if (!obj) return;
+    const RectF b = obj->GetDrawBounds();
+    const float w = obj->m_line.GetLineWidth();
+    CRect rc(int(b.X - w), int(b.Y - w), int(b.X - w + b.Width + 2 * w), int(b.Y - w + b.Height + 2 * w));
+    DocToClient(rc);
+    InvalidateClientRect(rc, false);
+}
+
+// --- pointer and keyboard --------------------------------------------------------------------------------
+
+void CDrawView::CaptureMouse() {
+    if (m_pWindow && !m_pWindow->HasCapture()) m_pWindow->CaptureMouse();
+}
+
+void CDrawView::ReleaseMouse() {
+    if (m_pWindow && m_pWindow->HasCapture()) m_pWindow->ReleaseMouse();
+}
+
+bool CDrawView::HasCapture() const { return m_pWindow && m_pWindow->HasCapture(); }
+
+bool CDrawView::HasFocus() const { return m_pWindow && wxWindow::FindFocus() == m_pWindow; }
+
+void CDrawView::SetCursor(CursorSlot cursor) {
+    if (!m_pWindow) return;
+    using S = CursorSlot::System;
+    if (cursor.IsTable()) {
+        m_pWindow->SetCursor(PINTLE_DATA::Get().GetCursor(cursor.slot));
+        return;
+    }
+    wxStockCursor stock = wxCURSOR_ARROW;
+    switch (cursor.system) {
+    case S::SizeNWSE: stock = wxCURSOR_SIZENWSE; break;
+    case S::SizeNS: stock = wxCURSOR_SIZENS; break;
+    case S::SizeNESW: stock = wxCURSOR_SIZENESW; break;
+    case S::SizeWE: stock = wxCURSOR_SIZEWE; break;
+    case S::SizeAll: stock = wxCURSOR_SIZING; break;
+    case S::Cross: stock = wxCURSOR_CROSS; break;
+    default: break;
+    }
+    m_pWindow->SetCursor(wxCursor(stock));
+}
+
+unsigned CDrawView::GetModifierKeys() const {
+    unsigned keys = 0;
+    if (wxGetKeyState(WXK_SHIFT)) keys |= kKeyShift;
+    if (wxGetKeyState(WXK_CONTROL)) keys |= kKeyControl;
+    return keys;
+}
+
+// --- document, layer, selection ------------------------------------------------------------------------
+
+CDrawDoc* CDrawView::GetDrawDoc() const { return dynamic_cast<CDrawDoc*>(GetDocument()); }
+
+CCanvas* CDrawView::GetCurrentLayer() const {
+    CDrawDoc* doc = GetDrawDoc();
+    return doc ? doc->GetCurrentLayer() : nullptr;
+}
+
+CObjList& CDrawView::GetSelection() {
+    static CObjList none;
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) {
+        none.clear();
+        return none;
+    }
+    return layer->m_lstSelection;
+}
+
+void CDrawView::Select(CDrawObj* obj, bool add) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!obj || !layer) return;
+    const auto& sel = layer->m_lstSelection;
+    const bool selected = std::find(sel.begin(), sel.end(), obj) != sel.end() || obj->IsSelected();
+    if (add && !selected) {
+        layer->AddToSelection(obj);
+        InvalObj(obj);
+        return;
+    }
+    CViewHint hint(CViewHint::kSelection);
+    OnUpdate(this, &hint);
+    layer->RemoveFromSelection(obj);
+    InvalidateAll(true);
+}
+
+void CDrawView::Deselect(CDrawObj* obj) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!obj || !layer) return;
+    InvalObj(obj);
+    layer->RemoveFromSelection(obj);
+}
+
+void CDrawView::SelectInRect(const CRect& clientRect, int) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    CRect rc = clientRect;
+    ClientToDocRect(rc);
+    rc.NormalizeRect();
+    const RectF box(float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height()));
+    layer->ClearSelection();
+    for (CDrawObj* obj : layer->m_lstMembers) {
+        if (!obj->IntersectsRect(box)) continue;
+        layer->AddToSelection(obj);
+        InvalObj(obj);
+    }
+    InvalidateAll(true);
+    UpdatePropertyBar();
+}
+
+void CDrawView::SetModified() {
+    if (CDrawDoc* doc = GetDrawDoc()) doc->Modify(true);
+}
+
+void CDrawView::UpdatePropertyBar() {
+    // The object property bar joins with the shell's panels; until then there is no one to tell.
+}
+
+// --- tools ---------------------------------------------------------------------------------------------
+
+void CDrawView::SetTool(std::unique_ptr<CDrawTool> tool) {
+    m_pTool = std::move(tool);
+    if (m_pTool) {
+        m_pTool->m_fNudgeStep = m_fNudgeStep;
+        m_pTool->m_fMarkerHalfSize = m_fMarkerHalfSize;
+    }
+}
+
+void CDrawView::SetSelectTool() {
+    CCanvas* layer = GetCurrentLayer();
+    SetTool(MakeToolForCommand(SelectToolEntry(), layer));
+    if (layer) layer->m_nEditMode = SelectToolEntry().editMode;
+}
+
+bool CDrawView::SelectToolCommand(int command) {
+    const ToolCommandEntry* entry = FindToolCommand(command);
+    if (!entry) return false;
+    CCanvas* layer = GetCurrentLayer();
+    if (command == ViewCmd::kToolFill && layer) {
+        layer->ClearSelection();
+        InvalidateAll(true);
+    }
+    // The new tool is made before the old one goes.
+    auto tool = MakeToolForCommand(*entry, layer);
+    SetTool(std::move(tool));
+    if (layer) layer->m_nEditMode = entry->editMode;
+    if (entry->repaint) InvalidateAll(true);
+    return true;
+}
+
+// --- zoom ------------------------------------------------------------------------------------------------
+
+wxString CDrawView::ZoomByText(const wxString& text) {
+    const auto current = [this] { return wxString::Format("%.0f%%", double(GetZoomFactor()) * 100.0); };
+    CDrawDoc* doc = GetDrawDoc();
+    CCanvas* layer = GetCurrentLayer();
+    if (!doc || !layer) return text;
+    const int w = GetClientSize().x, h = GetClientSize().y;
+    CRect client(0, 0, w, h);
+    ClientToDocRect(client);
+    const CPoint centre((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+    // A fit to a box: the smaller factor of the two axes that have a size, at most kMaxFitZoom; an
+    // empty box, or a window too small to fit anything, keeps the zoom.
+    const auto fit = [&](double boxW, double boxH, bool useHeight) -> float {
+        double z = 0;
+        if (std::fabs(boxW) > 0) z = (w - 100) / std::fabs(boxW);
+        if (useHeight && std::fabs(boxH) > 0) {
+            const double zh = (h - 100) / std::fabs(boxH);
+            z = z > 0 ? std::min(z, zh) : zh;
+        }
+        if (!(z > 0) || !std::isfinite(z)) return 0;
+        return float(std::min(z, double(kMaxFitZoom)));
+    };
+    const wxString utf = text;
+    float zoom = 0;
+    CPoint target = centre;
+    if (utf == wxString::FromUTF8("当前选择") || utf == wxString::FromUTF8("所有图形")) {
+        const bool selection = utf == wxString::FromUTF8("当前选择");
+        if (selection ? layer->m_lstSelection.empty() : layer->m_lstMembers.empty()) return current();
+        RectF b;
+        if (selection) {
+            b = layer->m_lstSelection.front()->GetDrawBounds();
+        } else {  // the union of the figures' drawn areas
+            b = layer->m_lstMembers.front()->GetDrawBounds();
+            for (CDrawObj* obj : layer->m_lstMembers) RectF::Union(b, b, obj->GetDrawBounds());
+        }
+        zoom = fit(b.Width, b.Height, true);
+        if (zoom <= 0) return current();
+        target = CPoint(int(b.X + b.Width / 2), int(b.Y + b.Height / 2));
+    } else if (utf == wxString::FromUTF8("宽度") || utf == wxString::FromUTF8("页")) {
+        const wxSize page = doc->GetPageSize();
+        zoom = fit(page.x, page.y, utf == wxString::FromUTF8("页"));
+        if (zoom <= 0) return current();
+    } else {
+        const std::string s = utf.ToStdString(wxConvUTF8);
+        char* end = nullptr;
+        double v = std::strtod(s.c_str(), &end);
+        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return text;
+        v = std::min(v, kMaxTypedPercent);
+        zoom = float(v / 100.0);
+    }
+    ZoomToPoint(target, zoom);
+    AfterZoom(zoom);
+    return current();
+}
+
+void CDrawView::AfterZoom(float zoom) {
+    m_fMarkerHalfSize = 3.0f / zoom;
+    if (CCanvas* layer = GetCurrentLayer()) {
+        layer->SetHandleSize(m_fMarkerHalfSize);
+        if (!layer->m_lstSelection.empty()) layer->m_lstSelection.front()->m_fHandleSize = m_fMarkerHalfSize;
+        layer->m_bModified = 1;
+    }
+    if (m_pTool) m_pTool->m_fMarkerHalfSize = m_fMarkerHalfSize;
+    if (m_pWindow) m_pWindow->SetFocus();
+    InvalidateAll(true);
+}
+
+// --- input -------------------------------------------------------------------------------------------------
+
+void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
+    if (!m_bActive) return;
+    const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
+    m_ptDown = m_ptLast = p;
+    m_bButtonDown = true;
+    if (m_pTool) m_pTool->OnLButtonDown(this, flags, p);
+}
+
+void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
+    if (!m_bActive) return;
+    const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
+    if (GetSelection().empty()) UpdatePropertyBar();
+    if (m_pTool) m_pTool->OnLButtonUp(this, flags, p);
+}
+
+void CDrawView::OnLButtonDblClk(unsigned flags, CPoint point) {
+    if (!m_bActive) return;
+    const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
+    if (m_pTool) m_pTool->OnLButtonDblClk(this, flags, p);
+}
+
+void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
+    m_ptRawMouse = point;
+    const bool marking = m_pTool && m_pTool->m_bOverNothing;
+    const int r = int(m_fMarkerHalfSize * GetZoomFactor() + 1.0f);
+    const auto hoverRect = [&] {
+        return CRect(int(m_ptHover.X - r) - 5, int(m_ptHover.Y - r) - 5, int(m_ptHover.X + r) + 5,
+                     int(m_ptHover.Y + r) + 5);
+    };
+    if (marking) InvalidateClientRect(hoverRect(), true);
+    PointF p(float(point.x), float(point.y));
+    if (CDrawTool::c_drawShape != 5) p = SnapToGrid(p);  // the brush follows the pointer unsnapped
+    m_ptHover = p;
+    if (marking) InvalidateClientRect(hoverRect(), true);
+    m_ptCurrent = p;
+    if (!m_bActive) return;
+    if (!s_bMouseTracking) {
+        s_bMouseTracking = true;
+        m_bDragOut = false;
+    }
+    if (m_pTool) m_pTool->OnMouseMove(this, flags, p);
+}
+
+void CDrawView::OnMouseLeave() {
+    s_bMouseTracking = false;
+    if (CDrawTool::c_selectMode == CDrawTool::kMove) m_bDragOut = true;
+    InvalidateClientRect(CRect(int(m_ptHover.X - 4), int(m_ptHover.Y - 4), int(m_ptHover.X + 5), int(m_ptHover.Y + 5)),
+                         true);
+}
+
+bool CDrawView::OnKeyDown(int keyCode) {
+    if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
+        if (keyCode != WXK_SPACE) return false;
+        wxCommandEvent cmd(wxEVT_MENU, ViewCmd::kCurveRemoveLastPoint);
+        OnCurveCommand(cmd);
+        return true;
+    }
+    CCanvas* layer = GetCurrentLayer();
+    switch (keyCode) {
+    case WXK_TAB:
+        if (layer && layer->SelectNext()) InvalidateAll(true);
+        return true;
+    case WXK_LEFT:
+    case WXK_UP:
+    case WXK_RIGHT:
+    case WXK_DOWN: {
+        const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
+        if (layer && !layer->m_lstSelection.empty() && m_pTool) m_pTool->OnKeyNudge(this, vk);
+        return true;
+    }
+    case WXK_DELETE: OnEditClear(); return true;
+    default: return false;
+    }
+}
+
+void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction) {
+    if (delta == 0) return;
+    const int lines = -rotation / delta * std::max(1, linesPerAction);
+    OnScrollBy(0, lines * std::max(1, GetLineStep().y));
+}
+
+int CDrawView::ChooseContextPopup() const {
+    if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
+        switch (CDrawTool::c_drawShape) {
+        case 8: case 13: case 14: case 15: case 16: case 19: case 28: case 30: return 1;
+        case 21: return 10;
+        default: return 0;
+        }
+    }
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || layer->m_lstSelection.empty()) return 0;
+    const int kind = layer->m_lstSelection.front()->m_nObjectKind;
+    if (kind == 15) return 2;
+    if (kind == 34 || kind == 36) return 3;
+    return 0;
+}
+
+void CDrawView::OnContextMenu(CPoint point) {
+    ReleaseMouse();
+    m_nContextMenuFlags = kMouseRightButton;
+    if (!m_pWindow) return;
+    using namespace ViewCmd;
+    struct Item {
+        int id;  // 0: a separator
+        const char* text;
+    };
+    static const std::initializer_list<Item> kPopups[] = {
+        // 0 "_POPUPMENU_"
+        {{kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {kEditSelectAll, "全选"}, {0, ""}, {kTextSettings, "设置文本"},
+         {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"}, {0, ""},
+         {kGroup, "组合"}, {kUngroup, "取消组合"}, {kLock, "锁定"}, {kUnlock, "解除锁定"}},
+        // 1 "CURVELINE"
+        {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}, {kCurveClose, "闭合"}},
+        // 2 "BEZIER"
+        {{kNodeDelete, "删除锚点"}, {kNodeSmooth, "Smmoth"}, {kNodeHalfSmooth, "半平滑"}, {kNodeCorner, "角类型"},
+         {kNodeLock, "锁定节点"}, {kNodeUnlock, "取消锁定"}, {0, ""}, {kEditClear, "清除"}, {kEditCut, "剪切"},
+         {kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {0, ""}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}},
+        // 3 "ARCARROW"
+        {{kEditCopy, "复制"}, {kEditPaste, "粘贴"}, {kEditSelectAll, "全选"}, {0, ""}, {kLineSettings, "设置线条"},
+         {kFillSettings, "填充设置"}, {kFillSettings2, "填充设置"}, {0, ""}, {kGroup, "组合"}, {kLock, "锁定"}},
+        // 10 "LINKLINE"
+        {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}},
+    };
+    const int popup = ChooseContextPopup();
+    const size_t index = popup == 10 ? 4 : size_t(popup);
+    wxMenu menu;
+    for (const Item& item : kPopups[index]) {
+        if (item.id == 0) menu.AppendSeparator();
+        else menu.Append(item.id, wxString::FromUTF8(item.text));
+    }
+    m_pWindow->PopupMenu(&menu, point.x, point.y);
+}
+
+bool CDrawView::OnScrollBy(int dx, int dy) {
+    const CPoint pos = GetScrollPosition();
+    if (!ScrollToPosition(CPoint(pos.x + dx, pos.y + dy))) return false;
+    if (m_pWindow) {
+        m_pWindow->Refresh(true);
+        m_pWindow->Update();
+    }
+    return true;
+}
+
+// --- edit commands -----------------------------------------------------------------------------------------
+
+void CDrawView::OnEditClear() {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    layer->DeleteSelection(1);
+    if (m_pTool && !m_pTool->m_pWorking->m_lstMembers.empty()) {
+        // A shape being drawn goes with the deletion.
+        CDrawObj* first = m_pTool->m_pWorking->m_lstMembers.front();
+        m_pTool->m_pWorking->RemoveAllMembers();
+        delete first;
+    }
+    CDrawTool::c_selectMode = CDrawTool::kIdle;
+    InvalidateAll(true);
+    layer->m_bModified = 1;
+    SetModified();
+    UpdatePropertyBar();
+}
+
+void CDrawView::OnEditSelectAll() {
+    if (CCanvas* layer = GetCurrentLayer()) layer->SelectAll();
+    InvalidateAll(true);
+    UpdatePropertyBar();
+}
+
+void CDrawView::OnEditUndo() {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    layer->Undo();
+    InvalidateAll(true);
+    UpdatePropertyBar();
+    SetModified();
+}
+
+void CDrawView::OnEditRedo() {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    layer->Redo();
+    InvalidateAll(true);
+    UpdatePropertyBar();
+    SetModified();
+}
+
+void CDrawView::ShowGrid(bool show) {
+    m_bGrid = show;
+    InvalidateAll(false);
+}
+
+// --- autosave --------------------------------------------------------------------------------------------------
+
+bool CDrawView::OnAutosaveTimer() {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return false;
+    return m_autosave.Tick(doc->IsModified(), [doc] { doc->UpdateBackup(true); });
+}
+
+void CDrawView::OnTimer(wxTimerEvent&) { OnAutosaveTimer(); }
+
+// --- command routing ------------------------------------------------------------------------------------------------
+
+void CDrawView::OnToolCommand(wxCommandEvent& event) {
+    if (!FindToolCommand(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    SelectToolCommand(event.GetId());
+}
+
+void CDrawView::OnUpdateToolCommand(wxUpdateUIEvent& event) {
+    const ToolCommandEntry* entry = FindToolCommand(event.GetId());
+    if (!entry) {
+        event.Skip();
+        return;
+    }
+    event.Enable(true);
+    event.Check(CDrawTool::c_drawShape == entry->shapeCode);
+}
+
+void CDrawView::OnViewOption(wxCommandEvent& event) {
+    switch (event.GetId()) {
+    case ViewCmd::kGrid: ShowGrid(!m_bGrid); break;
+    case ViewCmd::kSnapToGrid: m_bSnapToGrid = !m_bSnapToGrid; break;
+    case ViewCmd::kSnapToEdges: m_bSnapToEdges = !m_bSnapToEdges; break;
+    case ViewCmd::kFigureMarks: m_bFigureMarks = !m_bFigureMarks; break;
+    default: break;
+    }
+}
+
+void CDrawView::OnUpdateViewOption(wxUpdateUIEvent& event) {
+    switch (event.GetId()) {
+    case ViewCmd::kGrid: event.Check(m_bGrid); break;
+    case ViewCmd::kSnapToGrid: event.Check(m_bSnapToGrid); break;
+    case ViewCmd::kSnapToEdges: event.Check(m_bSnapToEdges); break;
+    case ViewCmd::kFigureMarks: event.Check(m_bFigureMarks); break;
+    default: break;
+    }
+}
+
+void CDrawView::OnZoomCommand(wxCommandEvent& event) {
+    // Only a combo that sends its text zooms; the bare command carries none.
+    if (event.GetString().empty()) return;
+    const wxString shown = ZoomByText(event.GetString());
+    if (auto* entry = dynamic_cast<wxTextEntry*>(event.GetEventObject())) entry->ChangeValue(shown);
+}
+
+void CDrawView::OnZoomPreset(wxCommandEvent& event) {
+    const size_t i = size_t(event.GetId() - ViewCmd::kZoomPresetFirst);
+    if (i < std::size(ViewCmd::kZoomPresets)) ZoomByText(wxString::FromUTF8(ViewCmd::kZoomPresets[i]));
+}
+
+void CDrawView::OnEditCommand(wxCommandEvent& event) {
+    switch (event.GetId()) {
+    case ViewCmd::kEditClear: OnEditClear(); break;
+    case ViewCmd::kEditSelectAll: OnEditSelectAll(); break;
+    case ViewCmd::kEditUndo: OnEditUndo(); break;
+    case ViewCmd::kEditRedo: OnEditRedo(); break;
+    default: break;
+    }
+}
+
+void CDrawView::OnUpdateEditCommand(wxUpdateUIEvent& event) {
+    CCanvas* layer = GetCurrentLayer();
+    bool enable = false;
+    if (layer) switch (event.GetId()) {
+        case ViewCmd::kEditClear: enable = !layer->m_lstSelection.empty(); break;
+        case ViewCmd::kEditSelectAll: enable = !layer->m_lstMembers.empty(); break;
+        case ViewCmd::kEditUndo: enable = !layer->m_lstUndoTitles.empty(); break;
+        case ViewCmd::kEditRedo: enable = !layer->m_lstRedoTitles.empty(); break;
+        default: break;
+        }
+    event.Enable(enable);
+}
+
+void CDrawView::OnShadowMove(wxCommandEvent& event) {
+    static constexpr unsigned kKeys[] = {kVkUp, kVkDown, kVkLeft, kVkRight};
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
+    m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);
+    layer->m_bModified = 1;
+    UpdatePropertyBar();
+}
+
+void CDrawView::OnUpdateShadowMove(wxUpdateUIEvent& event) {
+    CCanvas* layer = GetCurrentLayer();
+    event.Enable(layer && !layer->m_lstSelection.empty() &&
+                 layer->m_lstSelection.front()->m_shadow.m_Brush.GetFillType() > 0);
+}
+
+void CDrawView::OnMoveLayerHotKey(wxCommandEvent&) {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc || !doc->MoveCurrentLayer()) return;
+    SetSelectTool();
+    InvalidateAll(true);
+}
+
+void CDrawView::OnCurveCommand(wxCommandEvent& event) {
+    const PointF raw(float(m_ptRawMouse.x), float(m_ptRawMouse.y));
+    switch (event.GetId()) {
+    case ViewCmd::kCurveFinish:
+        if (!m_bActive) return;
+        if (m_pTool) {
+            m_pTool->m_bTrimOnFinish = 0;
+            m_pTool->OnLButtonDblClk(this, m_nContextMenuFlags, raw);
+        }
+        InvalidateAll(true);
+        break;
+    case ViewCmd::kCurveRemoveLastPoint:
+        // Removing the last point of a point list joins with the point-list shapes' commands.
+        break;
+    case ViewCmd::kCurveClose:
+        if (!m_bActive) return;
+        if (m_pTool) m_pTool->CloseShape(this, m_nContextMenuFlags, raw);
+        InvalidateAll(true);
+        break;
+    default: break;
+    }
+}
+
+void CDrawView::OnPrintCommand(wxCommandEvent& event) {
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager) return;
+    wxCommandEvent forward(wxEVT_MENU, event.GetId() == ViewCmd::kFilePrint ? wxID_PRINT : wxID_PREVIEW);
+    manager->ProcessEvent(forward);
+}
+
+void CDrawView::OnNoEffect(wxCommandEvent&) {}
+
+void CDrawView::OnUpdateNoEffect(wxUpdateUIEvent&) {}
+
+void CDrawView::OnUpdateOtherCommand(wxUpdateUIEvent& event) {
+    const ViewCommandTable::Entry* entry = ViewCommandTable::FindCommand(event.GetId());
+    if (!entry) {
+        event.Skip();
+        return;
+    }
+    event.Enable(entry->state != ViewCommandTable::State::Later);
+}

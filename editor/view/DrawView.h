@@ -1,0 +1,241 @@
+#pragma once
+// CDrawView: the editing view of one drawing. It shows the document's page and layers in a scrolled
+// window (CZoomView gives the zoom and the mapping), owns the one current tool, turns window input into
+// calls of that tool, routes the editing commands of the frame through its event table, paints the
+// drawing double-buffered, prints it, and writes the recovery copy of a modified drawing on its
+// autosave timer.
+//
+// Painting goes through one routine, Paint, that takes a Gdiplus::Graphics: the window passes an
+// off-screen bitmap of the clip box, printing the printer's page, tests an image surface.
+#include <memory>
+
+#include <wx/timer.h>
+
+#include "editor/model/DrawingView.h"
+#include "editor/view/Autosave.h"
+#include "editor/view/ToolView.h"
+#include "editor/view/ZoomView.h"
+
+class CDC;
+class CDrawTool;
+class CDrawWindow;
+class wxUpdateUIEvent;
+class wxCommandEvent;
+class wxTimerEvent;
+namespace Gdiplus {
+class Graphics;
+}
+
+// Hints of OnUpdate (the wxObject hint of the framework carries one).
+class CViewHint : public wxObject {
+public:
+    enum Code {
+        kAll = 0,          // repaint everything
+        kObject = 1,       // repaint 'object'
+        kSelection = 2,    // repaint every object of 'list' (the selection when null)
+        kDeselect = 3,     // repaint and deselect the objects of 'list' when it is the selection
+        kEmbedded = 4,     // repaint the embedded objects
+        kRulers = 5,       // move the rulers' pointer lines back and repaint
+    };
+    explicit CViewHint(Code c, CDrawObj* obj = nullptr, CObjList* objects = nullptr)
+        : code(c), object(obj), list(objects) {}
+    Code code;
+    CDrawObj* object;
+    CObjList* list;
+};
+
+class CDrawView : public CZoomView, public IDrawingView, public IToolView {
+    wxDECLARE_DYNAMIC_CLASS(CDrawView);
+
+public:
+    // Colours (0x00BBGGRR) and sizes of the painting.
+    static constexpr COLORREF kDeskColor = 0xC09696;
+    static constexpr COLORREF kGridColor = 0xFFC0C0;
+    static constexpr int kPageMargin = 20;
+    static constexpr float kGridPitchPixels = 50.0f;
+    // Zoom limits: fitting stops at 30; typed percentages run from 45 to 2000.
+    static constexpr float kMaxFitZoom = 30.0f;
+    static constexpr double kMinTypedPercent = 45.0, kMaxTypedPercent = 2000.0;
+
+    CDrawView();
+    ~CDrawView() override;
+
+    // --- framework ---------------------------------------------------------------------------------
+    // Makes the drawing window in the document's child frame (none without a frame, as in tests).
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnDraw(wxDC* dc) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    wxPrintout* OnCreatePrintout() override;
+    // The first update after the document has its content: zoom and scrolling from the canvas, the
+    // select tool, the autosave timer. Runs once; later calls do nothing.
+    void OnInitialUpdate();
+
+    CDrawWindow* GetWindow() const { return m_pWindow; }
+    // The window the view shows itself in (made by the shell's child frame, or by a test).
+    void SetWindow(CDrawWindow* window);
+
+    // --- painting ----------------------------------------------------------------------------------
+    // Where Paint draws: the device rectangle to paint and the mapping from document units to those
+    // device units. On screen the device is the client area; when printing the printer's page.
+    struct PaintTarget {
+        CRect clip;
+        CZoomView::Mapping map;
+        bool printing = false;
+    };
+    // The one paint routine. On screen: desk, page, grid, layers, handles, tool feedback and hover
+    // marker; when printing only the page and the layers.
+    void Paint(Gdiplus::Graphics& g, const PaintTarget& target);
+    // The screen target of a client rectangle.
+    PaintTarget ScreenTarget(const CRect& clientClip) const;
+    // The printing target of a printer page of 'pageWidth' x 'pageHeight' device units at 'dpi',
+    // one document unit being a hundredth of an inch and the page's top-left at the device origin.
+    PaintTarget PrintTarget(int pageWidth, int pageHeight, double dpiX, double dpiY) const;
+    // Paints a client rectangle into an off-screen bitmap and copies it onto 'out' (client units).
+    void PaintWindow(Gdiplus::Graphics& out, const CRect& clientClip);
+    void DrawGrid(Gdiplus::Graphics& g, const PaintTarget& target);
+
+    // --- IDrawingView --------------------------------------------------------------------------------
+    void ClientToDoc(Gdiplus::Point& pt) const override;
+    int GetZoom() const override { return CZoomView::GetZoom(); }
+    void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) override {
+        CZoomView::SetZoomScale(logical, page, line);
+    }
+
+    // --- IToolView ---------------------------------------------------------------------------------
+    void ClientToDoc(CPoint& pt) const override;
+    void ClientToDocRect(CRect& rc) const override;
+    void DocToClient(CRect& rc) const override;
+    float GetZoomFactor() const override { return CZoomView::GetZoomFactor(); }
+    CRect GetClientRect() const override;
+    Gdiplus::PointF SnapToGrid(Gdiplus::PointF pt) const override;
+    bool IsSnapToEdges() const override { return m_bSnapToEdges; }
+    void InvalidateClientRect(const CRect& rc, bool erase) override;
+    void InvalidateAll(bool erase) override;
+    void InvalObj(CDrawObj* obj) override;
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    bool HasCapture() const override;
+    bool HasFocus() const override;
+    void SetCursor(CursorSlot cursor) override;
+    unsigned GetModifierKeys() const override;
+    CDrawDoc* GetDrawDoc() const override;
+    CCanvas* GetCurrentLayer() const override;
+    CObjList& GetSelection() override;
+    void Select(CDrawObj* obj, bool add) override;
+    void Deselect(CDrawObj* obj) override;
+    void SelectInRect(const CRect& clientRect, int flag) override;
+    void SetModified() override;
+    void UpdatePropertyBar() override;
+    bool CloseInPlaceItem() override { return false; }
+
+    // A client point in floats, truncated, to document units and back to floats.
+    void ClientToDocF(float& x, float& y) const;
+
+    // --- tools ---------------------------------------------------------------------------------------
+    CDrawTool* GetTool() const { return m_pTool.get(); }
+    // Replaces the current tool (which is deleted) and hands it the nudge step and marker size.
+    void SetTool(std::unique_ptr<CDrawTool> tool);
+    // The select tool without repainting; the layer's edit mode becomes 1.
+    void SetSelectTool();
+    // Installs the tool of a tool command (see ToolCommands.h); false for other ids.
+    bool SelectToolCommand(int command);
+
+    // --- zoom --------------------------------------------------------------------------------------
+    // The zoom combo's text: "当前选择", "所有图形", "宽度", "页" or a percentage. Answers the text the
+    // combo shows afterwards ("%.0f%%" of the zoom, or the text itself when it changed nothing).
+    wxString ZoomByText(const wxString& text);
+    float GetMarkerHalfSize() const { return m_fMarkerHalfSize; }
+
+    // --- input (client pixels; flags are kMouse... bits) ----------------------------------------------
+    void OnLButtonDown(unsigned flags, CPoint point);
+    void OnLButtonUp(unsigned flags, CPoint point);
+    void OnLButtonDblClk(unsigned flags, CPoint point);
+    void OnMouseMove(unsigned flags, CPoint point);
+    void OnMouseLeave();
+    // A key by its wx key code; true when the view used it.
+    bool OnKeyDown(int keyCode);
+    void OnMouseWheel(int rotation, int delta, int linesPerAction);
+    // The context menu at a client point: the popup that fits the gesture or the selection.
+    void OnContextMenu(CPoint point);
+    // Which popup the context menu shows: 0 "_POPUPMENU_", 1 "CURVELINE", 2 "BEZIER", 3 "ARCARROW",
+    // 10 "LINKLINE".
+    int ChooseContextPopup() const;
+    // Scrolls by a device offset; the whole client area is repainted at once.
+    bool OnScrollBy(int dx, int dy);
+    bool IsActive() const { return m_bActive; }
+
+    // --- edit commands ---------------------------------------------------------------------------------
+    void OnEditClear();
+    void OnEditSelectAll();
+    void OnEditUndo();
+    void OnEditRedo();
+
+    // --- view options ----------------------------------------------------------------------------------
+    bool IsGridShown() const { return m_bGrid; }
+    void ShowGrid(bool show);
+    bool IsSnapToGrid() const { return m_bSnapToGrid; }
+    void SetSnapToGrid(bool on) { m_bSnapToGrid = on; }
+    void SetSnapToEdges(bool on) { m_bSnapToEdges = on; }
+
+    // --- autosave ------------------------------------------------------------------------------------
+    // One tick of the autosave timer.
+    bool OnAutosaveTimer();
+    bool IsAutosaveRunning() const { return m_timerAutosave.IsRunning(); }
+    const CAutosave& GetAutosave() const { return m_autosave; }
+
+    // The process-wide mouse-tracking flag: set by the first move in a view, cleared when the
+    // pointer leaves it.
+    static bool s_bMouseTracking;
+
+private:
+    // Command routing (the event table).
+    void OnToolCommand(wxCommandEvent& event);
+    void OnUpdateToolCommand(wxUpdateUIEvent& event);
+    void OnViewOption(wxCommandEvent& event);
+    void OnUpdateViewOption(wxUpdateUIEvent& event);
+    void OnZoomCommand(wxCommandEvent& event);
+    void OnZoomPreset(wxCommandEvent& event);
+    void OnEditCommand(wxCommandEvent& event);
+    void OnUpdateEditCommand(wxUpdateUIEvent& event);
+    void OnShadowMove(wxCommandEvent& event);
+    void OnUpdateShadowMove(wxUpdateUIEvent& event);
+    void OnCurveCommand(wxCommandEvent& event);
+    void OnPrintCommand(wxCommandEvent& event);
+    void OnMoveLayerHotKey(wxCommandEvent& event);
+    void OnNoEffect(wxCommandEvent& event);
+    void OnUpdateNoEffect(wxUpdateUIEvent& event);
+    // Disables the commands whose handlers are still to come and enables the built ones.
+    void OnUpdateOtherCommand(wxUpdateUIEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    // After a zoom: marker size, handle sizes, rulers and a repaint.
+    void AfterZoom(float zoom);
+    CRect ClientClipToDoc(const CRect& client) const;
+
+    CDrawWindow* m_pWindow = nullptr;
+    std::unique_ptr<CDrawTool> m_pTool;
+    bool m_bInitialised = false;
+    bool m_bActive = false;
+    bool m_bDragOut = false;
+    float m_fMarkerHalfSize = 3.0f;
+    bool m_bGrid = true;
+    COLORREF m_crGrid = kGridColor;
+    int m_nSnapX = 4, m_nSnapY = 4;
+    Gdiplus::PointF m_ptHover;
+    bool m_bSnapToGrid = true;
+    bool m_bSnapToEdges = true;
+    bool m_bFigureMarks = true;
+    Gdiplus::PointF m_ptDown;
+    Gdiplus::PointF m_ptCurrent;
+    bool m_bButtonDown = false;
+    Gdiplus::PointF m_ptLast;
+    CPoint m_ptRawMouse;
+    unsigned m_nContextMenuFlags = 0;
+    float m_fNudgeStep = 1.0f;
+    wxTimer m_timerAutosave;
+    CAutosave m_autosave;
+
+    wxDECLARE_EVENT_TABLE();
+};

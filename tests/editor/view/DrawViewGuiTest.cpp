@@ -1,0 +1,241 @@
+// The editor's shell under a display: a drawing file opens in a tab and shows its figures, scrolling
+// and zooming repaint, and the hot keys stand aside while a text control has the focus.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+#include <filesystem>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/textctrl.h>
+
+#include "../model/ModelTestShapes.h"
+#include "controls/StorageFile.h"
+#include "editor/model/Canvas.h"
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/shell/ChildFrame.h"
+#include "editor/shell/MainFrame.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+// Quiet services: no printer, a recovery store in the test's folder, messages collected.
+class QuietServices : public IDocServices {
+public:
+    explicit QuietServices(std::string store) : m_path(std::move(store)) {}
+    bool GetDefaultPrinterPage(int&, int&) override { return false; }
+    std::string GetRecoveryStorePath() override { return m_path; }
+    CStorageFile& GetRecoveryStore() override { return m_store; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    std::string PromptSaveFileName(const std::string&, bool) override { return {}; }
+    std::vector<std::string> messages;
+
+private:
+    std::string m_path;
+    CStorageFile m_store;
+};
+
+void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// The window's client area as it stands on the screen, read from the display with xwd (a screen
+// device context of the toolkit can answer an earlier picture of the screen).
+wxImage Capture(wxWindow* window) {
+    window->Update();
+    const wxSize size = window->GetClientSize();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    char name[] = "/tmp/korvo-shot-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return wxImage();
+    close(fd);
+    const std::string cmd = std::string("xwd -root -silent -out ") + name;
+    wxImage img(size.x, size.y);
+    if (std::system(cmd.c_str()) == 0) {
+        std::ifstream in(name, std::ios::binary);
+        std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), {});
+        const auto u32 = [&](size_t i) {
+            return d.size() < 4 * i + 4 ? 0u
+                                        : (uint32_t(d[4 * i]) << 24) | (uint32_t(d[4 * i + 1]) << 16) |
+                                              (uint32_t(d[4 * i + 2]) << 8) | d[4 * i + 3];
+        };
+        // XWD header: size, ..., width 4, height 5, byte order 7, bits per pixel 11, bytes per line
+        // 12, colour count 19; then the colours (12 bytes each) and the rows.
+        const size_t offset = u32(0) + size_t(u32(19)) * 12, bpp = u32(11) / 8, bpl = u32(12);
+        const int width = int(u32(4)), height = int(u32(5));
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const int sx = origin.x + x, sy = origin.y + y;
+                if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+                const size_t i = offset + size_t(sy) * bpl + size_t(sx) * bpp;
+                if (i + 2 < d.size()) img.SetRGB(x, y, d[i + 2], d[i + 1], d[i]);
+            }
+    }
+    std::remove(name);
+    return img;
+}
+
+uint32_t At(const wxImage& img, CPoint p) {
+    if (p.x < 0 || p.y < 0 || p.x >= img.GetWidth() || p.y >= img.GetHeight()) return 0xFF000000;
+    return (uint32_t(img.GetRed(p.x, p.y)) << 16) | (uint32_t(img.GetGreen(p.x, p.y)) << 8) | img.GetBlue(p.x, p.y);
+}
+
+class ShellGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = "/tmp/korvo-view-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
+        m_services = std::make_unique<QuietServices>((m_dir / "store.korvo").string());
+        m_previous = SetDocServices(m_services.get());
+        m_manager = new wxDocManager;
+        m_frame = new CMainFrame(m_manager);
+        new CDrawDocTemplate(m_manager, m_frame);
+        m_frame->SetSize(0, 0, 1100, 850);
+        m_frame->Show();
+        Settle();
+    }
+    void TearDown() override {
+        m_manager->CloseDocuments(true);
+        m_frame->Destroy();
+        Settle();
+        delete m_manager;
+        SetDocServices(m_previous);
+        std::filesystem::remove_all(m_dir);
+    }
+    // A drawing with three coloured rectangles around the page centre.
+    std::string WriteDrawing() {
+        CDrawDoc doc;
+        doc.OnNewDocument();
+        CCanvas* layer = doc.GetCurrentLayer();
+        const struct {
+            float x, y, w, h;
+            uint32_t argb;
+        } rects[] = {{-200, -150, 160, 120, 0xFFD02020}, {20, -100, 120, 200, 0xFF2060D0}, {-120, 60, 240, 50, 0xFF20A040}};
+        for (const auto& r : rects) {
+            TestRect* shape = MakeRect(layer, r.x, r.y, r.w, r.h);
+            shape->m_fill.m_Brush.SetFillColor(Gdiplus::Color(r.argb));
+            layer->AddObject(shape);
+        }
+        const std::string path = (m_dir / "three.vec").string();
+        EXPECT_TRUE(doc.WriteDocFile(path));
+        doc.Modify(false);
+        return path;
+    }
+    CDrawView* OpenView(const std::string& path) {
+        wxDocument* doc = OpenStartupDrawing(*m_manager, wxString::FromUTF8(path));
+        EXPECT_NE(doc, nullptr);
+        Settle();
+        return doc ? dynamic_cast<CDrawView*>(doc->GetFirstView()) : nullptr;
+    }
+    CPoint ClientOf(CDrawView* view, int x, int y) {
+        CRect r(x, y, x, y);
+        view->DocToClient(r);
+        return r.TopLeft();
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<QuietServices> m_services;
+    IDocServices* m_previous = nullptr;
+    wxDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    ScopedTestKind m_kind;
+};
+
+TEST_F(ShellGuiTest, OpensTheDrawingNamedOnTheCommandLineAndShowsItsFigures) {
+    CDrawView* view = OpenView(WriteDrawing());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetWindow(), nullptr);
+    EXPECT_EQ(view->GetCurrentLayer()->m_lstMembers.size(), 3u);
+    EXPECT_TRUE(view->IsAutosaveRunning());
+    view->ZoomByText(wxString::FromUTF8("页"));
+    Settle();
+    const wxImage shot = Capture(view->GetWindow());
+    std::filesystem::create_directories("test-output");
+    shot.SaveFile("test-output/view.png", wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(At(shot, ClientOf(view, -120, -90)), 0xD02020u);
+    EXPECT_EQ(At(shot, ClientOf(view, 80, 0)), 0x2060D0u);
+    EXPECT_EQ(At(shot, ClientOf(view, 0, 85)), 0x20A040u);
+    EXPECT_EQ(At(shot, CPoint(3, 3)), 0x9696C0u);  // the desk
+    EXPECT_TRUE(m_services->messages.empty());
+}
+
+TEST_F(ShellGuiTest, NoDrawingOrAMissingOneGivesANewEmptyDrawing) {
+    CDrawView* view = OpenView((m_dir / "missing.vec").string());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetCurrentLayer()->m_lstMembers.empty());
+    CDrawView* second = OpenView("");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, view);
+    EXPECT_EQ(m_manager->GetDocumentsVector().size(), 2u);
+}
+
+TEST_F(ShellGuiTest, ScrollingAndZoomingRepaint) {
+    CDrawView* view = OpenView(WriteDrawing());
+    ASSERT_NE(view, nullptr);
+    const CPoint before = ClientOf(view, 80, 0);
+    ASSERT_EQ(At(Capture(view->GetWindow()), before), 0x2060D0u);
+
+    ASSERT_TRUE(view->OnScrollBy(0, 60));
+    Settle();
+    const CPoint scrolled = ClientOf(view, 80, 0);
+    EXPECT_EQ(scrolled.y, before.y - 60);
+    const wxImage afterScroll = Capture(view->GetWindow());
+    EXPECT_EQ(At(afterScroll, scrolled), 0x2060D0u);
+
+    view->ZoomByText("200");
+    Settle();
+    const CPoint inside = ClientOf(view, 130, 90);  // in the blue figure only at the new scale
+    const wxImage zoomed = Capture(view->GetWindow());
+    zoomed.SaveFile("test-output/view-zoomed.png", wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(At(zoomed, inside), 0x2060D0u);
+    EXPECT_EQ(At(zoomed, ClientOf(view, 150, 0)), 0xFFFFFFu);  // beyond it: paper
+}
+
+TEST_F(ShellGuiTest, HotKeysStandAsideWhileATextControlHasTheFocus) {
+    CDrawView* view = OpenView(WriteDrawing());
+    ASSERT_NE(view, nullptr);
+    auto* text = new wxTextCtrl(m_frame, wxID_ANY, "");
+    m_frame->UpdateHotKeys(view->GetWindow());
+    EXPECT_TRUE(m_frame->AreHotKeysActive());
+    EXPECT_TRUE(m_frame->GetAcceleratorTable()->IsOk());
+    m_frame->UpdateHotKeys(text);
+    EXPECT_FALSE(m_frame->AreHotKeysActive());
+    EXPECT_FALSE(m_frame->GetAcceleratorTable()->IsOk());
+    m_frame->UpdateHotKeys(view->GetWindow());
+    EXPECT_TRUE(m_frame->GetAcceleratorTable()->IsOk());
+    EXPECT_TRUE(CMainFrame::IsTextEntry(text));
+    EXPECT_FALSE(CMainFrame::IsTextEntry(view->GetWindow()));
+    text->Destroy();
+}
+
+TEST_F(ShellGuiTest, MenuCommandsReachTheActiveView) {
+    CDrawView* view = OpenView(WriteDrawing());
+    ASSERT_NE(view, nullptr);
+    view->GetWindow()->SetFocus();
+    view->Activate(true);
+    Settle();
+    ASSERT_TRUE(view->IsActive());
+    wxCommandEvent selectAll(wxEVT_MENU, ViewCmd::kEditSelectAll);
+    m_frame->GetEventHandler()->ProcessEvent(selectAll);
+    EXPECT_FALSE(view->GetSelection().empty());
+    wxCommandEvent grid(wxEVT_MENU, ViewCmd::kGrid);
+    m_frame->GetEventHandler()->ProcessEvent(grid);
+    EXPECT_FALSE(view->IsGridShown());
+}
+
+}  // namespace

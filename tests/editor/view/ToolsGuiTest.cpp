@@ -1,0 +1,212 @@
+// The tools in the running editor: the real main frame with a drawing in a tab, commands sent as the
+// menu sends them and mouse input as wx mouse events on the drawing's window. A rectangle is drawn,
+// moved, undone and redone, saved, and the reopened drawing has it where it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+
+#include "editor/model/Canvas.h"
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/shapes/closed/DrawRect.h"
+#include "editor/shell/AppDocServices.h"
+#include "editor/shell/ChildFrame.h"
+#include "editor/shell/MainFrame.h"
+#include "editor/view/DrawTool.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+#include "editor/view/RectTool.h"
+#include "editor/view/SelectTool.h"
+#include "editor/view/ViewCommands.h"
+
+using Gdiplus::RectF;
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+class ToolsGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = "/tmp/korvo-tools-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
+        m_services = std::make_unique<CAppDocServices>();
+        m_previous = SetDocServices(m_services.get());
+        m_manager = new wxDocManager;
+        m_frame = new CMainFrame(m_manager);
+        new CDrawDocTemplate(m_manager, m_frame);
+        m_frame->SetSize(0, 0, 1200, 900);  // no window manager under Xvfb: no maximising
+        m_frame->Show();
+        Settle();
+    }
+    void TearDown() override {
+        m_manager->CloseDocuments(true);
+        m_frame->Destroy();
+        Settle();
+        delete m_manager;
+        SetDocServices(m_previous);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    CDrawView* ActiveView() const { return dynamic_cast<CDrawView*>(m_manager->GetCurrentView()); }
+
+    // A menu command as the menu bar sends it: to the frame, which routes it to the active view.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        Settle();
+    }
+
+    // Mouse input on the drawing's window, in its client pixels.
+    void Mouse(wxEventType type, int x, int y, bool leftDown) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = leftDown;
+        event.SetEventObject(m_window);
+        m_window->ProcessWindowEvent(event);
+    }
+    void Drag(int x0, int y0, int x1, int y1) {
+        Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps; ++i)
+            Mouse(wxEVT_MOTION, x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, true);
+        Mouse(wxEVT_LEFT_UP, x1, y1, false);
+        Settle();
+    }
+
+    CCanvas* Layer() const { return dynamic_cast<CDrawDoc*>(ActiveView()->GetDocument())->GetCurrentLayer(); }
+    // The world bounds of the layer's only figure.
+    RectF Figure() const {
+        CCanvas* layer = Layer();
+        EXPECT_EQ(layer->GetMemberCount(), 1);
+        return layer->m_lstMembers.empty() ? RectF() : layer->m_lstMembers.front()->GetWorldBounds();
+    }
+    // Client rectangle of a document rectangle in the active view.
+    CRect ToClient(const RectF& r) const {
+        CRect rc(static_cast<int>(r.X), static_cast<int>(r.Y), static_cast<int>(r.X + r.Width),
+                 static_cast<int>(r.Y + r.Height));
+        ActiveView()->DocToClient(rc);
+        return rc;
+    }
+
+    // The main frame as it is on the screen.
+    wxImage Screenshot() {
+        m_frame->Raise();
+        m_frame->Refresh();
+        m_frame->Update();
+        Settle();
+        const wxRect r = m_frame->GetScreenRect();
+        wxBitmap bmp(r.width, r.height);
+        {
+            wxMemoryDC mem(bmp);
+            wxScreenDC screen;
+            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+        }
+        return bmp.ConvertToImage();
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<CAppDocServices> m_services;
+    IDocServices* m_previous = nullptr;
+    wxDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    wxWindow* m_window = nullptr;
+};
+
+void ExpectSameRect(const RectF& a, const RectF& b) {
+    EXPECT_FLOAT_EQ(a.X, b.X);
+    EXPECT_FLOAT_EQ(a.Y, b.Y);
+    EXPECT_FLOAT_EQ(a.Width, b.Width);
+    EXPECT_FLOAT_EQ(a.Height, b.Height);
+}
+
+TEST_F(ToolsGui, DrawMoveUndoRedoSaveAndReopenARectangle) {
+    ASSERT_NE(m_manager->CreateDocument(wxString(), wxDOC_NEW), nullptr);
+    Settle();
+    CDrawView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_window = view->GetWindow();
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_NE(dynamic_cast<CSelectTool*>(view->GetTool()), nullptr);
+    const float zoom = view->GetZoomFactor();
+
+    // "绘制矩形", then a drag on the page (client points on the 4-pixel grid).
+    Command(ViewCmd::kToolRect);
+    ASSERT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
+    EXPECT_EQ(CDrawTool::c_drawShape, 9);
+    Drag(200, 160, 400, 300);
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    EXPECT_NE(dynamic_cast<CDrawRect*>(Layer()->m_lstMembers.front()), nullptr);
+    const RectF drawn = Figure();
+    EXPECT_NEAR(drawn.Width, 200 / zoom, 1.0f);
+    EXPECT_NEAR(drawn.Height, 140 / zoom, 1.0f);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");
+    EXPECT_EQ(Layer()->m_lstSelection.front(), Layer()->m_lstMembers.front());
+
+    // "选择", then the rectangle is dragged by (80, 40) pixels from a point inside it (away from its
+    // centre, where the rotation centre's handle lies).
+    Command(ViewCmd::kToolSelect);
+    ASSERT_NE(dynamic_cast<CSelectTool*>(view->GetTool()), nullptr);
+    Drag(240, 200, 320, 240);
+    const RectF moved = Figure();
+    EXPECT_NEAR(moved.X - drawn.X, 80 / zoom, 1.0f);
+    EXPECT_NEAR(moved.Y - drawn.Y, 40 / zoom, 1.0f);
+    EXPECT_FLOAT_EQ(moved.Width, drawn.Width);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "调整位置");
+
+    Command(ViewCmd::kEditUndo);
+    ExpectSameRect(Figure(), drawn);
+    Command(ViewCmd::kEditRedo);
+    ExpectSameRect(Figure(), moved);
+
+    // Saved, closed and opened again: the rectangle is where it was moved to.
+    auto* doc = dynamic_cast<CDrawDoc*>(view->GetDocument());
+    const std::string path = (m_dir / "tools.vec").string();
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    ASSERT_TRUE(m_manager->CloseDocuments(true));
+    Settle();
+    EXPECT_EQ(ActiveView(), nullptr);
+    ASSERT_NE(m_manager->CreateDocument(path, wxDOC_SILENT), nullptr);
+    Settle();
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_window = view->GetWindow();
+    ExpectSameRect(Figure(), moved);
+
+    // On the screen: the outline of the reopened rectangle lies where its bounds say.
+    wxImage shot = Screenshot();
+    std::filesystem::create_directories("test-output");
+    ASSERT_TRUE(shot.SaveFile("test-output/tools.png", wxBITMAP_TYPE_PNG));
+    const CRect rc = ToClient(moved);
+    const wxPoint origin = m_window->GetScreenPosition() - m_frame->GetScreenPosition();
+    const auto ink = [&](int x, int y) {
+        x += origin.x;
+        y += origin.y;
+        return shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 200;
+    };
+    const int midY = (rc.top + rc.bottom) / 2, midX = (rc.left + rc.right) / 2;
+    EXPECT_TRUE(ink(rc.left, midY)) << "left edge";
+    EXPECT_TRUE(ink(rc.right - 1, midY) || ink(rc.right, midY)) << "right edge";
+    EXPECT_TRUE(ink(midX, rc.top)) << "top edge";
+    EXPECT_FALSE(ink(rc.left - 12, midY)) << "outside, left";
+}
+
+}  // namespace

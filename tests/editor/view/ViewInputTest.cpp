@@ -1,0 +1,242 @@
+#include "ViewTestUtil.h"
+
+#include <wx/event.h>
+
+#include "editor/view/DrawTool.h"
+#include "editor/view/ToolCommands.h"
+#include "editor/view/ViewCommandTable.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+struct SnapCase {
+    float x, y;
+    float sx, sy;
+};
+
+TEST_F(ViewTest, SnapToGridTruncatesTowardZeroInClientPixels) {
+    const SnapCase cases[] = {
+        {10.7f, 7.2f, 8, 4}, {10, 7, 8, 4}, {-3, -5, 0, -4}, {-4.9f, -8.1f, -4, -8},
+        {0, 0, 0, 0},        {3.99f, 4, 0, 4}, {-0.5f, 0.5f, 0, 0}, {1001, -1001, 1000, -1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const Gdiplus::PointF p = m_view->SnapToGrid(Gdiplus::PointF(c.x, c.y));
+        EXPECT_FLOAT_EQ(p.X, c.sx);
+        EXPECT_FLOAT_EQ(p.Y, c.sy);
+    }
+    // The same at another zoom and scroll position: the snap works in client pixels.
+    m_view->ZoomToPoint(CPoint(30, 30), 3.0f);
+    EXPECT_FLOAT_EQ(m_view->SnapToGrid(Gdiplus::PointF(-3, -5)).Y, -4.0f);
+    m_view->SetSnapToGrid(false);
+    EXPECT_FLOAT_EQ(m_view->SnapToGrid(Gdiplus::PointF(-3.5f, -5)).X, -3.5f);
+}
+
+// A tool that records what reaches it.
+class RecordingTool : public CDrawTool {
+public:
+    explicit RecordingTool(CCanvas* layer) : CDrawTool(0, layer) {}
+    void OnLButtonDown(IToolView* view, unsigned flags, const Gdiplus::PointF& p) override {
+        downs.push_back(p);
+        lastView = view;
+    }
+    void OnMouseMove(IToolView*, unsigned, const Gdiplus::PointF& p) override { moves.push_back(p); }
+    void OnKeyNudge(IToolView*, unsigned key) override { nudges.push_back(key); }
+    std::vector<Gdiplus::PointF> downs, moves;
+    std::vector<unsigned> nudges;
+    IToolView* lastView = nullptr;
+};
+
+TEST_F(ViewTest, PressesReachTheToolSnappedAndOnlyInAnActiveView) {
+    auto tool = std::make_unique<RecordingTool>(Layer());
+    RecordingTool* t = tool.get();
+    m_view->SetTool(std::move(tool));
+    m_view->OnLButtonDown(kMouseLeftButton, CPoint(10, 7));
+    EXPECT_TRUE(t->downs.empty());  // inactive
+    m_view->OnActivateView(true, m_view, m_view);
+    m_view->OnLButtonDown(kMouseLeftButton, CPoint(10, 7));
+    ASSERT_EQ(t->downs.size(), 1u);
+    EXPECT_FLOAT_EQ(t->downs[0].X, 8.0f);
+    EXPECT_FLOAT_EQ(t->downs[0].Y, 4.0f);
+    EXPECT_EQ(t->lastView, static_cast<IToolView*>(m_view));
+    m_view->OnMouseMove(0, CPoint(13, 13));
+    ASSERT_EQ(t->moves.size(), 1u);
+    EXPECT_FLOAT_EQ(t->moves[0].X, 12.0f);
+}
+
+TEST_F(ViewTest, ArrowKeysNudgeOnlyASelection) {
+    auto tool = std::make_unique<RecordingTool>(Layer());
+    RecordingTool* t = tool.get();
+    m_view->SetTool(std::move(tool));
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_LEFT));
+    EXPECT_TRUE(t->nudges.empty());
+    Layer()->AddToSelection(AddRect(0, 0, 10, 10));
+    m_view->OnKeyDown(WXK_LEFT);
+    m_view->OnKeyDown(WXK_DOWN);
+    EXPECT_EQ(t->nudges, (std::vector<unsigned>{kVkLeft, kVkDown}));
+}
+
+TEST_F(ViewTest, DeleteKeyDeletesTheSelectionAsOneStep) {
+    TestRect* r = AddRect(0, 0, 10, 10);
+    AddRect(20, 0, 10, 10);
+    Layer()->AddToSelection(r);
+    m_doc->Modify(false);
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_DELETE));
+    EXPECT_EQ(Layer()->m_lstMembers.size(), 1u);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "删除图形");
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+// --- command table and routing ---------------------------------------------------------------------
+
+TEST(ViewCommandTable, HasTheEntriesOfEveryKind) {
+    using namespace ViewCommandTable;
+    int counts[5] = {};
+    for (const Entry& e : Entries()) ++counts[int(e.kind)];
+    EXPECT_EQ(Entries().size(), 233u);
+    EXPECT_EQ(counts[int(Kind::Command)], 115);
+    EXPECT_EQ(counts[int(Kind::UpdateUi)], 83);
+    EXPECT_EQ(counts[int(Kind::ComboSelect)], 11);
+    EXPECT_EQ(counts[int(Kind::Registered)], 5);
+    EXPECT_EQ(counts[int(Kind::Window)], 19);
+    for (const ToolCommandEntry& t : ToolCommandTable()) {
+        ASSERT_NE(FindCommand(t.command), nullptr);
+        EXPECT_EQ(FindCommand(t.command)->state, State::Built);
+        EXPECT_TRUE(HasUpdateHandler(t.command));
+    }
+    EXPECT_EQ(FindCommand(ViewCmd::Cmd(33053))->first, ViewCmd::Cmd(33050));  // the spacing range
+    EXPECT_EQ(FindCommand(12345), nullptr);
+}
+
+// How the view answers an update event: enabled, checked.
+struct UiState {
+    bool setEnabled, enabled, setChecked, checked;
+};
+UiState Update(wxEvtHandler& view, int id) {
+    wxUpdateUIEvent ev(id);
+    view.ProcessEvent(ev);
+    return {ev.GetSetEnabled(), ev.GetEnabled(), ev.GetSetChecked(), ev.GetChecked()};
+}
+
+TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
+    using namespace ViewCmd;
+    const UiState tool = Update(*m_view, kToolRect);
+    EXPECT_TRUE(tool.setEnabled && tool.enabled);
+    EXPECT_TRUE(tool.setChecked);
+    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kEditPaste, kTextSettings, kFileSavePicture,
+                   kRotateAngle, kRulerUnit}) {
+        const UiState s = Update(*m_view, id);
+        EXPECT_TRUE(s.setEnabled && !s.enabled) << id;
+    }
+    for (int id : std::initializer_list<int>{kLock, kUnlock, kEditPasteSpecial, kArrowFirst + 3}) {  // accepted, no effect
+        EXPECT_FALSE(Update(*m_view, id).setEnabled) << id;
+    }
+    for (int id : std::initializer_list<int>{kCurveFinish, kFilePrint, kZoom}) {  // built, without an update rule: enabled
+        const UiState s = Update(*m_view, id);
+        EXPECT_TRUE(!s.setEnabled || s.enabled) << id;
+    }
+    // Edit rules: nothing selected, nothing to undo.
+    EXPECT_FALSE(Update(*m_view, kEditClear).enabled);
+    EXPECT_FALSE(Update(*m_view, kEditUndo).enabled);
+    EXPECT_FALSE(Update(*m_view, kEditSelectAll).enabled);
+    Layer()->AddToSelection(AddRect(0, 0, 10, 10));
+    EXPECT_TRUE(Update(*m_view, kEditClear).enabled);
+    EXPECT_TRUE(Update(*m_view, kEditUndo).enabled);
+    EXPECT_TRUE(Update(*m_view, kEditSelectAll).enabled);
+    EXPECT_FALSE(Update(*m_view, kEditRedo).enabled);
+    // View options are checked by their flags.
+    EXPECT_TRUE(Update(*m_view, kGrid).checked);
+    wxCommandEvent toggle(wxEVT_MENU, kGrid);
+    m_view->ProcessEvent(toggle);
+    EXPECT_FALSE(m_view->IsGridShown());
+    EXPECT_FALSE(Update(*m_view, kGrid).checked);
+}
+
+TEST_F(ViewTest, ToolCommandsSetTheLayersEditMode) {
+    for (int id : std::initializer_list<int>{ViewCmd::kToolLines, ViewCmd::kToolLinkLine, ViewCmd::kToolAdjust, ViewCmd::kToolRect}) {
+        wxCommandEvent cmd(wxEVT_MENU, id);
+        m_view->ProcessEvent(cmd);
+        EXPECT_EQ(Layer()->m_nEditMode, FindToolCommand(id)->editMode) << id;
+    }
+    EXPECT_EQ(Layer()->m_nEditMode, 1);
+    wxCommandEvent lines(wxEVT_MENU, ViewCmd::kToolLines);
+    m_view->ProcessEvent(lines);
+    EXPECT_EQ(Layer()->m_nEditMode, 0);
+}
+
+TEST_F(ViewTest, UndoAndRedoReplayAndMarkTheDocumentModified) {
+    AddRect(0, 0, 10, 10);
+    m_doc->Modify(false);
+    wxCommandEvent undo(wxEVT_MENU, ViewCmd::kEditUndo);
+    m_view->ProcessEvent(undo);
+    EXPECT_TRUE(Layer()->m_lstMembers.empty());
+    EXPECT_TRUE(m_doc->IsModified());
+    wxCommandEvent redo(wxEVT_MENU, ViewCmd::kEditRedo);
+    m_view->ProcessEvent(redo);
+    EXPECT_EQ(Layer()->m_lstMembers.size(), 1u);
+}
+
+// --- autosave ---------------------------------------------------------------------------------------
+
+TEST(Autosave, WritesOnlyWhenModifiedAndNeverNests) {
+    CAutosave autosave;
+    int writes = 0, nested = 0;
+    EXPECT_FALSE(autosave.Tick(false, [&] { ++writes; }));
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(autosave.Tick(true, [&] {
+        ++writes;
+        EXPECT_TRUE(autosave.IsSaving());
+        // A tick dispatched while the write runs starts no second write.
+        if (autosave.Tick(true, [&] { ++nested; })) ++nested;
+    }));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(autosave.IsSaving());
+    EXPECT_TRUE(autosave.Tick(true, [&] { ++writes; }));  // the next tick writes again
+    EXPECT_EQ(writes, 2);
+}
+
+TEST_F(ViewTest, AutosaveTickWritesTheRecoveryCopyOnlyOfAModifiedDrawing) {
+    m_doc->Modify(false);
+    EXPECT_FALSE(m_view->OnAutosaveTimer());
+    EXPECT_FALSE(std::filesystem::exists(m_services.m_storePath));
+    AddRect(0, 0, 10, 10);
+    m_doc->Modify(true);
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
+    EXPECT_TRUE(std::filesystem::exists(m_services.m_storePath));
+    EXPECT_FALSE(m_view->GetAutosave().IsSaving());
+    EXPECT_EQ(CAutosave::kIntervalMs, 6000);
+    EXPECT_EQ(CAutosave::kTimerId, 2024);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, ContextPopupFollowsTheGestureAndTheSelection) {
+    struct Case {
+        int selectMode, shape, selectedKind, popup;
+    };
+    const Case cases[] = {
+        {CDrawTool::kCreate, 13, 0, 1},  {CDrawTool::kCreate, 30, 0, 1}, {CDrawTool::kCreate, 21, 0, 10},
+        {CDrawTool::kCreate, 9, 0, 0},   {CDrawTool::kIdle, 0, 0, 0},    {CDrawTool::kIdle, 0, 15, 2},
+        {CDrawTool::kIdle, 0, 34, 3},    {CDrawTool::kIdle, 0, 36, 3},   {CDrawTool::kIdle, 0, 4, 0},
+        {CDrawTool::kCreate, 13, 15, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selectMode << " " << c.shape << " " << c.selectedKind);
+        Layer()->ClearSelection();
+        if (c.selectedKind) {
+            TestRect* r = AddRect(0, 0, 10, 10);
+            r->m_nObjectKind = c.selectedKind;
+            Layer()->AddToSelection(r);
+        }
+        CDrawTool::c_selectMode = c.selectMode;
+        CDrawTool::c_drawShape = c.shape;
+        EXPECT_EQ(m_view->ChooseContextPopup(), c.popup);
+    }
+    CDrawTool::c_selectMode = CDrawTool::kIdle;
+    CDrawTool::c_drawShape = 0;
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "ViewTestUtil.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kDesk = Rgb(CDrawView::kDeskColor);
+constexpr uint32_t kGrid = Rgb(CDrawView::kGridColor);
+constexpr uint32_t kPaper = 0xFFFFFF;
+
+// Pixels of the grid colour in column x between rows y0 and y1, and the longest run without one.
+struct ColumnScan {
+    int hits = 0;
+    int longestGap = 0;
+};
+ColumnScan ScanColumn(const Gdiplus::Bitmap& bmp, int x, int y0, int y1) {
+    ColumnScan s;
+    int gap = 0;
+    for (int y = y0; y < y1; ++y) {
+        if (Pixel(bmp, x, y) == kGrid) {
+            ++s.hits;
+            gap = 0;
+        } else {
+            s.longestGap = std::max(s.longestGap, ++gap);
+        }
+    }
+    return s;
+}
+
+TEST_F(ViewTest, DeskPageAndGridColours) {
+    m_view->SetClientSize(wxSize(1200, 1500));  // the whole canvas, centred
+    auto bmp = PaintClient();
+    const CPoint pageTopLeft = ToClient(-410, -561);
+    EXPECT_EQ(Pixel(*bmp, 2, 2), kDesk);                                            // outside the canvas
+    EXPECT_EQ(Pixel(*bmp, pageTopLeft.x - 25, pageTopLeft.y + 100), kDesk);          // beyond the margin
+    EXPECT_EQ(Pixel(*bmp, pageTopLeft.x - 10, pageTopLeft.y + 100), kPaper);         // in the 20-unit margin
+    EXPECT_EQ(Pixel(*bmp, pageTopLeft.x, pageTopLeft.y + 13), kGrid);                // the page frame
+    EXPECT_EQ(Pixel(*bmp, pageTopLeft.x + 13, pageTopLeft.y + 13), kPaper);
+}
+
+struct GridCase {
+    float zoom;
+    int pitchPixels;  // trunc(50 / zoom) units apart
+};
+
+TEST_F(ViewTest, GridPitchAtZoomsOneTwoAndThirtyWithoutDotsOnTheAxes) {
+    for (const GridCase c : {GridCase{1.0f, 50}, GridCase{2.0f, 50}, GridCase{30.0f, 30}}) {
+        SCOPED_TRACE(c.zoom);
+        m_view->SetClientSize(wxSize(400, 300));
+        m_view->ZoomToPoint(CPoint(0, 0), c.zoom);
+        auto bmp = PaintClient();
+        const CPoint axis = ToClient(0, 0);
+        ASSERT_GT(axis.x, 2 * c.pitchPixels);
+        ASSERT_LT(axis.x + 2 * c.pitchPixels, 400);
+        // The vertical axis is dashed: long runs of the grid colour with gaps that no dotted line fills.
+        const ColumnScan onAxis = ScanColumn(*bmp, axis.x, 0, 300);
+        EXPECT_GT(onAxis.hits, 150);
+        EXPECT_GE(onAxis.longestGap, 4);
+        // Dotted grid lines one pitch and two pitches either side, none in between.
+        for (int k : {-2, -1, 1, 2}) {
+            const ColumnScan line = ScanColumn(*bmp, axis.x + k * c.pitchPixels, 0, 300);
+            EXPECT_GT(line.hits, 100) << k;
+            EXPECT_LE(line.longestGap, 2) << k;
+            const ColumnScan between = ScanColumn(*bmp, axis.x + k * c.pitchPixels - c.pitchPixels / 2, 0, 300);
+            EXPECT_LT(between.hits, 300 / c.pitchPixels + 16) << k;
+        }
+    }
+}
+
+TEST_F(ViewTest, HiddenGridPaintsNoGridLines) {
+    m_view->SetClientSize(wxSize(400, 300));
+    m_view->ShowGrid(false);
+    auto bmp = PaintClient();
+    const CPoint axis = ToClient(0, 0);
+    EXPECT_EQ(ScanColumn(*bmp, axis.x, 0, 300).hits, 0);
+    EXPECT_EQ(ScanColumn(*bmp, axis.x + 50, 0, 300).hits, 0);
+}
+
+// A selected figure: the screen shows its handles (in an active view), the print neither desk, grid
+// nor handles, only the page and the figure.
+TEST_F(ViewTest, PrintShowsPageAndFiguresOnly) {
+    TestRect* r = AddRect(-100, -100, 200, 100, 0xFF20C040);
+    Layer()->AddToSelection(r);
+    m_view->OnActivateView(true, m_view, m_view);
+
+    // 100 dots per inch: one document unit is one printer pixel, the page's top-left at (0, 0).
+    const CDrawView::PaintTarget print = m_view->PrintTarget(820, 1122, 100, 100);
+    Gdiplus::Bitmap printed(820, 1122);
+    {
+        Gdiplus::Graphics g(&printed);
+        g.Clear(Gdiplus::Color(0xFF808080));
+        m_view->Paint(g, print);
+    }
+    // The page at the printer's origin, in the paper colour; the figure at page (310, 461).
+    EXPECT_EQ(Pixel(printed, 0, 0), kPaper);
+    EXPECT_EQ(Pixel(printed, 819, 1121), kPaper);
+    EXPECT_EQ(Pixel(printed, 410 + 0, 561 - 150), kPaper);  // on the vertical axis: no grid
+    EXPECT_EQ(Pixel(printed, 410 + 50, 561 + 200), kPaper);  // on a grid line: none
+    EXPECT_EQ(Pixel(printed, 410, 561 - 50), 0x20C040u);    // the figure
+
+    // The screen at the same mapping: the grid is there and the handles change pixels at the corners.
+    Gdiplus::Bitmap screen(820, 1122);
+    {
+        Gdiplus::Graphics g(&screen);
+        CDrawView::PaintTarget t = print;
+        t.printing = false;
+        m_view->Paint(g, t);
+    }
+    SaveTestPng(printed, "view-print.png");
+    SaveTestPng(screen, "view-screen.png");
+    EXPECT_GT(ScanColumn(screen, 410, 561 + 150, 561 + 250).hits, 50);  // the dashed vertical axis
+    int handleDiffs = 0, printDiffs = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const int x = 410 - 100 + dx, y = 561 - 100 + dy;  // the figure's top-left corner
+            handleDiffs += Pixel(screen, x, y) != Pixel(printed, x, y) && Pixel(screen, x, y) != kGrid;
+            printDiffs += Pixel(printed, x, y) != kPaper && Pixel(printed, x, y) != 0x20C040u;
+        }
+    EXPECT_GT(handleDiffs, 4);
+    EXPECT_EQ(printDiffs, 0);
+}
+
+TEST_F(ViewTest, InactiveViewShowsNoHandles) {
+    TestRect* r = AddRect(-100, -100, 200, 100, 0xFF20C040);
+    Layer()->AddToSelection(r);
+    m_view->SetClientSize(wxSize(1200, 1500));
+    m_view->ShowGrid(false);
+    auto inactive = PaintClient();
+    m_view->OnActivateView(true, m_view, m_view);
+    auto active = PaintClient();
+    const CPoint corner = ToClient(-100, -100);
+    int diffs = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            diffs += Pixel(*inactive, corner.x + dx, corner.y + dy) != Pixel(*active, corner.x + dx, corner.y + dy);
+    EXPECT_GT(diffs, 4);
+    EXPECT_EQ(Pixel(*inactive, corner.x - 3, corner.y - 3), kPaper);
+}
+
+// Painting a clip box paints the same pixels there as a full paint, and nothing outside it.
+TEST_F(ViewTest, ClipBoxPaintMatchesTheFullPaint) {
+    AddRect(-100, -100, 200, 100, 0xFF20C040);
+    m_view->SetClientSize(wxSize(400, 300));
+    auto full = PaintClient();
+    Gdiplus::Bitmap part(400, 300);
+    {
+        Gdiplus::Graphics g(&part);
+        g.Clear(Gdiplus::Color(0xFF000000));
+        m_view->PaintWindow(g, CRect(100, 50, 260, 190));
+    }
+    int mismatches = 0;
+    for (int y = 0; y < 300; y += 3)
+        for (int x = 0; x < 400; x += 3) {
+            const bool inside = x >= 100 && x < 260 && y >= 50 && y < 190;
+            if (inside) mismatches += Pixel(part, x, y) != Pixel(*full, x, y);
+            else mismatches += Pixel(part, x, y) != 0;
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
