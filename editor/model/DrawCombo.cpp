@@ -69,6 +69,7 @@ CDrawCombo::~CDrawCombo() { DeleteAllMembers(); }
 
 int CDrawCombo::AddObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.begin(), objects.begin(), objects.end());
+    ++m_nMembersChanged;
     for (CDrawObj* m : m_lstMembers)
         m->m_pCanvas = this;
     RecalcPath();
@@ -79,11 +80,13 @@ int CDrawCombo::AddObjects(const CObjList& objects) {
 
 void CDrawCombo::AppendObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.end(), objects.begin(), objects.end());
+    ++m_nMembersChanged;
 }
 
 int CDrawCombo::AddMember(CDrawObj* obj) {
     obj->m_pCanvas = this;
     m_lstMembers.push_back(obj);
+    ++m_nMembersChanged;
     return GetMemberCount() - 1;
 }
 
@@ -93,11 +96,15 @@ void CDrawCombo::SetHandleSize(float size) {
         m->m_fHandleSize = size;
 }
 
-void CDrawCombo::RemoveAllMembers() { m_lstMembers.clear(); }
+void CDrawCombo::RemoveAllMembers() {
+    m_lstMembers.clear();
+    ++m_nMembersChanged;
+}
 
 void CDrawCombo::DeleteAllMembers() {
     CObjList members;
     members.swap(m_lstMembers);
+    ++m_nMembersChanged;
     for (CDrawObj* m : members)
         delete m;
 }
@@ -128,12 +135,14 @@ CDrawObj* CDrawCombo::GetMemberAt(int index) const {
 }
 
 void CDrawCombo::InsertMemberAt(int index, CDrawObj* obj) {
+    ++m_nMembersChanged;
     if (index < 0 || index > GetMemberCount())
         index = GetMemberCount();
     m_lstMembers.insert(MemberIterator(index), obj);
 }
 
 CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
+    ++m_nMembersChanged;
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
     auto it = MemberIterator(index);
@@ -143,6 +152,7 @@ CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
 }
 
 CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
+    ++m_nMembersChanged;
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
     auto it = MemberIterator(index);
@@ -152,6 +162,7 @@ CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
 }
 
 void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
+    ++m_nMembersChanged;
     if (obj == anchor)
         return;
     auto from = std::find(m_lstMembers.begin(), m_lstMembers.end(), obj);
@@ -164,6 +175,7 @@ void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
 }
 
 CDrawObj* CDrawCombo::FindMemberById(const GUID& guid) {
+    ++m_nMembersChanged;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it) {
         CDrawObj* m = *it;
         if (m->m_guid == guid) {
