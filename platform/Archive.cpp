@@ -1,5 +1,6 @@
 #include "platform/Archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/TextCodec.h"
@@ -17,14 +18,42 @@ CArchive::CArchive(const std::string& path, Mode mode) : m_mode(mode), m_path(pa
         throw CArchiveException(mode == store ? CArchiveException::writeFailed : CArchiveException::endOfFile,
                                 "cannot open " + path);
     if (mode == load) {
+        // The whole file in one read where its size is known; in chunks after that (a file that
+        // grows while it is read, or one whose size cannot be told).
+        bool failed = false;
+        if (std::fseek(m_file, 0, SEEK_END) == 0) {
+            const long size = std::ftell(m_file);
+            std::rewind(m_file);
+            if (size > 0) {
+                m_buf.resize(static_cast<size_t>(size));
+                m_buf.resize(std::fread(m_buf.data(), 1, m_buf.size(), m_file));
+            }
+        }
         uint8_t chunk[65536];
         size_t n;
         while ((n = std::fread(chunk, 1, sizeof chunk, m_file)) > 0) m_buf.insert(m_buf.end(), chunk, chunk + n);
-        bool failed = std::ferror(m_file) != 0;
+        failed = std::ferror(m_file) != 0;
         std::fclose(m_file);
         m_file = nullptr;
         if (failed) throw CArchiveException(CArchiveException::generic, "cannot read " + path);
     }
+}
+
+std::vector<uint8_t> CArchive::TakeBuffer() {
+    RequireStoring();
+    std::vector<uint8_t> out;
+    out.swap(m_buf);
+    m_flushed = 0;
+    return out;
+}
+
+void CArchive::Grow(size_t more) {
+    m_buf.reserve(std::max<size_t>({m_buf.size() + more, m_buf.capacity() * 2, 4096}));
+}
+
+TextCodec::GbkConverter& CArchive::Codec() {
+    if (!m_codec) m_codec = std::make_unique<TextCodec::GbkConverter>();
+    return *m_codec;
 }
 
 CArchive::~CArchive() {
@@ -59,6 +88,7 @@ void CArchive::RequireLoading() const {
 void CArchive::Write(const void* data, size_t size) {
     RequireStoring();
     const auto* p = static_cast<const uint8_t*>(data);
+    if (m_buf.capacity() - m_buf.size() < size) Grow(size);
     m_buf.insert(m_buf.end(), p, p + size);
 }
 
@@ -135,15 +165,15 @@ std::string CArchive::ReadRawString() {
     std::u16string u(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < u.size(); ++i)
         u[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-    return TextCodec::Utf8ToGbk(TextCodec::Utf16ToUtf8(u));
+    return Codec().ToGbk(TextCodec::Utf16ToUtf8(u));
 }
 
-void CArchive::WriteString(std::string_view utf8) { WriteRawString(TextCodec::Utf8ToGbk(utf8)); }
+void CArchive::WriteString(std::string_view utf8) { WriteRawString(Codec().ToGbk(utf8)); }
 
 std::string CArchive::ReadString() {
     bool wide;
     std::string bytes = ReadStringBytes(wide);
-    if (!wide) return TextCodec::GbkToUtf8(bytes);
+    if (!wide) return Codec().ToUtf8(bytes);
     std::u16string u(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < u.size(); ++i)
         u[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));

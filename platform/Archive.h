@@ -12,10 +12,14 @@
 // prefix again counting 16-bit characters).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/TextCodec.h"
 
 class CArchiveException : public std::runtime_error {
 public:
@@ -54,6 +58,11 @@ public:
 
     // Store mode: the bytes written so far.
     const std::vector<uint8_t>& GetBuffer() const { return m_buf; }
+    // Store mode: hands the bytes written so far over to the caller (the archive is empty after).
+    std::vector<uint8_t> TakeBuffer();
+    // Store mode: makes room for 'size' bytes in all, so a store of about that size grows the
+    // buffer once.
+    void Reserve(size_t size) { m_buf.reserve(size); }
     // Load mode: bytes not yet read; position of the next read.
     size_t GetRemaining() const { return m_buf.size() - m_pos; }
     size_t GetPosition() const { return m_pos; }
@@ -108,15 +117,31 @@ public:
     uint32_t ReadCount();
 
 private:
+    // Fixed-size values are the bulk of every record: both directions are inline, with the checks
+    // of Write and Read.
     template <class T> CArchive& Put(T v) {
         static_assert(std::is_arithmetic_v<T>);
-        Write(&v, sizeof v);  // the platform is little-endian
+        if (m_mode != store) RequireStoring();
+        const size_t n = m_buf.size();
+        if (m_buf.capacity() - n < sizeof v) Grow(sizeof v);
+        m_buf.resize(n + sizeof v);
+        std::memcpy(m_buf.data() + n, &v, sizeof v);  // the platform is little-endian
         return *this;
     }
     template <class T> CArchive& Get(T& v) {
-        Read(&v, sizeof v);
+        static_assert(std::is_arithmetic_v<T>);
+        if (m_mode != load || sizeof v > GetRemaining()) {
+            Read(&v, sizeof v);  // throws
+            return *this;
+        }
+        std::memcpy(&v, m_buf.data() + m_pos, sizeof v);
+        m_pos += sizeof v;
         return *this;
     }
+    // Makes room for at least 'more' bytes, doubling the capacity.
+    void Grow(size_t more);
+    // GBK conversion with converters opened once per archive.
+    TextCodec::GbkConverter& Codec();
     void RequireStoring() const;
     void RequireLoading() const;
     // The raw string form; 'wide' tells whether the bytes are UTF-16LE.
@@ -128,6 +153,7 @@ private:
     std::FILE* m_file = nullptr;
     size_t m_flushed = 0;
     std::string m_path;
+    std::unique_ptr<TextCodec::GbkConverter> m_codec;
 };
 
 static_assert(sizeof(float) == 4 && sizeof(double) == 8);

@@ -14,6 +14,10 @@ GUID NewGuid() {
     return g;
 }
 
+thread_local int StoredGuidScope::s_depth = 0;
+
+GUID NewGuidUnlessStored() { return StoredGuidScope::Active() ? GUID{} : NewGuid(); }
+
 std::array<uint8_t, 16> GuidToBytes(const GUID& g) {
     std::array<uint8_t, 16> b{};
     for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(g.Data1 >> (8 * i));

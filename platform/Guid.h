@@ -18,6 +18,20 @@ using CLSID = GUID;
 
 // A new GUID, time-ordered (successive values sort by creation time within one process).
 GUID NewGuid();
+// NewGuidUnlessStored() while a StoredGuidScope is alive on this thread: the nil GUID, for objects
+// made only to read a record that carries their GUID (a fresh one would be overwritten at once).
+GUID NewGuidUnlessStored();
+class StoredGuidScope {
+public:
+    StoredGuidScope() { ++s_depth; }
+    ~StoredGuidScope() { --s_depth; }
+    StoredGuidScope(const StoredGuidScope&) = delete;
+    StoredGuidScope& operator=(const StoredGuidScope&) = delete;
+    static bool Active() { return s_depth > 0; }
+
+private:
+    static thread_local int s_depth;
+};
 // The 16 bytes of the in-memory layout (Data1, Data2, Data3 little-endian, then Data4) and back.
 std::array<uint8_t, 16> GuidToBytes(const GUID& g);
 GUID GuidFromBytes(const uint8_t* bytes16);

@@ -95,16 +95,42 @@ std::basic_string<Unit> FromLittleEndianBytes(const std::string& bytes, size_t s
     return out;
 }
 
+// ASCII reads the same in UTF-8 and GBK.
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 }  // namespace
 
+struct GbkConverter::Converters {
+    std::unique_ptr<Iconv> toGbk, toUtf8;
+};
+
+GbkConverter::GbkConverter() : m_cv(std::make_unique<Converters>()) {}
+GbkConverter::~GbkConverter() = default;
+
+std::string GbkConverter::ToGbk(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    if (!m_cv->toGbk) m_cv->toGbk = std::make_unique<Iconv>("GBK", "UTF-8");
+    return m_cv->toGbk->Run(utf8, "?", 0);
+}
+
+std::string GbkConverter::ToUtf8(std::string_view gbk) {
+    if (IsAscii(gbk)) return std::string(gbk);
+    if (!m_cv->toUtf8) m_cv->toUtf8 = std::make_unique<Iconv>("UTF-8", "GBK");
+    return m_cv->toUtf8->Run(gbk, kReplacement, 1);
+}
+
 std::string Utf8ToGbk(std::string_view utf8) {
-    if (utf8.empty()) return {};
+    if (IsAscii(utf8)) return std::string(utf8);
     Iconv cv("GBK", "UTF-8");
     return cv.Run(utf8, "?", 0);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
-    if (gbk.empty()) return {};
+    if (IsAscii(gbk)) return std::string(gbk);
     Iconv cv("UTF-8", "GBK");
     return cv.Run(gbk, kReplacement, 1);
 }

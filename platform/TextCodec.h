@@ -2,10 +2,29 @@
 // Text conversion at the file boundary. Inside the program every string is UTF-8; the drawing
 // files, stores and RTF keep the system's 8-bit Chinese code page (GBK). All conversion goes
 // through these functions.
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace TextCodec {
+
+// The two GBK conversions below for many strings in a row (an archive's records): each direction's
+// converter is opened on first use and closed with this object. Results are those of the free
+// functions. Not for use by two threads at once.
+class GbkConverter {
+public:
+    GbkConverter();
+    ~GbkConverter();
+    GbkConverter(const GbkConverter&) = delete;
+    GbkConverter& operator=(const GbkConverter&) = delete;
+
+    std::string ToGbk(std::string_view utf8);
+    std::string ToUtf8(std::string_view gbk);
+
+private:
+    struct Converters;
+    std::unique_ptr<Converters> m_cv;
+};
 
 // UTF-8 -> GBK. A character GBK cannot hold becomes '?' (visible, never dropped silently).
 // Invalid UTF-8 bytes are treated the same way.

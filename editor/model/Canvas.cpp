@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
@@ -57,6 +58,7 @@ void CCanvas::Serialize(CArchive& ar) {
     ExchangeInt(ar, m_bCurrent);
     ExchangeInt(ar, m_nTransparency);
     if (ar.IsLoading()) {
+        InvalidateIndex();
         // Selection groups stored as figures come back selected.
         for (CDrawObj* figure : m_lstMembers)
             if (figure->m_nObjectKind == 3)
@@ -106,13 +108,25 @@ void CCanvas::DrawLayer(CDC* dc, int /*canvasWidth*/, int /*canvasHeight*/) {
     if (printing && !m_bPrintable)
         return;
     Gdiplus::Graphics g(dc->GetSafeHdc());
-    for (CDrawObj* figure : m_lstMembers) {
-        if ((printing && !figure->m_bPrintable) || !figure->m_bVisible)
-            continue;
-        if (figure->m_nObjectKind != 2)
-            figure->DrawShadow(&g);
-        figure->Draw(&g);
+    if (const Gdiplus::RectF* clip = dc->GetClipBox()) {
+        // A partial repaint: the figures that reach into the clip box, in stacking order.
+        const CSpatialIndex& index = GetIndex();
+        std::vector<int> places;
+        index.Query(*clip, places);
+        for (int place : places)
+            DrawFigure(g, index.FigureAt(place), printing);
+        return;
     }
+    for (CDrawObj* figure : m_lstMembers)
+        DrawFigure(g, figure, printing);
+}
+
+void CCanvas::DrawFigure(Gdiplus::Graphics& g, CDrawObj* figure, bool printing) {
+    if ((printing && !figure->m_bPrintable) || !figure->m_bVisible)
+        return;
+    if (figure->m_nObjectKind != 2)
+        figure->DrawShadow(&g);
+    figure->Draw(&g);
 }
 
 void CCanvas::DrawSelectionFeedback(Gdiplus::Graphics* g) {
@@ -136,17 +150,31 @@ void CCanvas::DrawTracker(CDC* dc, int mode) {
 
 // --- queries ----------------------------------------------------------------------------------------
 
-CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
-    auto it = m_lstMembers.rbegin();
-    if (after) {
-        it = std::find(m_lstMembers.rbegin(), m_lstMembers.rend(), after);
-        if (it == m_lstMembers.rend())
-            return nullptr;
-        ++it;
+const CSpatialIndex& CCanvas::GetIndex() const {
+    if (!m_pIndex)
+        m_pIndex = std::make_unique<CSpatialIndex>();
+    if (m_bIndexStale || m_nIndexedChange != m_nMembersChanged || m_pIndex->GetCount() != m_lstMembers.size()) {
+        m_pIndex->Rebuild(m_lstMembers);
+        m_bIndexStale = false;
+        m_nIndexedChange = m_nMembersChanged;
     }
-    for (; it != m_lstMembers.rend(); ++it)
-        if ((*it)->HitTest(pt, 0) == 1)
-            return *it;
+    return *m_pIndex;
+}
+
+CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
+    // The figures whose box holds the point, then their own test from the top down.
+    const CSpatialIndex& index = GetIndex();
+    int below = static_cast<int>(index.GetCount());
+    if (after) {
+        below = index.PlaceOf(after);
+        if (below < 0)
+            return nullptr;
+    }
+    std::vector<int> places;
+    index.Query(Gdiplus::RectF(pt.X, pt.Y, 0, 0), places);
+    for (auto it = places.rbegin(); it != places.rend(); ++it)
+        if (*it < below && index.FigureAt(*it)->HitTest(pt, 0) == 1)
+            return index.FigureAt(*it);
     return nullptr;
 }
 
@@ -182,6 +210,7 @@ void CCanvas::ClearSelection() {
 }
 
 int CCanvas::MakeSelectionGroup() {
+    InvalidateIndex();  // the figures' world places may change with their selection group
     if (m_lstSelection.size() < 2)
         return 0;
     auto* group = new CDrawComboSel(this);
@@ -194,6 +223,7 @@ int CCanvas::MakeSelectionGroup() {
 }
 
 void CCanvas::ExpandSelectionGroups() {
+    InvalidateIndex();  // the figures' world places may change with their selection group
     CObjList wrappers;
     for (CDrawObj* entry : m_lstSelection)
         if (IsWrapper(entry))
@@ -319,6 +349,31 @@ CObjList CCanvas::SelectedFigures() const {
     return figures;
 }
 
+// --- GUID lookups ------------------------------------------------------------------------------------
+
+namespace {
+
+struct GuidHash {
+    size_t operator()(const GUID& g) const {
+        uint64_t a = g.Data1 | (uint64_t(g.Data2) << 32) | (uint64_t(g.Data3) << 48);
+        uint64_t b = 0;
+        for (uint8_t byte : g.Data4)
+            b = (b << 8) | byte;
+        return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    }
+};
+
+// Adds the GUIDs of every member of 'group', members of member groups included.
+void CollectGuids(const CDrawCombo& group, std::unordered_set<GUID, GuidHash>& out) {
+    for (const CDrawObj* m : group.m_lstMembers) {
+        out.insert(m->m_guid);
+        if (const auto* sub = dynamic_cast<const CDrawCombo*>(m))
+            CollectGuids(*sub, out);
+    }
+}
+
+}  // namespace
+
 // --- history ----------------------------------------------------------------------------------------
 
 void CCanvas::Record(CUndoItem* item, const std::string& title) {
@@ -326,6 +381,7 @@ void CCanvas::Record(CUndoItem* item, const std::string& title) {
     if (!owned || owned->IsEmpty())
         return;
     m_undoList.AddItem(owned.release());
+    InvalidateIndex();
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
     m_bModified = 1;
@@ -337,6 +393,7 @@ int CCanvas::Undo() {
         return 0;
     m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
     m_undoList.Undo();
+    InvalidateIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
@@ -349,6 +406,7 @@ int CCanvas::Redo() {
         return 0;
     m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
     m_undoList.Redo();
+    InvalidateIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
@@ -375,11 +433,18 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         return 0;
     auto item = std::make_unique<CUndoItem>();
     int replaced = 0;
+    // The GUIDs in the layer (inside groups too), so that only an object whose GUID is there pays
+    // for the search of its holder.
+    std::unordered_set<GUID, GuidHash> known;
+    CollectGuids(*this, known);
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;
         int index = -1;
-        CDrawCombo* holder = FindHolder(obj->m_guid, &index);
+        CDrawCombo* holder = known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
+        known.insert(obj->m_guid);
+        if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+            CollectGuids(*group, known);
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner

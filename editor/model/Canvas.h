@@ -17,6 +17,7 @@
 #include <string>
 
 #include "editor/model/DrawCombo.h"
+#include "editor/model/SpatialIndex.h"
 #include "editor/model/Undo.h"
 
 class CDrawComboSel;
@@ -44,6 +45,7 @@ public:
     // --- drawing ---------------------------------------------------------------------------------
     // The visible figures (and, on a printing context, only printable ones) when the layer itself is
     // visible (and printable when printing). The sizes are not used.
+    // With a clip box on the context only the figures whose box meets it are drawn.
     virtual void DrawLayer(CDC* dc, int canvasWidth, int canvasHeight);
     // The feedback frames of every selected entry.
     virtual void DrawSelectionFeedback(Gdiplus::Graphics* g);
@@ -93,6 +95,11 @@ public:
     // The top-most figure hit at the point, starting below 'after' when given (null when 'after' is
     // no figure of the layer).
     CDrawObj* HitTestObject(const Gdiplus::PointF& pt, CDrawObj* after = nullptr) const;
+    // The spatial index of the figures, rebuilt here when stale. It follows every recorded edit,
+    // undo and redo, loading and every change of the member list through the group's member
+    // functions; code that changes a figure in place otherwise calls InvalidateIndex.
+    const CSpatialIndex& GetIndex() const;
+    void InvalidateIndex() { m_bIndexStale = true; }
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
     void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
 
@@ -150,4 +157,10 @@ private:
     CObjList OrderedFigures(bool onlyFirstEntry, bool topFirst) const;
     // Moves each figure by 'step' places, or to index 'to' when step is 0, as one step.
     void ChangeOrder(bool onlyFirstEntry, bool topFirst, int step, int to, const char* title);
+    // Draws one figure as DrawLayer does (nothing when it is left out).
+    void DrawFigure(Gdiplus::Graphics& g, CDrawObj* figure, bool printing);
+
+    mutable std::unique_ptr<CSpatialIndex> m_pIndex;
+    mutable bool m_bIndexStale = true;
+    mutable uint64_t m_nIndexedChange = 0;  // m_nMembersChanged when the index was built
 };

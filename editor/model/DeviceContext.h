@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/FrameworkTypes.h"
+#include "platform/GdiplusTypes.h"
 
 typedef struct _cairo cairo_t;
 
@@ -22,6 +23,13 @@ public:
     // printable are left out.
     bool IsPrinting() const { return m_bPrinting; }
     void SetPrinting(bool printing) { m_bPrinting = printing; }
+    // The box, in the drawing's world units, outside which nothing drawn on the context shows (a
+    // partial repaint); layers then draw only the figures that reach into it. Null: everything.
+    const Gdiplus::RectF* GetClipBox() const { return m_bClipBox ? &m_rcClipBox : nullptr; }
+    void SetClipBox(const Gdiplus::RectF* box) {
+        m_bClipBox = box != nullptr;
+        if (box) m_rcClipBox = *box;
+    }
 
     CPen SelectPen(const CPen& pen) override;
     void MoveTo(int x, int y) override;
@@ -33,6 +41,8 @@ public:
 private:
     cairo_t* m_cr;
     bool m_bPrinting = false;
+    bool m_bClipBox = false;
+    Gdiplus::RectF m_rcClipBox;
     CPen m_pen{CPen::solid, 1, 0};
     CPoint m_ptCurrent;
 };

@@ -69,6 +69,7 @@ CDrawCombo::~CDrawCombo() { DeleteAllMembers(); }
 
 int CDrawCombo::AddObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.begin(), objects.begin(), objects.end());
+    ++m_nMembersChanged;
     for (CDrawObj* m : m_lstMembers)
         m->m_pCanvas = this;
     RecalcPath();
@@ -79,11 +80,13 @@ int CDrawCombo::AddObjects(const CObjList& objects) {
 
 void CDrawCombo::AppendObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.end(), objects.begin(), objects.end());
+    ++m_nMembersChanged;
 }
 
 int CDrawCombo::AddMember(CDrawObj* obj) {
     obj->m_pCanvas = this;
     m_lstMembers.push_back(obj);
+    ++m_nMembersChanged;
     return GetMemberCount() - 1;
 }
 
@@ -93,11 +96,15 @@ void CDrawCombo::SetHandleSize(float size) {
         m->m_fHandleSize = size;
 }
 
-void CDrawCombo::RemoveAllMembers() { m_lstMembers.clear(); }
+void CDrawCombo::RemoveAllMembers() {
+    m_lstMembers.clear();
+    ++m_nMembersChanged;
+}
 
 void CDrawCombo::DeleteAllMembers() {
     CObjList members;
     members.swap(m_lstMembers);
+    ++m_nMembersChanged;
     for (CDrawObj* m : members)
         delete m;
 }
@@ -112,37 +119,50 @@ int CDrawCombo::GetMemberIndex(const CDrawObj* obj) const {
     return -1;
 }
 
+// The entry at 'index' (0 to count), reached from the nearer end: places counted from the top
+// (undo of additions near the top) cost their distance from the top, not the list's length.
+CObjList::iterator CDrawCombo::MemberIterator(int index) {
+    const int count = GetMemberCount();
+    if (index <= count / 2)
+        return std::next(m_lstMembers.begin(), index);
+    return std::prev(m_lstMembers.end(), count - index);
+}
+
 CDrawObj* CDrawCombo::GetMemberAt(int index) const {
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
-    return *std::next(m_lstMembers.begin(), index);
+    return *const_cast<CDrawCombo*>(this)->MemberIterator(index);
 }
 
 void CDrawCombo::InsertMemberAt(int index, CDrawObj* obj) {
+    ++m_nMembersChanged;
     if (index < 0 || index > GetMemberCount())
         index = GetMemberCount();
-    m_lstMembers.insert(std::next(m_lstMembers.begin(), index), obj);
+    m_lstMembers.insert(MemberIterator(index), obj);
 }
 
 CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
+    ++m_nMembersChanged;
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
-    auto it = std::next(m_lstMembers.begin(), index);
+    auto it = MemberIterator(index);
     CDrawObj* obj = *it;
     m_lstMembers.erase(it);
     return obj;
 }
 
 CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
+    ++m_nMembersChanged;
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
-    auto it = std::next(m_lstMembers.begin(), index);
+    auto it = MemberIterator(index);
     CDrawObj* old = *it;
     *it = obj;
     return old;
 }
 
 void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
+    ++m_nMembersChanged;
     if (obj == anchor)
         return;
     auto from = std::find(m_lstMembers.begin(), m_lstMembers.end(), obj);
@@ -155,6 +175,7 @@ void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
 }
 
 CDrawObj* CDrawCombo::FindMemberById(const GUID& guid) {
+    ++m_nMembersChanged;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it) {
         CDrawObj* m = *it;
         if (m->m_guid == guid) {
@@ -229,7 +250,11 @@ void CDrawCombo::Serialize(CArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t kind = 0;
         ar >> kind;
-        std::unique_ptr<CDrawObj> member = ObjectKindFactory::Create(kind, this);
+        std::unique_ptr<CDrawObj> member;
+        {
+            StoredGuidScope stored;  // the record's GUID follows
+            member = ObjectKindFactory::Create(kind, this);
+        }
         member->Serialize(ar);
         member->RecalcPath();
         m_lstMembers.push_back(member.release());

@@ -129,7 +129,10 @@ public:
     // Puts 'obj' into the entry at the index and answers the object it held (null outside the list).
     CDrawObj* SetMemberAt(int index, CDrawObj* obj);
     // Appends at the tail; the owner is not changed.
-    void AppendMember(CDrawObj* obj) { m_lstMembers.push_back(obj); }
+    void AppendMember(CDrawObj* obj) {
+        m_lstMembers.push_back(obj);
+        ++m_nMembersChanged;
+    }
     // Moves a member directly after (or before) another member of this list.
     void MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after);
     // Takes the member with the GUID out of the list that holds it (searching plain groups, kind 2,
@@ -143,6 +146,10 @@ public:
     int ApplyTransformToMembers(int forward);
 
     CObjList m_lstMembers;
+    // Counts the changes of the member list made through the member functions.
+    uint64_t m_nMembersChanged = 0;
+    // The entry at 'index' (0 to the member count), walked to from the nearer end.
+    CObjList::iterator MemberIterator(int index);
     int m_nTransparency = 0;  // a layer's transparency in percent; only layers set and store it
 
 protected:

@@ -276,8 +276,11 @@ void CDrawDoc::Serialize(CArchive& ar) {
 
 std::vector<uint8_t> CDrawDoc::StoreDrawing() {
     CArchive ar;
+    // A drawing's size changes little between stores: room for the last one and an eighth more.
+    ar.Reserve(m_nLastFileSize + m_nLastFileSize / 8);
     Serialize(ar);
-    return ar.GetBuffer();
+    m_nLastFileSize = ar.GetBuffer().size();
+    return ar.TakeBuffer();
 }
 
 void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers) {
@@ -288,7 +291,11 @@ void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers
     setup.canvas = wxSize(canvasW, canvasH);
     ar.CheckCount(count, kMinLayerBytes);
     for (uint32_t i = 0; i < count; ++i) {
-        auto layer = std::make_unique<CCanvas>();
+        std::unique_ptr<CCanvas> layer;
+        {
+            StoredGuidScope stored;  // the record's GUID follows
+            layer = std::make_unique<CCanvas>();
+        }
         layer->Serialize(ar);
         layer->SetHandleSize(3.0f);
         layers.push_back(std::move(layer));
@@ -324,6 +331,7 @@ bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
         message = kMsgWrongFormat;
         return false;
     }
+    m_nLastFileSize = ar->GetPosition() + ar->GetRemaining();
     PageSetup setup;
     LayerList layers;
     const unsigned refused = TextureStruct::RefusedPictureCount();

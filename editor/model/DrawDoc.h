@@ -185,6 +185,7 @@ private:
 
     GUID m_guidDoc;
     CCanvas* m_pCurCanvas = nullptr;
+    size_t m_nLastFileSize = 0;  // bytes of the last drawing file stored or loaded
     std::list<CCanvas*> m_lstCanvas;
     wxSize m_sizePage{820, 1122};
     uint32_t m_crPaper = 0xFFFFFF;

@@ -93,9 +93,9 @@ void CDrawObj::RichEditDeleter::operator()(CDrawEditEx* edit) const {
 #endif
 }
 
-CDrawObj::CDrawObj() : m_guid(NewGuid()) {}
+CDrawObj::CDrawObj() : m_guid(NewGuidUnlessStored()) {}
 
-CDrawObj::CDrawObj(CDrawObj* owner) : m_guid(NewGuid()) {
+CDrawObj::CDrawObj(CDrawObj* owner) : m_guid(NewGuidUnlessStored()) {
     m_clrFrameInner = Color(0xFF000000);
     m_nObjectKind = 10;
     m_pCanvas = owner;

@@ -325,6 +325,12 @@ void CDrawView::Paint(Gdiplus::Graphics& g, const PaintTarget& t) {
     }
     CDC dc(g.GetCairo());
     dc.SetPrinting(t.printing);
+    // On screen the layers draw only the figures that reach into the clip box (document units).
+    const double x0 = (t.clip.left - t.map.offsetX) / t.map.scaleX, x1 = (t.clip.right - t.map.offsetX) / t.map.scaleX;
+    const double y0 = (t.clip.top - t.map.offsetY) / t.map.scaleY, y1 = (t.clip.bottom - t.map.offsetY) / t.map.scaleY;
+    const Gdiplus::RectF box(float(std::min(x0, x1)) - 1, float(std::min(y0, y1)) - 1, float(std::fabs(x1 - x0)) + 2,
+                             float(std::fabs(y1 - y0)) + 2);
+    dc.SetClipBox(t.printing ? nullptr : &box);
     doc->Draw(&dc, this);
     if (!t.printing) {
         CCanvas* layer = GetCurrentLayer();
