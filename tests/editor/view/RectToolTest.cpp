@@ -221,7 +221,7 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     EXPECT_EQ(BoxShapeKinds().size(), 18u);
     EXPECT_EQ(FindBoxShapeKind(99).shapeCode, kRectCode);  // any other code makes a rectangle
 
-    // Built: the rectangle, the straight line, the rounded rectangle, the ellipse, both ring figures
+    // Built: the rectangle, the straight line, the rounded rectangle, the ellipse, both ring figures,
     // the star and the line arc (36); the others are not offered yet.
     const std::set<int> builtCodes{kRectCode, kLineCode, 11, 12, 17, 18, 35, 36};
     for (const ToolCommandEntry& e : ToolCommandTable()) {
