@@ -88,7 +88,11 @@ protected:
 TEST_F(MainFrameGuiTest, FirstStartDocksTheFiveBarsAtTheTopInOrder) {
     OpenFrame();
     const std::vector<wxString> expected = {"MainToolBar", "FormatBar", "DrawingBar", "AdjustBar", "AlignSnapBar"};
-    EXPECT_EQ(m_frame->GetPaneNames(), expected);
+    // The five bars first, then the docking panels (the object property bar).
+    const std::vector<wxString>& names = m_frame->GetPaneNames();
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(std::vector<wxString>(names.begin(), names.begin() + expected.size()), expected);
+    EXPECT_EQ(names.back(), "ObjProperty");
     const char* titles[] = {"主工具条", "属性设置", "图形工具条", "调整工具条", "对齐与吸附"};
     int lastRow = 0, lastX = -1;
     for (size_t i = 0; i < expected.size(); ++i) {

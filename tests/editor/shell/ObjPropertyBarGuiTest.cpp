@@ -33,9 +33,13 @@ protected:
                 ("korvo-bar-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "bar", wxDefaultPosition, wxSize(320, 640));
+        // Placed off the screenshots other tests take of the top left of the screen.
+        m_frame = new wxFrame(nullptr, wxID_ANY, "bar", wxPoint(900, 300), wxSize(320, 640));
     }
     void TearDown() override {
+        // Hidden at once: Destroy only deletes at the next idle time, and a later test's screenshot
+        // must not see this frame.
+        m_frame->Hide();
         m_frame->Destroy();
         fs::remove_all(m_dir);
     }

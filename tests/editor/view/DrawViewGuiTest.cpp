@@ -23,6 +23,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
@@ -38,6 +39,8 @@ uint32_t At(const wxImage& img, CPoint p) {
 class ShellGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts from the first-start layout, not one an earlier test's frame saved.
+        CDrawXmlSetting::UserRoot().Clear();
         std::string pattern = "/tmp/korvo-view-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;

@@ -14,12 +14,14 @@
 #include <wx/docview.h>
 #include <wx/image.h>
 
+#include "../GuiCapture.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawView.h"
@@ -32,16 +34,11 @@ using Gdiplus::RectF;
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-    }
-}
-
 class ToolsGui : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test starts from the first-start layout, not one an earlier test's frame saved.
+        CDrawXmlSetting::UserRoot().Clear();
         std::string pattern = "/tmp/korvo-tools-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
@@ -108,19 +105,13 @@ protected:
     }
 
     // The main frame as it is on the screen.
+    // The drawing window's client area as it stands on the screen.
     wxImage Screenshot() {
         m_frame->Raise();
         m_frame->Refresh();
         m_frame->Update();
         Settle();
-        const wxRect r = m_frame->GetScreenRect();
-        wxBitmap bmp(r.width, r.height);
-        {
-            wxMemoryDC mem(bmp);
-            wxScreenDC screen;
-            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-        }
-        return bmp.ConvertToImage();
+        return Capture(m_window);
     }
 
     std::filesystem::path m_dir;
@@ -196,10 +187,7 @@ TEST_F(ToolsGui, DrawMoveUndoRedoSaveAndReopenARectangle) {
     std::filesystem::create_directories("test-output");
     ASSERT_TRUE(shot.SaveFile("test-output/tools.png", wxBITMAP_TYPE_PNG));
     const CRect rc = ToClient(moved);
-    const wxPoint origin = m_window->GetScreenPosition() - m_frame->GetScreenPosition();
     const auto ink = [&](int x, int y) {
-        x += origin.x;
-        y += origin.y;
         return shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 3 * 200;
     };
     const int midY = (rc.top + rc.bottom) / 2, midX = (rc.left + rc.right) / 2;

@@ -154,15 +154,16 @@ TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
 }
 
 TEST_F(ViewTest, ToolCommandsSetTheLayersEditMode) {
-    for (int id : std::initializer_list<int>{ViewCmd::kToolLines, ViewCmd::kToolLinkLine, ViewCmd::kToolAdjust, ViewCmd::kToolRect}) {
+    for (int id : std::initializer_list<int>{ViewCmd::kToolCurve, ViewCmd::kToolBezier, ViewCmd::kToolAdjust, ViewCmd::kToolRect}) {
         wxCommandEvent cmd(wxEVT_MENU, id);
         m_view->ProcessEvent(cmd);
         EXPECT_EQ(Layer()->m_nEditMode, FindToolCommand(id)->editMode) << id;
     }
     EXPECT_EQ(Layer()->m_nEditMode, 1);
+    // A tool whose figures cannot be made yet is not taken up: the edit mode stays.
     wxCommandEvent lines(wxEVT_MENU, ViewCmd::kToolLines);
     m_view->ProcessEvent(lines);
-    EXPECT_EQ(Layer()->m_nEditMode, 0);
+    EXPECT_EQ(Layer()->m_nEditMode, 1);
 }
 
 TEST_F(ViewTest, UndoAndRedoReplayAndMarkTheDocumentModified) {
