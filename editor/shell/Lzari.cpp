@@ -155,11 +155,12 @@ void LZARI::UpdateModel(int sym) {
     while (--i >= 0) ++m_symCum[i];
 }
 
-void LZARI::EncodeChar(int ch) {
-    int sym = m_charToSym[ch];
+// Narrows the coding interval to the cumulative-frequency slice [low, high) of 'total' and shifts out
+// every bit that the interval has settled.
+void LZARI::EncodeInterval(uint32_t high, uint32_t low, uint32_t total) {
     uint32_t range = m_high - m_low;
-    m_high = m_low + (range * m_symCum[sym - 1]) / m_symCum[0];
-    m_low += (range * m_symCum[sym]) / m_symCum[0];
+    m_high = m_low + (range * high) / total;
+    m_low += (range * low) / total;
     for (;;) {
         if (m_high <= Q2) {
             Output(0);
@@ -177,30 +178,16 @@ void LZARI::EncodeChar(int ch) {
         m_low += m_low;
         m_high += m_high;
     }
+}
+
+void LZARI::EncodeChar(int ch) {
+    const int sym = m_charToSym[ch];
+    EncodeInterval(m_symCum[sym - 1], m_symCum[sym], m_symCum[0]);
     UpdateModel(sym);
 }
 
 void LZARI::EncodePosition(int position) {
-    uint32_t range = m_high - m_low;
-    m_high = m_low + (range * m_positionCum[position]) / m_positionCum[0];
-    m_low += (range * m_positionCum[position + 1]) / m_positionCum[0];
-    for (;;) {
-        if (m_high <= Q2) {
-            Output(0);
-        } else if (m_low >= Q2) {
-            Output(1);
-            m_low -= Q2;
-            m_high -= Q2;
-        } else if (m_low >= Q1 && m_high <= Q3) {
-            ++m_shifts;
-            m_low -= Q1;
-            m_high -= Q1;
-        } else {
-            break;
-        }
-        m_low += m_low;
-        m_high += m_high;
-    }
+    EncodeInterval(m_positionCum[position], m_positionCum[position + 1], m_positionCum[0]);
 }
 
 void LZARI::EncodeEnd() {

@@ -47,6 +47,7 @@ private:
     void DeleteNode(int p);
     void StartModel();
     void UpdateModel(int sym);
+    void EncodeInterval(uint32_t high, uint32_t low, uint32_t total);
     void EncodeChar(int ch);
     void EncodePosition(int position);
     void EncodeEnd();
