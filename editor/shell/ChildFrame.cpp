@@ -7,7 +7,27 @@
 #include "editor/view/DrawWindow.h"
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
-    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString()) {}
+    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString()) {
+    auto* splitter = new CRulerSplitterWnd;
+    if (splitter->CreateRulerPanes(this)) m_pSplitter = splitter;
+    else delete splitter;
+}
+
+void CChildFrame::AttachViewWindow(wxWindow* window) {
+    if (m_pSplitter) m_pSplitter->SetViewPane(window);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_pSplitter ? static_cast<wxWindow*>(m_pSplitter) : window, 1, wxEXPAND);
+    SetSizer(sizer);
+    Layout();
+}
+
+void CChildFrame::ForwardToRulers(bool show) {
+    if (m_pSplitter) m_pSplitter->ShowRulers(show, true);
+}
+
+void CChildFrame::SetRulerState(const RulerState& state) {
+    if (m_pSplitter) m_pSplitter->UpdateRulersInfo(state);
+}
 
 CDrawDocTemplate::CDrawDocTemplate(wxDocManager* manager, wxAuiMDIParentFrame* frame)
     : wxDocTemplate(manager, wxString::FromUTF8("图形文件"), "*.vec", "", "vec", "Drawing", "Drawing View",
@@ -23,12 +43,8 @@ wxView* CDrawDocTemplate::CreateView(wxDocument* doc, long flags) {
         frame->Destroy();
         return nullptr;
     }
-    if (auto* drawView = dynamic_cast<CDrawView*>(view); drawView && drawView->GetWindow()) {
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(drawView->GetWindow(), 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        frame->Layout();
-    }
+    if (auto* drawView = dynamic_cast<CDrawView*>(view); drawView && drawView->GetWindow())
+        frame->AttachViewWindow(drawView->GetWindow());
     frame->Show();
     return view;
 }

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/docview.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
 
 #include "controls/InstanceChecker.h"
 #include "editor/shell/AppDocServices.h"
@@ -95,6 +96,15 @@ bool CDrawApp::OnInit() {
     m_pDocManager = new wxDocManager;
     m_pDocManager->SetMaxDocsOpen(1000);
     m_pMainFrame = new CMainFrame(m_pDocManager);
+    if (!m_pMainFrame->IsCreated()) {
+        // A bar or panel could not be made: the editor does not start.
+        wxMessageBox(wxString::FromUTF8("主窗口的工具条或面板不能建立，程序无法启动。"), "Korvo", wxOK | wxICON_ERROR);
+        m_pMainFrame->Destroy();
+        m_pMainFrame = nullptr;
+        delete m_pDocManager;
+        m_pDocManager = nullptr;
+        return false;
+    }
     new CDrawDocTemplate(m_pDocManager, m_pMainFrame);
     if (wxMenuBar* bar = m_pMainFrame->GetMenuBar()) {
         m_pDocManager->FileHistoryUseMenu(bar->GetMenu(0));

@@ -9,6 +9,10 @@
 #include <wx/textctrl.h>
 
 #include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/HelpView.h"
+#include "editor/shell/TabGroups.h"
+#include "editor/shell/WindowsDialog.h"
+#include "editor/view/Rulers.h"
 #include "editor/shell/ShellIcons.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/PropertyStencil.h"
@@ -27,6 +31,9 @@ enum : int {
     kWindowNext,
     kWindowPrevious,
     kStatusBarToggle,
+    kFullScreen = ViewCmd::Cmd(32793),
+    kWindowsDialog = ViewCmd::Cmd(32804),
+    kHelpPanel = ViewCmd::Cmd(33043),
     kPaneToggleFirst = 12200,
     kPaneToggleLast = 12239,
 };
@@ -41,6 +48,9 @@ enum : int {
     kTabSave = 57603,
     kTabClose = 57602,
 };
+
+const char* kHelpPane = "HelpView";
+wxString s_failingBar;  // tests: the bar taken as not made
 
 const char* kLayoutKey = "Workspace\\MainFrame";
 const char* kLayoutValue = "Layout";
@@ -82,6 +92,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     : CMainFrameBase(manager, nullptr, wxID_ANY, "Korvo", wxDefaultPosition, wxSize(1024, 768)) {
     SetWindowMenu(nullptr);  // the frame's own window menu stands in the menu bar
     SetMenuBar(BuildMenuBar());
+    CheckCreated(GetMenuBar());
     m_aui.SetManagedWindow(this);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
     BuildToolBars();
@@ -97,12 +108,17 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         return true;
     });
     AddDockingPane(m_pPropertyBar, "ObjProperty", U("图元属性"), wxRIGHT);
+    // The help panel joins the panels' group, hidden until asked for.
+    auto* help = new CDrawHelpView(this);
+    help->SetName(kHelpPane);
+    if (!CheckCreated(help)) return;
+    AddDockingPane(help, kHelpPane, U("实时在线帮助"), wxRIGHT, false);
     m_aui.Update();
     RestoreLayout();
     if (wxAuiNotebook* book = GetNotebook()) {
         book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
             book->SetSelection(event.GetSelection());
-            const int allowed = book->GetPageCount() > 1 ? 0x3 : 0;
+            const int allowed = TabGroupMenuAllowed(book);
             wxMenu menu;
             for (int number : TabGroupMenuNumbers(allowed, false)) {
                 if (number == 0) menu.AppendSeparator();
@@ -126,6 +142,13 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleFullScreen(); }, kFullScreen);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsFullScreen()); }, kFullScreen);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CWindowsDialog dialog(this, GetNotebook());
+        dialog.ShowModal();
+    }, kWindowsDialog);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { TogglePane(kHelpPane); }, kHelpPanel);
     UpdateHotKeys(nullptr);
 }
 
@@ -155,6 +178,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     m_pBarsMenu = new wxMenu;
     view->AppendSubMenu(m_pBarsMenu, U("工具条和面板"));
     view->AppendCheckItem(kStatusBarToggle, U("状态栏"));
+    view->AppendCheckItem(kFullScreen, U("全屏显示"));
 
     auto* add = new wxMenu;
     AppendTools(add);
@@ -180,9 +204,12 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     });
     auto* window = MakeMenu({
         {kWindowClose, "关闭(&C)"}, {kWindowCloseAll, "全部关闭(&A)"}, {kWindowNext, "下一个(&N)"},
-        {kWindowPrevious, "上一个(&P)"},
+        {kWindowPrevious, "上一个(&P)"}, {0, ""},
+        {Cmd(kTabNewHorizontal), "新建水平图形组"}, {Cmd(kTabNewVertical), "新建垂直图形组"},
+        {Cmd(kTabNextGroup), "移动到下图形组"}, {Cmd(kTabPreviousGroup), "移动到上图形组"}, {0, ""},
+        {kWindowsDialog, "当前活动窗体管理..."},
     });
-    auto* help = MakeMenu({{wxID_ABOUT, "关于 Korvo(&A)..."}});
+    auto* help = MakeMenu({{kHelpPanel, "实时在线帮助"}, {0, ""}, {wxID_ABOUT, "关于 Korvo(&A)..."}});
 
     auto* bar = new wxMenuBar;
     bar->Append(file, U("文件(&F)"));
@@ -244,10 +271,19 @@ void CMainFrame::OnWindowCommand(wxCommandEvent& event) {
 
 CMainFrame::~CMainFrame() { m_aui.UnInit(); }
 
+bool CMainFrame::CheckCreated(wxWindow* bar) {
+    const bool made = bar && bar->GetHandle() && (s_failingBar.empty() || bar->GetName() != s_failingBar);
+    if (!made) m_bCreated = false;
+    return made;
+}
+
+void CMainFrame::SetFailingBarForTest(const wxString& name) { s_failingBar = name; }
+
 wxAuiToolBar* CMainFrame::AddToolBar(const wxString& name, const wxString& title, int row) {
     auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT);
     bar->SetName(name);
+    CheckCreated(bar);
     bar->SetLabel(title);
     m_paneNames.push_back(name);
     return bar;
@@ -333,6 +369,7 @@ void CMainFrame::BuildToolBars() {
 
 void CMainFrame::BuildStatusBar() {
     wxStatusBar* status = CreateStatusBar(4);
+    if (!CheckCreated(status)) return;
     const int widths[] = {-1, 50, 50, 50};
     status->SetStatusWidths(4, widths);
     status->SetStatusText(wxString::FromUTF8("就绪"), 0);
@@ -341,9 +378,11 @@ void CMainFrame::BuildStatusBar() {
     status->SetStatusText("SCRL", 3);
 }
 
-bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction) {
+bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction,
+                                bool shown) {
     if (!panel || m_aui.GetPane(name).IsOk() || kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
-    wxAuiPaneInfo info = wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100);
+    wxAuiPaneInfo info =
+        wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100).Show(shown);
     switch (direction) {
     case wxLEFT: info.Left(); break;
     case wxTOP: info.Top(); break;
@@ -430,6 +469,19 @@ void CMainFrame::OnTabGroupCommand(wxCommandEvent& event) {
     const int number = ViewCmd::Number(event.GetId());
     if (number == kTabNewHorizontal) book->Split(size_t(book->GetSelection()), wxBOTTOM);
     else if (number == kTabNewVertical) book->Split(size_t(book->GetSelection()), wxRIGHT);
+    else if (number == kTabNextGroup) MoveTabToGroup(1);
+    else if (number == kTabPreviousGroup) MoveTabToGroup(-1);
+}
+
+bool CMainFrame::MoveTabToGroup(int step) { return MoveActiveTabToGroup(GetNotebook(), step); }
+
+void CMainFrame::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION); }
+
+void CMainFrame::ShowViewState(float zoom, int unit) {
+    if (auto* combo = dynamic_cast<wxComboBox*>(FindWindowById(ViewCmd::kZoom, this)))
+        combo->ChangeValue(wxString::Format("%.0f%%", double(zoom) * 100.0));
+    if (auto* combo = dynamic_cast<wxComboBox*>(FindWindowById(ViewCmd::kRulerUnit, this)))
+        if (const RulerUnitInfo* info = RulerUnitByNumber(unit)) combo->SetStringSelection(U(info->name));
 }
 
 const std::vector<const char*>& CMainFrame::UnitChoices() {

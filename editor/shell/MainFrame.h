@@ -27,9 +27,10 @@ public:
 
     // Docks a panel (made with this frame as its parent) under 'name' with its caption, on the side
     // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), as a tab beside the panels already there, and
-    // adds its toggle to the view menu. A layout saved earlier places it where the user left it.
-    // False when the name is taken.
-    bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT);
+    // adds its toggle to the view menu. A layout saved earlier places it where the user left it; else it
+    // is shown or hidden by 'shown'. False when the name is taken.
+    bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT,
+                        bool shown = true);
 
     wxAuiManager& GetAuiManager() { return m_aui; }
     // The names of the bars and panels in the order they were docked.
@@ -53,6 +54,16 @@ public:
     // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
     CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
 
+    // The zoom and unit combos show a drawing view's zoom ("%.0f%%") and ruler unit.
+    void ShowViewState(float zoom, int unit);
+    // Whether every bar and panel the frame needs was made; a frame that answers false must not be used.
+    bool IsCreated() const { return m_bCreated; }
+    // Tests: the bar or panel of this name is taken as not made.
+    static void SetFailingBarForTest(const wxString& name);
+    // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
+    bool MoveTabToGroup(int step);
+    void ToggleFullScreen();
+
     // Whether the hot keys are in force (no text control has the focus).
     bool AreHotKeysActive() const { return m_bHotKeys; }
     // Puts the hot keys in force or takes them away, as the focus window asks.
@@ -72,8 +83,10 @@ private:
     void OnChildFocus(wxChildFocusEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnWindowCommand(wxCommandEvent& event);
+    bool CheckCreated(wxWindow* bar);
 
     bool m_bHotKeys = false;
+    bool m_bCreated = true;
     wxAuiManager m_aui;
     std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
     wxMenu* m_pBarsMenu = nullptr;

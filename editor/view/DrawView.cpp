@@ -26,6 +26,7 @@
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/PolyTool.h"
+#include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
@@ -141,6 +142,8 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kNudgeDistance, CDrawView::OnNudgeDistanceCommand)
     EVT_COMBOBOX(ViewCmd::kNudgeDistance, CDrawView::OnNudgeDistanceCommand)
     EVT_TEXT_ENTER(ViewCmd::kNudgeDistance, CDrawView::OnNudgeDistanceCommand)
+    EVT_MENU(ViewCmd::kRulerUnit, CDrawView::OnRulerUnit)
+    EVT_COMBOBOX(ViewCmd::kRulerUnit, CDrawView::OnRulerUnit)
 
     EVT_MENU(ViewCmd::kTextSettings, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kLineSettings, CDrawView::OnSheetCommand)
@@ -209,6 +212,12 @@ void CDrawView::OnInitialUpdate() {
     SetZoomScale(canvas, wxSize(canvas.x / 5, canvas.y / 5), wxSize(canvas.x / 50, canvas.y / 50));
     ScrollToPosition(CPoint((canvas.x - page.x) / 2, canvas.y - page.y));
     SetSelectTool();
+    // The rulers: shown or hidden by the view's flag, centimetres, scales from the scroll position.
+    m_pRulerHost = dynamic_cast<IRulerHost*>(GetFrame());
+    if (m_pRulerHost) m_pRulerHost->ForwardToRulers(m_bRulersShown);
+    if (m_nRulerUnit != 2) SetRulerUnitText(wxString::FromUTF8("厘米"));
+    UpdateRulerScales();
+    if (m_bActive) ShowStateInFrame();
     if (m_pWindow) m_timerAutosave.Start(CAutosave::kIntervalMs);
     InvalidateAll(false);
 }
@@ -241,11 +250,15 @@ void CDrawView::OnUpdate(wxView*, wxObject* hintObject) {
             for (CDrawObj* obj : layer->m_lstMembers)
                 if (obj->m_nObjectKind == 10) InvalObj(obj);
         break;
-    default: InvalidateAll(true); break;
+    default:
+        UpdateRulers(3, GetScrollPosition().x, GetScrollPosition().y, 0, 0, false);
+        InvalidateAll(true);
+        break;
     }
 }
 
 void CDrawView::OnActivateView(bool activate, wxView*, wxView*) {
+    if (activate) ShowStateInFrame();
     if (activate == m_bActive) return;
     if (activate) {
         m_bActive = true;
@@ -680,7 +693,68 @@ void CDrawView::AfterZoom(float zoom) {
     }
     if (m_pTool) m_pTool->m_fMarkerHalfSize = m_fMarkerHalfSize;
     if (m_pWindow) m_pWindow->SetFocus();
+    UpdateRulerScales();
+    ShowStateInFrame();
     InvalidateAll(true);
+}
+
+// --- rulers ------------------------------------------------------------------------------------------------
+
+RulerState CDrawView::MakeRulerState(int mode, int scrollX, int scrollY, int pointerX, int pointerY,
+                                     bool buttonDown) const {
+    RulerState s;
+    s.mode = mode;
+    s.scrollX = scrollX;
+    s.scrollY = scrollY;
+    s.pointerX = pointerX;
+    s.pointerY = pointerY;
+    if (CDrawDoc* doc = GetDrawDoc()) {
+        const wxSize page = doc->GetPageSize(), canvas = doc->GetCanvasSize();
+        s.pageWidth = page.x;
+        s.pageHeight = page.y;
+        s.canvasWidth = canvas.x;
+        s.canvasHeight = canvas.y;
+    }
+    s.zoom = GetZoomFactor();
+    s.unit = m_nRulerUnit;
+    s.unitScale = m_dRulerUnitScale;
+    s.downX = m_ptDown.X;
+    s.downY = m_ptDown.Y;
+    s.currentX = m_ptCurrent.X;
+    s.currentY = m_ptCurrent.Y;
+    s.buttonDown = buttonDown ? 1 : 0;
+    return s;
+}
+
+void CDrawView::UpdateRulers(int mode, int scrollX, int scrollY, int pointerX, int pointerY, bool buttonDown) {
+    if (m_pRulerHost) m_pRulerHost->SetRulerState(MakeRulerState(mode, scrollX, scrollY, pointerX, pointerY, buttonDown));
+}
+
+void CDrawView::UpdateRulerScales() {
+    const CPoint scroll = GetScrollPosition();
+    UpdateRulers(1, scroll.x, scroll.y, 0, 0, false);
+    UpdateRulers(2, scroll.x, scroll.y, 0, 0, false);
+}
+
+bool CDrawView::SetRulerUnitText(const wxString& text) {
+    const RulerUnitInfo* unit = RulerUnitByName(text);
+    if (!unit || unit->unit == m_nRulerUnit) return false;
+    m_nRulerUnit = unit->unit;
+    m_dRulerUnitScale = unit->scale;
+    return true;
+}
+
+void CDrawView::OnRulerUnit(wxCommandEvent& event) {
+    // Only the combo carries a unit name.
+    if (event.GetString().empty()) return;
+    SetRulerUnitText(event.GetString());
+    UpdateRulerScales();
+}
+
+void CDrawView::ShowStateInFrame() const {
+    wxWindow* child = GetFrame();
+    if (auto* frame = dynamic_cast<CMainFrame*>(child ? wxGetTopLevelParent(child) : nullptr))
+        frame->ShowViewState(GetZoomFactor(), m_nRulerUnit);
 }
 
 // --- input -------------------------------------------------------------------------------------------------
@@ -720,6 +794,7 @@ void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
     m_ptHover = p;
     if (marking) InvalidateClientRect(hoverRect(), true);
     m_ptCurrent = p;
+    UpdateRulers(3, GetScrollPosition().x, GetScrollPosition().y, point.x, point.y, m_bButtonDown);
     if (!m_bActive) return;
     if (!s_bMouseTracking) {
         s_bMouseTracking = true;
@@ -821,6 +896,7 @@ void CDrawView::OnContextMenu(CPoint point) {
 bool CDrawView::OnScrollBy(int dx, int dy) {
     const CPoint pos = GetScrollPosition();
     if (!ScrollToPosition(CPoint(pos.x + dx, pos.y + dy))) return false;
+    UpdateRulerScales();
     if (m_pWindow) {
         m_pWindow->Refresh(true);
         m_pWindow->Update();

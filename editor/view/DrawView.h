@@ -23,6 +23,8 @@
 class CDC;
 class CDrawTool;
 class CDrawWindow;
+class IRulerHost;
+struct RulerState;
 class wxUpdateUIEvent;
 class wxCommandEvent;
 class wxTimerEvent;
@@ -152,6 +154,20 @@ public:
     wxString ZoomByText(const wxString& text);
     float GetMarkerHalfSize() const { return m_fMarkerHalfSize; }
 
+    // --- rulers ------------------------------------------------------------------------------------------
+    // The state handed to the rulers (mode 1 vertical strip, 2 horizontal, 3 pointer only, else both).
+    RulerState MakeRulerState(int mode, int scrollX, int scrollY, int pointerX, int pointerY, bool buttonDown) const;
+    // Hands a state to the child frame's rulers (nothing before the initial update found the frame).
+    void UpdateRulers(int mode, int scrollX, int scrollY, int pointerX, int pointerY, bool buttonDown);
+    // Modes 1 and 2 with the scroll position: the scales follow zoom and scrolling.
+    void UpdateRulerScales();
+    // "单位": "像素", "厘米" or "英寸"; true when the unit changed.
+    bool SetRulerUnitText(const wxString& text);
+    int GetRulerUnit() const { return m_nRulerUnit; }
+    double GetRulerUnitScale() const { return m_dRulerUnitScale; }
+    bool AreRulersShown() const { return m_bRulersShown; }
+    void SetRulerHost(IRulerHost* host) { m_pRulerHost = host; }
+
     // --- input (client pixels; flags are kMouse... bits) ----------------------------------------------
     void OnLButtonDown(unsigned flags, CPoint point);
     void OnLButtonUp(unsigned flags, CPoint point);
@@ -236,6 +252,9 @@ private:
     void OnUpdateViewOption(wxUpdateUIEvent& event);
     void OnZoomCommand(wxCommandEvent& event);
     void OnZoomPreset(wxCommandEvent& event);
+    void OnRulerUnit(wxCommandEvent& event);
+    // The main frame's zoom and unit combos show this view's zoom and unit.
+    void ShowStateInFrame() const;
     void OnEditCommand(wxCommandEvent& event);
     void OnUpdateEditCommand(wxUpdateUIEvent& event);
     void OnClipboardCommand(wxCommandEvent& event);
@@ -287,6 +306,10 @@ private:
     CPoint m_ptRawMouse;
     unsigned m_nContextMenuFlags = 0;
     float m_fNudgeStep = 1.0f;
+    IRulerHost* m_pRulerHost = nullptr;  // the child frame, found by the initial update
+    bool m_bRulersShown = true;
+    int m_nRulerUnit = 3;
+    double m_dRulerUnitScale = 96.0;
     wxTimer m_timerAutosave;
     CAutosave m_autosave;
 

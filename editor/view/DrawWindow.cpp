@@ -60,7 +60,10 @@ void CDrawWindow::OnPaint(wxPaintEvent&) {
 }
 
 void CDrawWindow::OnSize(wxSizeEvent& event) {
-    if (m_pView) m_pView->SetClientSize(GetClientSize());
+    if (m_pView) {
+        m_pView->SetClientSize(GetClientSize());
+        m_pView->UpdateRulerScales();
+    }
     event.Skip();
 }
 

@@ -92,7 +92,17 @@ TEST_F(MainFrameGuiTest, FirstStartDocksTheFiveBarsAtTheTopInOrder) {
     const std::vector<wxString>& names = m_frame->GetPaneNames();
     ASSERT_GE(names.size(), expected.size());
     EXPECT_EQ(std::vector<wxString>(names.begin(), names.begin() + expected.size()), expected);
-    EXPECT_EQ(names.back(), "ObjProperty");
+    // The panels in their order: the object properties, then the help panel, hidden, in the same group.
+    ASSERT_EQ(names.size(), expected.size() + 2);
+    EXPECT_EQ(names[expected.size()], "ObjProperty");
+    EXPECT_EQ(names[expected.size() + 1], "HelpView");
+    const wxAuiPaneInfo& property = m_frame->GetAuiManager().GetPane("ObjProperty");
+    const wxAuiPaneInfo& help = m_frame->GetAuiManager().GetPane("HelpView");
+    EXPECT_TRUE(property.IsShown());
+    EXPECT_FALSE(help.IsShown());
+    EXPECT_EQ(help.caption, wxString::FromUTF8("实时在线帮助"));
+    EXPECT_EQ(help.dock_direction, property.dock_direction);
+    EXPECT_EQ(help.dock_row, property.dock_row);
     const char* titles[] = {"主工具条", "属性设置", "图形工具条", "调整工具条", "对齐与吸附"};
     int lastRow = 0, lastX = -1;
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -1,4 +1,5 @@
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/TabGroups.h"
 
 namespace {
 
@@ -22,6 +23,24 @@ TEST(TabGroupMenu, EntriesFollowTheAllowedBits) {
         SCOPED_TRACE(testing::Message() << "allowed " << c.allowed << " drop " << c.drop);
         EXPECT_EQ(CMainFrame::TabGroupMenuNumbers(c.allowed, c.drop), c.items);
     }
+}
+
+// Which group entries the menu offers for the active drawing: new groups need a second drawing in its
+// group, moves a group on that side.
+TEST(TabGroupMenu, AllowedEntriesFollowTheGroups) {
+    struct Case { int groups, group, pages, allowed; };
+    const Case cases[] = {
+        {1, 0, 1, 0x0},       // one drawing alone
+        {1, 0, 3, 0x3},       // one group of three: split only
+        {2, 0, 1, 0x8},       // first of two groups: to the next
+        {2, 1, 1, 0x4},       // last of two: to the previous
+        {3, 1, 2, 0x3 | 0xC}, // middle group of two drawings: everything
+        {2, 2, 1, 0x0},       // no such group
+        {2, -1, 1, 0x0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabGroupMenuAllowed(c.groups, c.group, c.pages), c.allowed)
+            << c.groups << " " << c.group << " " << c.pages;
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "editor/shell/TabGroups.h"
+
+#include <wx/aui/auibook.h>
+
+namespace {
+
+// The notebook keeps the operations that tidy its groups after a tab has moved to itself; a
+// pointer to a member reached through a derived class gives them to us without changing the object.
+struct NotebookAccess : wxAuiNotebook {
+    static void Tidy(wxAuiNotebook* book, wxWindow* page) {
+        (book->*(&NotebookAccess::RemoveEmptyTabFrames))();
+        (book->*(&NotebookAccess::DoSizing))();
+        // The selection is set afresh even though the page index stays the same.
+        book->*(&NotebookAccess::m_curPage) = -1;
+        (book->*(&NotebookAccess::SetSelectionToWindow))(page);
+        (book->*(&NotebookAccess::UpdateHintWindowSize))();
+    }
+};
+
+}  // namespace
+
+std::vector<wxAuiTabCtrl*> TabGroupsOf(wxAuiNotebook* book) {
+    std::vector<wxAuiTabCtrl*> groups;
+    if (!book) return groups;
+    for (wxWindow* child : book->GetChildren())
+        if (auto* tabs = wxDynamicCast(child, wxAuiTabCtrl); tabs && tabs->GetPageCount() > 0) groups.push_back(tabs);
+    return groups;
+}
+
+int ActiveTabGroup(wxAuiNotebook* book) {
+    if (!book || book->GetSelection() == wxNOT_FOUND) return -1;
+    wxAuiTabCtrl* ctrl = nullptr;
+    int index = 0;
+    if (!book->FindTab(book->GetPage(size_t(book->GetSelection())), &ctrl, &index)) return -1;
+    const std::vector<wxAuiTabCtrl*> groups = TabGroupsOf(book);
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (groups[i] == ctrl) return int(i);
+    return -1;
+}
+
+int TabGroupMenuAllowed(int groups, int group, int pagesInGroup) {
+    if (group < 0 || group >= groups) return 0;
+    int allowed = 0;
+    if (pagesInGroup > 1) allowed |= 0x2 | 0x1;
+    if (group + 1 < groups) allowed |= 0x8;
+    if (group > 0) allowed |= 0x4;
+    return allowed;
+}
+
+int TabGroupMenuAllowed(wxAuiNotebook* book) {
+    const std::vector<wxAuiTabCtrl*> groups = TabGroupsOf(book);
+    const int group = ActiveTabGroup(book);
+    if (group < 0) return 0;
+    return TabGroupMenuAllowed(int(groups.size()), group, int(groups[size_t(group)]->GetPageCount()));
+}
+
+bool MoveActiveTabToGroup(wxAuiNotebook* book, int step) {
+    const std::vector<wxAuiTabCtrl*> groups = TabGroupsOf(book);
+    const int group = ActiveTabGroup(book);
+    const int target = group + step;
+    if (group < 0 || step == 0 || target < 0 || target >= int(groups.size())) return false;
+    wxAuiTabCtrl* from = groups[size_t(group)];
+    wxAuiTabCtrl* to = groups[size_t(target)];
+    wxWindow* page = book->GetPage(size_t(book->GetSelection()));
+    const int index = from->GetIdxFromWindow(page);
+    if (index < 0) return false;
+    wxAuiNotebookPage info = from->GetPage(size_t(index));
+    info.active = false;
+    from->RemovePage(page);
+    if (from->GetPageCount() > 0) {
+        from->SetActivePage(size_t(0));
+        from->DoShowHide();
+        from->Refresh();
+    }
+    to->InsertPage(page, info, to->GetPageCount());
+    NotebookAccess::Tidy(book, page);
+    to->DoShowHide();
+    to->Refresh();
+    return true;
+}
