@@ -54,6 +54,13 @@ public:
     // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
     CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
 
+    // Whether the hot keys are in force (no text control has the focus).
+    bool AreHotKeysActive() const { return m_bHotKeys; }
+    // Puts the hot keys in force or takes them away, as the focus window asks.
+    void UpdateHotKeys(wxWindow* focus);
+    // Whether a window takes typed text (the hot keys then stand aside).
+    static bool IsTextEntry(wxWindow* window);
+
     // The zoom and unit combos show a drawing view's zoom ("%.0f%%") and ruler unit.
     void ShowViewState(float zoom, int unit);
     // Whether every bar and panel the frame needs was made; a frame that answers false must not be used.
@@ -63,13 +70,6 @@ public:
     // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
     bool MoveTabToGroup(int step);
     void ToggleFullScreen();
-
-    // Whether the hot keys are in force (no text control has the focus).
-    bool AreHotKeysActive() const { return m_bHotKeys; }
-    // Puts the hot keys in force or takes them away, as the focus window asks.
-    void UpdateHotKeys(wxWindow* focus);
-    // Whether a window takes typed text (the hot keys then stand aside).
-    static bool IsTextEntry(wxWindow* window);
 
 private:
     wxMenuBar* BuildMenuBar();

@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include "../GuiCapture.h"
+#include "../shell/ShellFrameFixture.h"
 #include "../model/ModelTestShapes.h"
 #include "QuietServices.h"
 #include "controls/StorageFile.h"
@@ -36,32 +37,8 @@ uint32_t At(const wxImage& img, CPoint p) {
     return (uint32_t(img.GetRed(p.x, p.y)) << 16) | (uint32_t(img.GetGreen(p.x, p.y)) << 8) | img.GetBlue(p.x, p.y);
 }
 
-class ShellGuiTest : public ::testing::Test {
+class ShellGuiTest : public ShellFrameTest {
 protected:
-    void SetUp() override {
-        // Each test starts from the first-start layout, not one an earlier test's frame saved.
-        CDrawXmlSetting::UserRoot().Clear();
-        std::string pattern = "/tmp/korvo-view-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        m_services = std::make_unique<QuietServices>((m_dir / "store.korvo").string());
-        m_previous = SetDocServices(m_services.get());
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
-        m_frame->SetSize(0, 0, 1100, 850);
-        m_frame->Show();
-        Settle();
-    }
-    void TearDown() override {
-        m_manager->CloseDocuments(true);
-        m_frame->Destroy();
-        Settle();
-        delete m_manager;
-        SetDocServices(m_previous);
-        std::filesystem::remove_all(m_dir);
-    }
     // A drawing with three coloured rectangles around the page centre.
     std::string WriteDrawing() {
         CDrawDoc doc;
@@ -81,24 +58,12 @@ protected:
         doc.Modify(false);
         return path;
     }
-    CDrawView* OpenView(const std::string& path) {
-        wxDocument* doc = OpenStartupDrawing(*m_manager, wxString::FromUTF8(path));
-        EXPECT_NE(doc, nullptr);
-        Settle();
-        return doc ? dynamic_cast<CDrawView*>(doc->GetFirstView()) : nullptr;
-    }
+    CDrawView* OpenView(const std::string& path) { return Open(path); }
     CPoint ClientOf(CDrawView* view, int x, int y) {
         CRect r(x, y, x, y);
         view->DocToClient(r);
         return r.TopLeft();
     }
-
-    std::filesystem::path m_dir;
-    std::unique_ptr<QuietServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
-    ScopedTestKind m_kind;
 };
 
 TEST_F(ShellGuiTest, OpensTheDrawingNamedOnTheCommandLineAndShowsItsFigures) {

@@ -102,6 +102,10 @@ TEST_F(RulersGuiTest, RulersFrameTheViewAndFollowZoomScrollingAndUnit) {
     EXPECT_FLOAT_EQ(left->GetState().zoom, 2.0f);
     EXPECT_NEAR(top->GetScale().pixelsPerUnit, 2 * 37.79527559055118, 1e-3);
     EXPECT_EQ(Combo(ViewCmd::kZoom)->GetValue(), "200%");
+    CRect zoomedCorner(-(page.x / 2), -(page.y / 2), -(page.x / 2), -(page.y / 2));
+    view->DocToClient(zoomedCorner);
+    EXPECT_NEAR(top->GetScale().origin, zoomedCorner.left, 1.0);
+    EXPECT_NEAR(left->GetScale().origin, zoomedCorner.top, 1.0);
     SaveShot(m_frame, "rulers.png");
 
     // Scrolling moves the scale with the drawing.
