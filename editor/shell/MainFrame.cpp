@@ -149,6 +149,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         dialog.ShowModal();
     }, kWindowsDialog);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { TogglePane(kHelpPane); }, kHelpPanel);
+    // The window menu's group entries: as the tab-group menu offers them for the active drawing.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const int bits[] = {0x2, 0x1, 0x8, 0x4};
+        e.Enable(TabGroupMenuAllowed(GetNotebook()) & bits[ViewCmd::Number(e.GetId()) - kTabNewHorizontal]);
+    }, ViewCmd::Cmd(kTabNewHorizontal), ViewCmd::Cmd(kTabPreviousGroup));
     UpdateHotKeys(nullptr);
 }
 

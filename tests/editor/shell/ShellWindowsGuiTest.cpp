@@ -27,6 +27,16 @@ TEST_F(ShellFrameTest, DrawingsMoveBetweenTabGroups) {
     ASSERT_EQ(TabGroupsOf(book).size(), 2u);
     EXPECT_EQ(ActiveTabGroup(book), 1);
     EXPECT_EQ(TabGroupMenuAllowed(book), 0x4);  // alone in the last group: back to the previous one
+    // The window menu's entries follow.
+    const auto enabled = [this](int number) {
+        wxUpdateUIEvent update(ViewCmd::Cmd(number));
+        update.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(update);
+        return !update.GetSetEnabled() || update.GetEnabled();
+    };
+    EXPECT_TRUE(enabled(kPreviousGroup));
+    EXPECT_FALSE(enabled(kNextGroup));
+    EXPECT_FALSE(enabled(kNewVerticalGroup));
 
     // The first drawing moves to the next group, beside the third.
     book->SetSelection(0);
