@@ -16,8 +16,10 @@ constexpr BYTE kTypeMask = PathPointTypePathTypeMask;
 double Rad(double degrees) { return degrees * kPi / 180.0; }
 
 // Parameter on the ellipse (radii rx, ry) of the point hit by the ray at 'angle' radians, on the
-// same turn as the angle.
+// same turn as the angle. A flat ellipse (a radius of 0) has no such point off its axis: the angle
+// itself serves as the parameter, so the arc stays on the flat ellipse's segment.
 double ParamOfRay(double angle, double rx, double ry) {
+    if (rx == 0 || ry == 0) return angle;
     double t = std::atan2(rx * std::sin(angle), ry * std::cos(angle));
     return t + 2 * kPi * std::round((angle - t) / (2 * kPi));
 }

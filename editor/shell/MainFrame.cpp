@@ -82,8 +82,24 @@ wxMenu* MakeMenu(std::initializer_list<Item> items) {
     return menu;
 }
 
+// The tool commands that live outside the flat list of the add menu: the 3-D shapes in their own
+// submenu "三维", the fill-adjustment and free-transform tools in the tools menu.
+bool IsThreeDTool(int command) { return command == ViewCmd::kToolColumn || command == ViewCmd::kToolCube; }
+bool IsAdjustingTool(int command) { return command == ViewCmd::kToolFill || command == ViewCmd::kToolShear; }
+
 void AppendTools(wxMenu* menu) {
-    for (const ToolCommandEntry& e : ToolCommandTable()) menu->AppendCheckItem(e.command, U(e.text));
+    auto* threeD = new wxMenu;
+    for (const ToolCommandEntry& e : ToolCommandTable()) {
+        if (IsAdjustingTool(e.command)) continue;
+        (IsThreeDTool(e.command) ? threeD : menu)->AppendCheckItem(e.command, U(e.text));
+    }
+    menu->AppendSubMenu(threeD, U("三维"));
+}
+
+void AppendAdjustingTools(wxMenu* menu) {
+    menu->AppendSeparator();
+    for (const ToolCommandEntry& e : ToolCommandTable())
+        if (IsAdjustingTool(e.command)) menu->AppendCheckItem(e.command, U(e.text));
 }
 
 }  // namespace
@@ -207,6 +223,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
         {kInsertSymbol, "插入符号"}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
         {kInsertFigure, "插入图元"}, {kSaveFigure, "特定格式"},
     });
+    AppendAdjustingTools(tools);
     auto* window = MakeMenu({
         {kWindowClose, "关闭(&C)"}, {kWindowCloseAll, "全部关闭(&A)"}, {kWindowNext, "下一个(&N)"},
         {kWindowPrevious, "上一个(&P)"}, {0, ""},
@@ -338,7 +355,9 @@ void CMainFrame::BuildToolBars() {
                    {kToolPolygon, ShellIcon::Polygon, "多边形"}, {kToolCurve, ShellIcon::Curve, "曲线"},
                    {kToolBezier, ShellIcon::Bezier, "贝塞尔曲线"}, {kToolPencil, ShellIcon::Pencil, "铅笔"},
                    {kToolText, ShellIcon::Text, "文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
-                   {kToolPentacle, ShellIcon::Pentacle, "五角星"}}, true);
+                   {kToolPentacle, ShellIcon::Pentacle, "五角星"}, {kToolColumn, ShellIcon::Column, "绘制圆柱"},
+                   {kToolCube, ShellIcon::Cube, "立方体"}, {kToolFill, ShellIcon::FillAdjust, "填充调整工具"},
+                   {kToolShear, ShellIcon::Shear, "任意变形工具"}}, true);
     panes.push_back({drawing, "图形工具条"});
 
     wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);

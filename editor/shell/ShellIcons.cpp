@@ -87,6 +87,29 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
         g.StrokeLines(6, pts);
         break;
     }
+    case ShellIcon::Column:
+        g.SetBrush(grey); Box(g, 3, 4, 10, 9); g.DrawEllipse(3, 10, 10, 5); g.DrawEllipse(3, 1, 10, 5); break;
+    case ShellIcon::Cube: {
+        g.SetBrush(grey);
+        wxPoint2DDouble top[] = {{2, 5}, {6, 1}, {15, 1}, {11, 5}, {2, 5}};
+        g.DrawLines(5, top);
+        wxPoint2DDouble side[] = {{11, 5}, {15, 1}, {15, 10}, {11, 14}, {11, 5}};
+        g.DrawLines(5, side);
+        Box(g, 2, 5, 9, 9);
+        break;
+    }
+    case ShellIcon::FillAdjust: {
+        wxGraphicsBrush ramp = g.CreateLinearGradientBrush(2, 0, 14, 0, wxColour(70, 120, 200), wxColour(250, 250, 240));
+        g.SetBrush(ramp); Box(g, 2, 3, 12, 10);
+        g.SetBrush(*wxBLACK_BRUSH); Box(g, 1, 2, 2, 2); Box(g, 13, 12, 2, 2);
+        break;
+    }
+    case ShellIcon::Shear: {
+        wxPoint2DDouble p[] = {{5, 3}, {15, 3}, {11, 13}, {1, 13}, {5, 3}};
+        g.SetBrush(blue); g.DrawLines(5, p);
+        g.SetBrush(*wxBLACK_BRUSH); Box(g, 9, 2, 2, 2);
+        break;
+    }
     case ShellIcon::Front: case ShellIcon::Forward:
         g.SetBrush(grey); Box(g, 1, 1, 9, 9); g.SetBrush(blue); Box(g, 6, 6, 9, 9);
         if (icon == ShellIcon::Forward) { g.SetBrush(grey); Box(g, 9, 1, 6, 4); }

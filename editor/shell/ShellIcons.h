@@ -5,7 +5,7 @@
 enum class ShellIcon {
     New, Open, Save, Cut, Copy, Paste, Undo, Redo, Print,
     TextColor, LineColor, FillColor, TextSettings, LineSettings, FillSettings,
-    Select, Rect, Ellipse, RoundRect, Polygon, Curve, Bezier, Pencil, Text, Arrow, Pentacle,
+    Select, Rect, Ellipse, RoundRect, Polygon, Curve, Bezier, Pencil, Text, Arrow, Pentacle, Column, Cube, FillAdjust, Shear,
     Front, Back, Forward, Backward, Group, Ungroup, MirrorH, MirrorV, RotateCW, RotateCCW,
     AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
 };

@@ -6,6 +6,8 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
+#include "editor/shapes/closed/DrawColumn.h"
+#include "editor/shapes/closed/DrawCube.h"
 #include "editor/shapes/closed/DrawPentacle.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawLineArc.h"
@@ -45,8 +47,7 @@ constexpr std::array<BoxShapeKind, 18> kKinds{{
     {44, 37, P::Build, 5, 5, true, 4, S::Build, kCross},                  // "立方体" CDrawCube
 }};
 
-// The layout operations of the shape classes, by stored kind. CDrawColumn::CreateFromRect,
-// CDrawCube::CreateFromRect and the line arc's CreateLine join here when those shapes exist.
+// The layout operations of the shape classes, by stored kind.
 template <class T> void BuildRect(CDrawObj* obj, const RectF& box) {
     if (auto* shape = dynamic_cast<T*>(obj))
         shape->CreateRect(box);
@@ -54,6 +55,10 @@ template <class T> void BuildRect(CDrawObj* obj, const RectF& box) {
 template <class T> void BuildPoints(CDrawObj* obj, const RectF& box) {
     if (auto* shape = dynamic_cast<T*>(obj))
         shape->BuildPoints(box);
+}
+template <class T> void BuildFromRect(CDrawObj* obj, const RectF& box) {
+    if (auto* shape = dynamic_cast<T*>(obj))
+        shape->CreateFromRect(box);
 }
 template <class T> void BuildLine(CDrawObj* obj, const RectF& box) {
     if (auto* shape = dynamic_cast<T*>(obj))
@@ -66,6 +71,8 @@ std::map<int, BoxBuilder>& Builders() {
         {CDrawPencil::kKind, &BuildLine<CDrawPencil>},
         {CDrawLineArc::kKind, &BuildLine<CDrawLineArc>},
         {CDrawPentacle::kKind, &BuildPoints<CDrawPentacle>},
+        {CDrawColumn::kKind, &BuildFromRect<CDrawColumn>},
+        {CDrawCube::kKind, &BuildFromRect<CDrawCube>},
     };
     return builders;
 }

@@ -9,9 +9,11 @@
 #include "editor/view/BoxShapeKinds.h"
 #include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/FillTool.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
+#include "editor/view/ShearTool.h"
 
 bool IsToolCommandOffered(const ToolCommandEntry& entry) {
     switch (entry.kind) {
@@ -25,6 +27,8 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
             return ObjectKindFactory::IsRegistered(CPolyTool::KindOfCode(entry.shapeCode));
         case ToolKind::Arc:
         case ToolKind::Cross:
+        case ToolKind::Fill:
+        case ToolKind::Shear:
             return true;
         default:
             return false;
@@ -49,6 +53,10 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CCrossTool>(entry.shapeCode, layer);
         case ToolKind::Bezier:
             return std::make_unique<CBezierTool>(entry.shapeCode, layer);
+        case ToolKind::Fill:
+            return std::make_unique<CDrawFillTool>(entry.shapeCode, layer);
+        case ToolKind::Shear:
+            return std::make_unique<CDrawShearTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

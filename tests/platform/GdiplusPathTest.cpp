@@ -91,6 +91,22 @@ TEST(GdiplusPath, PieAndEllipse) {
     EXPECT_TRUE(e.Types()[12] & PathPointTypeCloseSubpath);
 }
 
+// A flat ellipse or arc stays on its segment: every point, controls included, lies within the box.
+TEST(GdiplusPath, FlatEllipsesAndArcsStayInTheirBox) {
+    for (RectF box : {RectF(10, 20, 100, 0), RectF(10, 20, 0, 60)}) {
+        GraphicsPath e;
+        e.AddEllipse(box);
+        e.AddArc(box, 180, -180);
+        e.AddArc(box, 30, 200);
+        RectF b;
+        e.GetBounds(&b);
+        EXPECT_NEAR(b.X, box.X, 1e-3);
+        EXPECT_NEAR(b.Y, box.Y, 1e-3);
+        EXPECT_NEAR(b.Width, box.Width, 1e-3);
+        EXPECT_NEAR(b.Height, box.Height, 1e-3);
+    }
+}
+
 TEST(GdiplusPath, CardinalCurveTension) {
     const PointF pts[4] = {{0, 0}, {10, 20}, {30, 20}, {40, 0}};
     GraphicsPath straight;

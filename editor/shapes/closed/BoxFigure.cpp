@@ -1,6 +1,7 @@
 #include "editor/shapes/closed/BoxFigure.h"
 
 #include <cmath>
+#include <optional>
 
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -199,6 +200,35 @@ bool OnOutline(const CDrawObj& o, const GraphicsPath& path, PointF pt) {
     if (!o.InverseTransformPoint(pt)) return false;
     const Gdiplus::Pen pen(Gdiplus::Color(ShapePasses::kHandleOutline), OutlineReach(o));
     return path.IsOutlineVisible(pt, &pen);
+}
+
+int NearestOnBoundSides(const CDrawObj& o, PointF& pt) {
+    constexpr double kFarthest = 1000.0;
+    const RectF r = Normalized(o.GetPosition());
+    // Left side down, bottom, right side up, top back to the start.
+    PointF corners[5] = {{r.X, r.Y}, {r.X, r.Y + r.Height}, {r.X + r.Width, r.Y + r.Height}, {r.X + r.Width, r.Y}, {r.X, r.Y}};
+    o.m_matTransform.TransformPoints(corners, 5);
+    const PointF centre = WorldRotateCenter(o);
+    double best = kFarthest;
+    PointF answer = pt;
+    for (int i = 0; i + 1 < 5; ++i) {
+        const std::optional<PointF> x = o.SegmentsIntersect(corners[i], corners[i + 1], pt, centre);
+        if (!x) continue;
+        const double d = PointDistance(x->X, x->Y, pt.X, pt.Y);
+        if (d < best) {
+            best = d;
+            answer = *x;
+        }
+    }
+    for (const PointF& c : corners) {
+        const double d = std::trunc(PointDistance(c.X, c.Y, pt.X, pt.Y));
+        if (d < best) {
+            best = d;
+            answer = c;
+        }
+    }
+    pt = answer;
+    return 1;
 }
 
 }  // namespace BoxFigure

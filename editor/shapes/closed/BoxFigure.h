@@ -67,6 +67,12 @@ bool SnapToCorner(const std::vector<Gdiplus::PointF>& points, Gdiplus::PointF& p
 // The points of 'path' flattened through 'world'.
 std::vector<Gdiplus::PointF> FlatPoints(Gdiplus::GraphicsPath& path, const Gdiplus::Matrix& world, float flatness);
 
+// The nearest outline point of the box figures that answer it from the four sides of their bounds:
+// among the crossings of the sides (world) with the segment from the point to the rotation centre and
+// the corners (their distances truncated to whole units), the nearest within 1000 units takes the
+// point (ties keep the earlier candidate, crossings first). Always 1.
+int NearestOnBoundSides(const CDrawObj& o, Gdiplus::PointF& pt);
+
 // The corner handle of the rounded figures (world): (right - cw/2, bottom - ch/2) of the normalised
 // bounds, the stored corner values taken unclamped.
 Gdiplus::PointF CornerHandlePoint(const CDrawObj& o, float cw, float ch);

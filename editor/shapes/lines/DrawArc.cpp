@@ -4,6 +4,7 @@
 
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
+#include "editor/shapes/closed/DrawCube.h"
 #include "editor/shapes/lines/LineFrames.h"
 #include "platform/Archive.h"
 
@@ -233,6 +234,7 @@ void CDrawArc::DrawOutlineOnly(Gdiplus::Graphics* g) {
     box.AddRectangle(r);
     DrawPathPen(g, &box);
     DrawPathPen(g, ArcPath(r).get());
+    DrawArcCubeMarker(g, *this);
 }
 
 void CDrawArc::DrawTracker(CDC* dc, int mode) {

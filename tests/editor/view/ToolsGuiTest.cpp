@@ -26,8 +26,10 @@
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/FillTool.h"
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
+#include "editor/view/ShearTool.h"
 #include "editor/view/ViewCommands.h"
 
 using Gdiplus::RectF;
@@ -215,6 +217,55 @@ TEST_F(ToolsGui, ACommandWhoseToolIsNotBuiltIsDisabledAndKeepsTheCurrentTool) {
     ASSERT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
     Command(ViewCmd::kToolDimension);
     EXPECT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
+}
+
+// A cube drawn with "立方体", its fill frame moved with "填充调整工具", and the cube sheared by its top
+// edge handle with "任意变形工具": three figures' worth of undo steps, each with its title.
+TEST_F(ToolsGui, CubeFillFrameAndShearThroughTheirCommands) {
+    ASSERT_NE(m_manager->CreateDocument(wxString(), wxDOC_NEW), nullptr);
+    Settle();
+    CDrawView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_window = view->GetWindow();
+    const float zoom = view->GetZoomFactor();
+
+    Command(ViewCmd::kToolCube);
+    EXPECT_EQ(CDrawTool::c_drawShape, 44);
+    Drag(200, 160, 400, 300);
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    CDrawObj* cube = Layer()->m_lstMembers.front();
+    EXPECT_EQ(cube->m_nObjectKind, 37);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");
+    cube->m_fill.SetFillType(0);  // the property bar would set the fill; the frame needs one
+
+    Command(ViewCmd::kToolFill);
+    auto* fill = dynamic_cast<CDrawFillTool*>(view->GetTool());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(Layer()->m_nEditMode, 2);
+    Drag(240, 200, 240, 200);  // a click shows the frame
+    ASSERT_TRUE(fill->m_pFigure);
+    const RectF layout = Layer()->m_lstMembers.front()->GetLayoutRect();
+    Drag(240, 200, 280, 200);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "填充调整");
+    EXPECT_NEAR(Layer()->m_lstMembers.front()->GetLayoutRect().X - layout.X, 40 / zoom, 1.0f);
+    const wxImage framed = Screenshot();
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(framed.SaveFile("test-output/fill-frame.png", wxBITMAP_TYPE_PNG));
+
+    Command(ViewCmd::kToolShear);
+    ASSERT_NE(dynamic_cast<CDrawShearTool*>(view->GetTool()), nullptr);
+    Drag(240, 200, 240, 200);  // selects the cube
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    const RectF before = Figure();
+    CRect top = ToClient(RectF(before.X + before.Width / 2, before.Y, 0, 0));
+    Drag(top.left, top.top, top.left + 40, top.top);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "设置对象大小");
+    const RectF sheared = Figure();
+    EXPECT_NEAR(sheared.Width - before.Width, 40 / zoom, 1.5f);
+    EXPECT_NEAR(sheared.Height, before.Height, 1.0f);
+    const wxImage shot = Screenshot();
+    EXPECT_TRUE(shot.SaveFile("test-output/shear.png", wxBITMAP_TYPE_PNG));
+    view->GetDocument()->Modify(false);  // closed without asking to save
 }
 
 }  // namespace
