@@ -27,6 +27,7 @@
 #include "editor/view/DrawWindow.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "editor/shell/DlgLayerManger.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/view/SheetCommands.h"
@@ -150,6 +151,7 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kPictureFill2, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
     EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
+    EVT_MENU(ViewCmd::kLayerProperties, CDrawView::OnLayerManager)
     EVT_UPDATE_UI_RANGE(ViewCmd::kNewObjectTool, ViewCmd::kOleInsertNew, CDrawView::OnUpdateOtherCommand)
     EVT_TIMER(CAutosave::kTimerId, CDrawView::OnTimer)
 wxEND_EVENT_TABLE()
@@ -1103,6 +1105,12 @@ void CDrawView::OnSaveFigure(wxCommandEvent&) {
     };
     auto show = [this](const std::string& text) { wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow); };
     SheetCommands::SaveSelectionAsVsc(*layer, ask, show);
+}
+
+void CDrawView::OnLayerManager(wxCommandEvent&) {
+    if (!GetDrawDoc()) return;
+    CDlgLayerManger dialog(this);
+    dialog.ShowModal();
 }
 
 void CDrawView::OnPaperColor(wxCommandEvent&) {
