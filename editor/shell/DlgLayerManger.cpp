@@ -105,7 +105,6 @@ void CDlgLayerManger::InitControls() {
         const int width = column < kColCurrent ? w * parts[column] / 64 : w - used - 2;
         used += width;
         m_pList->InsertColumn(column, headers[column], EXTLIST_FMT_CENTER, width);
-        m_pList->SetColumnWidth(column, width);
         m_pList->SetHeaderCheckedState(column, column == kColName ? HEADER_NO_CHECKBOX : HEADER_UNCHECKED);
     }
     m_pList->SetHeaderAlignment(EXTLIST_FMT_CENTER);
@@ -202,20 +201,17 @@ void CDlgLayerManger::OnApply() {
     if (changed) doc->Modify(true);
 }
 
-void CDlgLayerManger::OnToTop() {
-    CDrawDoc* doc = Doc();
-    const int row = m_pList->GetCurSel();
-    if (!doc || row < 0 || !doc->FindLayer(m_pList->GetItemCanvasID(row))) return;
-    doc->MoveLayerToTail(m_pList->GetItemCanvasID(row));
-    doc->Modify(true);
-    AfterLayerChange(false);
-}
+void CDlgLayerManger::OnToTop() { MoveSelectedLayer(true); }
 
-void CDlgLayerManger::OnToBottom() {
+void CDlgLayerManger::OnToBottom() { MoveSelectedLayer(false); }
+
+void CDlgLayerManger::MoveSelectedLayer(bool toTop) {
     CDrawDoc* doc = Doc();
     const int row = m_pList->GetCurSel();
     if (!doc || row < 0 || !doc->FindLayer(m_pList->GetItemCanvasID(row))) return;
-    doc->MoveLayerToHead(m_pList->GetItemCanvasID(row));
+    // Drawn last (on top) or first; the rows keep their order.
+    if (toTop) doc->MoveLayerToTail(m_pList->GetItemCanvasID(row));
+    else doc->MoveLayerToHead(m_pList->GetItemCanvasID(row));
     doc->Modify(true);
     AfterLayerChange(false);
 }

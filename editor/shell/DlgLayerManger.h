@@ -61,6 +61,7 @@ private:
     // The rows' "当前活动" boxes as the layers' current flags stand.
     void ShowCurrentFlags();
     void AppendRow(CCanvas& layer);
+    void MoveSelectedLayer(bool toTop);
     void OnEditEnd(wxCommandEvent& event);
     void OnComboSelection(wxCommandEvent& event);
     void OnCheckboxClicked(wxCommandEvent& event);

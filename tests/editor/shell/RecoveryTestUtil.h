@@ -24,6 +24,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "tests/editor/view/ToolTestFigures.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
@@ -80,13 +81,7 @@ protected:
     size_t DocCount() const { return m_manager->GetDocumentsVector().size(); }
 
     // A rectangle on the layer, as the rectangle tool leaves it.
-    static CDrawRect* AddRect(CCanvas& layer, float x, float y, float w, float h) {
-        auto* r = new CDrawRect(&layer);
-        r->CreateRect(Gdiplus::RectF(x, y, w, h));
-        r->RecalcBounds();
-        layer.AddObjects({r}, "x");
-        return r;
-    }
+    static CDrawRect* AddRect(CCanvas& layer, float x, float y, float w, float h) { return AddFigure(layer, x, y, w, h); }
     // Three layers, the middle one current and named, the top one locked and 30 % transparent, with
     // one, two and no rectangles; a page set-up of its own. Answers the drawing file's bytes as a
     // drawing read from them stores them again (a loaded drawing's handles have their own size).
