@@ -182,6 +182,54 @@ uint32_t ParseColor(std::string_view text) {
     return r | g << 8 | b << 16;
 }
 
+namespace {
+
+struct Reference {
+    std::string_view name;  // with '&' and ';'
+    char character;
+};
+constexpr std::array<Reference, 6> kReferences{{
+    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&#39;", '\''}, {"&apos;", '\''},
+}};
+
+}  // namespace
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string DecodeReferences(std::string_view word) {
+    std::string out;
+    out.reserve(word.size());
+    for (size_t p = 0; p < word.size();) {
+        bool replaced = false;
+        if (word[p] == '&') {
+            for (const Reference& r : kReferences) {
+                if (word.substr(p, r.name.size()) == r.name) {
+                    out += r.character;
+                    p += r.name.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) out += word[p++];
+    }
+    return out;
+}
+
 Layout LayOutHtml(std::string_view text, Measurer& measurer, const LayoutOptions& options) {
     Placer placer(measurer, options);
     ColorStack colors(options.color);
@@ -190,7 +238,7 @@ Layout LayOutHtml(std::string_view text, Measurer& measurer, const LayoutOptions
     Tokenizer tokens(text);
     for (Token t = tokens.Next(); t.kind != Token::End; t = tokens.Next()) {
         if (t.kind == Token::Word) {
-            placer.Word(t.text, tokens.WhiteSpace(), style, colors.Color());
+            placer.Word(DecodeReferences(t.text), tokens.WhiteSpace(), style, colors.Color());
             tokens.ClearWhiteSpace();
             continue;
         }

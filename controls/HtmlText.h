@@ -1,6 +1,6 @@
 #pragma once
-// The small HTML subset of the HTML list: b/strong, i/em, u, sub, sup, font color, br and p.
-// Everything else is text. The tokenizer and the layout work on a bounded view of the text and never
+// The small HTML subset of the HTML list: b/strong, i/em, u, sub, sup, font color, br and p, and
+// the character references &lt; &gt; &amp; &quot; &#39; and &apos; in words. Everything else is text. The tokenizer and the layout work on a bounded view of the text and never
 // read past it; the layout places words through a Measurer, so it runs without a window.
 //
 // Units are pixels, y grows downwards. Colours are colour references R | G << 8 | B << 16.
@@ -78,6 +78,12 @@ struct LayoutOptions {
     bool singleLine = false;  // br and p are ignored
     uint32_t color = 0;       // the colour outside any font tag
 };
+
+// The text with < > & " ' written as character references, so that it shows as it stands inside
+// HTML text.
+std::string Escape(std::string_view text);
+// The word with the character references above turned back into their characters; other '&' stay.
+std::string DecodeReferences(std::string_view word);
 
 // Lay out HTML text. Words wider than the limit widen the layout instead of being broken.
 Layout LayOutHtml(std::string_view text, Measurer& measurer, const LayoutOptions& options);

@@ -358,6 +358,10 @@ bool CDrawDoc::WriteDocFile(const std::string& path) {
     return ReplaceFileWith(path, bytes);
 }
 
+bool CDrawDoc::ReplaceFileWithBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return ReplaceFileWith(path, bytes);
+}
+
 // --- framework steps -----------------------------------------------------------------------------------
 
 bool CDrawDoc::OnNewDocument() {

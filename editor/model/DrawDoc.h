@@ -128,8 +128,17 @@ public:
     // cannot be written completely, the old file then being as it was.
     bool WriteDocFile(const std::string& path);
 
+    // Writes 'bytes' to 'path' the way a drawing is saved: beside it first, then in its place once
+    // complete; false (the old file as it was) when that fails.
+    static bool ReplaceFileWithBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
     // The framework's new drawing: all layers go and one new current layer is added.
     bool OnNewDocument() override;
+    // Reads a drawing file in place of the document's content, as opening does but outside the
+    // framework's open step (the path and the modified state stay). False, with the document as it was
+    // and 'message' the text to show (kMsgOpenFailed, kMsgWrongFormat, kMsgUnexpectedFormat), when the
+    // file cannot be read whole.
+    bool LoadDrawingFile(const std::string& path, std::string& message);
     // Checks the file's magic first (kMsgOpenFailed, kMsgWrongFormat), then loads it.
     bool OnOpenDocument(const wxString& path) override;
     // Saves; a successful save removes the recovery entry.
@@ -172,8 +181,6 @@ private:
 
     // Reads everything after the magic into 'setup' and 'layers'; throws CArchiveException.
     static void ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers);
-    // Loads the file's bytes; 'message' gets the text to show on failure.
-    bool LoadDrawingFile(const std::string& path, std::string& message);
     // Takes over a completely read drawing.
     void TakeOver(const PageSetup& setup, LayerList& layers);
     void DestroyLayers();

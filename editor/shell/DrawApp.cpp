@@ -117,6 +117,8 @@ bool CDrawApp::OnInit() {
 
     // The drawing on the command line, else a new empty one.
     OpenStartupDrawing(*m_pDocManager, m_strDrawing);
+    // The copies that a run which did not end properly left behind.
+    m_pMainFrame->OfferRecoveryData();
 
     if (!checker.PreviousInstanceRunning()) {
         CInstanceChecker::SetMessageHandler([this](const std::string& path) {

@@ -16,6 +16,7 @@
 
 class wxDocManager;
 class wxDocument;
+class CDrawDoc;
 class CAppDocServices;
 class CMainFrame;
 
@@ -44,6 +45,17 @@ public:
     // Compacts both stores; a store that is missing or held is left alone.
     static void CompactStores();
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+
+    // Restoring a recovery copy: opens the drawing file at 'path' as a new untitled drawing
+    // "恢复数据_%d" (numbered by the restores of this run), marked modified, that remembers the
+    // recovery entry 'key'; when a drawing restored from 'key' is open, its window is brought forward
+    // instead. A file that cannot be opened does nothing; one that is no drawing file, or cannot be
+    // read whole, shows kMsgRestoreFailed and leaves no document. Answers the drawing shown, or null.
+    static constexpr const char* kMsgRestoreFailed = "恢复数据失败！不能进行正常的数据恢复,给您带来的不便请谅解！";
+    static constexpr const char* kRestoreTitle = "恢复数据_%d";
+    static CDrawDoc* RestoreBackup(wxDocManager& manager, const std::string& path, const std::string& key);
+    // Drawings restored in this run (the number in the last title).
+    static int GetRestoreCount();
 
 private:
     bool m_smokeTest = false;  // start, show the main frame, then close it (for automated checks)

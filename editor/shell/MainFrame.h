@@ -12,6 +12,7 @@
 #include <wx/docview.h>
 #include <wx/aui/framemanager.h>
 
+#include <string>
 #include <vector>
 
 class wxAuiToolBar;
@@ -53,6 +54,13 @@ public:
     static const std::vector<const char*>& RotationChoices();
     // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
     CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
+
+    // Lists the entries of the recovery store and, when there is one, docks the recovery panel
+    // "恢复备份数据" on the left (RestoreDataBar.cpp). False only when the panel cannot be docked.
+    bool OfferRecoveryData();
+    // The names of the recovery entries offered at start, in the store's order; the recovery panel
+    // empties them when it closes.
+    std::vector<std::string> m_arrRecoveryNames;
 
     // Whether the hot keys are in force (no text control has the focus).
     bool AreHotKeysActive() const { return m_bHotKeys; }

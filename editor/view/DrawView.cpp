@@ -28,6 +28,7 @@
 #include "editor/view/PolyTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "editor/shell/DlgLayerManger.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/view/SheetCommands.h"
@@ -153,6 +154,7 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kPictureFill2, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
     EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
+    EVT_MENU(ViewCmd::kLayerProperties, CDrawView::OnLayerManager)
     EVT_UPDATE_UI_RANGE(ViewCmd::kNewObjectTool, ViewCmd::kOleInsertNew, CDrawView::OnUpdateOtherCommand)
     EVT_TIMER(CAutosave::kTimerId, CDrawView::OnTimer)
 wxEND_EVENT_TABLE()
@@ -1179,6 +1181,12 @@ void CDrawView::OnSaveFigure(wxCommandEvent&) {
     };
     auto show = [this](const std::string& text) { wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow); };
     SheetCommands::SaveSelectionAsVsc(*layer, ask, show);
+}
+
+void CDrawView::OnLayerManager(wxCommandEvent&) {
+    if (!GetDrawDoc()) return;
+    CDlgLayerManger dialog(this);
+    dialog.ShowModal();
 }
 
 void CDrawView::OnPaperColor(wxCommandEvent&) {

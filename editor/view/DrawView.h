@@ -279,6 +279,8 @@ private:
     void OnSheetCommand(wxCommandEvent& event);
     void OnSaveFigure(wxCommandEvent& event);
     void OnPaperColor(wxCommandEvent& event);
+    // "图层属性": the layer manager, modal.
+    void OnLayerManager(wxCommandEvent& event);
     void BindSheetMessages();
     void OnTimer(wxTimerEvent& event);
 

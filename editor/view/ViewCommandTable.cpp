@@ -200,7 +200,7 @@ constexpr std::array<Entry, 233> kEntries{{
     {Kind::Command, Cmd(32897), Cmd(32897), State::Later, "图标格式"},
     {Kind::UpdateUi, Cmd(32897), Cmd(32897), State::Later, "图标格式"},
     {Kind::Command, Cmd(32984), Cmd(32984), State::Built, "纸张底色"},
-    {Kind::Command, Cmd(33025), Cmd(33025), State::Later, "图层属性"},
+    {Kind::Command, Cmd(33025), Cmd(33025), State::Built, "图层属性"},
     {Kind::Command, Cmd(33071), Cmd(33071), State::Later, "导出填充"},
     {Kind::UpdateUi, Cmd(33071), Cmd(33071), State::Later, "导出填充"},
     {Kind::Command, Cmd(33080), Cmd(33080), State::Later, "插入符号"},

@@ -76,6 +76,23 @@ TEST(HtmlText, TagsStylesAndColours) {
     for (const Case& c : cases) EXPECT_EQ(Runs(Html(c.html)), c.expected) << c.html;
 }
 
+TEST(HtmlText, EscapedTextShowsAsItStands) {
+    // Text with the subset's own tags in it, escaped, lays out as plain words in the base style.
+    const std::string name = "a<b>&c</b>\"'";
+    const std::string escaped = Escape(name);
+    EXPECT_EQ(escaped, "a&lt;b&gt;&amp;c&lt;/b&gt;&quot;&#39;");
+    EXPECT_EQ(Runs(Html("<b>" + escaped + "</b> x")),
+              (std::vector<Placed>{{name, 0, 0, StyleBold, 0}, {"x", 12 * int(name.size()) + 10, 0, 0, 0}}));
+    // Unescaped, the same text turns bold half-way.
+    EXPECT_NE(Runs(Html(name)).size(), 1u);
+    // References the subset does not know, and a lone '&', stay as they are.
+    const struct {
+        const char* word;
+        const char* shown;
+    } cases[] = {{"&amp;lt;", "&lt;"}, {"&nbsp;", "&nbsp;"}, {"R&D", "R&D"}, {"&", "&"}, {"&apos;&#39;", "''"}, {"&lt", "&lt"}};
+    for (const auto& c : cases) EXPECT_EQ(DecodeReferences(c.word), c.shown) << c.word;
+}
+
 TEST(HtmlText, ParagraphsAndLongWords) {
     // "ab" fits; the long word widens the layout to its width and starts a line; "cd" then wraps.
     Layout wrapped = Html("ab abcdefghij cd", 50);
