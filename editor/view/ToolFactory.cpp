@@ -9,6 +9,8 @@
 #include "editor/view/BoxShapeKinds.h"
 #include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/LinesTool.h"
+#include "editor/view/LinkLineTool.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
@@ -26,6 +28,10 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
         case ToolKind::Arc:
         case ToolKind::Cross:
             return true;
+        case ToolKind::Lines:
+        case ToolKind::RandLine:
+        case ToolKind::LinkLine:
+            return ObjectKindFactory::IsRegistered(entry.objectKind);
         default:
             return false;
     }
@@ -49,6 +55,12 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CCrossTool>(entry.shapeCode, layer);
         case ToolKind::Bezier:
             return std::make_unique<CBezierTool>(entry.shapeCode, layer);
+        case ToolKind::Lines:
+            return std::make_unique<CLinesTool>(entry.shapeCode, layer);
+        case ToolKind::RandLine:
+            return std::make_unique<CRandLineTool>(entry.shapeCode, layer);
+        case ToolKind::LinkLine:
+            return std::make_unique<CLinkLineTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }
