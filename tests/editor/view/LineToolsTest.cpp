@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/model/Canvas.h"
+#include "editor/shapes/lines/DrawArrow.h"
 #include "editor/shapes/lines/DrawLines.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/shapes/lines/DrawRandLine.h"
@@ -204,4 +205,29 @@ TEST_F(LineToolFixture, AConnectorWithoutSnapsHasFreeEndsAndTheStepBackRemovesAS
     CLinkLineTool t2(21, &other);
     Gesture(v2, t2).Click(5, 5).DoubleClick(5, 5);
     EXPECT_EQ(other.GetMemberCount(), 0);
+}
+
+TEST_F(LineToolFixture, AConnectorEndingOnABlockArrowFollowsIt) {
+    view.snapToEdges = false;
+    CDrawRect* left = AddFigure(layer, 0, 0, 40, 40);
+    auto* arrow = new CDrawArrow(&layer);
+    arrow->SetBoundRect(RectF(200, 100, 5, 5));
+    arrow->MoveHandleTo(1, PointF(300, 140), 2);
+    layer.AddObjects({arrow}, "x");
+    {
+        CLinkLineTool tool(21, &layer);
+        Gesture g(view, tool);
+        g.Hover(41, 21).Press(41, 21).Release(41, 21);
+        g.Hover(320, 20).Press(320, 20).Release(320, 20);
+        g.Hover(301, 119).Press(301, 119).Release(301, 119).Press(301, 119).DoubleClick(301, 119);
+    }
+    auto* link = OnlyOf<CDrawLinkLine>(layer, 23);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->GetStartFigure() == left->m_guid);
+    EXPECT_TRUE(link->GetEndFigure() == arrow->m_guid);
+    ExpectAt(link->GetEndPoint(), 300, 120);
+    layer.ClearSelection();
+    CSelectTool select(&layer);
+    Gesture(view, select).Drag(250, 120, 150, 220);
+    ExpectAt(dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(link->m_guid))->GetEndPoint(), 200, 220);
 }
