@@ -25,7 +25,6 @@ constexpr float kNearestFlatness = 0.05f;  // nearest outline point
 constexpr float kPointsFlatness = 0.001f;  // outline points
 constexpr float kBendOffset = 0.01f;       // an edge bends through the dragged point moved by this
 constexpr float kVertexSnapMargin = 3.0f;  // HitTestNodeVertex widens the handle square by this
-constexpr float kMarkHalf = 2.0f;          // half the width of a handle mark
 
 PointF ToPoint(const Vuvuva2D& v) { return PointF(float(v.x), float(v.y)); }
 
@@ -77,16 +76,7 @@ CDrawContourShape::~CDrawContourShape() = default;
 
 // --- frame mapping ---------------------------------------------------------------------------------
 
-Matrix CDrawContourShape::FrameMatrix() const {
-    const RectF& from = m_rcReference;
-    const RectF& to = m_rcBound;
-    const double sx = from.Width != 0 ? double(to.Width) / from.Width : 0.0;
-    const double sy = from.Height != 0 ? double(to.Height) / from.Height : 0.0;
-    Matrix m;
-    m.Scale(float(sx), float(sy), MatrixOrderAppend);
-    m.Translate(float(to.X - from.X * sx), float(to.Y - from.Y * sy), MatrixOrderAppend);
-    return m;
-}
+Matrix CDrawContourShape::FrameMatrix() const { return FrameMapping(m_rcReference, m_rcBound); }
 
 std::unique_ptr<GraphicsPath> CDrawContourShape::FramedPathCopy() const {
     if (!m_pPath) return nullptr;
@@ -295,17 +285,9 @@ void CDrawContourShape::DrawTracker(CDC* dc, int mode) {
 
 void CDrawContourShape::DrawHandleMarks(Gdiplus::Graphics* g) {
     if (!g || !m_bShowMarks) return;
-    auto pen = StylePen(kSolidStyle, kMarkBlue, 1.0f);
-    if (!pen) return;
-    const auto state = g->BeginContainer();
-    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    const int count = GetNodeCount();
-    for (int i = 1; i <= count; ++i) {
-        const PointF p = GetNodeHandle(i);
-        g->DrawLine(pen.get(), p.X - kMarkHalf, p.Y - kMarkHalf, p.X + kMarkHalf, p.Y + kMarkHalf);
-        g->DrawLine(pen.get(), p.X + kMarkHalf, p.Y - kMarkHalf, p.X - kMarkHalf, p.Y + kMarkHalf);
-    }
-    g->EndContainer(state);
+    std::vector<PointF> points;
+    for (int i = 1; i <= GetNodeCount(); ++i) points.push_back(GetNodeHandle(i));
+    DrawMarkCrosses(g, m_nSmoothingMode, points);
 }
 
 // --- outline -----------------------------------------------------------------------------------------

@@ -18,7 +18,6 @@ const bool registered4Way = ObjectKindFactory::Register<CDraw4WayArrow>(CDraw4Wa
 
 constexpr double kDegree = 3.141592653589793 / 180.0;
 constexpr float kDefaultAngle = 45.0f;
-constexpr float kMarkHalf = 2.0f;
 constexpr CursorSlot kEndCursor = CursorSlot::Table(11);
 constexpr CursorSlot kShaftCursor = CursorSlot::Table(3);
 
@@ -130,16 +129,9 @@ void CDrawBlockArrow::DrawTracker(CDC* dc, int mode) {
 
 void CDrawBlockArrow::DrawHandleMarks(Gdiplus::Graphics* g) {
     if (!g || !m_bShowMarks) return;
-    auto pen = StylePen(kSolidStyle, kMarkBlue, 1.0f);
-    if (!pen) return;
-    const auto state = g->BeginContainer();
-    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    for (int i = 1; i <= NodeCount(); ++i) {
-        const PointF p = GetNodeHandle(i);
-        g->DrawLine(pen.get(), p.X - kMarkHalf, p.Y - kMarkHalf, p.X + kMarkHalf, p.Y + kMarkHalf);
-        g->DrawLine(pen.get(), p.X + kMarkHalf, p.Y - kMarkHalf, p.X - kMarkHalf, p.Y + kMarkHalf);
-    }
-    g->EndContainer(state);
+    std::vector<PointF> points;
+    for (int i = 1; i <= NodeCount(); ++i) points.push_back(GetNodeHandle(i));
+    DrawMarkCrosses(g, m_nSmoothingMode, points);
 }
 
 int CDrawBlockArrow::MoveTo(const RectF& rc) {

@@ -20,7 +20,6 @@ const bool registered = ObjectKindFactory::Register<CDrawLines>(CDrawLines::kKin
 constexpr float kListHitHalf = 5.0f;  // a list's node is under the pointer within this (a 10 x 10 square)
 constexpr float kOutlineFlatness = 0.25f;
 constexpr float kPointsFlatness = 0.001f;
-constexpr float kMarkHalf = 2.0f;
 
 bool BoxMode(int mode) { return mode == 0 || mode == 1 || mode == 3; }
 
@@ -234,16 +233,9 @@ void CDrawLines::Draw(Gdiplus::Graphics* g) {
 
 void CDrawLines::DrawHandleMarks(Gdiplus::Graphics* g) {
     if (!g || !m_bShowMarks) return;
-    auto pen = StylePen(kSolidStyle, kMarkBlue, 1.0f);
-    if (!pen) return;
-    const auto state = g->BeginContainer();
-    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    for (int i = 1; i <= NodeTotal(); ++i) {
-        const PointF p = NodeHandle(i);
-        g->DrawLine(pen.get(), p.X - kMarkHalf, p.Y - kMarkHalf, p.X + kMarkHalf, p.Y + kMarkHalf);
-        g->DrawLine(pen.get(), p.X + kMarkHalf, p.Y - kMarkHalf, p.X - kMarkHalf, p.Y + kMarkHalf);
-    }
-    g->EndContainer(state);
+    std::vector<PointF> points;
+    for (int i = 1; i <= NodeTotal(); ++i) points.push_back(NodeHandle(i));
+    DrawMarkCrosses(g, m_nSmoothingMode, points);
 }
 
 // --- point lists ---------------------------------------------------------------------------------------------

@@ -164,14 +164,8 @@ int CDrawLinkLine::RecalcPath() {
 std::unique_ptr<GraphicsPath> CDrawLinkLine::FramedPathCopy() const {
     if (!m_pPath) return nullptr;
     std::unique_ptr<GraphicsPath> path(m_pPath->Clone());
-    const RectF& from = m_rcReference;
-    const RectF& to = m_rcBound;
-    const double sx = from.Width != 0 ? double(to.Width) / from.Width : 0.0;
-    const double sy = from.Height != 0 ? double(to.Height) / from.Height : 0.0;
-    Gdiplus::Matrix m;
-    m.Scale(float(sx), float(sy), Gdiplus::MatrixOrderAppend);
-    m.Translate(float(to.X - from.X * sx), float(to.Y - from.Y * sy), Gdiplus::MatrixOrderAppend);
-    path->Transform(&m);
+    const Gdiplus::Matrix frame = FrameMapping(m_rcReference, m_rcBound);
+    path->Transform(&frame);
     return path;
 }
 
