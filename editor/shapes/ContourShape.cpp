@@ -25,7 +25,6 @@ constexpr float kNearestFlatness = 0.05f;  // nearest outline point
 constexpr float kPointsFlatness = 0.001f;  // outline points
 constexpr float kBendOffset = 0.01f;       // an edge bends through the dragged point moved by this
 constexpr float kVertexSnapMargin = 3.0f;  // HitTestNodeVertex widens the handle square by this
-constexpr float kMarkHalf = 2.0f;          // half the width of a handle mark
 
 PointF ToPoint(const Vuvuva2D& v) { return PointF(float(v.x), float(v.y)); }
 
@@ -77,16 +76,7 @@ CDrawContourShape::~CDrawContourShape() = default;
 
 // --- frame mapping ---------------------------------------------------------------------------------
 
-Matrix CDrawContourShape::FrameMatrix() const {
-    const RectF& from = m_rcReference;
-    const RectF& to = m_rcBound;
-    const double sx = from.Width != 0 ? double(to.Width) / from.Width : 0.0;
-    const double sy = from.Height != 0 ? double(to.Height) / from.Height : 0.0;
-    Matrix m;
-    m.Scale(float(sx), float(sy), MatrixOrderAppend);
-    m.Translate(float(to.X - from.X * sx), float(to.Y - from.Y * sy), MatrixOrderAppend);
-    return m;
-}
+Matrix CDrawContourShape::FrameMatrix() const { return FrameMapping(m_rcReference, m_rcBound); }
 
 std::unique_ptr<GraphicsPath> CDrawContourShape::FramedPathCopy() const {
     if (!m_pPath) return nullptr;
@@ -107,9 +97,13 @@ bool CDrawContourShape::CastsShadow() const { return m_pPath && m_contour.closed
 
 // --- contour path ----------------------------------------------------------------------------------
 
+void CDrawContourShape::AddEdges(GraphicsPath& path, const RazevoVari::Bound& contour) {
+    ForEachEdge(contour, [&](const Edge& e) { AddEdge(path, e); });
+}
+
 std::unique_ptr<GraphicsPath> CDrawContourShape::BuildEdgePath() const {
     auto path = std::make_unique<GraphicsPath>(Gdiplus::FillModeAlternate);
-    ForEachEdge(m_contour, [&](const Edge& e) { AddEdge(*path, e); });
+    AddEdges(*path, m_contour);
     return path;
 }
 
@@ -154,31 +148,38 @@ void CDrawContourShape::CentreRotation() {
 
 // --- handles ---------------------------------------------------------------------------------------
 
-int CDrawContourShape::GetNodeCount() const {
-    const int edges = m_contour.GetCount();
-    return edges == 0 ? 0 : 2 * edges + (m_contour.closed ? 0 : 1);
+int CDrawContourShape::NodeCountOf(const RazevoVari::Bound& contour) {
+    const int edges = contour.GetCount();
+    return edges == 0 ? 0 : 2 * edges + (contour.closed ? 0 : 1);
 }
+
+int CDrawContourShape::GetNodeCount() const { return NodeCountOf(m_contour); }
 
 int CDrawContourShape::GetHandleCount(int mode) const {
     return mode == 0 || mode == 1 ? CDrawObj::GetHandleCount(mode) : GetNodeCount();
 }
 
-PointF CDrawContourShape::GetNodeHandle(int n) const {
-    const int edges = m_contour.GetCount();
-    if (n < 1 || n > GetNodeCount()) return PointF(0, 0);
+bool CDrawContourShape::NodeVertex(const RazevoVari::Bound& contour, int n, Vuvuva2D& v) {
+    const int edges = contour.GetCount();
+    if (n < 1 || n > NodeCountOf(contour)) return false;
     POSITION pos = nullptr;
-    Vuvuva2D v;
     if (n <= 2 * edges) {
-        const std::unique_ptr<Edge> e = EdgeAt(m_contour, (n - 1) / 2, pos);
-        if (!e) return PointF(0, 0);
+        const std::unique_ptr<Edge> e = EdgeAt(contour, (n - 1) / 2, pos);
+        if (!e) return false;
         if (n % 2 == 1) v = e->P1;
         else if (const Arc2D* arc = AsArc(e.get())) v = arc->mid;
         else v = (e->P1 + e->P2) / 2;
     } else {
-        const std::unique_ptr<Edge> e = EdgeAt(m_contour, edges - 1, pos);
-        if (!e) return PointF(0, 0);
+        const std::unique_ptr<Edge> e = EdgeAt(contour, edges - 1, pos);
+        if (!e) return false;
         v = e->P2;
     }
+    return true;
+}
+
+PointF CDrawContourShape::GetNodeHandle(int n) const {
+    Vuvuva2D v;
+    if (!NodeVertex(m_contour, n, v)) return PointF(0, 0);
     PointF p = MapPointBetweenRects(ToPoint(v), m_rcReference, m_rcBound);
     TransformPoint(p);
     return p;
@@ -190,34 +191,38 @@ PointF CDrawContourShape::GetHandle(int n, int mode) const {
 
 int CDrawContourShape::MoveHandleTo(int n, const PointF& pt, int mode) {
     if (mode == 0 || mode == 1) return CDrawObj::MoveHandleTo(n, pt, mode);
-    const int edges = m_contour.GetCount();
     if (n < 1 || n > GetNodeCount()) return 0;
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
     p = MapPointBetweenRects(p, m_rcBound, m_rcReference);
-    const Vuvuva2D q(p.X, p.Y);
+    DragNode(m_contour, n, Vuvuva2D(p.X, p.Y));
+    RecalcPath();
+    return 0;
+}
+
+void CDrawContourShape::DragNode(RazevoVari::Bound& contour, int n, Vuvuva2D q) {
+    const int edges = contour.GetCount();
+    if (n < 1 || n > NodeCountOf(contour)) return;
     POSITION pos = nullptr;
     if (n > 2 * edges) {  // the last vertex of an open contour
-        std::unique_ptr<Edge> e = EdgeAt(m_contour, edges - 1, pos);
+        std::unique_ptr<Edge> e = EdgeAt(contour, edges - 1, pos);
         e->P2 = q;
-        m_contour.ModifyEdge(pos, e.get());
+        contour.ModifyEdge(pos, e.get());
     } else if (n % 2 == 1) {  // a vertex: the edges on both sides follow
-        std::unique_ptr<Edge> e = EdgeAt(m_contour, (n - 1) / 2, pos);
+        std::unique_ptr<Edge> e = EdgeAt(contour, (n - 1) / 2, pos);
         e->P1 = q;
-        m_contour.ModifyEdge(pos, e.get());
+        contour.ModifyEdge(pos, e.get());
     } else {  // an edge handle bends the edge through the point
-        const std::unique_ptr<Edge> e = EdgeAt(m_contour, (n - 1) / 2, pos);
+        const std::unique_ptr<Edge> e = EdgeAt(contour, (n - 1) / 2, pos);
         Arc2D arc;
         if (arc.CreateFrom3P(e->P1, e->P2, Vuvuva2D(q.x + kBendOffset, q.y + kBendOffset)) == 0) {
-            m_contour.ModifyEdge(pos, &arc);
+            contour.ModifyEdge(pos, &arc);
         } else {
             // No circle through the three points (the point lies on the chord): the edge is straight.
             const LineSeg2D chord(e->P1, e->P2);
-            m_contour.ModifyEdge(pos, &chord);
+            contour.ModifyEdge(pos, &chord);
         }
     }
-    RecalcPath();
-    return 0;
 }
 
 int CDrawContourShape::HitTestNodeVertex(PointF& pt) const {
@@ -280,17 +285,9 @@ void CDrawContourShape::DrawTracker(CDC* dc, int mode) {
 
 void CDrawContourShape::DrawHandleMarks(Gdiplus::Graphics* g) {
     if (!g || !m_bShowMarks) return;
-    auto pen = StylePen(kSolidStyle, kMarkBlue, 1.0f);
-    if (!pen) return;
-    const auto state = g->BeginContainer();
-    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    const int count = GetNodeCount();
-    for (int i = 1; i <= count; ++i) {
-        const PointF p = GetNodeHandle(i);
-        g->DrawLine(pen.get(), p.X - kMarkHalf, p.Y - kMarkHalf, p.X + kMarkHalf, p.Y + kMarkHalf);
-        g->DrawLine(pen.get(), p.X + kMarkHalf, p.Y - kMarkHalf, p.X - kMarkHalf, p.Y + kMarkHalf);
-    }
-    g->EndContainer(state);
+    std::vector<PointF> points;
+    for (int i = 1; i <= GetNodeCount(); ++i) points.push_back(GetNodeHandle(i));
+    DrawMarkCrosses(g, m_nSmoothingMode, points);
 }
 
 // --- outline -----------------------------------------------------------------------------------------
@@ -318,13 +315,18 @@ std::vector<PointF> CDrawContourShape::GetOutlinePoints() const {
 
 int CDrawContourShape::GetNearestOutlinePoint(PointF& pt) const {
     if (m_contour.GetCount() < 2) return 0;
+    return NearestOnEdges({&m_contour}, pt);
+}
+
+int CDrawContourShape::NearestOnEdges(const std::vector<const RazevoVari::Bound*>& contours, PointF& pt) const {
     GraphicsPath straight, arcs;
-    ForEachEdge(m_contour, [&](const Edge& e) {
-        const Arc2D* arc = AsArc(&e);
-        GraphicsPath& into = arc && arc->radius > 0 ? arcs : straight;
-        into.StartFigure();
-        AddEdge(into, e);
-    });
+    for (const RazevoVari::Bound* contour : contours)
+        ForEachEdge(*contour, [&](const Edge& e) {
+            const Arc2D* arc = AsArc(&e);
+            GraphicsPath& into = arc && arc->radius > 0 ? arcs : straight;
+            into.StartFigure();
+            AddEdge(into, e);
+        });
     const Matrix frame = FrameMatrix();
     straight.Transform(&frame);
     arcs.Transform(&frame);

@@ -121,4 +121,17 @@ protected:
     void CentreRotation();
     // Draws the dotted green frame around 'rc' (object frame) under the world matrix.
     void StrokeBoundFrame(CDC* dc, Gdiplus::RectF rc);
+
+    // --- the node and edge rules on any contour (the multi-polyline figure walks several) -----------
+    // 2 x edges, plus 1 for an open contour; 0 without edges.
+    static int NodeCountOf(const RazevoVari::Bound& contour);
+    // Node n of the contour (contour coordinates); false outside 1 to NodeCountOf.
+    static bool NodeVertex(const RazevoVari::Bound& contour, int n, RazevoVari::Vuvuva2D& v);
+    // The node drag of node n to q (contour coordinates): a vertex moves with its edges, an edge
+    // handle bends its edge through q moved by 0.01. Nothing outside 1 to NodeCountOf; no rebuild.
+    static void DragNode(RazevoVari::Bound& contour, int n, RazevoVari::Vuvuva2D q);
+    // Appends the contour's edges to the path (segments as lines, arcs of positive radius as arcs).
+    static void AddEdges(Gdiplus::GraphicsPath& path, const RazevoVari::Bound& contour);
+    // The nearest-outline rule of GetNearestOutlinePoint over the edges of all the contours, in order.
+    int NearestOnEdges(const std::vector<const RazevoVari::Bound*>& contours, Gdiplus::PointF& pt) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the figures' drawing passes (for the shape folders only).
 #include <memory>
+#include <vector>
 
 #include "attributes/records/PenAndBrush.h"
 #include "platform/Gdiplus.h"
@@ -20,6 +21,31 @@ constexpr int kDottedStyle = 9;
 // A pen of a line style of the line-style table with flat caps (null for a style that draws none).
 inline std::unique_ptr<Gdiplus::Pen> StylePen(int style, Gdiplus::ARGB color, float width) {
     return std::unique_ptr<Gdiplus::Pen>(CreateStylePen(style, Gdiplus::Color(color), width, 0));
+}
+
+// The frame mapping of a figure whose own frame 'from' is shown in 'to': per axis a scale and then an
+// offset; an axis of 'from' without extent maps onto the origin of 'to'.
+inline Gdiplus::Matrix FrameMapping(const Gdiplus::RectF& from, const Gdiplus::RectF& to) {
+    const double sx = from.Width != 0 ? double(to.Width) / from.Width : 0.0;
+    const double sy = from.Height != 0 ? double(to.Height) / from.Height : 0.0;
+    Gdiplus::Matrix m;
+    m.Scale(float(sx), float(sy), Gdiplus::MatrixOrderAppend);
+    m.Translate(float(to.X - from.X * sx), float(to.Y - from.Y * sy), Gdiplus::MatrixOrderAppend);
+    return m;
+}
+
+// The handle marks: a small cross (4 x 4 units) on each point, in a container with the smoothing mode.
+inline void DrawMarkCrosses(Gdiplus::Graphics* g, int smoothing, const std::vector<Gdiplus::PointF>& points) {
+    auto pen = StylePen(kSolidStyle, kMarkBlue, 1.0f);
+    if (!g || !pen) return;
+    constexpr float h = 2.0f;
+    const auto state = g->BeginContainer();
+    g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(smoothing));
+    for (const Gdiplus::PointF& p : points) {
+        g->DrawLine(pen.get(), p.X - h, p.Y - h, p.X + h, p.Y + h);
+        g->DrawLine(pen.get(), p.X + h, p.Y - h, p.X - h, p.Y + h);
+    }
+    g->EndContainer(state);
 }
 
 // A container with the smoothing mode set and 'world' multiplied in (prepended), ended on scope exit.

@@ -357,7 +357,9 @@ void CMainFrame::BuildToolBars() {
                    {kToolText, ShellIcon::Text, "文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
                    {kToolPentacle, ShellIcon::Pentacle, "五角星"}, {kToolColumn, ShellIcon::Column, "绘制圆柱"},
                    {kToolCube, ShellIcon::Cube, "立方体"}, {kToolFill, ShellIcon::FillAdjust, "填充调整工具"},
-                   {kToolShear, ShellIcon::Shear, "任意变形工具"}}, true);
+                   {kToolShear, ShellIcon::Shear, "任意变形工具"},
+                   {kToolRandLine, ShellIcon::RandLine, "任意曲线"},
+                   {kToolLines, ShellIcon::Lines, "关联线条"}, {kToolLinkLine, ShellIcon::LinkLine, "连接"}}, true);
     panes.push_back({drawing, "图形工具条"});
 
     wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);

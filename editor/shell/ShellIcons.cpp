@@ -82,6 +82,25 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
     case ShellIcon::Pencil: g.SetPen(wxPen(ink, 2)); Line(g, 2, 14, 13, 3); g.SetPen(wxPen(wxColour(230, 190, 80), 2)); Line(g, 10, 6, 13, 3); break;
     case ShellIcon::Text: g.SetPen(wxPen(ink, 2)); Line(g, 3, 3, 13, 3); Line(g, 8, 3, 8, 14); break;
     case ShellIcon::Arrow: Line(g, 2, 14, 14, 2); Line(g, 14, 2, 8, 3); Line(g, 14, 2, 13, 8); break;
+    case ShellIcon::RandLine: {
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(1, 10); p.AddCurveToPoint(3, 2, 6, 15, 9, 8); p.AddCurveToPoint(11, 3, 13, 12, 15, 5);
+        g.StrokePath(p);
+        break;
+    }
+    case ShellIcon::Lines: {
+        wxPoint2DDouble a[] = {{1, 14}, {5, 4}, {9, 12}};
+        wxPoint2DDouble b[] = {{9, 12}, {12, 3}, {15, 9}};
+        g.StrokeLines(3, a);
+        g.StrokeLines(3, b);
+        break;
+    }
+    case ShellIcon::LinkLine: {
+        g.SetBrush(grey); Box(g, 1, 1, 5, 5); Box(g, 10, 10, 5, 5);
+        wxPoint2DDouble pts[] = {{6, 3}, {12, 3}, {12, 10}};
+        g.StrokeLines(3, pts);
+        break;
+    }
     case ShellIcon::Pentacle: {
         wxPoint2DDouble pts[] = {{8, 1}, {10, 14}, {1, 5}, {15, 5}, {6, 14}, {8, 1}};
         g.StrokeLines(6, pts);

@@ -8,6 +8,7 @@ enum class ShellIcon {
     Select, Rect, Ellipse, RoundRect, Polygon, Curve, Bezier, Pencil, Text, Arrow, Pentacle, Column, Cube, FillAdjust, Shear,
     Front, Back, Forward, Backward, Group, Ungroup, MirrorH, MirrorV, RotateCW, RotateCCW,
     AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
+    RandLine, Lines, LinkLine,
 };
 
 wxBitmap MakeShellIcon(ShellIcon icon);

@@ -189,7 +189,47 @@ double CDrawTool::GetDragAngle(const CDrawObj* obj, PointF from, PointF to) {
     return d;
 }
 
+void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
+    // A figure's new form replaces the layer figure with its GUID; connector ends on the old form are
+    // carried with it (old object frame to new), so the outline pull afterwards starts on the outline.
+    const auto carry = [&](const GUID& figureId, PointF& pt) {
+        if (figureId == GUID{})
+            return false;
+        CDrawObj* old = m_pLayer->FindByGuid(figureId);
+        auto it = std::find_if(replacements.begin(), replacements.end(),
+                               [&](const CDrawObj* obj) { return obj->m_guid == figureId; });
+        if (!old || it == replacements.end() || old == *it)
+            return false;
+        const CDrawObj* now = *it;
+        if (!old->InverseTransformPoint(pt))
+            return false;
+        pt = MapPointBetweenRects(pt, old->m_rcBound, now->m_rcBound);
+        now->TransformPoint(pt);
+        return true;
+    };
+    bool moved = false;
+    for (CDrawObj* member : m_pLayer->m_lstMembers) {
+        auto* ends = member->m_nObjectKind == kKindLinkLine ? dynamic_cast<ILinkEnds*>(member) : nullptr;
+        const int last = ends ? member->GetHandleCount(kEditModeNodes) : 0;
+        if (last < 1)
+            continue;
+        PointF start = member->GetHandle(1, kEditModeNodes);
+        PointF end = member->GetHandle(last, kEditModeNodes);
+        if (carry(ends->GetStartFigure(), start)) {
+            member->MoveHandleTo(1, start, kEditModeNodes);
+            moved = true;
+        }
+        if (carry(ends->GetEndFigure(), end)) {
+            member->MoveHandleTo(member->GetHandleCount(kEditModeNodes), end, kEditModeNodes);
+            moved = true;
+        }
+    }
+    if (moved)
+        m_pLayer->InvalidateIndex();
+}
+
 void CDrawTool::UpdateLinkLines() {
+    bool moved = false;
     for (CDrawObj* member : m_pLayer->m_lstMembers) {
         if (member->m_nObjectKind != kKindLinkLine)
             continue;
@@ -204,12 +244,17 @@ void CDrawTool::UpdateLinkLines() {
                 return;
             CDrawObj* figure = m_pLayer->FindByGuid(figureId);
             PointF pt = member->GetHandle(handle, kEditModeNodes);
-            if (figure && figure->GetNearestOutlinePoint(pt))
+            if (figure && figure->GetNearestOutlinePoint(pt)) {
                 member->MoveHandleTo(handle, pt, kEditModeNodes);
+                moved = true;
+            }
         };
         follow(ends->GetStartFigure(), 1);
         follow(ends->GetEndFigure(), last);
     }
+    // The connectors changed in place: the layer's index of figures no longer knows where they are.
+    if (moved)
+        m_pLayer->InvalidateIndex();
 }
 
 // --- drag steps ---------------------------------------------------------------------------------------
@@ -286,6 +331,7 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
             group->ApplyTransformToMembers(1);
             const CObjList figures = group->m_lstMembers;
             group->RemoveAllMembers();
+            CarryLinkEnds(figures);
             m_pLayer->AddObjects(figures, title);
         }
         m_pWorking->DeleteAllMembers();
@@ -301,6 +347,7 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         head->RecalcPath();
     const CObjList objects = m_pWorking->m_lstMembers;
     m_pWorking->RemoveAllMembers();  // the layer owns them from now on
+    CarryLinkEnds(objects);
     m_pLayer->AddObjects(objects, title);
     return true;
 }

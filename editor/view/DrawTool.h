@@ -105,6 +105,10 @@ public:
     // Re-routes every connector of the layer to the outlines of the figures at its ends (start to
     // handle 1, end to its last handle); no undo step, no repaint.
     void UpdateLinkLines();
+    // Before 'replacements' take the place of the layer figures with their GUIDs: every connector end
+    // of the layer that names one of them is carried from the old figure's frame into the new one's,
+    // so it keeps its place on the figure however far the figure moved; no undo step, no repaint.
+    void CarryLinkEnds(const CObjList& replacements);
 
     // --- class statics, shared by every tool and view ----------------------------------------------
     static int c_drawShape;          // shape code of the most recently constructed tool

@@ -25,6 +25,8 @@
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/LinesTool.h"
+#include "editor/view/LinkLineTool.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
@@ -1074,6 +1076,8 @@ void CDrawView::OnCurveCommand(wxCommandEvent& event) {
         break;
     case ViewCmd::kCurveRemoveLastPoint:
         if (auto* poly = dynamic_cast<CPolyTool*>(m_pTool.get()); poly && poly->RemoveLastPoint()) InvalidateAll(true);
+        if (auto* lines = dynamic_cast<CLinesTool*>(m_pTool.get()); lines && lines->RemoveLastPoint()) InvalidateAll(true);
+        if (auto* link = dynamic_cast<CLinkLineTool*>(m_pTool.get()); link && link->RemoveLastSegment()) InvalidateAll(true);
         break;
     case ViewCmd::kCurveClose:
         if (!m_bActive) return;

@@ -10,6 +10,8 @@
 #include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/FillTool.h"
+#include "editor/view/LinesTool.h"
+#include "editor/view/LinkLineTool.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
@@ -30,6 +32,10 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
         case ToolKind::Fill:
         case ToolKind::Shear:
             return true;
+        case ToolKind::Lines:
+        case ToolKind::RandLine:
+        case ToolKind::LinkLine:
+            return ObjectKindFactory::IsRegistered(entry.objectKind);
         default:
             return false;
     }
@@ -57,6 +63,12 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CDrawFillTool>(entry.shapeCode, layer);
         case ToolKind::Shear:
             return std::make_unique<CDrawShearTool>(entry.shapeCode, layer);
+        case ToolKind::Lines:
+            return std::make_unique<CLinesTool>(entry.shapeCode, layer);
+        case ToolKind::RandLine:
+            return std::make_unique<CRandLineTool>(entry.shapeCode, layer);
+        case ToolKind::LinkLine:
+            return std::make_unique<CLinkLineTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

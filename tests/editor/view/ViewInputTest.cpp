@@ -160,9 +160,13 @@ TEST_F(ViewTest, ToolCommandsSetTheLayersEditMode) {
     }
     EXPECT_EQ(Layer()->m_nEditMode, 1);
     // A tool whose figures cannot be made yet is not taken up: the edit mode stays.
+    wxCommandEvent dimension(wxEVT_MENU, ViewCmd::kToolDimension);
+    m_view->ProcessEvent(dimension);
+    EXPECT_EQ(Layer()->m_nEditMode, 1);
+    // The connected-lines tool works in edit mode 0.
     wxCommandEvent lines(wxEVT_MENU, ViewCmd::kToolLines);
     m_view->ProcessEvent(lines);
-    EXPECT_EQ(Layer()->m_nEditMode, 1);
+    EXPECT_EQ(Layer()->m_nEditMode, 0);
 }
 
 TEST_F(ViewTest, UndoAndRedoReplayAndMarkTheDocumentModified) {

@@ -1,0 +1,233 @@
+// The connected-lines, free-curve and connector tools driven by gesture scripts on a fake view.
+#include <gtest/gtest.h>
+
+#include "editor/model/Canvas.h"
+#include "editor/shapes/lines/DrawArrow.h"
+#include "editor/shapes/lines/DrawLines.h"
+#include "editor/shapes/lines/DrawLinkLine.h"
+#include "editor/shapes/lines/DrawRandLine.h"
+#include "editor/view/LinesTool.h"
+#include "editor/view/LinkLineTool.h"
+#include "editor/view/SelectTool.h"
+#include "editor/view/ToolCommands.h"
+#include "editor/view/ToolFactory.h"
+#include "editor/view/ViewCommands.h"
+#include "tests/editor/view/FakeToolView.h"
+#include "tests/editor/view/ToolTestFigures.h"
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+
+namespace {
+
+struct LineToolFixture : ::testing::Test {
+    CCanvas layer;
+    FakeToolView view{&layer};
+};
+
+void ExpectAt(PointF p, float x, float y, float eps = 1e-2f) {
+    EXPECT_NEAR(p.X, x, eps);
+    EXPECT_NEAR(p.Y, y, eps);
+}
+
+template <class T> T* OnlyOf(CCanvas& layer, int kind) {
+    T* found = nullptr;
+    for (CDrawObj* obj : layer.m_lstMembers)
+        if (obj->m_nObjectKind == kind) found = dynamic_cast<T*>(obj);
+    return found;
+}
+
+}  // namespace
+
+TEST_F(LineToolFixture, TheThreeToolsAreOfferedAndMade) {
+    for (int command : {ViewCmd::kToolLines, ViewCmd::kToolRandLine, ViewCmd::kToolLinkLine, ViewCmd::kToolArrow,
+                        ViewCmd::kToolArcArrow, ViewCmd::kTool4WayArrow, ViewCmd::kToolBracket}) {
+        const ToolCommandEntry* entry = FindToolCommand(command);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(IsToolCommandOffered(*entry)) << entry->text;
+        EXPECT_NE(MakeToolForCommand(*entry, &layer), nullptr) << entry->text;
+    }
+}
+
+TEST_F(LineToolFixture, APolylineAwayFromAnyTargetBecomesANewFigure) {
+    CLinesTool tool(8, &layer);
+    Gesture g(view, tool);
+    g.Click(0, 0).Hover(50, 0).Click(50, 0).Hover(50, 40).Press(50, 40).Release(50, 40).DoubleClick(50, 40);
+    auto* lines = OnlyOf<CDrawLines>(layer, 13);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->m_lstBounds.size(), 1u);
+    EXPECT_EQ(lines->GetPointCount(), 3);
+    ASSERT_EQ(layer.m_lstUndoTitles.size(), 1u);
+    EXPECT_EQ(layer.m_lstUndoTitles.front(), "添加图形");
+    EXPECT_EQ(CDrawTool::c_selectMode, 0);
+    EXPECT_TRUE(view.IsSelected(lines));
+}
+
+TEST_F(LineToolFixture, APolylineStartedOnATargetIsAppendedAsOneUndoStep) {
+    CLinesTool tool(8, &layer);
+    Gesture g(view, tool);
+    g.Click(0, 0).Hover(50, 0).Click(50, 0).Hover(50, 40).Click(50, 40).DoubleClick(50, 40);
+    auto* target = OnlyOf<CDrawLines>(layer, 13);
+    ASSERT_NE(target, nullptr);
+    const GUID id = target->m_guid;
+    g.Release(50, 40);
+    // Started on the target's last point.
+    g.Click(50, 40).Hover(100, 40).Click(100, 40).Hover(100, 90).Click(100, 90).DoubleClick(100, 90);
+    EXPECT_EQ(layer.GetMemberCount(), 1);
+    auto* grown = dynamic_cast<CDrawLines*>(layer.FindByGuid(id));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->m_lstBounds.size(), 2u);
+    ExpectAt(grown->GetHandle(6, 2), 50, 40);
+    ExpectAt(grown->GetHandle(10, 2), 100, 90);
+    EXPECT_EQ(layer.m_lstUndoTitles.size(), 2u);
+    EXPECT_TRUE(tool.GetTargetGuid() == GUID{});
+    ASSERT_EQ(layer.Undo(), 1);
+    EXPECT_EQ(dynamic_cast<CDrawLines*>(layer.FindByGuid(id))->m_lstBounds.size(), 1u);
+}
+
+TEST_F(LineToolFixture, TheTargetIsFoundAgainAfterANudgeAndForgottenAfterADelete) {
+    CLinesTool tool(8, &layer);
+    Gesture g(view, tool);
+    g.Click(0, 0).Hover(50, 0).Click(50, 0).Hover(50, 40).Click(50, 40).DoubleClick(50, 40).Release(50, 40);
+    const GUID id = OnlyOf<CDrawLines>(layer, 13)->m_guid;
+
+    // A polyline starts on the target; meanwhile the target is moved (replaced by its moved copy).
+    g.Click(50, 40).Hover(100, 40).Click(100, 40);
+    CDrawObj* old = layer.FindByGuid(id);
+    std::unique_ptr<CDrawObj> moved(old->Clone(&layer, 1));
+    moved->MoveBy(30, 0);
+    moved->RecalcPath();
+    layer.AddObjects({moved.release()}, "调整位置");
+    g.Hover(100, 90).Click(100, 90).DoubleClick(100, 90);
+    auto* now = dynamic_cast<CDrawLines*>(layer.FindByGuid(id));
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(now->m_lstBounds.size(), 2u);
+    ExpectAt(now->GetHandle(1, 2), 30, 0);      // the moved target's own list
+    ExpectAt(now->GetHandle(6, 2), 50, 40);     // the new list where it was drawn
+    ExpectAt(now->GetHandle(10, 2), 100, 90);
+    g.Release(100, 90);
+
+    // The target is deleted before the polyline ends: the polyline becomes a figure of its own.
+    g.Click(80, 40).Hover(80, 80).Click(80, 80);
+    ASSERT_EQ(layer.DeleteObjectById(id, 1), 1);
+    g.Hover(120, 80).Click(120, 80).DoubleClick(120, 80);
+    EXPECT_EQ(layer.FindByGuid(id), nullptr);
+    EXPECT_EQ(layer.GetMemberCount(), 1);
+    EXPECT_EQ(OnlyOf<CDrawLines>(layer, 13)->m_lstBounds.size(), 1u);
+}
+
+TEST_F(LineToolFixture, AFreehandStrokeIsClosedBeforeItIsSimplifiedOnce) {
+    CRandLineTool tool(37, &layer);
+    Gesture g(view, tool);
+    g.Press(0, 0);
+    auto* stroke = dynamic_cast<CDrawRandLine*>(tool.m_pWorking->GetMemberAt(0));
+    ASSERT_NE(stroke, nullptr);
+    int captured = 1;
+    for (int i = 1; i <= 20; ++i) {
+        g.Move(float(5 * i), 0);
+        EXPECT_EQ(stroke->GetPointCount(), ++captured) << "every point shows while drawing";
+    }
+    for (int i = 1; i <= 20; ++i) g.Move(100, float(5 * i));
+    for (int i = 1; i <= 20; ++i) g.Move(float(100 - 5 * i), 100);
+    for (int i = 1; i <= 19; ++i) g.Move(0, float(100 - 5 * i));
+    g.Move(0.0f, 1.0f);
+    g.Release(0, 1);
+    auto* done = OnlyOf<CDrawRandLine>(layer, 27);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->m_contour.closed, 1);
+    EXPECT_EQ(done->GetPointCount(), 5);  // the four corners and the end back on the start
+    EXPECT_EQ(done->m_rawContour.GetPointCount(), 5);
+    ASSERT_EQ(layer.m_lstUndoTitles.size(), 1u);
+    EXPECT_EQ(layer.m_lstUndoTitles.front(), "添加图形");
+}
+
+TEST_F(LineToolFixture, AConnectorSnappedToVerticesFollowsAMovedRectangle) {
+    view.snapToEdges = false;
+    CDrawRect* left = AddFigure(layer, 0, 0, 40, 40);
+    CDrawRect* right = AddFigure(layer, 200, 100, 40, 40);
+    {
+        CLinkLineTool tool(21, &layer);
+        Gesture g(view, tool);
+        // From the middle of the left rectangle's right side to the middle of the right one's left side.
+        g.Hover(41, 21).Press(41, 21).Release(41, 21);
+        EXPECT_EQ(tool.m_bSnapped, 1);
+        g.Hover(120, 20).Press(120, 20).Release(120, 20);
+        g.Hover(120, 119).Press(199, 119).Release(199, 119).DoubleClick(199, 119);
+        EXPECT_EQ(CDrawTool::c_selectMode, 0);
+    }
+    auto* link = OnlyOf<CDrawLinkLine>(layer, 23);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->GetStartFigure() == left->m_guid);
+    EXPECT_TRUE(link->GetEndFigure() == right->m_guid);
+    ExpectAt(link->GetStartPoint(), 40, 20);
+    ExpectAt(link->GetEndPoint(), 200, 120);
+    for (const CDrawLinkLine::SmartLine& s : link->m_arrSegments)
+        EXPECT_TRUE(s.m_fX1 == s.m_fX2 || s.m_fY1 == s.m_fY2) << "every segment is axis-parallel";
+
+    // The right rectangle is dragged far away: the connector's end follows it.
+    layer.ClearSelection();
+    CSelectTool select(&layer);
+    Gesture s(view, select);
+    s.Drag(220, 130, 320, 230);
+    const GUID id = link->m_guid;
+    auto* routed = dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(id));
+    ASSERT_NE(routed, nullptr);
+    ExpectAt(routed->GetEndPoint(), 300, 220);
+    ExpectAt(routed->GetStartPoint(), 40, 20);
+    EXPECT_EQ(layer.m_lstUndoTitles.front(), "调整位置");
+    // A nudge of the left rectangle carries the start along.
+    layer.ClearSelection();
+    layer.AddToSelection(layer.FindByGuid(left->m_guid));
+    select.OnKeyNudge(&view, kVkDown);
+    ExpectAt(dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(id))->GetStartPoint(), 40, 21);
+}
+
+TEST_F(LineToolFixture, AConnectorWithoutSnapsHasFreeEndsAndTheStepBackRemovesASegment) {
+    CLinkLineTool tool(21, &layer);
+    Gesture g(view, tool);
+    g.Click(10, 10);
+    auto* link = dynamic_cast<CDrawLinkLine*>(tool.m_pWorking->GetMemberAt(0));
+    ASSERT_NE(link, nullptr);
+    ExpectAt(link->GetEndPoint(), 10, 15);
+    g.Hover(60, 12).Click(60, 12).Hover(60, 80);
+    EXPECT_EQ(link->m_arrSegments.size(), 2u);
+    EXPECT_TRUE(tool.RemoveLastSegment());
+    EXPECT_EQ(link->m_arrSegments.size(), 1u);
+    g.Hover(70, 12).Click(70, 12).Hover(70, 50).DoubleClick(70, 50);
+    auto* done = OnlyOf<CDrawLinkLine>(layer, 23);
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->GetStartFigure() == GUID{});
+    EXPECT_TRUE(done->GetEndFigure() == GUID{});
+    ExpectAt(done->GetEndPoint(), 70, 10);
+    // A click and a double click at once leave nothing to keep.
+    CCanvas other;
+    FakeToolView v2(&other);
+    CLinkLineTool t2(21, &other);
+    Gesture(v2, t2).Click(5, 5).DoubleClick(5, 5);
+    EXPECT_EQ(other.GetMemberCount(), 0);
+}
+
+TEST_F(LineToolFixture, AConnectorEndingOnABlockArrowFollowsIt) {
+    view.snapToEdges = false;
+    CDrawRect* left = AddFigure(layer, 0, 0, 40, 40);
+    auto* arrow = new CDrawArrow(&layer);
+    arrow->SetBoundRect(RectF(200, 100, 5, 5));
+    arrow->MoveHandleTo(1, PointF(300, 140), 2);
+    layer.AddObjects({arrow}, "x");
+    {
+        CLinkLineTool tool(21, &layer);
+        Gesture g(view, tool);
+        g.Hover(41, 21).Press(41, 21).Release(41, 21);
+        g.Hover(320, 20).Press(320, 20).Release(320, 20);
+        g.Hover(301, 119).Press(301, 119).Release(301, 119).Press(301, 119).DoubleClick(301, 119);
+    }
+    auto* link = OnlyOf<CDrawLinkLine>(layer, 23);
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->GetStartFigure() == left->m_guid);
+    EXPECT_TRUE(link->GetEndFigure() == arrow->m_guid);
+    ExpectAt(link->GetEndPoint(), 300, 120);
+    layer.ClearSelection();
+    CSelectTool select(&layer);
+    Gesture(view, select).Drag(250, 120, 150, 220);
+    ExpectAt(dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(link->m_guid))->GetEndPoint(), 200, 220);
+}
