@@ -126,7 +126,7 @@ GalleryMenu LineWidthMenu() {
     GalleryMenu menu;
     for (int i = 0; i < 8; ++i) {
         if (i == 2) continue;  // no entry for width 3
-        menu.items.push_back({GalleryKind::LineWidth, i, 32926 + i, std::to_string(i + 1) + " px", false});
+        menu.items.push_back({GalleryKind::LineWidth, i, 32926 + i, std::to_string(i + 1), false});
     }
     menu.moreCommand = 32934;
     menu.moreText = "更多线条样式......";
@@ -278,10 +278,9 @@ void CDropDownPopup::ClickCell(int i) {
     if (action) action();
 }
 
-void CDropDownPopup::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
+std::unique_ptr<Gdiplus::Bitmap> CDropDownPopup::Render() const {
     const wxSize size = GetClientSize();
-    auto picture = DialogPaint::Render(size.x, size.y, [&](Graphics& g, const CRect& client) {
+    return DialogPaint::Render(size.x, size.y, [&](Graphics& g, const CRect& client) {
         FillRect(g, client, kButtonFace);
         if (m_paintAll) {
             m_paintAll(g, m_hot);
@@ -292,7 +291,11 @@ void CDropDownPopup::OnPaint(wxPaintEvent&) {
             if (c.paint) c.paint(g, c.rect, int(i) == m_hot && c.enabled);
         }
     });
-    dc.DrawBitmap(DialogPaint::ToWxBitmap(*picture), 0, 0);
+}
+
+void CDropDownPopup::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    dc.DrawBitmap(DialogPaint::ToWxBitmap(*Render()), 0, 0);
 }
 
 void CDropDownPopup::OnMotion(wxMouseEvent& event) {

@@ -4,6 +4,7 @@
 // colours. Painting and hit testing live in plain functions and classes (drawn through the Gdiplus
 // layer); CDropDownPopup shows them under a toolbar button.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ public:
     int CellAt(const wxPoint& p) const;
     // The click on a cell as the mouse gives it (tests call it directly).
     void ClickCell(int i);
+    // The popup's picture as it paints it.
+    std::unique_ptr<Gdiplus::Bitmap> Render() const;
 
     // Hides the window, which then goes at the next idle time.
     void Dismiss() override;

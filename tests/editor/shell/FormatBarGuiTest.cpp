@@ -20,6 +20,7 @@
 #include "../GuiCapture.h"
 #include "../model/ModelTestShapes.h"
 #include "attributes/dialogs/ColorRules.h"
+#include "attributes/dialogs/DialogPaint.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
@@ -99,6 +100,11 @@ protected:
         view->GetUndoNames(names);
         return names.empty() ? "" : names.front();
     }
+    // The picture a drop-down paints (a screen capture of a popup window shows black under Xvfb).
+    static void SavePopup(CDropDownPopup* popup, const char* name) {
+        std::filesystem::create_directories("test-output");
+        DialogPaint::ToWxBitmap(*popup->Render()).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
+    }
     void Shot(const char* name) {
         std::filesystem::create_directories("test-output");
         Capture(m_frame).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
@@ -158,7 +164,7 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     CDropDownPopup* colours = m_format->OpenColorPopup(FormatCommands::kLineColor);
     ASSERT_NE(colours, nullptr);
     Settle();
-    Shot("format-colour-dropdown.png");
+    SavePopup(colours, "format-colour-dropdown.png");
     colours->ClickCell(1 + 16);  // after "默认": the palette's red
     Settle();
     CDrawObj* figure = view->GetCurrentLayer()->GetMemberAt(1);
@@ -171,7 +177,7 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     CDropDownPopup* widths = m_format->OpenGallery(CFormatBar::kLineWidthButton);
     ASSERT_NE(widths, nullptr);
     Settle();
-    Shot("format-width-gallery.png");
+    SavePopup(widths, "format-width-gallery.png");
     widths->ClickCell(3);  // 1, 2, 4, 5: the fourth entry
     Settle();
     EXPECT_FLOAT_EQ(view->GetCurrentLayer()->GetMemberAt(1)->m_line.GetLineWidth(), 5.0f);
@@ -180,7 +186,15 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     CDropDownPopup* palette = CFormatBar::OpenPalette(Bar("AdjustBar"), m_frame, CFormatBar::kAlignPalette);
     ASSERT_NE(palette, nullptr);
     Settle();
-    Shot("adjust-align-palette.png");
+    SavePopup(palette, "adjust-align-palette.png");
+    CDropDownPopup* arrows = m_format->OpenGallery(CFormatBar::kArrowButton);
+    ASSERT_NE(arrows, nullptr);
+    SavePopup(arrows, "format-arrow-gallery.png");
+    arrows->Dismiss();
+    CDropDownPopup* styles = m_format->OpenGallery(CFormatBar::kLineStyleButton);
+    ASSERT_NE(styles, nullptr);
+    SavePopup(styles, "format-style-gallery.png");
+    styles->Dismiss();
     palette->Dismiss();
     Settle();
 }

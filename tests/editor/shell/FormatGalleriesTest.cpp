@@ -103,7 +103,7 @@ TEST(FormatGalleries, ArrowCapsByIndexAndTheFirstEntrysText) {
 }
 
 TEST(FormatGalleries, ACheckedEntryIsSunkenAndAHighlightedOneRaised) {
-    GalleryItem item{GalleryKind::LineWidth, 1, 32927, "2 px", true};
+    GalleryItem item{GalleryKind::LineWidth, 1, 32927, "2", true};
     auto checked = Render(item);
     EXPECT_EQ(Pixel(*checked, 50, 1), 0xA0A0A0u);  // shadow on the top and left edges
     EXPECT_EQ(Pixel(*checked, 1, 12), 0xA0A0A0u);
