@@ -59,6 +59,13 @@ int CDrawObj::GetPropertyValue(const std::string& name, PropertyValue& value) co
     if (name == "阴影偏移X") { value = m_shadow.GetXOffsert(); return 1; }
     if (name == "阴影偏移Y") { value = m_shadow.GetYOffsert(); return 1; }
     if (name == "轮廓") { value = m_bOutline; return 1; }
+    if (name == "线条宽度") { value = m_line.GetLineWidth(); return 1; }
+    if (name == "线条颜色") {
+        // The line is painted by its brush when that is its source (the stored form keeps only the brush).
+        const Gdiplus::Color c = m_line.GetUsedType() == 0 ? m_line.m_Brush.GetFillColor() : m_line.GetLineColor();
+        value = int(MakeColorRef(c.GetR(), c.GetG(), c.GetB()));
+        return 1;
+    }
     return 0;
 }
 
@@ -145,6 +152,19 @@ int CDrawObj::SetPropertyValue(const std::string& name, const PropertyValue& val
         auto v = ToInt(value);
         if (!v) return 0;
         m_bOutline = *v;
+        return 1;
+    }
+    // The outline's width and colour, as the format bar sets them.
+    if (name == "线条宽度") {
+        auto w = ToFloat(value);
+        if (!w || !(*w >= 0) || *w > 1000) return 0;
+        SetLineWidth(*w);
+        return 1;
+    }
+    if (name == "线条颜色") {
+        auto c = ToColorRef(value);
+        if (!c) return 0;
+        SetLineColor(*c);
         return 1;
     }
     return 0;

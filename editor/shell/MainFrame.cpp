@@ -13,6 +13,8 @@
 #include "editor/shell/TabGroups.h"
 #include "editor/shell/WindowsDialog.h"
 #include "editor/view/Rulers.h"
+#include "editor/shell/FormatBar.h"
+#include "editor/shell/UndoButton.h"
 #include "editor/shell/ShellIcons.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/PropertyStencil.h"
@@ -330,6 +332,9 @@ void CMainFrame::BuildToolBars() {
         bar->AddControl(box);
     };
     struct Pane { wxAuiToolBar* bar; const char* title; };
+    auto activeView = [this]() -> CDrawView* {
+        return m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+    };
     std::vector<Pane> panes;
 
     wxAuiToolBar* main = AddToolBar("MainToolBar", U("主工具条"), 0);
@@ -337,16 +342,14 @@ void CMainFrame::BuildToolBars() {
                 {0, {}, ""}, {kEditCut, ShellIcon::Cut, "剪切"}, {kEditCopy, ShellIcon::Copy, "复制"},
                 {kEditPaste, ShellIcon::Paste, "粘贴"}, {0, {}, ""}, {kEditUndo, ShellIcon::Undo, "撤消"},
                 {kEditRedo, ShellIcon::Redo, "重复"}, {0, {}, ""}, {kFilePrint, ShellIcon::Print, "打印"}, {0, {}, ""}});
+    InstallUndoButtons(main, kEditUndo, kEditRedo, DrawViewHistory(activeView));
     combo(main, kRulerUnit, 80, UnitChoices(), true);
     combo(main, kZoom, 80, ZoomChoices(), true);
     combo(main, kNudgeDistance, 60, NudgeChoices(), true);
     panes.push_back({main, "主工具条"});
 
     wxAuiToolBar* format = AddToolBar("FormatBar", U("属性设置"), 0);
-    fill(format, {{kTextColor, ShellIcon::TextColor, "文本颜色"}, {kLineColor, ShellIcon::LineColor, "线条颜色"},
-                  {kFillColor, ShellIcon::FillColor, "填充颜色"}, {0, {}, ""},
-                  {kTextSettings, ShellIcon::TextSettings, "设置文本"}, {kLineSettings, ShellIcon::LineSettings, "设置线条"},
-                  {kFillSettings, ShellIcon::FillSettings, "填充设置"}});
+    CFormatBar::Populate(format, this, activeView);
     panes.push_back({format, "属性设置"});
 
     wxAuiToolBar* drawing = AddToolBar("DrawingBar", U("图形工具条"), 1);
@@ -370,6 +373,7 @@ void CMainFrame::BuildToolBars() {
                   {kMirrorVertical, ShellIcon::MirrorV, "竖直镜像"}, {kRotate90CW, ShellIcon::RotateCW, "旋转90度"},
                   {kRotate90CCW, ShellIcon::RotateCCW, "旋转90度"}, {0, {}, ""}});
     combo(adjust, kRotateAngle, 55, RotationChoices(), false);
+    CFormatBar::PopulateAdjustBar(adjust, this);
     panes.push_back({adjust, "调整工具条"});
 
     wxAuiToolBar* align = AddToolBar("AlignSnapBar", U("对齐与吸附"), 1);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "editor/shell/Lzari.h"
@@ -257,13 +259,46 @@ int StencilIdForKind(int objectKind) {
     }
 }
 
+int StencilTextVersion(const std::string& text) {
+    // The third significant line of our own descriptions reads "Version N" (the reader skips it).
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("Version ", 0) == 0) return std::atoi(line.c_str() + 8);
+    }
+    return -1;
+}
+
+namespace {
+
+// The version of an installed description file; -1 when it cannot be read or names none.
+int InstalledVersion(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string coded((std::istreambuf_iterator<char>(in)), {});
+    std::string text;
+    try {
+        LZARI().Decode(coded, text);
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return StencilTextVersion(text);
+}
+
+}  // namespace
+
 int InstallStencilFiles(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     int written = 0;
     for (const BuiltinStencil& b : BuiltinStencils()) {
         fs::path path = fs::path(folder) / b.fileName;
-        if (fs::exists(path, ec)) continue;
+        // A present file is kept unless it is one of ours of an older version.
+        if (fs::exists(path, ec)) {
+            const int installed = InstalledVersion(path);
+            if (installed < 0 || installed >= StencilTextVersion(b.text)) continue;
+        }
         std::string coded = LZARI().Encode(Utf8ToGbk(b.text));
         fs::path tmp = path;
         tmp += ".new";

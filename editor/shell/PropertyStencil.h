@@ -62,9 +62,12 @@ Stencil* FindStencilById(const StencilList& list, int id);
 // The property-set id for an object kind.
 int StencilIdForKind(int objectKind);
 
-// Writes the editor's own descriptions, coded, into 'folder' where a file of that name is missing.
-// Returns the number of files written.
+// Writes the editor's own descriptions, coded, into 'folder' where a file of that name is missing or
+// is an older version of ours (its "Version N" line names a lower number). Returns the number of files
+// written.
 int InstallStencilFiles(const std::string& folder);
+// The number of a description text's "Version N" line; -1 without one.
+int StencilTextVersion(const std::string& text);
 
 // The editor's own descriptions: file name and UTF-8 text.
 struct BuiltinStencil {

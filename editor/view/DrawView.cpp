@@ -27,6 +27,7 @@
 #include "editor/view/DrawWindow.h"
 #include "editor/view/LinesTool.h"
 #include "editor/view/LinkLineTool.h"
+#include "editor/view/FormatCommands.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
@@ -157,6 +158,18 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
     EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
     EVT_MENU(ViewCmd::kLayerProperties, CDrawView::OnLayerManager)
+    // format bar and galleries
+    EVT_MENU(ViewCmd::kFontName, CDrawView::OnFontName)
+    EVT_COMBOBOX(ViewCmd::kFontName, CDrawView::OnFontName)
+    EVT_TEXT_ENTER(ViewCmd::kFontName, CDrawView::OnFontName)
+    EVT_MENU(ViewCmd::kFontSize, CDrawView::OnFontSize)
+    EVT_COMBOBOX(ViewCmd::kFontSize, CDrawView::OnFontSize)
+    EVT_TEXT_ENTER(ViewCmd::kFontSize, CDrawView::OnFontSize)
+    EVT_MENU(ViewCmd::kTextColor, CDrawView::OnColorCommand)
+    EVT_MENU(ViewCmd::kLineColor, CDrawView::OnColorCommand)
+    EVT_MENU(ViewCmd::kFillColor, CDrawView::OnColorCommand)
+    EVT_MENU_RANGE(ViewCmd::kLineWidthFirst, ViewCmd::kArrowLast, CDrawView::OnLineGallery)
+    EVT_UPDATE_UI_RANGE(ViewCmd::kLineWidthFirst, ViewCmd::kLineStyleLast, CDrawView::OnUpdateLineGallery)
     EVT_UPDATE_UI_RANGE(ViewCmd::kNewObjectTool, ViewCmd::kOleInsertNew, CDrawView::OnUpdateOtherCommand)
     EVT_TIMER(CAutosave::kTimerId, CDrawView::OnTimer)
 wxEND_EVENT_TABLE()
@@ -266,6 +279,8 @@ void CDrawView::OnActivateView(bool activate, wxView*, wxView*) {
     if (activate == m_bActive) return;
     if (activate) {
         m_bActive = true;
+        // The property bar shows this drawing's selection from now on.
+        UpdatePropertyBar();
         CCanvas* layer = GetCurrentLayer();
         if (layer && !layer->m_lstSelection.empty()) {
             CViewHint hint(CViewHint::kSelection);
@@ -597,6 +612,90 @@ void CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& 
     if (!layer || !ApplyObjectProperty(*layer, name, value)) return;
     SetModified();
     InvalidateAll(true);
+}
+
+CDrawObj* CDrawView::RecordAttributeUndo() {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return nullptr;
+    CDrawObj* changed = ::RecordAttributeUndo(*layer, "属性调整");
+    if (changed) SetModified();
+    return changed;
+}
+
+// --- format bar and galleries ----------------------------------------------------------------------
+
+void CDrawView::AfterFormatCommand(bool refreshBar) {
+    SetModified();
+    if (refreshBar) UpdatePropertyBar();
+    InvalidateAll(true);
+}
+
+void CDrawView::OnFontName(wxCommandEvent&) {
+    using namespace FormatCommands;
+    IFormatControls* controls = GetFormatControls();
+    CCanvas* layer = GetCurrentLayer();
+    FontDesc font;
+    int twips = 0;
+    if (!controls || !layer || !controls->GetFontDesc(font) || !controls->GetFontSizeTwips(twips)) return;
+    controls->RebuildFontSizes(font.face, SizeToKeep(twips, controls->GetFontSizeTwipsLast()));
+    ApplyFontName(*layer, font);
+    AfterFormatCommand(true);
+    if (m_pWindow) m_pWindow->SetFocus();
+}
+
+void CDrawView::OnFontSize(wxCommandEvent&) {
+    using namespace FormatCommands;
+    IFormatControls* controls = GetFormatControls();
+    CCanvas* layer = GetCurrentLayer();
+    int twips = 0;
+    if (!controls || !layer || !controls->GetFontSizeTwips(twips)) return;
+    const int points = PointSizeOfTwips(twips);
+    if (points <= 0) return;
+    ApplyFontSize(*layer, points);
+    AfterFormatCommand(true);
+    if (m_pWindow) m_pWindow->SetFocus();
+}
+
+void CDrawView::OnColorCommand(wxCommandEvent& event) {
+    using namespace FormatCommands;
+    IFormatControls* controls = GetFormatControls();
+    CCanvas* layer = GetCurrentLayer();
+    const int command = ViewCmd::Number(event.GetId());
+    COLORREF color = 0;
+    if (!controls || !layer || !controls->GetColorByCommand(command, color)) return;
+    switch (command) {
+    case kTextColor: ApplyTextColor(*layer, color); break;
+    case kLineColor: ApplyLineColor(*layer, color); break;
+    case kFillColor: ApplyFillColor(*layer, color); break;
+    default: return;
+    }
+    AfterFormatCommand(command != kLineColor);
+}
+
+void CDrawView::OnLineGallery(wxCommandEvent& event) {
+    using namespace FormatCommands;
+    const int command = ViewCmd::Number(event.GetId());
+    if (IsLineSheetCommand(command)) {
+        wxCommandEvent sheet(wxEVT_MENU, ViewCmd::kLineSettings);
+        OnSheetCommand(sheet);
+        return;
+    }
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    if (command < kLineStyleFirst) ApplyLineWidth(*layer, command);
+    else if (command < kArrowFirst) ApplyLineStyle(*layer, command);
+    else ApplyArrowStyle(*layer, command);
+    AfterFormatCommand(true);
+}
+
+void CDrawView::OnUpdateLineGallery(wxUpdateUIEvent& event) {
+    using namespace FormatCommands;
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer) return;
+    const int command = ViewCmd::Number(event.GetId());
+    const std::optional<bool> checked =
+        command < kLineStyleFirst ? IsLineWidthChecked(*layer, command) : IsLineStyleChecked(*layer, command);
+    if (checked) event.Check(*checked);
 }
 
 // --- tools ---------------------------------------------------------------------------------------------

@@ -194,6 +194,9 @@ public:
     // One named property of the first selected figure, as the property bar edits it: one undo step
     // "属性调整"; the property bar is not refreshed.
     void SetObjectProperty(const std::string& name, const PropertyValue& value);
+    // Prepares an undoable attribute change of the selection ("属性调整"): the copy that took the
+    // first entry's place, which the caller changes and repaints; null when nothing is selected.
+    CDrawObj* RecordAttributeUndo();
 
     // --- clipboard (DrawViewClipboard.cpp) -------------------------------------------------------------
     // Copy puts the selection on the clipboard in the private format; cut then deletes it.
@@ -282,6 +285,16 @@ private:
     // "图层属性": the layer manager, modal.
     void OnLayerManager(wxCommandEvent& event);
     void BindSheetMessages();
+    // The format bar's font, size and colour controls and the line width, style and arrow galleries
+    // (FormatCommands).
+    void OnFontName(wxCommandEvent& event);
+    void OnFontSize(wxCommandEvent& event);
+    void OnColorCommand(wxCommandEvent& event);
+    void OnLineGallery(wxCommandEvent& event);
+    void OnUpdateLineGallery(wxUpdateUIEvent& event);
+    // After a format command: the document is modified, the property bar refreshed when asked and
+    // the view repainted.
+    void AfterFormatCommand(bool refreshBar);
     void OnTimer(wxTimerEvent& event);
 
     // After a zoom: marker size, handle sizes, rulers and a repaint.

@@ -180,4 +180,26 @@ TEST_F(StencilFolder, BuiltinDescriptionsInstallOnceAndLoad) {
     EXPECT_EQ(general->m_listProperty.front().m_nKind, 0);
 }
 
+TEST_F(StencilFolder, AnOlderVersionOfOurDescriptionIsReplacedAndOthersKept) {
+    const std::string older = Header("general", 0) + "基本 0 1 - old 0\n";
+    Write("general.stencil", "StencilName general\nStencilID 0\nVersion 1\nExtendFileName NULL\n基本 0 1 - old 0\n");
+    Write("combo.stencil", "StencilName combo\nStencilID 9\nVersion 1\nExtendFileName NULL\n分解 1 1 - mine 1\n");
+    EXPECT_EQ(StencilTextVersion("// c\nStencilName a\nStencilID 1\nVersion 7\n"), 7);
+    EXPECT_EQ(StencilTextVersion(older), -1);
+    // general.stencil is ours at version 2 now; combo.stencil is still at version 1, so a file of
+    // that version is kept as the user has it.
+    EXPECT_EQ(InstallStencilFiles(Dir()), 1);
+    std::vector<std::string> messages;
+    StencilList list = LoadStencilFiles(Dir(), messages);
+    Stencil* general = FindStencilById(list, 0);
+    ASSERT_NE(general, nullptr);
+    bool width = false;
+    for (const StencilPropertyRecord& r : general->m_listProperty) width |= r.m_strName == "线条宽度";
+    EXPECT_TRUE(width);
+    Stencil* combo = FindStencilById(list, 9);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->m_listProperty.back().m_strDescription, "mine");
+    EXPECT_EQ(InstallStencilFiles(Dir()), 0);
+}
+
 }  // namespace

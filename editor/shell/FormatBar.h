@@ -1,0 +1,77 @@
+#pragma once
+// The format toolbar ("属性设置") and the adjust toolbar's palettes.
+//
+// The format bar holds the font-name and font-size combos, the text, line and fill colour drop-downs
+// (the 40 named colours, "默认", "更多颜色..." and the document's colours), the line-width, line-style
+// and arrow galleries, and the attribute-sheet buttons. While the active drawing's window has the
+// keyboard focus, the two combos show the font of the first selected figure. The bar answers the
+// view's questions about its controls (FormatCommands::IFormatControls) while it exists.
+//
+// The adjust bar gets two palette drop-downs: "排列" (the align commands) and "分布" (the equal
+// spacing commands), two rows each.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/clntdata.h>
+
+#include "editor/view/FormatCommands.h"
+
+class CDrawView;
+class CDropDownPopup;
+class wxAuiToolBar;
+class wxComboBox;
+class wxOwnerDrawnComboBox;
+class wxWindow;
+
+class CFormatBar : public wxClientData, public FormatCommands::IFormatControls {
+public:
+    // Tool ids of the gallery buttons (they carry no command of their own).
+    enum : int { kLineWidthButton = 12300, kLineStyleButton, kArrowButton, kAlignPalette, kSpacingPalette };
+
+    // Fills the empty toolbar 'bar' and lives as long as it. Commands go to 'frame' (which hands them
+    // to the active view); 'activeView' answers the active drawing view or null.
+    static CFormatBar* Populate(wxAuiToolBar* bar, wxWindow* frame, std::function<CDrawView*()> activeView);
+    // Appends the two palettes to the adjust toolbar.
+    static void PopulateAdjustBar(wxAuiToolBar* bar, wxWindow* frame);
+    ~CFormatBar() override;
+
+    // --- IFormatControls ---------------------------------------------------------------------------
+    bool GetFontDesc(FormatCommands::FontDesc& font) override;
+    bool GetFontSizeTwips(int& twips) override;
+    int GetFontSizeTwipsLast() override { return m_lastTwips; }
+    void RebuildFontSizes(const std::string& face, int twips) override;
+    bool GetColorByCommand(int command, COLORREF& color) override;
+
+    // The combos follow the first selected figure of the active view while its window has the focus.
+    void SyncWithSelection();
+    wxOwnerDrawnComboBox* GetFontCombo() const { return m_fontCombo; }
+    wxComboBox* GetSizeCombo() const { return m_sizeCombo; }
+    void SetColor(int command, COLORREF color);
+
+    // The drop-downs of the bar's buttons (opened under their buttons; tests use the returned popup).
+    CDropDownPopup* OpenGallery(int buttonId);
+    CDropDownPopup* OpenColorPopup(int command);
+    static CDropDownPopup* OpenPalette(wxAuiToolBar* bar, wxWindow* frame, int buttonId);
+
+    // Size text of twips and twips of a typed size ("10.5" -> 210); -2 for text that is no size.
+    static int TwipsOfText(const std::string& text);
+    // The sizes the size combo offers for a face.
+    static const std::vector<int>& StandardSizes();
+
+private:
+    CFormatBar(wxAuiToolBar* bar, wxWindow* frame, std::function<CDrawView*()> activeView);
+    void Build();
+    void SendCommand(int number);
+    void UpdateColorIcon(int command);
+    std::vector<COLORREF> DocumentColors(int command) const;
+
+    wxAuiToolBar* m_bar;
+    wxWindow* m_frame;
+    std::function<CDrawView*()> m_activeView;
+    wxOwnerDrawnComboBox* m_fontCombo = nullptr;
+    wxComboBox* m_sizeCombo = nullptr;
+    int m_lastTwips = 240;
+    std::map<int, COLORREF> m_colors;  // by command number
+};

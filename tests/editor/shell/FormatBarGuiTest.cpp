@@ -1,0 +1,274 @@
+// The format bar, the undo drop-down and the property bar in the running main frame: the combos
+// follow the selection, a colour and a width chosen in the drop-downs change the selected figure as
+// one step, the undo drop-down replays the steps it was asked for, the line width typed in the
+// property bar changes the rectangle, and the bar follows a switch of tabs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/combobox.h>
+#include <wx/docview.h>
+#include <wx/odcombo.h>
+#include <wx/propgrid/manager.h>
+#include <wx/vlbox.h>
+
+#include "../GuiCapture.h"
+#include "../model/ModelTestShapes.h"
+#include "attributes/dialogs/ColorRules.h"
+#include "attributes/dialogs/DialogPaint.h"
+#include "editor/model/Canvas.h"
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/FormatBar.h"
+#include "editor/shell/FormatGalleries.h"
+#include "editor/shell/MainFrame.h"
+#include "editor/shell/ObjPropertyBar.h"
+#include "editor/shell/UndoButton.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+#include "editor/view/FormatCommands.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+class FormatBarGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CDrawXmlSetting::UserRoot().Clear();
+        std::string pattern = "/tmp/korvo-format-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
+        m_services = std::make_unique<QuietServices>((m_dir / "store.korvo").string());
+        m_previous = SetDocServices(m_services.get());
+        m_manager = new wxDocManager;
+        m_frame = new CMainFrame(m_manager);
+        new CDrawDocTemplate(m_manager, m_frame);
+        m_frame->SetSize(0, 0, 1200, 850);
+        m_frame->Show();
+        Settle();
+        m_format = dynamic_cast<CFormatBar*>(Bar("FormatBar")->GetClientObject());
+        ASSERT_NE(m_format, nullptr);
+    }
+    void TearDown() override {
+        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
+        m_manager->CloseDocuments(true);
+        m_frame->Destroy();
+        Settle();
+        delete m_manager;
+        SetDocServices(m_previous);
+        std::filesystem::remove_all(m_dir);
+    }
+    wxAuiToolBar* Bar(const char* name) { return dynamic_cast<wxAuiToolBar*>(m_frame->GetAuiManager().GetPane(name).window); }
+    // A drawing of two rectangles with their own fonts.
+    CDrawView* OpenDrawing() {
+        wxDocument* doc = OpenStartupDrawing(*m_manager, "");
+        Settle();
+        auto* view = doc ? dynamic_cast<CDrawView*>(doc->GetFirstView()) : nullptr;
+        if (!view) return nullptr;
+        CCanvas* layer = view->GetCurrentLayer();
+        const struct {
+            float x;
+            const char* face;
+            int size;
+        } rects[] = {{-200, "Serif", 20}, {20, "Monospace", 12}};
+        for (const auto& r : rects) {
+            TestRect* shape = MakeRect(layer, r.x, -100, 150, 100);
+            shape->m_text.SetFontName(r.face);
+            shape->m_text.SetTextFontSize(r.size);
+            shape->m_line.SetLineWidth(2);
+            layer->AddObject(shape);
+        }
+        view->InvalidateAll(true);
+        return view;
+    }
+    void SelectOnly(CDrawView* view, int i) {
+        CCanvas* layer = view->GetCurrentLayer();
+        layer->ClearSelection();
+        layer->AddToSelection(layer->GetMemberAt(i));
+        view->UpdatePropertyBar();
+    }
+    static std::string Last(CDrawView* view) {
+        std::list<std::string> names;
+        view->GetUndoNames(names);
+        return names.empty() ? "" : names.front();
+    }
+    // The picture a drop-down paints (a screen capture of a popup window shows black under Xvfb).
+    static void SavePopup(CDropDownPopup* popup, const char* name) {
+        std::filesystem::create_directories("test-output");
+        DialogPaint::ToWxBitmap(*popup->Render()).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
+    }
+    void Shot(const char* name) {
+        std::filesystem::create_directories("test-output");
+        Capture(m_frame).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<QuietServices> m_services;
+    IDocServices* m_previous = nullptr;
+    wxDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CFormatBar* m_format = nullptr;
+    ScopedTestKind m_kind;
+};
+
+TEST_F(FormatBarGuiTest, TheCombosFollowTheSelectionWhileTheViewHasTheFocus) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FormatCommands::GetFormatControls(), m_format);
+    view->Activate(true);
+    view->GetWindow()->SetFocus();
+    Settle();
+    ASSERT_TRUE(view->HasFocus());
+    SelectOnly(view, 0);
+    Settle();
+    EXPECT_EQ(m_format->GetFontCombo()->GetValue(), "Serif");
+    EXPECT_EQ(m_format->GetSizeCombo()->GetValue(), "20");
+    SelectOnly(view, 1);
+    Settle();
+    EXPECT_EQ(m_format->GetFontCombo()->GetValue(), "Monospace");
+    EXPECT_EQ(m_format->GetSizeCombo()->GetValue(), "12");
+    // Nothing selected: the combos keep their text.
+    view->GetCurrentLayer()->ClearSelection();
+    Settle();
+    EXPECT_EQ(m_format->GetFontCombo()->GetValue(), "Monospace");
+    Shot("format-bar.png");
+
+    // A size typed into the combo and sent changes the selected figure as one step.
+    SelectOnly(view, 0);
+    Settle();
+    m_format->GetSizeCombo()->ChangeValue("28");
+    wxCommandEvent size(wxEVT_COMBOBOX, ViewCmd::kFontSize);
+    size.SetEventObject(m_format->GetSizeCombo());
+    m_format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text.GetTextFontSize(), 28);
+    EXPECT_EQ(Last(view), "字体大小");
+    // Half a point is refused.
+    m_format->GetSizeCombo()->ChangeValue("0.5");
+    m_format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text.GetTextFontSize(), 28);
+}
+
+TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 1);
+    CDropDownPopup* colours = m_format->OpenColorPopup(FormatCommands::kLineColor);
+    ASSERT_NE(colours, nullptr);
+    Settle();
+    SavePopup(colours, "format-colour-dropdown.png");
+    colours->ClickCell(1 + 16);  // after "默认": the palette's red
+    Settle();
+    CDrawObj* figure = view->GetCurrentLayer()->GetMemberAt(1);
+    EXPECT_EQ(ColorRefOf(figure->m_line.GetLineColor()), 0x0000FFu);
+    EXPECT_EQ(Last(view), "线条颜色");
+    COLORREF chosen = 1;
+    ASSERT_TRUE(m_format->GetColorByCommand(FormatCommands::kLineColor, chosen));
+    EXPECT_EQ(chosen, 0x0000FFu);
+
+    CDropDownPopup* widths = m_format->OpenGallery(CFormatBar::kLineWidthButton);
+    ASSERT_NE(widths, nullptr);
+    Settle();
+    SavePopup(widths, "format-width-gallery.png");
+    widths->ClickCell(3);  // 1, 2, 4, 5: the fourth entry
+    Settle();
+    EXPECT_FLOAT_EQ(view->GetCurrentLayer()->GetMemberAt(1)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_EQ(Last(view), "线宽调整");
+
+    CDropDownPopup* palette = CFormatBar::OpenPalette(Bar("AdjustBar"), m_frame, CFormatBar::kAlignPalette);
+    ASSERT_NE(palette, nullptr);
+    Settle();
+    SavePopup(palette, "adjust-align-palette.png");
+    CDropDownPopup* arrows = m_format->OpenGallery(CFormatBar::kArrowButton);
+    ASSERT_NE(arrows, nullptr);
+    SavePopup(arrows, "format-arrow-gallery.png");
+    arrows->Dismiss();
+    CDropDownPopup* styles = m_format->OpenGallery(CFormatBar::kLineStyleButton);
+    ASSERT_NE(styles, nullptr);
+    SavePopup(styles, "format-style-gallery.png");
+    styles->Dismiss();
+    palette->Dismiss();
+    Settle();
+}
+
+TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    CCanvas* layer = view->GetCurrentLayer();
+    for (int width : {3, 4, 5}) {
+        SelectOnly(view, 0);
+        FormatCommands::ApplyLineWidth(*layer, 32925 + width);
+    }
+    CUndoButton button(CUndoButton::kUndoCommand, DrawViewHistory([view] { return view; }));
+    button.Open();
+    ASSERT_GE(button.GetTitles().size(), 3u);
+    EXPECT_EQ(button.GetTitles()[0], "线宽调整");
+    auto* menu = new CUndoMenu(Bar("MainToolBar"), button);
+    menu->ShowUnder(wxRect(m_frame->ClientToScreen(wxPoint(200, 60)), wxSize(20, 20)));
+    Settle();
+    menu->HoverItem(1);
+    EXPECT_EQ(menu->GetList()->GetSelectedCount(), 2u);
+    EXPECT_EQ(button.GetLabel(), "Undo 2 Actions");
+    Settle();
+    Shot("undo-dropdown.png");
+    menu->ClickItem(1);
+    Settle();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 3.0f);
+    std::list<std::string> redo;
+    view->GetRedoNames(redo);
+    EXPECT_EQ(redo.size(), 2u);
+}
+
+TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 0);
+    Settle();
+    CObjPropertyBar* bar = m_frame->GetPropertyBar();
+    ASSERT_NE(bar->FindRow("线条宽度"), nullptr);
+    ASSERT_NE(bar->FindRow("线条颜色"), nullptr);
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("线条宽度"), WXVARIANT(7.0)));
+    ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("线条颜色"), WXVARIANT(wxColour(0x00FF00u))));
+    CCanvas* layer = view->GetCurrentLayer();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 7.0f);
+    EXPECT_EQ(ColorRefOf(layer->GetMemberAt(0)->m_line.GetLineColor()), 0x00FF00u);
+    EXPECT_EQ(Last(view), "属性调整");
+    Settle();
+    Shot("property-bar-line-width.png");
+    view->OnEditUndo();
+    view->OnEditUndo();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+}
+
+TEST_F(FormatBarGuiTest, ThePropertyBarFollowsASwitchOfTabs) {
+    CDrawView* first = OpenDrawing();
+    ASSERT_NE(first, nullptr);
+    CDrawView* second = OpenDrawing();
+    ASSERT_NE(second, nullptr);
+    wxAuiNotebook* book = m_frame->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    book->SetSelection(0);
+    Settle();
+    SelectOnly(first, 1);
+    CObjPropertyBar* bar = m_frame->GetPropertyBar();
+    EXPECT_EQ(bar->GetObject(), first->GetCurrentLayer()->GetMemberAt(1));
+    book->SetSelection(1);  // nothing selected there
+    Settle();
+    EXPECT_EQ(bar->GetObject(), nullptr);
+    book->SetSelection(0);
+    Settle();
+    EXPECT_EQ(bar->GetObject(), first->GetCurrentLayer()->GetMemberAt(1));
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The format bar's commands on a layer without a window: one undo step for every selected figure,
+// the layer's own records when nothing is selected, the arrow table, the size rules, and the line
+// width and colour as named properties.
+#include <gtest/gtest.h>
+
+#include "../model/DrawDocTestUtil.h"
+#include "../shapes/ShapeTestUtil.h"
+#include "attributes/dialogs/ColorRules.h"
+#include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/lines/DrawPencil.h"
+#include "editor/view/FormatCommands.h"
+#include "editor/view/ObjectPropertyEdit.h"
+#include "platform/Archive.h"
+
+using Gdiplus::PointF;
+using Gdiplus::RectF;
+using namespace FormatCommands;
+
+namespace {
+
+class FormatCommandsTest : public DocTest {
+protected:
+    void SetUp() override {
+        DocTest::SetUp();
+        ObjectKindFactory::Register<CDrawRect>(CDrawRect::kKind);
+        doc = NewDoc();
+        layer = doc->GetCurrentLayer();
+        rect = new CDrawRect(layer);
+        rect->CreateRect(RectF(10, 10, 80, 50));
+        ShapeTest::Paint(*rect, ShapeTest::kRed, ShapeTest::kBlue, 3);
+        line = new CDrawPencil(layer);
+        line->CreateLine(PointF(20, 100), PointF(150, 120));
+        ShapeTest::Paint(*line, ShapeTest::kWhite, ShapeTest::kBlack, 2);
+        layer->AddObjects({rect, line}, "创建图元");
+        layer->RecalcPath();
+    }
+    CDrawObj* At(int i) const { return layer->GetMemberAt(i); }
+    static std::vector<uint8_t> RecordOf(CDrawObj& obj) {
+        CArchive ar;
+        obj.Serialize(ar);
+        return ar.GetBuffer();
+    }
+    std::list<std::string> Steps() const {
+        std::list<std::string> names;
+        layer->GetUndoNames(names);
+        return names;
+    }
+    void SelectBoth() {
+        layer->AddToSelection(At(0));
+        layer->AddToSelection(At(1));
+    }
+
+    std::unique_ptr<CDrawDoc> doc;
+    CCanvas* layer = nullptr;
+    CDrawRect* rect = nullptr;
+    CDrawPencil* line = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FormatCommandsTest, RecolouringTwoFiguresIsOneStepAndUndoRestoresBoth) {
+    SelectBoth();
+    const std::vector<uint8_t> a = RecordOf(*At(0)), b = RecordOf(*At(1));
+    const size_t steps = Steps().size();
+    EXPECT_TRUE(ApplyLineColor(*layer, 0x000000FF));
+    ASSERT_EQ(Steps().size(), steps + 1);
+    EXPECT_EQ(Steps().front(), "线条颜色  多个图形");
+    for (int i : {0, 1}) {
+        EXPECT_EQ(ColorRefOf(At(i)->m_line.GetLineColor()), 0x000000FFu) << i;
+        EXPECT_EQ(At(i)->m_line.m_Brush.GetFillColor().GetValue() & 0xFFFFFF, 0xFF0000u) << i;
+    }
+    // Still one selection group around the changed figures.
+    ASSERT_EQ(layer->m_lstSelection.size(), 1u);
+    EXPECT_EQ(layer->m_lstSelection.front()->m_nObjectKind, 3);
+    layer->Undo();
+    EXPECT_EQ(RecordOf(*At(0)), a);
+    EXPECT_EQ(RecordOf(*At(1)), b);
+}
+
+TEST_F(FormatCommandsTest, EachCommandOnOneFigureIsOneStepWithItsTitle) {
+    struct Case {
+        const char* title;
+        std::function<bool()> run;
+        std::function<bool(const CDrawObj&)> changed;
+    };
+    const Case cases[] = {
+        {"字体", [&] { return ApplyFontName(*layer, {"WenQuanYi Micro Hei", 134, 2}); },
+         [](const CDrawObj& o) { return o.GetFontName() == "WenQuanYi Micro Hei" && o.m_logFont.lfCharSet == 134; }},
+        {"字体大小", [&] { return ApplyFontSize(*layer, 20); },
+         [](const CDrawObj& o) { return o.m_text.GetTextFontSize() == 20; }},
+        {"文本颜色", [&] { return ApplyTextColor(*layer, 0x00112233); },
+         [](const CDrawObj& o) { return ColorRefOf(o.m_text.m_Brush.GetFillColor()) == 0x00112233u; }},
+        {"线宽调整", [&] { return ApplyLineWidth(*layer, 32928); },
+         [](const CDrawObj& o) { return o.m_line.GetLineWidth() == 3.0f; }},
+        {"线条样式", [&] { return ApplyLineStyle(*layer, 32937); },
+         [](const CDrawObj& o) { return o.m_line.GetLineStyle() == 2; }},
+        {"箭头样式", [&] { return ApplyArrowStyle(*layer, 32950); },
+         [](const CDrawObj& o) { return o.m_line.GetLineStartArrowStyle() == 1 && o.m_line.GetLineEndArrowStyle() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        layer->ClearSelection();
+        layer->AddToSelection(At(0));
+        const std::vector<uint8_t> before = RecordOf(*At(0));
+        EXPECT_TRUE(c.run());
+        EXPECT_EQ(Steps().front(), c.title);
+        EXPECT_TRUE(c.changed(*At(0)));
+        EXPECT_EQ(layer->m_lstSelection.front(), At(0));
+        layer->Undo();
+        EXPECT_EQ(RecordOf(*At(0)), before);
+    }
+}
+
+TEST_F(FormatCommandsTest, FillColourTurnsTheBrushOnOnlyForTheTargetsOwnRecord) {
+    At(0)->m_fill.SetFillType(-1);
+    At(1)->m_fill.SetFillType(-1);
+    layer->AddToSelection(At(0));
+    ApplyFillColor(*layer, 0x0000FF00);
+    EXPECT_EQ(At(0)->m_fill.GetFillType(), 0);
+    EXPECT_EQ(At(0)->GetFillColorRef() & 0xFFFFFF, 0x0000FF00u);
+    EXPECT_EQ(Steps().front(), "填充颜色");
+
+    // On a multiple selection the members keep their fill source: only the group's own record changes.
+    At(0)->m_fill.SetFillType(-1);
+    layer->ClearSelection();
+    SelectBoth();
+    ApplyFillColor(*layer, 0x000000FF);
+    EXPECT_EQ(At(0)->m_fill.GetFillType(), -1);
+    EXPECT_EQ(At(1)->m_fill.GetFillType(), -1);
+    EXPECT_EQ(At(1)->GetFillColorRef() & 0xFFFFFF, 0x000000FFu);
+    EXPECT_EQ(layer->m_lstSelection.front()->m_fill.GetFillType(), 0);
+}
+
+TEST_F(FormatCommandsTest, AnEmptySelectionChangesOnlyTheLayersDefaults) {
+    const std::vector<uint8_t> a = RecordOf(*At(0)), b = RecordOf(*At(1));
+    const size_t steps = Steps().size();
+    layer->m_fill.SetFillType(-1);
+    EXPECT_FALSE(ApplyLineColor(*layer, 0x00123456));
+    EXPECT_FALSE(ApplyFillColor(*layer, 0x00654321));
+    EXPECT_FALSE(ApplyLineWidth(*layer, 32931));
+    EXPECT_FALSE(ApplyFontName(*layer, {"Sans", 134, 2}));
+    EXPECT_FALSE(ApplyArrowStyle(*layer, 32962));
+    EXPECT_EQ(Steps().size(), steps);
+    EXPECT_EQ(ColorRefOf(layer->m_line.GetLineColor()), 0x00123456u);
+    EXPECT_EQ(layer->GetFillColorRef() & 0xFFFFFF, 0x00654321u);
+    EXPECT_EQ(layer->m_fill.GetFillType(), 0);
+    EXPECT_FLOAT_EQ(layer->m_line.GetLineWidth(), 6.0f);
+    EXPECT_EQ(layer->GetFontName(), "Sans");
+    EXPECT_EQ(layer->m_logFont.lfCharSet, 0);  // the layer takes only the face name
+    EXPECT_EQ(layer->m_line.GetLineEndArrowStyle(), 12);
+    EXPECT_EQ(RecordOf(*At(0)), a);
+    EXPECT_EQ(RecordOf(*At(1)), b);
+}
+
+TEST_F(FormatCommandsTest, TheArrowTableKeepsSizesAndLeavesUnnamedEnds) {
+    const struct {
+        int command, start, end;
+    } rows[] = {{32947, 0, 0},   {32948, 1, -1},  {32949, -1, 1},  {32950, 1, 1},   {32951, -1, 2},  {32952, 2, -1},
+                {32953, 2, 2},   {32954, -1, 3},  {32955, 3, -1},  {32956, 3, 3},   {32957, -1, 4},  {32958, 4, -1},
+                {32959, 4, 4},   {32960, -1, 12}, {32961, 12, -1}, {32962, 12, 12}, {32963, -1, -1}};
+    layer->AddToSelection(At(0));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        At(0)->m_line.SetLineStartArrowStyle(3);
+        At(0)->m_line.SetLineEndArrowStyle(5);
+        At(0)->m_line.SetLineStartArrowSize(1.5f);
+        At(0)->m_line.SetLineEndArrowSize(2.5f);
+        const size_t steps = Steps().size();
+        EXPECT_TRUE(ApplyArrowStyle(*layer, r.command));  // 32963 changes nothing but is still a step
+        EXPECT_EQ(Steps().size(), steps + 1);
+        const LineStruct& l = At(0)->m_line;
+        EXPECT_EQ(l.GetLineStartArrowStyle(), r.start < 0 ? 3 : r.start);
+        EXPECT_EQ(l.GetLineEndArrowStyle(), r.end < 0 ? 5 : r.end);
+        EXPECT_FLOAT_EQ(l.GetLineStartArrowSize(), 1.5f);
+        EXPECT_FLOAT_EQ(l.GetLineEndArrowSize(), 2.5f);
+    }
+}
+
+TEST_F(FormatCommandsTest, TheMoreEntriesOpenTheLineSheetAndChangeNothing) {
+    layer->AddToSelection(At(0));
+    const size_t steps = Steps().size();
+    for (int command : {32934, 32946, 32964}) {
+        EXPECT_TRUE(IsLineSheetCommand(command));
+        EXPECT_FALSE(ApplyLineWidth(*layer, command));
+        EXPECT_FALSE(ApplyLineStyle(*layer, command));
+        EXPECT_FALSE(ApplyArrowStyle(*layer, command));
+    }
+    EXPECT_FALSE(IsLineSheetCommand(32933));
+    EXPECT_EQ(Steps().size(), steps);
+}
+
+TEST_F(FormatCommandsTest, SizesOutsideTheRangeAreRefused) {
+    const struct {
+        int twips, points, kept;
+    } cases[] = {{-2, 0, 240}, {0, 0, 240}, {10, 0, 240}, {19, 0, 240}, {20, 1, 20},
+                 {210, 10, 210}, {240, 12, 240}, {32760, 1638, 32760}, {32761, 0, 240}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PointSizeOfTwips(c.twips), c.points) << c.twips;
+        EXPECT_EQ(SizeToKeep(c.twips, 240), c.kept) << c.twips;
+    }
+}
+
+TEST_F(FormatCommandsTest, WidthAndStyleChecksFollowTheRecordOfTheSelection) {
+    layer->m_line.SetLineWidth(2);
+    EXPECT_EQ(IsLineWidthChecked(*layer, 32927), std::optional<bool>(true));  // nothing selected: the layer's
+    EXPECT_EQ(IsLineWidthChecked(*layer, 32928), std::optional<bool>(false));
+    layer->AddToSelection(At(0));                                              // width 3
+    EXPECT_EQ(IsLineWidthChecked(*layer, 32928), std::optional<bool>(true));
+    At(0)->m_line.SetLineStyle(4);
+    EXPECT_EQ(IsLineStyleChecked(*layer, 32939), std::optional<bool>(true));
+    layer->AddToSelection(At(1));
+    EXPECT_EQ(IsLineWidthChecked(*layer, 32928), std::nullopt);  // a selection group: left as it is
+    EXPECT_EQ(IsLineStyleChecked(*layer, 32939), std::nullopt);
+}
+
+TEST_F(FormatCommandsTest, LineWidthAndColourAreNamedPropertiesOfOneStep) {
+    PropertyValue v;
+    ASSERT_EQ(At(0)->GetPropertyValue("线条宽度", v), 1);
+    EXPECT_FLOAT_EQ(std::get<float>(v), 3.0f);
+    ASSERT_EQ(At(0)->GetPropertyValue("线条颜色", v), 1);
+    EXPECT_EQ(std::get<int>(v), 0x00FF0000);  // blue as a colour reference
+    EXPECT_EQ(At(0)->SetPropertyValue("线条宽度", PropertyValue(-1.0f)), 0);
+
+    layer->AddToSelection(At(0));
+    const std::vector<uint8_t> before = RecordOf(*At(0));
+    ASSERT_NE(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(6.5f)), nullptr);
+    ASSERT_NE(ApplyObjectProperty(*layer, "线条颜色", PropertyValue(int(0x000000FF))), nullptr);
+    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 6.5f);
+    EXPECT_EQ(ColorRefOf(At(0)->m_line.GetLineColor()), 0x000000FFu);
+    EXPECT_EQ(Steps().front(), "属性调整");
+    layer->Undo();
+    layer->Undo();
+    EXPECT_EQ(RecordOf(*At(0)), before);
+}
+
+TEST_F(FormatCommandsTest, APropertyOnASelectionGroupChangesItsFiguresWithoutAddingAny) {
+    SelectBoth();
+    const int count = layer->GetMemberCount();
+    ASSERT_NE(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(4.0f)), nullptr);
+    EXPECT_EQ(layer->GetMemberCount(), count);
+    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 4.0f);
+    EXPECT_EQ(Steps().front(), "属性调整  多个图形");
+    layer->Undo();
+    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 2.0f);
+}
