@@ -262,16 +262,18 @@ void CDrawContourShape::DrawTracker(CDC* dc, int mode) {
     Gdiplus::SolidBrush green{Gdiplus::Color(kFrameGreen)};
     Gdiplus::SolidBrush yellow{Gdiplus::Color(kEdgeYellow)};
     const bool box = mode == 0 || mode == 1;
+    const NodeMarks marks = box ? NodeMarks::Alternating : NodeHandleMarks(mode);
     const float s = m_fHandleSize;
     const int count = GetHandleCount(mode);
     for (int i = 1; i <= count; ++i) {
         const PointF p = GetHandle(i, mode);
         const RectF rc(p.X - s, p.Y - s, 2 * s, 2 * s);
-        const bool round = box ? (i == 9 || i == 10) : i % 2 == 0;
+        const bool edge = marks == NodeMarks::Alternating && i % 2 == 0;
+        const bool round = box ? (i == 9 || i == 10) : edge;
         Gdiplus::SolidBrush* fill = &green;
         if (box && i == 9) fill = &gold;
         else if (box && i == 10) fill = &orange;
-        else if (box ? i == 11 : i % 2 == 0) fill = &yellow;
+        else if (box ? i == 11 : edge || marks == NodeMarks::YellowSquares) fill = &yellow;
         if (round) {
             g.FillEllipse(fill, rc);
             if (outline) g.DrawEllipse(outline.get(), rc);

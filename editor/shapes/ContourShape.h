@@ -49,8 +49,8 @@ public:
     // then RecalcPath; answers 0.
     int MoveHandleTo(int n, const Gdiplus::PointF& pt, int mode) override;
     // The bound frame, then the handles: box style in modes 0 and 1 (9 a gold circle, 10 an
-    // orange-red circle, the others green squares), node style in modes 2 and 3 (vertices green
-    // squares, edge handles light-yellow circles), each outlined in black. Other modes: the frame only.
+    // orange-red circle, the others green squares), node style in modes 2 and 3 as NodeMarks says,
+    // each outlined in black. Other modes: the frame only.
     void DrawTracker(CDC* dc, int mode) override;
     // The normalised bounds under the world matrix, green dotted.
     void DrawBoundFrame(CDC* dc) override;
@@ -93,6 +93,12 @@ public:
     int m_bClosed = 0;            // the closing state; each class says what it means to it
 
 protected:
+    // How the node handles of a mode (2 or 3) are drawn: alternating (odd handles, the vertices, green
+    // squares; even handles, the edge handles, light-yellow circles), or every handle a green or a
+    // light-yellow square.
+    enum class NodeMarks { Alternating, GreenSquares, YellowSquares };
+    virtual NodeMarks NodeHandleMarks(int /*mode*/) const { return NodeMarks::Alternating; }
+
     // The contour's path mapped into m_rcBound.
     std::unique_ptr<Gdiplus::GraphicsPath> FramedPathCopy() const override;
     // The same, merged into its outer (winding) outline while m_bOutline is set.

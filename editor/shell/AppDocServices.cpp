@@ -4,11 +4,12 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "editor/shell/PrintSetup.h"
 #include "platform/DataPaths.h"
 
-bool CAppDocServices::GetDefaultPrinterPage(int&, int&) {
-    // The printer set-up joins with the shell's settings; until then the page keeps its default.
-    return false;
+bool CAppDocServices::GetDefaultPrinterPage(int& widthMm, int& heightMm) {
+    // The paper of the printer set-up; before the user chose one no printer is known.
+    return PrintSetup::ChosenPaperMm(widthMm, heightMm);
 }
 
 std::string CAppDocServices::GetRecoveryStorePath() { return DataPaths::LibraryDir() + "/file.korvo"; }

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "editor/model/DrawDoc.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/HelpView.h"
 #include "editor/shell/TabGroups.h"
@@ -17,6 +18,7 @@
 #include "editor/shell/UndoButton.h"
 #include "editor/shell/ShellIcons.h"
 #include "editor/shell/ObjPropertyBar.h"
+#include "editor/shell/PrintSetup.h"
 #include "editor/shell/PropertyStencil.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/ToolCommands.h"
@@ -159,6 +161,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
          ViewCmd::Cmd(kTabCancel));
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleFullScreen(); }, kFullScreen);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsFullScreen()); }, kFullScreen);
@@ -180,6 +183,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     auto* file = MakeMenu({
         {wxID_NEW, "新建(&N)\tCtrl+N"}, {wxID_OPEN, "打开(&O)...\tCtrl+O"}, {wxID_SAVE, "保存(&S)\tCtrl+S"},
         {wxID_SAVEAS, "另存为(&A)..."}, {0, ""}, {kFilePrint, "打印(&P)..."}, {kFilePrintPreview, "打印预览(&V)"},
+        {kFilePrintSetup, "打印设置(&R)..."},
         {0, ""}, {wxID_EXIT, "退出(&X)"},
     });
     auto* edit = MakeMenu({
@@ -277,6 +281,14 @@ void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
 
 void CMainFrame::OnAbout(wxCommandEvent&) {
     wxMessageBox(U("Korvo 矢量绘图"), U("关于 Korvo"), wxOK | wxICON_INFORMATION, this);
+}
+
+void CMainFrame::OnPrintSetup(wxCommandEvent&) {
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager) return;
+    CDrawDoc* active = nullptr;
+    if (auto* view = dynamic_cast<CDrawView*>(manager->GetCurrentView())) active = dynamic_cast<CDrawDoc*>(view->GetDocument());
+    PrintSetup::Run(this, *manager, active);
 }
 
 void CMainFrame::OnWindowCommand(wxCommandEvent& event) {

@@ -90,6 +90,8 @@ private:
     void OnTabGroupCommand(wxCommandEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnAbout(wxCommandEvent& event);
+    // "打印设置": the printer set-up, then the active drawing re-reads its page.
+    void OnPrintSetup(wxCommandEvent& event);
     void OnWindowCommand(wxCommandEvent& event);
     bool CheckCreated(wxWindow* bar);
 

@@ -129,6 +129,7 @@ enum : int {
     kSpacingFirst = Cmd(33050),
     kSpacingLast = Cmd(33057),
     // the framework's standard commands
+    kFilePrintSetup = Cmd(57606),
     kFilePrint = Cmd(57607),
     kFilePrintPreview = Cmd(57609),
     kEditClear = Cmd(57632),

@@ -68,6 +68,10 @@ public:
     std::array<std::unique_ptr<Gdiplus::GraphicsPath>, 4> m_pEdgePaths;  // edge pieces 1 to 4
     int m_bCrossed = 0;
 
+protected:
+    // Every node handle a green square.
+    NodeMarks NodeHandleMarks(int) const override { return NodeMarks::GreenSquares; }
+
 private:
     int SetLine(RazevoVari::Bound& line, const Gdiplus::PointF& p, const Gdiplus::PointF& q);
     // The edge pieces mapped into the bounds and joined into one closed figure.

@@ -38,6 +38,10 @@ public:
 protected:
     // Moves vertex n to the contour point p (no rebuild); false outside the chain.
     bool MoveChainVertex(int n, Gdiplus::PointF p);
+    // In node editing every vertex handle is a light-yellow square.
+    NodeMarks NodeHandleMarks(int mode) const override {
+        return mode == 2 ? NodeMarks::YellowSquares : NodeMarks::Alternating;
+    }
 };
 
 class CDrawCurve : public CDrawVertexChain {

@@ -59,4 +59,8 @@ public:
     using CDrawShape::DrawShadow;
     void Draw(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics*) override {}
+
+protected:
+    // The crossing lines' marks: every node handle a green square.
+    NodeMarks NodeHandleMarks(int) const override { return NodeMarks::GreenSquares; }
 };

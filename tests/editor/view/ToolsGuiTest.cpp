@@ -14,7 +14,7 @@
 #include <wx/docview.h>
 #include <wx/image.h>
 
-#include "../GuiCapture.h"
+#include "../EditorGui.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
@@ -36,62 +36,8 @@ using Gdiplus::RectF;
 
 namespace {
 
-class ToolsGui : public ::testing::Test {
+class ToolsGui : public EditorGui {
 protected:
-    void SetUp() override {
-        // Each test starts from the first-start layout, not one an earlier test's frame saved.
-        CDrawXmlSetting::UserRoot().Clear();
-        std::string pattern = "/tmp/korvo-tools-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        m_services = std::make_unique<CAppDocServices>();
-        m_previous = SetDocServices(m_services.get());
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
-        m_frame->SetSize(0, 0, 1200, 900);  // no window manager under Xvfb: no maximising
-        m_frame->Show();
-        Settle();
-    }
-    void TearDown() override {
-        m_manager->CloseDocuments(true);
-        m_frame->Destroy();
-        Settle();
-        delete m_manager;
-        SetDocServices(m_previous);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-
-    CDrawView* ActiveView() const { return dynamic_cast<CDrawView*>(m_manager->GetCurrentView()); }
-
-    // A menu command as the menu bar sends it: to the frame, which routes it to the active view.
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        Settle();
-    }
-
-    // Mouse input on the drawing's window, in its client pixels.
-    void Mouse(wxEventType type, int x, int y, bool leftDown) {
-        wxMouseEvent event(type);
-        event.SetPosition(wxPoint(x, y));
-        event.m_leftDown = leftDown;
-        event.SetEventObject(m_window);
-        m_window->ProcessWindowEvent(event);
-    }
-    void Drag(int x0, int y0, int x1, int y1) {
-        Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
-        constexpr int kSteps = 4;
-        for (int i = 1; i <= kSteps; ++i)
-            Mouse(wxEVT_MOTION, x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, true);
-        Mouse(wxEVT_LEFT_UP, x1, y1, false);
-        Settle();
-    }
-
-    CCanvas* Layer() const { return dynamic_cast<CDrawDoc*>(ActiveView()->GetDocument())->GetCurrentLayer(); }
     // The world bounds of the layer's only figure.
     RectF Figure() const {
         CCanvas* layer = Layer();
@@ -115,13 +61,6 @@ protected:
         Settle();
         return Capture(m_window);
     }
-
-    std::filesystem::path m_dir;
-    std::unique_ptr<CAppDocServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
-    wxWindow* m_window = nullptr;
 };
 
 void ExpectSameRect(const RectF& a, const RectF& b) {

@@ -117,6 +117,58 @@ TEST(DrawTubal, RecordAndRadiusProperty) {
     EXPECT_EQ(dynamic_cast<CDrawTubal&>(*back).m_rails.left.size(), t->m_rails.left.size());
 }
 
+// The two ends are closed by straight lines only while the outline flag is set, and a stored and
+// reloaded tube draws its ends as the tube did before.
+TEST(DrawTubal, EndsFollowTheOutlineFlagThroughARecord) {
+    CCanvas layer;
+    for (int outline : {0, 1}) {
+        SCOPED_TRACE(outline);
+        auto t = Chain<CDrawTubal>(layer, {{10, 20}, {110, 20}});
+        Paint(*t, kRed, kBlue, 3);
+        t->m_bOutline = outline;
+        std::unique_ptr<CDrawObj> back = ObjectKindFactory::Create(17, &layer);
+        CArchive in(Stored(*t));
+        back->Serialize(in);
+        back->RecalcPath();
+        for (CDrawObj* tube : {static_cast<CDrawObj*>(t.get()), back.get()}) {
+            Picture pic(130, 40);
+            pic.Paint([&](Gdiplus::Graphics* g) { tube->Draw(g); });
+            // Just before the body's start and just after its end, on the centre line.
+            EXPECT_EQ(Near(pic.At(9, 20), kBlue), outline == 1);
+            EXPECT_EQ(Near(pic.At(110, 20), kBlue), outline == 1);
+            EXPECT_TRUE(Near(pic.At(60, 14), kBlue));  // the left rail either way
+        }
+    }
+}
+
+// Node editing marks: every vertex of the curve and of the parallel lines a light-yellow square, of
+// the tube a green square; the box handles elsewhere as usual.
+TEST(BandShapes, NodeHandleColours) {
+    CCanvas layer;
+    auto curve = Chain<CDrawCurve>(layer, {{20, 20}, {60, 50}, {100, 20}});
+    auto lines = Chain<CDrawDPloy>(layer, {{20, 20}, {60, 50}, {100, 20}});
+    auto tube = Chain<CDrawTubal>(layer, {{20, 20}, {60, 50}, {100, 20}});
+    struct Case {
+        CDrawObj* figure;
+        int mode;
+        Gdiplus::ARGB second;  // the colour at the second vertex (60, 50)
+    };
+    const Case cases[] = {
+        {curve.get(), 2, 0xFFFFFF80}, {lines.get(), 2, 0xFFFFFF80}, {tube.get(), 2, 0xFF00FF00},
+        {tube.get(), 3, 0xFF00FF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.figure->GetRuntimeClass() << " mode " << c.mode);
+        Picture pic(130, 80);
+        pic.PaintDC([&](CDC* dc) { c.figure->DrawTracker(dc, c.mode); });
+        EXPECT_EQ(pic.At(60, 50), c.second);
+        EXPECT_EQ(pic.At(20, 20), c.second);
+        // Squares, not circles: the corner of the mark is filled.
+        const int s = int(c.figure->m_fHandleSize) - 1;
+        EXPECT_EQ(pic.At(60 + s, 50 + s), c.second);
+    }
+}
+
 // --- parallel lines ----------------------------------------------------------------------------------------
 
 TEST(DrawDPloy, MitreExamples) {

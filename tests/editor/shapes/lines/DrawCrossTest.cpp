@@ -127,6 +127,22 @@ TEST(DrawCross, RecordRadiiAndHandles) {
     ExpectNear(c->GetHandle(4, 2), PointF(50, 30), 0.01f);
 }
 
+TEST(DrawCross, NodeHandlesAreGreenSquares) {
+    CCanvas layer;
+    auto c = Cross(layer, {50, 0}, {50, 100});
+    const int s = int(c->m_fHandleSize) - 1;
+    for (int mode : {2, 3}) {
+        SCOPED_TRACE(mode);
+        Picture pic(110, 110);
+        pic.PaintDC([&](CDC* dc) { c->DrawTracker(dc, mode); });
+        for (int n = 1; n <= c->GetHandleCount(mode); ++n) {
+            const PointF h = c->GetHandle(n, mode);
+            EXPECT_EQ(pic.At(int(h.X), int(h.Y)), 0xFF00FF00u) << n;
+            EXPECT_EQ(pic.At(int(h.X) + s, int(h.Y) + s), 0xFF00FF00u) << n;
+        }
+    }
+}
+
 TEST(DrawCross, DegenerateLinesStayFinite) {
     CCanvas layer;
     const std::pair<PointF, PointF> lines[] = {

@@ -1,0 +1,165 @@
+#pragma once
+// Shared by the tests that drive the running editor: the real main frame with the document manager
+// and template, a data folder of its own, commands sent as the menu sends them and mouse input as wx
+// mouse events on the active drawing's window; and a driver for modal dialogs with a watchdog, so
+// that a dialog left open ends the test instead of hanging it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+#include <wx/dialog.h>
+#include <wx/docview.h>
+#include <wx/timer.h>
+
+#include "GuiCapture.h"
+#include "editor/model/Canvas.h"
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/shell/AppDocServices.h"
+#include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/MainFrame.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+
+namespace {
+
+class EditorGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Each test starts from the first-start layout, not one an earlier test's frame saved.
+        CDrawXmlSetting::UserRoot().Clear();
+        std::string pattern = "/tmp/korvo-editor-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
+        m_services = std::make_unique<CAppDocServices>();
+        m_previous = SetDocServices(m_services.get());
+        m_manager = new wxDocManager;
+        m_frame = new CMainFrame(m_manager);
+        new CDrawDocTemplate(m_manager, m_frame);
+        m_frame->SetSize(0, 0, 1200, 900);  // no window manager under Xvfb: no maximising
+        m_frame->Show();
+        Settle();
+    }
+    void TearDown() override {
+        // A modified drawing would ask whether to save it (a modal message box): changes are dropped.
+        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
+        m_manager->CloseDocuments(true);
+        m_frame->Destroy();
+        Settle();
+        delete m_manager;
+        SetDocServices(m_previous);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    CDrawView* ActiveView() const { return dynamic_cast<CDrawView*>(m_manager->GetCurrentView()); }
+    // A new drawing, active, with its window taking the mouse input.
+    CDrawView* NewDrawing() {
+        if (!m_manager->CreateDocument(wxString(), wxDOC_NEW)) return nullptr;
+        Settle();
+        CDrawView* view = ActiveView();
+        m_window = view ? view->GetWindow() : nullptr;
+        return m_window ? view : nullptr;
+    }
+
+    // A menu command as the menu bar sends it: to the frame, which routes it to the active view.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        Settle();
+    }
+
+    // Mouse input on the drawing's window, in its client pixels.
+    void Mouse(wxEventType type, int x, int y, bool leftDown) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.m_leftDown = leftDown;
+        event.SetEventObject(m_window);
+        m_window->ProcessWindowEvent(event);
+    }
+    void Drag(int x0, int y0, int x1, int y1) {
+        Mouse(wxEVT_LEFT_DOWN, x0, y0, true);
+        constexpr int kSteps = 4;
+        for (int i = 1; i <= kSteps; ++i)
+            Mouse(wxEVT_MOTION, x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, true);
+        Mouse(wxEVT_LEFT_UP, x1, y1, false);
+        Settle();
+    }
+    void Click(int x, int y) {
+        Mouse(wxEVT_MOTION, x, y, false);
+        Mouse(wxEVT_LEFT_DOWN, x, y, true);
+        Mouse(wxEVT_LEFT_UP, x, y, false);
+        Settle();
+    }
+    void Key(int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(m_window);
+        m_window->ProcessWindowEvent(event);
+        Settle();
+    }
+
+    CCanvas* Layer() const { return dynamic_cast<CDrawDoc*>(ActiveView()->GetDocument())->GetCurrentLayer(); }
+    // Client point of a document point in the active view.
+    wxPoint ToClient(const Gdiplus::PointF& p) const {
+        CRect rc(int(p.X), int(p.Y), int(p.X), int(p.Y));
+        ActiveView()->DocToClient(rc);
+        return wxPoint(rc.left, rc.top);
+    }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<CAppDocServices> m_services;
+    IDocServices* m_previous = nullptr;
+    wxDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    wxWindow* m_window = nullptr;
+};
+
+// Waits (on a timer, inside whatever modal loop runs) for a modal dialog of type T and hands it to
+// 'drive', which should end it. A watchdog cancels every modal dialog still open after about 30
+// seconds, so a test whose dialog does not close fails instead of hanging.
+template <class T> class ModalDriver : public wxEvtHandler {
+public:
+    explicit ModalDriver(std::function<void(T&)> drive) : m_drive(std::move(drive)), m_timer(this) {
+        Bind(wxEVT_TIMER, &ModalDriver::OnTick, this);
+        m_timer.Start(kTickMs);
+    }
+    ~ModalDriver() override { m_timer.Stop(); }
+    bool Driven() const { return m_bDriven; }
+    bool TimedOut() const { return m_bTimedOut; }
+
+private:
+    static constexpr int kTickMs = 20;
+    static constexpr int kWatchdogTicks = 1500;
+
+    void OnTick(wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<T*>(w);
+            if (!m_bDriven && dialog && dialog->IsModal()) {
+                m_bDriven = true;
+                m_drive(*dialog);
+                return;
+            }
+        }
+        if (++m_nTicks < kWatchdogTicks) return;
+        m_bTimedOut = true;
+        m_timer.Stop();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(w); dialog && dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+    }
+
+    std::function<void(T&)> m_drive;
+    wxTimer m_timer;
+    bool m_bDriven = false;
+    bool m_bTimedOut = false;
+    int m_nTicks = 0;
+};
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Editing in the running editor: a Bezier path drawn and its nodes and controls dragged with the
+// Bezier tool, a node command of its popup, the space bar stepping back while a point-list figure is
+// drawn, and an attribute sheet opened from the menu, confirmed and undone.
+#include <wx/textctrl.h>
+
+#include "../EditorGui.h"
+#include "attributes/dialogs/AttrMessages.h"
+#include "attributes/dialogs/AttrSheets.h"
+#include "editor/shapes/DrawShape.h"
+#include "editor/shapes/lines/DrawBezier.h"
+#include "editor/view/BezierTool.h"
+#include "editor/view/DrawTool.h"
+#include "editor/view/PolyTool.h"
+#include "editor/view/ViewCommands.h"
+
+using Gdiplus::PointF;
+using Node = CDrawBezier::BezierNode;
+
+namespace {
+
+class EditingGui : public EditorGui {
+protected:
+    CDrawBezier* Path() const {
+        CCanvas* layer = Layer();
+        return layer->GetMemberCount() == 1 ? dynamic_cast<CDrawBezier*>(layer->GetMemberAt(0)) : nullptr;
+    }
+    std::string LastUndo() const {
+        const auto& titles = Layer()->m_lstUndoTitles;
+        return titles.empty() ? "" : titles.front();
+    }
+    // The client point of a node's anchor or control (contour coordinates are the document's while the
+    // path is unscaled).
+    wxPoint Anchor(const Node& n) const { return ToClient(PointF(float(n.ax), float(n.ay))); }
+    wxPoint Out(const Node& n) const { return ToClient(PointF(float(n.ox), float(n.oy))); }
+};
+
+TEST_F(EditingGui, BezierNodesAndControlsAreDraggedAndANodeCommandRunsFromThePopup) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    const float zoom = view->GetZoomFactor();
+    Command(ViewCmd::kToolBezier);
+    ASSERT_NE(dynamic_cast<CBezierTool*>(view->GetTool()), nullptr);
+
+    // A corner, a smooth node pulled out by a drag, a corner, and a click on the first anchor.
+    Click(200, 200);
+    Mouse(wxEVT_MOTION, 400, 200, false);
+    Drag(400, 200, 440, 240);
+    Mouse(wxEVT_MOTION, 300, 400, false);
+    Click(300, 400);
+    Mouse(wxEVT_MOTION, 240, 300, false);
+    Click(200, 200);
+    CDrawBezier* path = Path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->m_bClosed, 1);
+    ASSERT_EQ(path->GetNodeCount(), 3);
+    EXPECT_EQ(path->GetNode(1).type, CDrawBezier::kSmooth);
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    const Node drawn[3] = {path->GetNode(0), path->GetNode(1), path->GetNode(2)};
+
+    // The path is selected and shows the Bezier popup.
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    EXPECT_EQ(Layer()->m_lstSelection.front(), path);
+    EXPECT_EQ(view->ChooseContextPopup(), 2);
+
+    // The third anchor dragged 40 pixels down: only that node moves, as one step.
+    const wxPoint a2 = Anchor(drawn[2]);
+    Mouse(wxEVT_MOTION, a2.x, a2.y, false);
+    Drag(a2.x, a2.y, a2.x, a2.y + 40);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(LastUndo(), "调整锚点");
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
+    EXPECT_NEAR(path->GetNode(2).ay - drawn[2].ay, 40 / zoom, 1.0);
+    EXPECT_EQ(path->GetNode(2).ax, drawn[2].ax);
+    EXPECT_EQ(path->GetNode(0), drawn[0]);
+    EXPECT_EQ(path->GetNode(1), drawn[1]);
+
+    // A click on the smooth node's anchor makes it the current node; its outgoing control dragged
+    // 40 pixels right turns the incoming one the opposite way (smooth: equal arms on one line).
+    const wxPoint a1 = Anchor(drawn[1]);
+    Mouse(wxEVT_MOTION, a1.x, a1.y, false);
+    Click(a1.x, a1.y);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->m_nCurrentNode, 1);
+    const wxPoint o1 = Out(path->GetNode(1));
+    Mouse(wxEVT_MOTION, o1.x, o1.y, false);
+    Drag(o1.x, o1.y, o1.x + 40, o1.y);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    const Node& n1 = path->GetNode(1);
+    EXPECT_EQ(LastUndo(), "调整锚点");
+    EXPECT_NEAR(n1.ox - drawn[1].ox, 40 / zoom, 1.0);
+    EXPECT_EQ(n1.ax, drawn[1].ax);
+    EXPECT_EQ(n1.ax - n1.ix, n1.ox - n1.ax);
+    EXPECT_EQ(n1.ay - n1.iy, n1.oy - n1.ay);
+
+    // "角类型" from the popup's commands: the current node becomes a corner, one more step.
+    const size_t before = Layer()->m_lstUndoTitles.size();
+    Command(ViewCmd::kNodeCorner);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetNode(1).type, CDrawBezier::kCorner);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), before + 1);
+
+    // Undo, step by step, back to the path as drawn.
+    while (Layer()->m_lstUndoTitles.size() > steps) Command(ViewCmd::kEditUndo);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(path->GetNode(i), drawn[i]) << i;
+}
+
+// While a polygon or a tube is drawn the space bar takes the last fixed point away ("取消"); other
+// keys do nothing then.
+TEST_F(EditingGui, TheSpaceBarStepsBackWhileAPointListFigureIsDrawn) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    for (int command : {ViewCmd::kToolPolygon, ViewCmd::kToolTubal, ViewCmd::kToolCurve, ViewCmd::kToolDPloy}) {
+        SCOPED_TRACE(command);
+        Command(command);
+        auto* tool = dynamic_cast<CPolyTool*>(view->GetTool());
+        ASSERT_NE(tool, nullptr);
+        Click(200, 200);
+        Click(300, 200);
+        Click(300, 300);
+        ASSERT_EQ(tool->m_pWorking->GetMemberCount(), 1);
+        auto* shape = dynamic_cast<CDrawShape*>(tool->m_pWorking->GetMemberAt(0));
+        ASSERT_NE(shape, nullptr);
+        const int points = shape->GetPointCount();
+        Key('A');
+        EXPECT_EQ(shape->GetPointCount(), points);
+        Key(WXK_SPACE);
+        EXPECT_EQ(shape->GetPointCount(), points - 1);
+        EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
+        Key(WXK_ESCAPE);
+        Command(ViewCmd::kEditClear);  // drops the unfinished figure
+        EXPECT_EQ(tool->m_pWorking->GetMemberCount(), 0);
+    }
+}
+
+// "设置线条" from the menu opens the sheet on the selected figure; a width chosen and OK pressed
+// change the figure as one step, and undo gives the old width back.
+TEST_F(EditingGui, LineSheetFromTheMenuChangesTheFigureAsOneStepThatUndoes) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kToolRect);
+    Drag(200, 160, 400, 300);
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    const float width = Layer()->GetMemberAt(0)->m_line.GetLineWidth();
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+
+    ModalDriver<CObjectPropertySheet> driver([](CObjectPropertySheet& sheet) {
+        EXPECT_EQ(sheet.GetActivePage(), kLinePage);
+        SendAttrMessage(sheet.m_LinePage, WM_ATTR_WIDTHCHOSEN, 3, 0);
+        sheet.PressButton(wxID_OK);
+    });
+    Command(ViewCmd::kLineSettings);
+    EXPECT_TRUE(driver.Driven());
+    EXPECT_FALSE(driver.TimedOut());
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    const float changed = Layer()->GetMemberAt(0)->m_line.GetLineWidth();
+    EXPECT_NE(changed, width);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
+    Command(ViewCmd::kEditUndo);
+    EXPECT_EQ(Layer()->GetMemberAt(0)->m_line.GetLineWidth(), width);
+}
+
+}  // namespace
