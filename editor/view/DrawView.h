@@ -133,6 +133,8 @@ public:
     void SetModified() override;
     void UpdatePropertyBar() override;
     bool CloseInPlaceItem() override { return false; }
+    void SetCaretTimer(bool run) override;
+    bool HasWindow() const override { return m_pWindow != nullptr && !m_bClosing; }
 
     // A client point in floats, truncated, to document units and back to floats.
     void ClientToDocF(float& x, float& y) const;
@@ -160,6 +162,15 @@ public:
     void OnMouseLeave();
     // A key by its wx key code; true when the view used it.
     bool OnKeyDown(int keyCode);
+    // The same with the modifier keys of the key event (kKeyShift, kKeyControl). While the text tool
+    // is current every key goes to it; true for the keys of its key table.
+    bool OnKeyDown(int keyCode, unsigned modifiers);
+    // A committed character (Unicode): the text tool's input; true when the text tool took it.
+    bool OnChar(int unicode);
+    // The text tool when it is the current tool, else null.
+    class CDrawTextTool* GetTextTool() const;
+    // Ends an open text edit (committing it) before a command changes the layer or the view goes.
+    void FinishTextEdit();
     void OnMouseWheel(int rotation, int delta, int linesPerAction);
     // The context menu at a client point: the popup that fits the gesture or the selection.
     void OnContextMenu(CPoint point);
@@ -262,6 +273,7 @@ private:
     void OnPaperColor(wxCommandEvent& event);
     void BindSheetMessages();
     void OnTimer(wxTimerEvent& event);
+    void OnCaretTimer(wxTimerEvent& event);
 
     // After a zoom: marker size, handle sizes, rulers and a repaint.
     void AfterZoom(float zoom);
@@ -288,6 +300,8 @@ private:
     unsigned m_nContextMenuFlags = 0;
     float m_fNudgeStep = 1.0f;
     wxTimer m_timerAutosave;
+    wxTimer m_timerCaret;   // the text tool's caret blink, running while a text edit is open
+    bool m_bClosing = false;
     CAutosave m_autosave;
 
     wxDECLARE_EVENT_TABLE();

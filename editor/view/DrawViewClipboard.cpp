@@ -7,6 +7,8 @@
 #include "editor/model/DrawObj.h"
 #include "editor/view/ClipboardObjects.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/TextTool.h"
+#include "platform/TextCodec.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -57,6 +59,18 @@ void CDrawView::OnEditCut() {
 }
 
 void CDrawView::OnEditPaste() {
+    // Text goes into an open text edit.
+    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) {
+        std::u16string pasted;
+        if (wxTheClipboard->Open()) {
+            if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+                wxTextDataObject data;
+                if (wxTheClipboard->GetData(data)) pasted = TextCodec::Utf8ToUtf16(data.GetText().utf8_string());
+            }
+            wxTheClipboard->Close();
+        }
+        if (!pasted.empty() && text->PasteText(pasted)) return;
+    }
     std::vector<uint8_t> bytes;
     if (const OwnedClipboardData* own = OwnedClipboardData::Current()) {
         PasteObjects(own->Bytes());

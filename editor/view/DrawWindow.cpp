@@ -24,6 +24,7 @@ CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
                       wxEVT_MOUSEWHEEL})
         Bind(type, &CDrawWindow::OnMouse, this);
     Bind(wxEVT_KEY_DOWN, &CDrawWindow::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CDrawWindow::OnChar, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDrawWindow::OnCaptureLost, this);
     Bind(wxEVT_SET_FOCUS, &CDrawWindow::OnSetFocus, this);
     Bind(wxEVT_CONTEXT_MENU, &CDrawWindow::OnContextMenu, this);
@@ -112,7 +113,15 @@ void CDrawWindow::OnMouse(wxMouseEvent& event) {
 }
 
 void CDrawWindow::OnKeyDown(wxKeyEvent& event) {
-    if (!m_pView || !m_pView->OnKeyDown(event.GetKeyCode())) event.Skip();
+    unsigned modifiers = 0;
+    if (event.ShiftDown()) modifiers |= kKeyShift;
+    if (event.ControlDown()) modifiers |= kKeyControl;
+    if (!m_pView || !m_pView->OnKeyDown(event.GetKeyCode(), modifiers)) event.Skip();
+}
+
+// Characters, also those an input method commits.
+void CDrawWindow::OnChar(wxKeyEvent& event) {
+    if (!m_pView || !m_pView->OnChar(static_cast<int>(event.GetUnicodeKey()))) event.Skip();
 }
 
 void CDrawWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {}

@@ -12,6 +12,7 @@
 #include "editor/view/PolyTool.h"
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
+#include "editor/view/TextTool.h"
 
 bool IsToolCommandOffered(const ToolCommandEntry& entry) {
     switch (entry.kind) {
@@ -25,6 +26,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
             return ObjectKindFactory::IsRegistered(CPolyTool::KindOfCode(entry.shapeCode));
         case ToolKind::Arc:
         case ToolKind::Cross:
+        case ToolKind::Text:
             return true;
         default:
             return false;
@@ -49,6 +51,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CCrossTool>(entry.shapeCode, layer);
         case ToolKind::Bezier:
             return std::make_unique<CBezierTool>(entry.shapeCode, layer);
+        case ToolKind::Text:
+            return std::make_unique<CDrawTextTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }
