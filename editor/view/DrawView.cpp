@@ -946,9 +946,7 @@ void CDrawView::FinishTextEdit() {
 
 bool CDrawView::OnChar(int unicode) {
     CDrawTextTool* text = GetTextTool();
-    if (!text || unicode <= 0) return false;
-    text->OnChar(static_cast<char32_t>(unicode));
-    return true;
+    return text && unicode > 0 && text->OnChar(static_cast<char32_t>(unicode));
 }
 
 // --- command routing ------------------------------------------------------------------------------------------------

@@ -134,7 +134,7 @@ public:
     void UpdatePropertyBar() override;
     bool CloseInPlaceItem() override { return false; }
     void SetCaretTimer(bool run) override;
-    bool HasWindow() const override { return m_pWindow != nullptr && !m_bClosing; }
+    bool HasWindow() const override { return !m_bClosing; }
 
     // A client point in floats, truncated, to document units and back to floats.
     void ClientToDocF(float& x, float& y) const;
@@ -165,7 +165,7 @@ public:
     // The same with the modifier keys of the key event (kKeyShift, kKeyControl). While the text tool
     // is current every key goes to it; true for the keys of its key table.
     bool OnKeyDown(int keyCode, unsigned modifiers);
-    // A committed character (Unicode): the text tool's input; true when the text tool took it.
+    // A committed character (Unicode): the text tool's input; true when the text tool inserted it.
     bool OnChar(int unicode);
     // The text tool when it is the current tool, else null.
     class CDrawTextTool* GetTextTool() const;

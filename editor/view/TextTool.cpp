@@ -351,9 +351,10 @@ bool CDrawTextTool::OnKeyDown(unsigned key, bool control) {
     return known;
 }
 
-void CDrawTextTool::OnChar(char32_t code) {
-    if (m_nEditState == kIdleEdit) return;
-    if (!IsControl(code)) {
+bool CDrawTextTool::OnChar(char32_t code) {
+    if (m_nEditState == kIdleEdit) return false;
+    const bool insert = !IsControl(code);
+    if (insert) {
         if (code > 0xFFFF) {
             const char32_t v = code - 0x10000;
             InsertString(std::u16string{char16_t(0xD800 + (v >> 10)), char16_t(0xDC00 + (v & 0x3FF))});
@@ -363,6 +364,7 @@ void CDrawTextTool::OnChar(char32_t code) {
         RecalcLayout();
     }
     if (m_pView) m_pView->InvalidateAll(true);
+    return insert;
 }
 
 size_t CDrawTextTool::InsertText(const std::u16string& text) {

@@ -76,8 +76,9 @@ public:
     // the table's (the view then takes no other action on it). Lays out and repaints.
     bool OnKeyDown(unsigned key, bool control);
     // A committed character (a Unicode code point): inserted at the caret unless it is a control
-    // character. Nothing while no edit is open.
-    void OnChar(char32_t code);
+    // character. Nothing while no edit is open. Answers whether it was inserted (control characters,
+    // such as those of Ctrl shortcuts, are left to the window's other handling).
+    bool OnChar(char32_t code);
     // A string committed by the input method, inserted at the caret; answers the characters inserted.
     size_t InsertText(const std::u16string& text);
     // Clipboard text at the caret: a line feed, a carriage return or the pair CR LF breaks the line.

@@ -91,6 +91,7 @@ public:
     // Runs or stops the text tool's caret timer on the view's window (a tick every 500 ms calls the
     // tool's ToggleCaret while the text tool is current).
     virtual void SetCaretTimer(bool run) {}
-    // Whether the view still has its window (an edit open when it has none is dropped).
+    // Whether the view still stands: false while it is being destroyed (an edit still open then is
+    // dropped rather than committed).
     virtual bool HasWindow() const { return true; }
 };
