@@ -200,6 +200,14 @@ public:
     // (10, 10), as one step "添加拷贝", and then selected. False (nothing changes) when the bytes name
     // no object of this instance.
     bool PasteObjects(const std::vector<uint8_t>& bytes);
+    // Plain text as a new text box centred on a document point ("粘贴文本"): one line per line feed
+    // (a carriage return before it dropped), no trailing empty line. False for an empty text.
+    bool PasteTextObject(const std::u16string& text, Gdiplus::PointF docPoint);
+    // The box that lines take centred on a point: line i of size w x h at (trunc(x - w / 2),
+    // trunc(y - h / 2 + i h)); an empty line has the size of "Q".
+    Gdiplus::RectF GetTextLinesRect(const std::vector<std::u16string>& lines, Gdiplus::PointF docPoint) const;
+    // Text dropped on the window at a client point: into an open text edit, else as a text box.
+    bool DropText(const std::u16string& text, CPoint client);
 
     // --- arrange commands (DrawViewArrange.cpp) ------------------------------------------------------
     // Whether an arrange command (stacking order, group, ungroup, the selection-wide tool operations)

@@ -3,10 +3,29 @@
 #include <memory>
 
 #include <wx/dcclient.h>
+#include <wx/dnd.h>
 #include <wx/graphics.h>
 
 #include "editor/view/DrawView.h"
 #include "platform/GdiplusGraphics.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+// Text dropped on the drawing: into the text being edited, or as a new text box where it fell.
+class CTextDrop : public wxTextDropTarget {
+public:
+    explicit CTextDrop(CDrawWindow* window) : m_window(window) {}
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override {
+        CDrawView* view = m_window->GetView();
+        return view && view->DropText(TextCodec::Utf8ToUtf16(text.utf8_string()), CPoint(x, y));
+    }
+
+private:
+    CDrawWindow* m_window;
+};
+
+}  // namespace
 
 CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -31,6 +50,7 @@ CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
     // The context menu's commands and their update events go to the view.
     Bind(wxEVT_MENU, &CDrawWindow::ForwardToView, this);
     Bind(wxEVT_UPDATE_UI, &CDrawWindow::ForwardToView, this);
+    SetDropTarget(new CTextDrop(this));
 }
 
 void CDrawWindow::ForwardToView(wxEvent& event) {

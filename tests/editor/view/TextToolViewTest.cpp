@@ -78,3 +78,26 @@ TEST_F(TextToolViewTest, AnotherToolOrTheViewsEndCommitsTheEdit) {
     EXPECT_EQ(Layer()->m_lstMembers.size(), 2u);
     EXPECT_FALSE(m_view->GetTextTool()->IsEditing());
 }
+
+TEST_F(TextToolViewTest, PlainTextIsPastedAsATextBoxCentredOnThePoint) {
+    ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolSelect));
+    EXPECT_FALSE(m_view->PasteTextObject(u"", Gdiplus::PointF(0, 0)));
+    ASSERT_TRUE(m_view->PasteTextObject(u"first line\r\nsecond\n", Gdiplus::PointF(100, 50)));
+    ASSERT_EQ(Layer()->m_lstMembers.size(), 1u);
+    const auto* box = dynamic_cast<const CDrawText*>(Layer()->m_lstMembers.front());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_arrLines, (std::vector<std::u16string>{u"first line", u"second"}));
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");  // the layer's title of every addition
+    const Gdiplus::RectF r = box->GetPosition();
+    EXPECT_NEAR(r.X + r.Width / 2, 100, 1.0f);
+    EXPECT_NEAR(r.Y, 50 - box->m_pLineSizes[0].Height / 2, 1.0f);
+}
+
+TEST_F(TextToolViewTest, DroppedTextGoesIntoTheOpenEditOrBecomesABox) {
+    EXPECT_TRUE(m_view->DropText(u"dropped", CPoint(200, 200)));
+    EXPECT_EQ(FirstLine(), u"dropped");
+    Click(300, 300);
+    EXPECT_TRUE(m_view->DropText(u"a\nb", CPoint(0, 0)));
+    EXPECT_EQ(m_view->GetTextTool()->m_arrLines, (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_EQ(Layer()->m_lstMembers.size(), 1u);
+}
