@@ -287,28 +287,28 @@ void CDrawText::DrawShadowLines(Gdiplus::Graphics* g, const Matrix& matrix) {
 
 // Each shadow fill reshapes the box path as the figures' shadow does; the lines follow the box under
 // the same transform, which is read back from the reshaped rectangle.
-void CDrawText::DrawShadowBrush(Gdiplus::Graphics* g, GraphicsPath* path, const ShadowStruct& shadow) {
+void CDrawText::ShadowWithLines(Gdiplus::Graphics* g, GraphicsPath* path, const ShadowStruct& shadow, int source) {
     if (!g || !path || shadow.GetShadowStyle() <= 0) return;
     RectF before;
     path->GetBounds(&before);
-    CDrawObj::DrawShadowBrush(g, path, shadow);
+    switch (source) {
+    case 0: CDrawObj::DrawShadowBrush(g, path, shadow); break;
+    case 1: CDrawObj::DrawShadowTexture(g, path, shadow); break;
+    default: CDrawObj::DrawShadowCustom(g, path, shadow); break;
+    }
     DrawShadowLines(g, MatrixOfReshape(before, *path));
+}
+
+void CDrawText::DrawShadowBrush(Gdiplus::Graphics* g, GraphicsPath* path, const ShadowStruct& shadow) {
+    ShadowWithLines(g, path, shadow, 0);
 }
 
 void CDrawText::DrawShadowTexture(Gdiplus::Graphics* g, GraphicsPath* path, const ShadowStruct& shadow) {
-    if (!g || !path || shadow.GetShadowStyle() <= 0) return;
-    RectF before;
-    path->GetBounds(&before);
-    CDrawObj::DrawShadowTexture(g, path, shadow);
-    DrawShadowLines(g, MatrixOfReshape(before, *path));
+    ShadowWithLines(g, path, shadow, 1);
 }
 
 void CDrawText::DrawShadowCustom(Gdiplus::Graphics* g, GraphicsPath* path, const ShadowStruct& shadow) {
-    if (!g || !path || shadow.GetShadowStyle() <= 0) return;
-    RectF before;
-    path->GetBounds(&before);
-    CDrawObj::DrawShadowCustom(g, path, shadow);
-    DrawShadowLines(g, MatrixOfReshape(before, *path));
+    ShadowWithLines(g, path, shadow, 2);
 }
 
 void CDrawText::DrawBoundFrame(CDC* dc) {

@@ -99,6 +99,9 @@ public:
     std::vector<Gdiplus::SizeF> m_pLineSizes;     // measured size of each line
 
 private:
-    // The box path (the normalised bounds) and the lines, under the transform already on 'g'.
+    // The lines, under the transform already on 'g'.
     void DrawLinesAll(Gdiplus::Graphics* g);
+    // CDrawObj's shadow fill of the box path for a fill source (0 brush, 1 picture, 2 custom), then
+    // the lines under the same reshaping.
+    void ShadowWithLines(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path, const ShadowStruct& shadow, int source);
 };
