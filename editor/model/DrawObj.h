@@ -310,6 +310,12 @@ public:
     std::string GetName() const { return m_strTypeName; }
     std::string GetText() const;
     std::string GetFontName() const;
+    // The SetPropertyValue of figures without named properties of their own: CDrawObj's, with a copy
+    // of the value, answering what it answers.
+    int ForwardSetPropertyValue(const std::string& name, const PropertyValue& value) {
+        const PropertyValue copy = value;
+        return CDrawObj::SetPropertyValue(name, copy);
+    }
 
 protected:
     // The base part of every class's Clone: copies what the cloning contract names from this object
@@ -390,6 +396,10 @@ Gdiplus::RectF RoundRectOutward(const Gdiplus::RectF& rc);
 double CalcTurnAngle(Gdiplus::PointF centre, Gdiplus::PointF a, Gdiplus::PointF b);
 // The bounding rectangle of the four corners of 'rc' under 'first' (may be null) and then 'm'.
 Gdiplus::RectF TransformRectBounds(const Gdiplus::RectF& rc, const Gdiplus::Matrix* first, const Gdiplus::Matrix& m);
+
+// The paint of the letters of a text record over the layout rectangle 'r', by its fill source (brush,
+// picture, custom gradient); null when the source gives none.
+std::unique_ptr<Gdiplus::Brush> CreateLetterBrush(const TextStruct& text, const Gdiplus::RectF& r);
 
 // One cubic Bezier segment.
 struct BezierSeg {

@@ -155,6 +155,8 @@ std::unique_ptr<Gdiplus::Brush> LetterBrush(const TextStruct& text, const RectF&
 
 }  // namespace
 
+std::unique_ptr<Gdiplus::Brush> CreateLetterBrush(const TextStruct& text, const RectF& r) { return LetterBrush(text, r); }
+
 RectF CDrawObj::MeasureText(const std::string& text) {
     const std::vector<LineSize> lines = MeasureLines(text, GetFontName(), m_text.GetTextFontSize());
     const RectF block = BlockOf(lines);

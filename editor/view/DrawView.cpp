@@ -35,6 +35,7 @@
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/view/SheetCommands.h"
+#include "editor/view/TextTool.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
 #include "editor/view/ViewCommandTable.h"
@@ -172,10 +173,12 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_UPDATE_UI_RANGE(ViewCmd::kLineWidthFirst, ViewCmd::kLineStyleLast, CDrawView::OnUpdateLineGallery)
     EVT_UPDATE_UI_RANGE(ViewCmd::kNewObjectTool, ViewCmd::kOleInsertNew, CDrawView::OnUpdateOtherCommand)
     EVT_TIMER(CAutosave::kTimerId, CDrawView::OnTimer)
+    EVT_TIMER(CDrawTextTool::kCaretTimerId, CDrawView::OnCaretTimer)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-CDrawView::CDrawView() : m_timerAutosave(this, CAutosave::kTimerId) {}
+CDrawView::CDrawView()
+    : m_timerAutosave(this, CAutosave::kTimerId), m_timerCaret(this, CDrawTextTool::kCaretTimerId) {}
 
 namespace {
 
@@ -190,6 +193,9 @@ CDrawView::~CDrawView() {
     // The bar must not keep showing a figure of this drawing.
     if (CObjPropertyBar* bar = MainPropertyBar()) bar->SetObject(nullptr);
     m_timerAutosave.Stop();
+    m_timerCaret.Stop();
+    // An edit still open now is dropped by the tool: the drawing may be going too.
+    m_bClosing = true;
     m_pTool.reset();
     if (m_pWindow) m_pWindow->DetachView();
 }
@@ -206,6 +212,8 @@ bool CDrawView::OnCreate(wxDocument* doc, long flags) {
 }
 
 bool CDrawView::OnClose(bool deleteWindow) {
+    // An open text edit goes into the drawing before the drawing is asked whether to save.
+    FinishTextEdit();
     if (!wxView::OnClose(deleteWindow)) return false;
     m_timerAutosave.Stop();
     Activate(false);
@@ -914,6 +922,28 @@ void CDrawView::OnMouseLeave() {
 }
 
 bool CDrawView::OnKeyDown(int keyCode) {
+    // Only the text tool reads the modifiers of a key.
+    return OnKeyDown(keyCode, GetTextTool() ? GetModifierKeys() : 0);
+}
+
+bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
+    if (CDrawTextTool* text = GetTextTool()) {
+        unsigned key = 0;
+        switch (keyCode) {
+        case WXK_BACK: key = kVkBack; break;
+        case WXK_RETURN: case WXK_NUMPAD_ENTER: key = kVkReturn; break;
+        case WXK_END: case WXK_NUMPAD_END: key = kVkEnd; break;
+        case WXK_HOME: case WXK_NUMPAD_HOME: key = kVkHome; break;
+        case WXK_LEFT: case WXK_NUMPAD_LEFT: key = kVkLeft; break;
+        case WXK_UP: case WXK_NUMPAD_UP: key = kVkUp; break;
+        case WXK_RIGHT: case WXK_NUMPAD_RIGHT: key = kVkRight; break;
+        case WXK_DOWN: case WXK_NUMPAD_DOWN: key = kVkDown; break;
+        case WXK_DELETE: case WXK_NUMPAD_DELETE: key = kVkDelete; break;
+        default: break;
+        }
+        // Other keys still become characters (OnChar).
+        return text->OnKeyDown(key, (modifiers & kKeyControl) != 0);
+    }
     if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
         if (keyCode != WXK_SPACE) return false;
         wxCommandEvent cmd(wxEVT_MENU, ViewCmd::kCurveRemoveLastPoint);
@@ -1010,6 +1040,11 @@ bool CDrawView::OnScrollBy(int dx, int dy) {
 // --- edit commands -----------------------------------------------------------------------------------------
 
 void CDrawView::OnEditClear() {
+    // The Delete key of an open text edit deletes in the text.
+    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) {
+        text->OnKeyDown(kVkDelete, false);
+        return;
+    }
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     layer->DeleteSelection(1);
@@ -1033,6 +1068,7 @@ void CDrawView::OnEditSelectAll() {
 }
 
 void CDrawView::OnEditUndo() {
+    FinishTextEdit();
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     layer->Undo();
@@ -1042,6 +1078,7 @@ void CDrawView::OnEditUndo() {
 }
 
 void CDrawView::OnEditRedo() {
+    FinishTextEdit();
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     layer->Redo();
@@ -1064,6 +1101,32 @@ bool CDrawView::OnAutosaveTimer() {
 }
 
 void CDrawView::OnTimer(wxTimerEvent&) { OnAutosaveTimer(); }
+
+void CDrawView::OnCaretTimer(wxTimerEvent&) {
+    if (CDrawTextTool* text = GetTextTool()) text->ToggleCaret();
+}
+
+void CDrawView::SetCaretTimer(bool run) {
+    if (!run) m_timerCaret.Stop();
+    else if (m_pWindow && !m_timerCaret.IsRunning()) m_timerCaret.Start(CDrawTextTool::kCaretIntervalMs);
+}
+
+CDrawTextTool* CDrawView::GetTextTool() const {
+    return CDrawTool::c_drawShape == CDrawTextTool::kShapeCode ? dynamic_cast<CDrawTextTool*>(m_pTool.get()) : nullptr;
+}
+
+void CDrawView::FinishTextEdit() {
+    auto* text = dynamic_cast<CDrawTextTool*>(m_pTool.get());
+    if (text && text->IsEditing()) {
+        text->FinishEdit();
+        UpdatePropertyBar();
+    }
+}
+
+bool CDrawView::OnChar(int unicode) {
+    CDrawTextTool* text = GetTextTool();
+    return text && unicode > 0 && text->OnChar(static_cast<char32_t>(unicode));
+}
 
 // --- command routing ------------------------------------------------------------------------------------------------
 
@@ -1142,6 +1205,11 @@ void CDrawView::OnUpdateEditCommand(wxUpdateUIEvent& event) {
 
 void CDrawView::OnShadowMove(wxCommandEvent& event) {
     static constexpr unsigned kKeys[] = {kVkUp, kVkDown, kVkLeft, kVkRight};
+    // Ctrl with an arrow moves the caret of an open text edit by words.
+    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) {
+        text->OnKeyDown(kKeys[event.GetId() - ViewCmd::kShadowUp], true);
+        return;
+    }
     CCanvas* layer = GetCurrentLayer();
     if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
     m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);

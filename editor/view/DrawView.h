@@ -135,6 +135,8 @@ public:
     void SetModified() override;
     void UpdatePropertyBar() override;
     bool CloseInPlaceItem() override { return false; }
+    void SetCaretTimer(bool run) override;
+    bool HasWindow() const override { return !m_bClosing; }
 
     // A client point in floats, truncated, to document units and back to floats.
     void ClientToDocF(float& x, float& y) const;
@@ -176,6 +178,15 @@ public:
     void OnMouseLeave();
     // A key by its wx key code; true when the view used it.
     bool OnKeyDown(int keyCode);
+    // The same with the modifier keys of the key event (kKeyShift, kKeyControl). While the text tool
+    // is current every key goes to it; true for the keys of its key table.
+    bool OnKeyDown(int keyCode, unsigned modifiers);
+    // A committed character (Unicode): the text tool's input; true when the text tool inserted it.
+    bool OnChar(int unicode);
+    // The text tool when it is the current tool, else null.
+    class CDrawTextTool* GetTextTool() const;
+    // Ends an open text edit (committing it) before a command changes the layer or the view goes.
+    void FinishTextEdit();
     void OnMouseWheel(int rotation, int delta, int linesPerAction);
     // The context menu at a client point: the popup that fits the gesture or the selection.
     void OnContextMenu(CPoint point);
@@ -208,6 +219,14 @@ public:
     // (10, 10), as one step "添加拷贝", and then selected. False (nothing changes) when the bytes name
     // no object of this instance.
     bool PasteObjects(const std::vector<uint8_t>& bytes);
+    // Plain text as a new text box centred on a document point ("粘贴文本"): one line per line feed
+    // (a carriage return before it dropped), no trailing empty line. False for an empty text.
+    bool PasteTextObject(const std::u16string& text, Gdiplus::PointF docPoint);
+    // The box that lines take centred on a point: line i of size w x h at (trunc(x - w / 2),
+    // trunc(y - h / 2 + i h)); an empty line has the size of "Q".
+    Gdiplus::RectF GetTextLinesRect(const std::vector<std::u16string>& lines, Gdiplus::PointF docPoint) const;
+    // Text dropped on the window at a client point: into an open text edit, else as a text box.
+    bool DropText(const std::u16string& text, CPoint client);
 
     // --- arrange commands (DrawViewArrange.cpp) ------------------------------------------------------
     // Whether an arrange command (stacking order, group, ungroup, the selection-wide tool operations)
@@ -296,6 +315,7 @@ private:
     // the view repainted.
     void AfterFormatCommand(bool refreshBar);
     void OnTimer(wxTimerEvent& event);
+    void OnCaretTimer(wxTimerEvent& event);
 
     // After a zoom: marker size, handle sizes, rulers and a repaint.
     void AfterZoom(float zoom);
@@ -326,6 +346,8 @@ private:
     int m_nRulerUnit = 3;
     double m_dRulerUnitScale = 96.0;
     wxTimer m_timerAutosave;
+    wxTimer m_timerCaret;   // the text tool's caret blink, running while a text edit is open
+    bool m_bClosing = false;
     CAutosave m_autosave;
 
     wxDECLARE_EVENT_TABLE();

@@ -6,7 +6,16 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawObj.h"
 #include "editor/view/ClipboardObjects.h"
+#include <cmath>
+
+#include <wx/utils.h>
+
+#include "editor/shapes/text/DrawText.h"
+#include "editor/shapes/text/TextMeasure.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+#include "editor/view/TextTool.h"
+#include "platform/TextCodec.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -57,22 +66,99 @@ void CDrawView::OnEditCut() {
 }
 
 void CDrawView::OnEditPaste() {
+    // Text goes into an open text edit.
+    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) {
+        std::u16string pasted;
+        if (wxTheClipboard->Open()) {
+            if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+                wxTextDataObject data;
+                if (wxTheClipboard->GetData(data)) pasted = TextCodec::Utf8ToUtf16(data.GetText().utf8_string());
+            }
+            wxTheClipboard->Close();
+        }
+        if (!pasted.empty() && text->PasteText(pasted)) return;
+    }
     std::vector<uint8_t> bytes;
     if (const OwnedClipboardData* own = OwnedClipboardData::Current()) {
         PasteObjects(own->Bytes());
         return;
     }
+    bool objects = false;
+    std::u16string text;
     if (wxTheClipboard->Open()) {
         if (wxTheClipboard->IsSupported(PrivateFormat())) {
+            objects = true;
             wxCustomDataObject data(PrivateFormat());
             if (wxTheClipboard->GetData(data)) {
                 const auto* p = static_cast<const uint8_t*>(data.GetData());
                 bytes.assign(p, p + data.GetSize());
             }
+        } else if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) text = TextCodec::Utf8ToUtf16(data.GetText().utf8_string());
         }
         wxTheClipboard->Close();
     }
-    PasteObjects(bytes);
+    if (objects || text.empty()) {
+        PasteObjects(bytes);
+        return;
+    }
+    // Plain text becomes a text box at the mouse pointer.
+    CPoint client(0, 0);
+    if (m_pWindow) {
+        const wxPoint p = m_pWindow->ScreenToClient(wxGetMousePosition());
+        client = CPoint(p.x, p.y);
+    }
+    ClientToDoc(client);
+    PasteTextObject(text, Gdiplus::PointF(float(client.x), float(client.y)));
+}
+
+Gdiplus::RectF CDrawView::GetTextLinesRect(const std::vector<std::u16string>& lines, Gdiplus::PointF at) const {
+    const CCanvas* layer = GetCurrentLayer();
+    TextMeasure::Font font;
+    if (layer) {
+        font.face = layer->m_text.GetFontName();
+        font.points = layer->m_text.GetTextFontSize();
+    }
+    Gdiplus::RectF box(0, 0, 0, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Gdiplus::SizeF s = TextMeasure::Measure(lines[i].empty() ? u"Q" : lines[i], font);
+        const Gdiplus::RectF r(std::trunc(at.X - 0.5f * s.Width), std::trunc(at.Y - 0.5f * s.Height + s.Height * float(i)),
+                               s.Width, s.Height);
+        if (i == 0) box = r;
+        else Gdiplus::RectF::Union(box, box, r);
+    }
+    return box;
+}
+
+bool CDrawView::PasteTextObject(const std::u16string& text, Gdiplus::PointF at) {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || text.empty()) return false;
+    std::vector<std::u16string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        if (text[i] == u'\n') lines.emplace_back();
+        else if (text[i] != u'\0') lines.back() += text[i];
+    }
+    auto box = std::make_unique<CDrawText>(layer);
+    box->SetBoundRect(GetTextLinesRect(lines, at));
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i + 1 < lines.size() || !lines[i].empty()) box->AddLine(lines[i]);
+    box->SetTextFontSize(layer->m_text.GetTextFontSize());
+    box->RecalcLayout();
+    layer->ClearSelection();
+    layer->AddObjects(CObjList{box.release()}, "粘贴文本");
+    layer->m_bModified = 1;
+    SetModified();
+    InvalidateAll(true);
+    UpdatePropertyBar();
+    return true;
+}
+
+bool CDrawView::DropText(const std::u16string& text, CPoint client) {
+    if (CDrawTextTool* tool = GetTextTool(); tool && tool->IsEditing()) return tool->PasteText(text);
+    ClientToDoc(client);
+    return PasteTextObject(text, Gdiplus::PointF(float(client.x), float(client.y)));
 }
 
 bool CDrawView::PasteObjects(const std::vector<uint8_t>& bytes) {

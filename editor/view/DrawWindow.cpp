@@ -3,10 +3,29 @@
 #include <memory>
 
 #include <wx/dcclient.h>
+#include <wx/dnd.h>
 #include <wx/graphics.h>
 
 #include "editor/view/DrawView.h"
 #include "platform/GdiplusGraphics.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+// Text dropped on the drawing: into the text being edited, or as a new text box where it fell.
+class CTextDrop : public wxTextDropTarget {
+public:
+    explicit CTextDrop(CDrawWindow* window) : m_window(window) {}
+    bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override {
+        CDrawView* view = m_window->GetView();
+        return view && view->DropText(TextCodec::Utf8ToUtf16(text.utf8_string()), CPoint(x, y));
+    }
+
+private:
+    CDrawWindow* m_window;
+};
+
+}  // namespace
 
 CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -24,12 +43,14 @@ CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
                       wxEVT_MOUSEWHEEL})
         Bind(type, &CDrawWindow::OnMouse, this);
     Bind(wxEVT_KEY_DOWN, &CDrawWindow::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CDrawWindow::OnChar, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CDrawWindow::OnCaptureLost, this);
     Bind(wxEVT_SET_FOCUS, &CDrawWindow::OnSetFocus, this);
     Bind(wxEVT_CONTEXT_MENU, &CDrawWindow::OnContextMenu, this);
     // The context menu's commands and their update events go to the view.
     Bind(wxEVT_MENU, &CDrawWindow::ForwardToView, this);
     Bind(wxEVT_UPDATE_UI, &CDrawWindow::ForwardToView, this);
+    SetDropTarget(new CTextDrop(this));
 }
 
 void CDrawWindow::ForwardToView(wxEvent& event) {
@@ -115,7 +136,15 @@ void CDrawWindow::OnMouse(wxMouseEvent& event) {
 }
 
 void CDrawWindow::OnKeyDown(wxKeyEvent& event) {
-    if (!m_pView || !m_pView->OnKeyDown(event.GetKeyCode())) event.Skip();
+    unsigned modifiers = 0;
+    if (event.ShiftDown()) modifiers |= kKeyShift;
+    if (event.ControlDown()) modifiers |= kKeyControl;
+    if (!m_pView || !m_pView->OnKeyDown(event.GetKeyCode(), modifiers)) event.Skip();
+}
+
+// Characters, also those an input method commits.
+void CDrawWindow::OnChar(wxKeyEvent& event) {
+    if (!m_pView || !m_pView->OnChar(static_cast<int>(event.GetUnicodeKey()))) event.Skip();
 }
 
 void CDrawWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {}

@@ -21,6 +21,7 @@ private:
     void OnScroll(wxScrollWinEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);

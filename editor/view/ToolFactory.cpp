@@ -16,6 +16,7 @@
 #include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
 #include "editor/view/ShearTool.h"
+#include "editor/view/TextTool.h"
 
 bool IsToolCommandOffered(const ToolCommandEntry& entry) {
     switch (entry.kind) {
@@ -31,6 +32,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
         case ToolKind::Cross:
         case ToolKind::Fill:
         case ToolKind::Shear:
+        case ToolKind::Text:
             return true;
         case ToolKind::Lines:
         case ToolKind::RandLine:
@@ -69,6 +71,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CRandLineTool>(entry.shapeCode, layer);
         case ToolKind::LinkLine:
             return std::make_unique<CLinkLineTool>(entry.shapeCode, layer);
+        case ToolKind::Text:
+            return std::make_unique<CDrawTextTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

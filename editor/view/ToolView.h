@@ -86,4 +86,12 @@ public:
     // Closes an embedded object that is active in place in this view; true when there was one (the
     // press that asked then does nothing else).
     virtual bool CloseInPlaceItem() = 0;
+
+    // --- text editing --------------------------------------------------------------------------------
+    // Runs or stops the text tool's caret timer on the view's window (a tick every 500 ms calls the
+    // tool's ToggleCaret while the text tool is current).
+    virtual void SetCaretTimer(bool run) {}
+    // Whether the view still stands: false while it is being destroyed (an edit still open then is
+    // dropped rather than committed).
+    virtual bool HasWindow() const { return true; }
 };

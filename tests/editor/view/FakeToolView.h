@@ -95,6 +95,8 @@ public:
         inPlaceItem = false;
         return was;
     }
+    void SetCaretTimer(bool run) override { caretTimer = run; }
+    bool HasWindow() const override { return window; }
 
     // Whether the object is selected, on its own or inside the selection group.
     bool IsSelected(const CDrawObj* obj) const {
@@ -125,6 +127,8 @@ public:
     bool capture = false;
     bool focus = true;
     bool inPlaceItem = false;
+    bool caretTimer = false;  // the text tool's caret timer runs
+    bool window = true;       // the view still has its window
     unsigned keys = 0;
     CursorSlot cursor;
     std::vector<CRect> invalidated;

@@ -1,0 +1,103 @@
+// The text tool inside the drawing view: keys, characters, the Delete and undo commands and the end
+// of the view reach it.
+#include <gtest/gtest.h>
+
+#include <wx/defs.h>
+
+#include "ViewTestUtil.h"
+#include "editor/shapes/text/DrawText.h"
+#include "editor/view/TextTool.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+class TextToolViewTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        m_view->OnActivateView(true, m_view, m_view);
+        ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolText));
+        ASSERT_NE(m_view->GetTextTool(), nullptr);
+    }
+    void Click(int x, int y) {
+        m_view->OnLButtonDown(kMouseLeftButton, CPoint(x, y));
+        m_view->OnLButtonUp(0, CPoint(x, y));
+    }
+    void Type(const std::u16string& text) {
+        for (char16_t c : text) EXPECT_TRUE(m_view->OnChar(int(c)));
+    }
+    std::u16string FirstLine() const {
+        const auto* box = dynamic_cast<const CDrawText*>(Layer()->m_lstMembers.front());
+        return box && !box->m_arrLines.empty() ? box->m_arrLines.front() : u"";
+    }
+};
+
+}  // namespace
+
+TEST_F(TextToolViewTest, KeysAndCharactersReachTheOpenEdit) {
+    EXPECT_FALSE(m_view->OnChar('a'));  // no edit yet: not taken
+    Click(300, 200);
+    CDrawTextTool* tool = m_view->GetTextTool();
+    ASSERT_TRUE(tool->IsEditing());
+    Type(u"ab 中文");
+    EXPECT_FALSE(m_view->OnChar(26));  // Ctrl+Z's character is left to the shortcuts
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_LEFT, 0));
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_BACK, kKeyControl));
+    EXPECT_FALSE(m_view->OnKeyDown('Q', 0));
+    EXPECT_EQ(tool->m_arrLines, std::vector<std::u16string>{u"ab 文"});
+    // The Delete command deletes in the text while an edit is open.
+    wxCommandEvent del(wxEVT_MENU, ViewCmd::kEditClear);
+    m_view->ProcessEvent(del);
+    EXPECT_EQ(tool->m_arrLines, std::vector<std::u16string>{u"ab "});
+    EXPECT_TRUE(Layer()->m_lstMembers.empty());
+}
+
+TEST_F(TextToolViewTest, UndoCommitsTheOpenEditFirst) {
+    Click(300, 200);
+    Type(u"one");
+    m_view->OnEditUndo();
+    EXPECT_FALSE(m_view->GetTextTool()->IsEditing());
+    EXPECT_TRUE(Layer()->m_lstMembers.empty());
+    m_view->OnEditRedo();
+    ASSERT_EQ(Layer()->m_lstMembers.size(), 1u);
+    EXPECT_EQ(FirstLine(), u"one");
+}
+
+TEST_F(TextToolViewTest, AnotherToolOrTheViewsEndCommitsTheEdit) {
+    Click(300, 200);
+    Type(u"tool");
+    ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolSelect));
+    ASSERT_EQ(Layer()->m_lstMembers.size(), 1u);
+    EXPECT_EQ(FirstLine(), u"tool");
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");
+
+    ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolText));
+    Click(100, 100);
+    Type(u"closing");
+    m_view->FinishTextEdit();  // what closing the view does before the drawing is asked to save
+    EXPECT_EQ(Layer()->m_lstMembers.size(), 2u);
+    EXPECT_FALSE(m_view->GetTextTool()->IsEditing());
+}
+
+TEST_F(TextToolViewTest, PlainTextIsPastedAsATextBoxCentredOnThePoint) {
+    ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolSelect));
+    EXPECT_FALSE(m_view->PasteTextObject(u"", Gdiplus::PointF(0, 0)));
+    ASSERT_TRUE(m_view->PasteTextObject(u"first line\r\nsecond\n", Gdiplus::PointF(100, 50)));
+    ASSERT_EQ(Layer()->m_lstMembers.size(), 1u);
+    const auto* box = dynamic_cast<const CDrawText*>(Layer()->m_lstMembers.front());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_arrLines, (std::vector<std::u16string>{u"first line", u"second"}));
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");  // the layer's title of every addition
+    const Gdiplus::RectF r = box->GetPosition();
+    EXPECT_NEAR(r.X + r.Width / 2, 100, 1.0f);
+    EXPECT_NEAR(r.Y, 50 - box->m_pLineSizes[0].Height / 2, 1.0f);
+}
+
+TEST_F(TextToolViewTest, DroppedTextGoesIntoTheOpenEditOrBecomesABox) {
+    EXPECT_TRUE(m_view->DropText(u"dropped", CPoint(200, 200)));
+    EXPECT_EQ(FirstLine(), u"dropped");
+    Click(300, 300);
+    EXPECT_TRUE(m_view->DropText(u"a\nb", CPoint(0, 0)));
+    EXPECT_EQ(m_view->GetTextTool()->m_arrLines, (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_EQ(Layer()->m_lstMembers.size(), 1u);
+}
