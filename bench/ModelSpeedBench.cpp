@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "editor/model/Canvas.h"
@@ -72,12 +73,35 @@ void BM_StoreDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreDrawing)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Resident memory of the process in MB, after handing freed memory back to the system.
+double ResidentMB() {
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Counters besides the time: the file's size and the memory the opened drawing holds. While the
+// open runs it holds the file's bytes besides (read in one go), so its peak is about the two summed.
 void BM_OpenDrawing(benchmark::State& state) {
     const std::string path = TempPath();
     MakeDrawing(int(state.range(0)))->WriteDocFile(path);
     for (auto _ : state) {
         CDrawDoc doc;
         benchmark::DoNotOptimize(doc.OnOpenDocument(path));
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    state.counters["file_MB"] = double(std::ftell(f)) / 1e6;
+    std::fclose(f);
+    const double before = ResidentMB();
+    {
+        CDrawDoc doc;
+        doc.OnOpenDocument(path);
+        state.counters["held_MB"] = ResidentMB() - before;
     }
     std::remove(path.c_str());
 }

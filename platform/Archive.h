@@ -122,10 +122,11 @@ private:
     template <class T> CArchive& Put(T v) {
         static_assert(std::is_arithmetic_v<T>);
         if (m_mode != store) RequireStoring();
-        const size_t n = m_buf.size();
-        if (m_buf.capacity() - n < sizeof v) Grow(sizeof v);
-        m_buf.resize(n + sizeof v);
-        std::memcpy(m_buf.data() + n, &v, sizeof v);  // the platform is little-endian
+        if (m_buf.capacity() - m_buf.size() < sizeof v) Grow(sizeof v);
+        // Byte by byte into the room made: a resize would clear the bytes first, through a call.
+        uint8_t bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);  // the platform is little-endian
+        for (uint8_t b : bytes) m_buf.push_back(b);
         return *this;
     }
     template <class T> CArchive& Get(T& v) {

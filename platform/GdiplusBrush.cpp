@@ -576,6 +576,17 @@ TextureBrush::TextureBrush(Image* image, const RectF& dstRect, const ImageAttrib
     Init(image, &dstRect, imageAttributes);
 }
 
+TextureBrush::TextureBrush(const Image* image, WrapMode wrapMode, SharedPixels)
+    : TransformedBrush(BrushTypeTextureFill, wrapMode) {
+    cairo_surface_t* pixels = image ? image->GetCairoSurface() : nullptr;
+    if (!pixels || cairo_image_surface_get_width(pixels) <= 0 || cairo_image_surface_get_height(pixels) <= 0) {
+        m_lastStatus = InvalidParameter;
+        return;
+    }
+    cairo_surface_flush(pixels);
+    m_texture = cairo_surface_reference(pixels);
+}
+
 TextureBrush::TextureBrush(const TextureBrush& o) : TransformedBrush(o) {
     m_texture = o.m_texture ? cairo_surface_reference(o.m_texture) : nullptr;  // pixels are never changed
 }

@@ -175,7 +175,14 @@ private:
 // opacity) are applied to the brush's own copy of the pixels.
 class TextureBrush : public TransformedBrush {
 public:
+    // Asks for a brush that paints the image's own pixels rather than a copy of them.
+    struct SharedPixels {};
+
     explicit TextureBrush(Image* image, WrapMode wrapMode = WrapModeTile);
+    // The whole image, its pixels shared, not copied: for a brush made for the paints at hand while the
+    // image stays as it is (the picture fills of the drawing passes, which paint a record's picture for
+    // every repaint). The brush keeps the pixels alive; changes made to the image later show through it.
+    TextureBrush(const Image* image, WrapMode wrapMode, SharedPixels);
     TextureBrush(Image* image, WrapMode wrapMode, const RectF& dstRect);
     TextureBrush(Image* image, const RectF& dstRect, const ImageAttributes* imageAttributes = nullptr);
     TextureBrush(const TextureBrush& other);
@@ -189,7 +196,7 @@ public:
 private:
     void Init(Image* image, const RectF* src, const ImageAttributes* attributes);
     cairo_surface_t* Tile() const;
-    cairo_surface_t* m_texture = nullptr;  // premultiplied ARGB32 copy of the source pixels
+    cairo_surface_t* m_texture = nullptr;  // premultiplied ARGB32 source pixels (a copy unless shared)
     mutable cairo_surface_t* m_tile = nullptr;  // the texture mirrored for the flip modes
     mutable WrapMode m_tileMode = WrapModeTile;
 };

@@ -300,6 +300,10 @@ void Graphics::ApplyClip() {
                                                                                      : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(m_cr);
     }
+    ApplySettings();
+}
+
+void Graphics::ApplySettings() {
     cairo_new_path(m_cr);
     cairo_set_antialias(m_cr, AntiAliased(m_state.smoothing) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(m_cr, m_state.compositing == CompositingModeSourceCopy ? CAIRO_OPERATOR_SOURCE
@@ -406,11 +410,18 @@ GraphicsContainer Graphics::BeginContainer() {
 
 Status Graphics::EndContainer(GraphicsContainer state) {
     if (state == 0 || state > m_saved.size()) return m_lastStatus = InvalidParameter;
-    Saved s = m_saved[state - 1];
-    m_saved.resize(state - 1);
+    Saved& s = m_saved[state - 1];
     m_state = s.state;
-    m_clips = s.clips;
-    ApplyClip();
+    // The context keeps its clip when the clip figures are the ones it was set from: most containers
+    // (one or more per figure drawn) leave the clip alone, and setting it again costs a save level
+    // and every clip figure.
+    const bool sameClip = s.clips == m_clips;
+    if (!sameClip) m_clips.swap(s.clips);
+    m_saved.resize(state - 1);
+    if (sameClip)
+        ApplySettings();
+    else
+        ApplyClip();
     return Ok;
 }
 

@@ -179,7 +179,8 @@ private:
     };
     void Init();
     void ApplyMatrix();
-    void ApplyClip();
+    void ApplyClip();     // sets the context's clip from m_clips, then the settings
+    void ApplySettings(); // smoothing, compositing and transform of m_state on the context
     void DeviceMatrix(double* m) const;
     Status StrokePath(const Pen* pen, const GraphicsPath& path);
     Status FillWith(const Brush* brush, const GraphicsPath& path);

@@ -204,11 +204,25 @@ cairo_surface_t* CopySurface(cairo_surface_t* source, const RectF* sourceRect, c
     cairo_surface_flush(out);
     const bool matrix = attributes && attributes->HasColorMatrix();
     const ColorMatrix& m = attributes ? attributes->GetColorMatrix() : ColorMatrix{};
+    // A matrix that only scales alpha leaves the colours as they are and gives each alpha one new
+    // value: the same sums as below (the other terms are zeros), worked out once per alpha value.
+    const bool alphaOnly = matrix && attributes->IsAlphaScaleOnly(nullptr);
+    uint32_t scaledAlpha[256];
+    if (alphaOnly)
+        for (uint32_t a = 0; a < 256; ++a)
+            scaledAlpha[a] = uint32_t(std::lround(std::clamp(a / 255.0 * m.m[3][3], 0.0, 1.0) * 255));
     for (int y = y0; y < y1; ++y) {
         const uint32_t* src = Row(source, y) + x0;
         uint32_t* dst = Row(out, y - y0);
         if (!matrix) {
             std::memcpy(dst, src, size_t(x1 - x0) * 4);
+            continue;
+        }
+        if (alphaOnly) {
+            for (int x = 0; x < x1 - x0; ++x) {
+                const uint32_t c = Unpremultiply(src[x]);
+                dst[x] = Premultiply((scaledAlpha[c >> 24] << 24) | (c & 0xFFFFFF));
+            }
             continue;
         }
         for (int x = 0; x < x1 - x0; ++x) {

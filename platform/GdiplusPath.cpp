@@ -83,6 +83,12 @@ Status GraphicsPath::ClearMarkers() {
 }
 
 void GraphicsPath::AppendPoint(const PointF& p, BYTE type) {
+    if (m_points.capacity() == 0) {
+        // Room for a small figure at once (a rectangle, a polygon of a few sides) rather than
+        // growing through 1, 2 and 4 points.
+        m_points.reserve(8);
+        m_types.reserve(8);
+    }
     if (m_newFigure) {
         m_points.push_back(p);
         m_types.push_back(PathPointTypeStart);

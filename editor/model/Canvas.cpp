@@ -436,6 +436,7 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     // The GUIDs in the layer (inside groups too), so that only an object whose GUID is there pays
     // for the search of its holder.
     std::unordered_set<GUID, GuidHash> known;
+    known.reserve(m_lstMembers.size() + objects.size());
     CollectGuids(*this, known);
     for (CDrawObj* obj : objects) {
         if (!obj)

@@ -37,6 +37,19 @@ const Gdiplus::Bitmap* UsablePicture(const TextureStruct& texture) {
     return picture;
 }
 
+std::unique_ptr<Gdiplus::TextureBrush> PictureBrush(const Gdiplus::Bitmap& picture, int trans, float alphaScale) {
+    if (trans == 255)
+        return std::make_unique<Gdiplus::TextureBrush>(&picture, Gdiplus::WrapModeTile,
+                                                       Gdiplus::TextureBrush::SharedPixels{});
+    Gdiplus::ColorMatrix cm{};
+    for (int i = 0; i < 5; ++i) cm.m[i][i] = 1.0f;
+    cm.m[3][3] = alphaScale;
+    Gdiplus::ImageAttributes attributes;
+    attributes.SetColorMatrix(&cm);
+    const RectF whole(0, 0, static_cast<float>(picture.GetWidth()), static_cast<float>(picture.GetHeight()));
+    return std::make_unique<Gdiplus::TextureBrush>(const_cast<Gdiplus::Bitmap*>(&picture), whole, &attributes);
+}
+
 void FillWithPicture(Gdiplus::Graphics* g, GraphicsPath* path, const TextureStruct& texture,
                      const Gdiplus::Bitmap& picture, const RectF& rc) {
     const float w = static_cast<float>(picture.GetWidth());
@@ -45,15 +58,9 @@ void FillWithPicture(Gdiplus::Graphics* g, GraphicsPath* path, const TextureStru
     if (style == 5 && !HasArea(rc)) return;  // nothing to stretch the picture over
 
     // The opacity scales the picture's own alpha: 255 leaves it, 0 hides it.
-    Gdiplus::ColorMatrix cm{};
-    for (int i = 0; i < 5; ++i) cm.m[i][i] = 1.0f;
     const int trans = texture.GetTrans() < 0 ? 0 : (texture.GetTrans() > 255 ? 255 : texture.GetTrans());
-    cm.m[3][3] = static_cast<float>(trans / 255.0);
-    Gdiplus::ImageAttributes attributes;
-    attributes.SetColorMatrix(&cm);
-
-    // The brush copies the pixels it paints; the record's picture is only read.
-    Gdiplus::TextureBrush brush(const_cast<Gdiplus::Bitmap*>(&picture), RectF(0, 0, w, h), &attributes);
+    std::unique_ptr<Gdiplus::TextureBrush> made = PictureBrush(picture, trans, static_cast<float>(trans / 255.0));
+    Gdiplus::TextureBrush& brush = *made;
     if (style == 4) {
         const float x = rc.X + (rc.Width - w) / 2, y = rc.Y + (rc.Height - h) / 2;
         brush.SetWrapMode(Gdiplus::WrapModeClamp);
@@ -159,9 +166,8 @@ std::unique_ptr<Gdiplus::Brush> OutlinePaint(const LineStruct& line, const RectF
         const int style = line.m_Texture.GetTextureStyle();
         // 0-4 are wrap modes (4 paints the picture once); 5 stretches it over the path's bounds.
         const auto wrap = style >= 0 && style <= 4 ? static_cast<Gdiplus::WrapMode>(style) : Gdiplus::WrapModeTile;
-        std::unique_ptr<Gdiplus::TextureBrush> brush(
-            CreateTextureBrush(const_cast<Gdiplus::Bitmap*>(picture), wrap, RectF()));
-        if (brush && style == 5 && HasArea(rc)) {
+        auto brush = std::make_unique<Gdiplus::TextureBrush>(picture, wrap, Gdiplus::TextureBrush::SharedPixels{});
+        if (style == 5 && HasArea(rc)) {
             brush->ScaleTransform(rc.Width / picture->GetWidth(), rc.Height / picture->GetHeight());
             brush->TranslateTransform(rc.X, rc.Y, Gdiplus::MatrixOrderAppend);
         }

@@ -27,6 +27,9 @@ Gdiplus::RectF PathBounds(const Gdiplus::GraphicsPath& path);
 bool HasArea(const Gdiplus::RectF& rc);
 // The record's own picture, or null when it has none or the picture is empty (0 x 0).
 const Gdiplus::Bitmap* UsablePicture(const TextureStruct& texture);
+// The tiling brush of a picture fill with the record's opacity 'trans' (0-255): at 255 it paints the
+// picture itself, below it a copy whose alpha is scaled by 'alphaScale' (trans / 255).
+std::unique_ptr<Gdiplus::TextureBrush> PictureBrush(const Gdiplus::Bitmap& picture, int trans, float alphaScale);
 // The picture fill of 'path' over the rectangle 'rc' by the record's style and opacity: 4 centred and
 // clipped to the path, 5 stretched over rc, 0-3 tiled by that wrap mode (other values tile). The
 // caller has begun a container (the centred fill sets the clip).

@@ -9,6 +9,7 @@
 
 #include "attributes/records/PenAndBrush.h"
 #include "editor/model/DrawObj.h"
+#include "editor/model/DrawObjPasses.h"
 #include "platform/PlainText.h"
 #include "platform/RichTextRender.h"
 #include "platform/Rtf.h"
@@ -101,16 +102,11 @@ std::unique_ptr<Gdiplus::Brush> LetterBrush(const TextStruct& text, const RectF&
                                                                b.GetFillXCenter(), b.GetFillYCenter(), b.GetRotAngle()));
     }
     case 1: {
-        std::unique_ptr<Gdiplus::Bitmap> picture(text.m_Texture.GetBitmap());
+        const Gdiplus::Bitmap* picture = DrawPasses::UsablePicture(text.m_Texture);
         if (!picture) return nullptr;
         const auto pw = static_cast<float>(picture->GetWidth()), ph = static_cast<float>(picture->GetHeight());
-        if (pw <= 0 || ph <= 0) return nullptr;
-        Gdiplus::ColorMatrix cm{};
-        for (int i = 0; i < 5; ++i) cm.m[i][i] = 1;
-        cm.m[3][3] = static_cast<float>(text.m_Texture.GetTrans()) / 255.0f;
-        Gdiplus::ImageAttributes attributes;
-        attributes.SetColorMatrix(&cm, Gdiplus::ColorMatrixFlagsDefault, Gdiplus::ColorAdjustTypeBitmap);
-        auto brush = std::make_unique<Gdiplus::TextureBrush>(picture.get(), RectF(0, 0, pw, ph), &attributes);
+        const int trans = text.m_Texture.GetTrans();
+        auto brush = DrawPasses::PictureBrush(*picture, trans, static_cast<float>(trans) / 255.0f);
         const int style = text.m_Texture.GetTextureStyle();
         switch (style) {
         case 0: brush->SetWrapMode(Gdiplus::WrapModeTile); break;

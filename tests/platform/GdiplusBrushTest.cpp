@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/Gdiplus.h"
 
@@ -383,4 +384,81 @@ TEST(GdiplusUnbuiltFeatures, SettersAnswerNotImplemented) {
     EXPECT_EQ(pen.SetAlignment(PenAlignmentInset), NotImplemented);
     EXPECT_EQ(pen.GetLastStatus(), NotImplemented);
     EXPECT_EQ(pen.GetAlignment(), PenAlignmentCenter);
+}
+
+namespace {
+
+// A picture 256 x 4 holding every alpha value (one per column) under assorted colours.
+std::unique_ptr<Bitmap> EveryAlpha() {
+    auto bmp = std::make_unique<Bitmap>(256, 4);
+    for (int a = 0; a < 256; ++a)
+        for (int y = 0; y < 4; ++y)
+            bmp->SetPixel(a, y, Color(BYTE(a), BYTE(a * 7 + y * 61), BYTE(a * 13 + y * 29), BYTE(255 - a + y * 17)));
+    return bmp;
+}
+
+// The image's stored (premultiplied) pixels.
+std::vector<ARGB> Stored(Image& image) {
+    auto& bmp = static_cast<Bitmap&>(image);
+    BitmapData data{};
+    EXPECT_EQ(bmp.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppPARGB, &data), Ok);
+    std::vector<ARGB> out;
+    for (UINT y = 0; y < data.Height; ++y) {
+        const auto* row = reinterpret_cast<const ARGB*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        out.insert(out.end(), row, row + data.Width);
+    }
+    bmp.UnlockBits(&data);
+    return out;
+}
+
+std::vector<ARGB> BrushPixels(const TextureBrush& brush) {
+    std::unique_ptr<Image> copy(brush.GetImage());
+    return Stored(*copy);
+}
+
+}  // namespace
+
+TEST(GdiplusTextureBrush, AlphaScaleGivesWhatTheWholeColourMatrixGives) {
+    // A matrix that only scales alpha takes a shorter way; a tiny red offset, too small to change any
+    // rounded value, sends the same matrix the whole way. Both copies must agree to the last bit.
+    auto picture = EveryAlpha();
+    const RectF whole(0, 0, 256, 4);
+    for (float scale : {1.0f, float(200 / 255.0), 0.5f, 0.0f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        ColorMatrix cm{};
+        for (int i = 0; i < 5; ++i) cm.m[i][i] = 1;
+        cm.m[3][3] = scale;
+        ImageAttributes alphaOnly, general;
+        alphaOnly.SetColorMatrix(&cm);
+        cm.m[4][0] = 1e-7f;
+        general.SetColorMatrix(&cm);
+        ASSERT_TRUE(alphaOnly.IsAlphaScaleOnly(nullptr));
+        ASSERT_FALSE(general.IsAlphaScaleOnly(nullptr));
+        const std::vector<ARGB> shortWay = BrushPixels(TextureBrush(picture.get(), whole, &alphaOnly));
+        const std::vector<ARGB> wholeWay = BrushPixels(TextureBrush(picture.get(), whole, &general));
+        ASSERT_EQ(shortWay.size(), 256u * 4);
+        EXPECT_EQ(shortWay, wholeWay);
+    }
+}
+
+TEST(GdiplusTextureBrush, SharedPixelsPaintAsTheCopy) {
+    // The brush that shares the image's pixels paints what the brush with its own copy paints, for
+    // every wrap mode, semi-transparent pixels included.
+    auto picture = EveryAlpha();
+    for (WrapMode wrap : {WrapModeTile, WrapModeTileFlipX, WrapModeTileFlipY, WrapModeTileFlipXY, WrapModeClamp}) {
+        SCOPED_TRACE(int(wrap));
+        TextureBrush copied(picture.get(), wrap);
+        TextureBrush shared(picture.get(), wrap, TextureBrush::SharedPixels{});
+        ASSERT_EQ(shared.GetLastStatus(), Ok);
+        EXPECT_EQ(BrushPixels(shared), Stored(*picture));
+        Matrix m(0.75f, 0.25f, -0.25f, 1.5f, 3, 2);
+        copied.SetTransform(&m);
+        shared.SetTransform(&m);
+        auto a = Filled(copied, 600, 20, RectF(1, 1, 597, 17));
+        auto b = Filled(shared, 600, 20, RectF(1, 1, 597, 17));
+        EXPECT_EQ(Stored(*a), Stored(*b));
+    }
+    Bitmap empty(0, 0);
+    EXPECT_EQ(TextureBrush(&empty, WrapModeTile, TextureBrush::SharedPixels{}).GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(TextureBrush(nullptr, WrapModeTile, TextureBrush::SharedPixels{}).GetLastStatus(), InvalidParameter);
 }

@@ -78,6 +78,40 @@ TEST(GdiplusGraphics, ContainerRestoresTransformAndClip) {
     EXPECT_EQ(At(bmp, 20, 20), kRed);
 }
 
+TEST(GdiplusGraphics, EndingContainersPutsBackTheClipInForce) {
+    Bitmap bmp(40, 40);
+    {
+        Graphics g(&bmp);
+        g.Clear(Color(kWhite));
+        g.SetClip(RectF(10, 10, 20, 20));
+        const GraphicsContainer plain = g.BeginContainer();  // the clip left alone
+        g.SetSmoothingMode(SmoothingModeNone);
+        g.EndContainer(plain);
+        const GraphicsContainer outer = g.BeginContainer();
+        g.SetClip(RectF(12, 12, 4, 4));
+        const GraphicsContainer inner = g.BeginContainer();
+        g.ResetClip();  // only this container's own clip, which it has none of
+        g.EndContainer(inner);
+        SolidBrush blue{Color(kBlue)};
+        g.FillRectangle(&blue, RectF(0, 0, 40, 40));
+        g.EndContainer(outer);
+        const GraphicsState saved = g.Save();
+        g.SetClip(RectF(0, 0, 22, 40), CombineModeIntersect);
+        g.Restore(saved);
+        SolidBrush red{Color(kRed)};
+        g.FillRectangle(&red, RectF(20, 0, 20, 40));
+    }
+    EXPECT_EQ(At(bmp, 13, 13), kBlue);
+    EXPECT_EQ(At(bmp, 15, 15), kBlue);
+    EXPECT_EQ(At(bmp, 17, 17), kWhite);
+    EXPECT_EQ(At(bmp, 11, 11), kWhite);
+    EXPECT_EQ(At(bmp, 25, 25), kRed);
+    EXPECT_EQ(At(bmp, 29, 11), kRed);
+    EXPECT_EQ(At(bmp, 25, 35), kWhite);
+    EXPECT_EQ(At(bmp, 35, 25), kWhite);
+    EXPECT_EQ(At(bmp, 25, 5), kWhite);
+}
+
 TEST(GdiplusGraphics, SaveRestoreAndClipToPath) {
     Bitmap bmp(40, 40);
     Graphics g(&bmp);

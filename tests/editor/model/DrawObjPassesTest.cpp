@@ -235,6 +235,60 @@ TEST(DrawObjPasses, TextureStretchedWithHalfOpacityFitsThePath) {
     EXPECT_EQ(canvas.At(95, 30), kWhite);
 }
 
+TEST(DrawObjPasses, PictureFillPaintsWhatACopyThroughTheWholeColourMatrixPaints) {
+    // At full opacity the fill paints the record's picture itself, below it a copy with the alpha
+    // scaled. A brush with its own copy made through the whole colour matrix (a tiny red offset, too
+    // small to change a rounded value, keeps it off every shorter way) must paint the same pixels, for
+    // a picture with semi-transparent pixels on a turned star.
+    auto picture = std::make_unique<Bitmap>(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture->SetPixel(x, y, Color(90, Gdiplus::BYTE(x * 17), Gdiplus::BYTE(200 - y * 20), Gdiplus::BYTE(x * 9)));
+    for (int style : {0, 5}) {
+        for (int trans : {255, 200, 0}) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", opacity " + std::to_string(trans));
+            PassShape shape(RectF(10, 10, 70, 50), PassShape::Kind::Star);
+            shape.m_matTransform.RotateAt(30, PointF(45, 35));
+            shape.m_fill.SetFillType(1);
+            shape.m_fill.m_Texture.SetBitmap(picture.get());
+            shape.m_fill.m_Texture.SetTextureStyle(style);
+            shape.m_fill.m_Texture.SetTrans(trans);
+            Canvas passes(90, 70);
+            passes.Paint([&](Graphics* g) { shape.Draw(g); });
+
+            Gdiplus::ColorMatrix cm{};
+            for (int i = 0; i < 5; ++i) cm.m[i][i] = 1;
+            cm.m[3][3] = static_cast<float>(trans / 255.0);
+            cm.m[4][0] = 1e-7f;
+            Gdiplus::ImageAttributes attributes;
+            attributes.SetColorMatrix(&cm);
+            Gdiplus::TextureBrush copy(picture.get(), RectF(0, 0, 16, 8), &attributes);
+            auto path = shape.BuildPath();
+            if (style == 5) {
+                RectF rc;
+                path->GetBounds(&rc);
+                copy.ScaleTransform(rc.Width / 16, rc.Height / 8);
+                copy.TranslateTransform(rc.X, rc.Y, Gdiplus::MatrixOrderAppend);
+            }
+            Canvas reference(90, 70);
+            reference.Paint([&](Graphics* g) {
+                const auto frame = g->BeginContainer();
+                g->MultiplyTransform(&shape.m_matTransform);
+                g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+                g->FillPath(&copy, path.get());
+                g->EndContainer(frame);
+            });
+            int painted = 0;
+            for (int y = 0; y < 70; ++y)
+                for (int x = 0; x < 90; ++x) {
+                    ASSERT_EQ(passes.At(x, y), reference.At(x, y)) << x << ", " << y;
+                    painted += passes.At(x, y) != kWhite;
+                }
+            EXPECT_EQ(painted > 0, trans > 0);
+        }
+    }
+}
+
 TEST(DrawObjPasses, TextureTilesFromTheObjectOrigin) {
     // Tiles of a 20 x 10 picture (red left, blue right) start at x = 0, not at the path's corner.
     PassShape shape(RectF(15, 0, 60, 20));
