@@ -7,6 +7,7 @@
 #include "editor/view/ArcTool.h"
 #include "editor/view/BezierTool.h"
 #include "editor/view/BoxShapeKinds.h"
+#include "editor/view/BrushTool.h"
 #include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/PolyTool.h"
@@ -25,6 +26,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
             return ObjectKindFactory::IsRegistered(CPolyTool::KindOfCode(entry.shapeCode));
         case ToolKind::Arc:
         case ToolKind::Cross:
+        case ToolKind::Brush:
             return true;
         default:
             return false;
@@ -49,6 +51,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CCrossTool>(entry.shapeCode, layer);
         case ToolKind::Bezier:
             return std::make_unique<CBezierTool>(entry.shapeCode, layer);
+        case ToolKind::Brush:
+            return std::make_unique<CDrawBrushTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }
