@@ -25,9 +25,9 @@ RectF CornerBox(PointF a, PointF b) {
 }
 
 RectF Union(const RectF& a, const RectF& b) {
-    const float l = std::min(a.X, b.X), t = std::min(a.Y, b.Y);
-    const float r = std::max(a.X + a.Width, b.X + b.Width), btm = std::max(a.Y + a.Height, b.Y + b.Height);
-    return RectF(l, t, r - l, btm - t);
+    RectF u;
+    RectF::Union(u, a, b);
+    return u;
 }
 
 // A rectangle truncated to whole units and grown by 'grow' on every side.

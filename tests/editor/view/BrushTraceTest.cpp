@@ -167,13 +167,7 @@ TEST_F(PathFixture, CollinearPointsAndParallelLinesFallBackToTheAnchor) {
     BrushTrace::BuildPathFromContour(c, &path);
     ASSERT_EQ(path.GetNodeCount(), 4);
     EXPECT_EQ(path.GetNode(0), CDrawBezier::MakeNode(5, 0, 5, 0, 5, 0, 1));
-    const Node& n1 = path.GetNode(1);
-    EXPECT_EQ(n1.ax, 20);
-    EXPECT_EQ(n1.ay, 0);
-    EXPECT_EQ(n1.ix, 20);
-    EXPECT_EQ(n1.iy, 0);
-    EXPECT_EQ(n1.ox, 20);
-    EXPECT_EQ(n1.oy, 5);
+    EXPECT_EQ(path.GetNode(1), CDrawBezier::MakeNode(20, 0, 20, 0, 20, 5, 1));
 }
 
 // A thin outline, as a short stroke simplifies to: at the node on the end edge (0,4)-(0,-4) the tangents at
