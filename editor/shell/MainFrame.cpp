@@ -297,7 +297,7 @@ void CMainFrame::BuildToolBars() {
                    {kToolPolygon, ShellIcon::Polygon, "多边形"}, {kToolCurve, ShellIcon::Curve, "曲线"},
                    {kToolBezier, ShellIcon::Bezier, "贝塞尔曲线"}, {kToolPencil, ShellIcon::Pencil, "铅笔"},
                    {kToolText, ShellIcon::Text, "文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
-                   {kToolPentacle, ShellIcon::Pentacle, "五角星"}}, true);
+                   {kToolPentacle, ShellIcon::Pentacle, "五角星"}, {kToolBrush, ShellIcon::Brush, "画刷"}}, true);
     panes.push_back({drawing, "图形工具条"});
 
     wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);

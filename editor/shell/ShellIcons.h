@@ -8,6 +8,7 @@ enum class ShellIcon {
     Select, Rect, Ellipse, RoundRect, Polygon, Curve, Bezier, Pencil, Text, Arrow, Pentacle,
     Front, Back, Forward, Backward, Group, Ungroup, MirrorH, MirrorV, RotateCW, RotateCCW,
     AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
+    Brush,
 };
 
 wxBitmap MakeShellIcon(ShellIcon icon);
