@@ -374,7 +374,8 @@ void CMainFrame::BuildToolBars() {
                    {kToolCube, ShellIcon::Cube, "立方体"}, {kToolFill, ShellIcon::FillAdjust, "填充调整工具"},
                    {kToolShear, ShellIcon::Shear, "任意变形工具"},
                    {kToolRandLine, ShellIcon::RandLine, "任意曲线"},
-                   {kToolLines, ShellIcon::Lines, "关联线条"}, {kToolLinkLine, ShellIcon::LinkLine, "连接"}}, true);
+                   {kToolLines, ShellIcon::Lines, "关联线条"}, {kToolLinkLine, ShellIcon::LinkLine, "连接"},
+                   {kToolBrush, ShellIcon::Brush, "画刷"}}, true);
     panes.push_back({drawing, "图形工具条"});
 
     wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);

@@ -80,6 +80,12 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
         break;
     }
     case ShellIcon::Pencil: g.SetPen(wxPen(ink, 2)); Line(g, 2, 14, 13, 3); g.SetPen(wxPen(wxColour(230, 190, 80), 2)); Line(g, 10, 6, 13, 3); break;
+    case ShellIcon::Brush: {
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(2, 13); p.AddCurveToPoint(4, 2, 10, 16, 14, 3);
+        g.SetPen(wxPen(blue.GetColour(), 3)); g.StrokePath(p);
+        break;
+    }
     case ShellIcon::Text: g.SetPen(wxPen(ink, 2)); Line(g, 3, 3, 13, 3); Line(g, 8, 3, 8, 14); break;
     case ShellIcon::Arrow: Line(g, 2, 14, 14, 2); Line(g, 14, 2, 8, 3); Line(g, 14, 2, 13, 8); break;
     case ShellIcon::RandLine: {

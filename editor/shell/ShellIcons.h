@@ -9,6 +9,7 @@ enum class ShellIcon {
     Front, Back, Forward, Backward, Group, Ungroup, MirrorH, MirrorV, RotateCW, RotateCCW,
     AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
     RandLine, Lines, LinkLine,
+    Brush,
 };
 
 wxBitmap MakeShellIcon(ShellIcon icon);

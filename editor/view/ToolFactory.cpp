@@ -7,6 +7,7 @@
 #include "editor/view/ArcTool.h"
 #include "editor/view/BezierTool.h"
 #include "editor/view/BoxShapeKinds.h"
+#include "editor/view/BrushTool.h"
 #include "editor/view/CrossTool.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/FillTool.h"
@@ -33,6 +34,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
         case ToolKind::Fill:
         case ToolKind::Shear:
         case ToolKind::Text:
+        case ToolKind::Brush:
             return true;
         case ToolKind::Lines:
         case ToolKind::RandLine:
@@ -73,6 +75,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CLinkLineTool>(entry.shapeCode, layer);
         case ToolKind::Text:
             return std::make_unique<CDrawTextTool>(entry.shapeCode, layer);
+        case ToolKind::Brush:
+            return std::make_unique<CDrawBrushTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }
