@@ -387,6 +387,9 @@ bool CDrawDoc::DoOpenDocument(const wxString& path) {
 }
 
 bool CDrawDoc::DoSaveDocument(const wxString& path) {
+    for (auto node = GetViews().GetFirst(); node; node = node->GetNext())
+        if (auto* view = dynamic_cast<IDrawingView*>(static_cast<wxView*>(node->GetData())))
+            view->FinishPendingEdit();
     if (!WriteDocFile(path.utf8_string())) {
         GetDocServices().ShowMessage(kMsgSaveFailed);
         return false;

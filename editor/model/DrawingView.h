@@ -17,4 +17,7 @@ public:
     virtual int GetZoom() const = 0;
     // Sets the logical size of the scrolled area and the page and line steps of scrolling.
     virtual void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) = 0;
+    // Puts an edit still open in the view (text being typed into a hidden figure) into the drawing,
+    // so that what is written to a file is what the user sees.
+    virtual void FinishPendingEdit() {}
 };

@@ -1097,6 +1097,9 @@ void CDrawView::ShowGrid(bool show) {
 bool CDrawView::OnAutosaveTimer() {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return false;
+    // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
+    // edit to end rather than keep the figure invisible.
+    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;
     return m_autosave.Tick(doc->IsModified(), [doc] { doc->UpdateBackup(true); });
 }
 

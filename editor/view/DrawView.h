@@ -105,6 +105,7 @@ public:
     // --- IDrawingView --------------------------------------------------------------------------------
     void ClientToDoc(Gdiplus::Point& pt) const override;
     int GetZoom() const override { return CZoomView::GetZoom(); }
+    void FinishPendingEdit() override { FinishTextEdit(); }
     void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) override {
         CZoomView::SetZoomScale(logical, page, line);
     }

@@ -2,9 +2,13 @@
 // of the view reach it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include <wx/defs.h>
 
 #include "ViewTestUtil.h"
+#include "editor/model/DrawDoc.h"
 #include "editor/shapes/text/DrawText.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/ViewCommands.h"
@@ -100,4 +104,42 @@ TEST_F(TextToolViewTest, DroppedTextGoesIntoTheOpenEditOrBecomesABox) {
     EXPECT_TRUE(m_view->DropText(u"a\nb", CPoint(0, 0)));
     EXPECT_EQ(m_view->GetTextTool()->m_arrLines, (std::vector<std::u16string>{u"a", u"b"}));
     EXPECT_EQ(Layer()->m_lstMembers.size(), 1u);
+}
+
+TEST_F(TextToolViewTest, SavingOrAutosavingNeverWritesTheEditedFigureHidden) {
+    Click(300, 200);
+    Type(u"keep");
+    ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolSelect));
+    ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolText));
+    ASSERT_EQ(Layer()->m_lstMembers.size(), 1u);
+    CDrawObj* box = Layer()->m_lstMembers.front();
+    const Gdiplus::RectF r = box->GetPosition();
+    CRect client(int(r.X), int(r.Y), int(r.X + r.Width), int(r.Y + r.Height));
+    m_view->DocToClient(client);
+    client.NormalizeRect();
+    Click((client.left + client.right) / 2, (client.top + client.bottom) / 2);  // opens the box, hidden meanwhile
+    ASSERT_TRUE(m_view->GetTextTool()->IsEditing());
+    ASSERT_EQ(box->m_bVisible, 0);
+    Type(u"!");
+
+    // The recovery copy waits while the edit is open.
+    m_doc->Modify(true);
+    EXPECT_FALSE(m_view->OnAutosaveTimer());
+    EXPECT_TRUE(m_view->GetTextTool()->IsEditing());
+
+    // A save puts the edit into the drawing first.
+    const std::string path = ::testing::TempDir() + "/text-edit-saved.vec";
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString::FromUTF8(path)));
+    EXPECT_FALSE(m_view->GetTextTool()->IsEditing());
+    CDrawDoc reopened;
+    std::string message;
+    ASSERT_TRUE(reopened.LoadDrawingFile(path, message)) << message;
+    ASSERT_EQ(reopened.GetCurrentLayer()->m_lstMembers.size(), 1u);
+    const auto* saved = dynamic_cast<const CDrawText*>(reopened.GetCurrentLayer()->m_lstMembers.front());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->m_bVisible, 1);
+    ASSERT_FALSE(saved->m_arrLines.empty());
+    EXPECT_EQ(saved->m_arrLines.front().size(), 5u);  // "keep" with the "!" typed where the click put the caret
+    EXPECT_NE(saved->m_arrLines.front().find(u'!'), std::u16string::npos);
+    std::remove(path.c_str());
 }
