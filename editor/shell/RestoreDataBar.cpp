@@ -32,6 +32,8 @@ wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 constexpr uint32_t kStoreMode = Stg::ReadWrite | Stg::ShareExclusive;
 
+const char* const kMsgStoreUnreadable = "恢复数据文件已损坏，无法列出其中的备份数据。";
+
 // Opens the recovery store through 'store'.
 bool OpenStore(CStorageFile& store) {
     return store.OpenStorageFile(GetDocServices().GetRecoveryStorePath(), kStoreMode);
@@ -268,7 +270,13 @@ CRestoreDataBar::CRestoreDataBar(CMainFrame* frame) : wxPanel(frame, wxID_ANY) {
 
 bool CMainFrame::OfferRecoveryData() {
     CStorageFile& store = GetDocServices().GetRecoveryStore();
-    if (!OpenStore(store)) return true;
+    Stg::Error error{};
+    if (!store.OpenStorageFile(GetDocServices().GetRecoveryStorePath(), kStoreMode, &error)) {
+        // No store is no entry; a store that is there but cannot be read is said, and nothing is offered.
+        if (error == Stg::Error::InvalidHeader || error == Stg::Error::DocFileCorrupt)
+            GetDocServices().ShowMessage(kMsgStoreUnreadable);
+        return true;
+    }
     Stg::Storage* root = store.GetRootStorage();
     for (const Stg::ElementStat& element : root->EnumElements()) {
         // Storages only, and not one the autosave was still building ("~" and the entry's name): that

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include <wx/defs.h>
 #include <wx/aui/framemanager.h>
@@ -54,6 +56,21 @@ TEST_F(RestoreDataBarTest, NoEntriesNoPanel) {
     EXPECT_TRUE(m_frame->OfferRecoveryData());  // an empty store
     EXPECT_FALSE(m_frame->GetAuiManager().GetPane(CRestoreDataBar::kPaneName).IsOk());
     EXPECT_TRUE(m_frame->m_arrRecoveryNames.empty());
+    EXPECT_TRUE(m_services->messages.empty());  // nothing to say of a missing or empty store
+}
+
+TEST_F(RestoreDataBarTest, AnUnreadableStoreIsSaidAndOffersNothing) {
+    OpenFrame();
+    std::filesystem::create_directories(std::filesystem::path(StorePath()).parent_path());
+    {
+        std::ofstream out(StorePath(), std::ios::binary | std::ios::trunc);
+        out << "this is no compound file, only some bytes that stand where the store should be";
+    }
+    EXPECT_TRUE(m_frame->OfferRecoveryData());
+    EXPECT_FALSE(m_frame->GetAuiManager().GetPane(CRestoreDataBar::kPaneName).IsOk());
+    EXPECT_TRUE(m_frame->m_arrRecoveryNames.empty());
+    ASSERT_EQ(m_services->messages.size(), 1u);
+    EXPECT_NE(m_services->messages[0].find("恢复数据"), std::string::npos);
 }
 
 TEST_F(RestoreDataBarTest, EntriesAreOfferedAsEscapedRowsOnTheLeft) {
