@@ -646,6 +646,12 @@ void CDrawView::OnFontName(wxCommandEvent&) {
     int twips = 0;
     if (!controls || !layer || !controls->GetFontDesc(font) || !controls->GetFontSizeTwips(twips)) return;
     controls->RebuildFontSizes(font.face, SizeToKeep(twips, controls->GetFontSizeTwipsLast()));
+    if (CDrawTextTool* text = GetTextTool()) {  // the face of the text being typed, not of the figures
+        text->SetFontName(font.face);
+        if (m_pWindow) m_pWindow->SetFocus();
+        InvalidateAll(false);
+        return;
+    }
     ApplyFontName(*layer, font);
     AfterFormatCommand(true);
     if (m_pWindow) m_pWindow->SetFocus();
@@ -659,6 +665,12 @@ void CDrawView::OnFontSize(wxCommandEvent&) {
     if (!controls || !layer || !controls->GetFontSizeTwips(twips)) return;
     const int points = PointSizeOfTwips(twips);
     if (points <= 0) return;
+    if (CDrawTextTool* text = GetTextTool()) {
+        text->SetFontSize(points);
+        if (m_pWindow) m_pWindow->SetFocus();
+        InvalidateAll(false);
+        return;
+    }
     ApplyFontSize(*layer, points);
     AfterFormatCommand(true);
     if (m_pWindow) m_pWindow->SetFocus();

@@ -10,6 +10,7 @@
 #include "ViewTestUtil.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shapes/text/DrawText.h"
+#include "editor/view/FormatCommands.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/ViewCommands.h"
 
@@ -142,4 +143,37 @@ TEST_F(TextToolViewTest, SavingOrAutosavingNeverWritesTheEditedFigureHidden) {
     EXPECT_EQ(saved->m_arrLines.front().size(), 5u);  // "keep" with the "!" typed where the click put the caret
     EXPECT_NE(saved->m_arrLines.front().find(u'!'), std::u16string::npos);
     std::remove(path.c_str());
+}
+
+namespace {
+
+// The format bar as the view reads it: one face and one size.
+class FixedFormatControls : public FormatCommands::IFormatControls {
+public:
+    bool GetFontDesc(FormatCommands::FontDesc& font) override { font.face = face; return true; }
+    bool GetFontSizeTwips(int& value) override { value = twips; return true; }
+    int GetFontSizeTwipsLast() override { return twips; }
+    void RebuildFontSizes(const std::string&, int) override {}
+    bool GetColorByCommand(int, COLORREF&) override { return false; }
+    std::string face = "Serif";
+    int twips = 480;
+};
+
+}  // namespace
+
+TEST_F(TextToolViewTest, FontCommandsGoToTheTextToolWhileItIsTheTool) {
+    FixedFormatControls controls;
+    FormatCommands::SetFormatControls(&controls);
+    Click(300, 200);
+    Type(u"abc");
+    const size_t undoSteps = Layer()->m_lstUndoTitles.size();
+    wxCommandEvent face(wxEVT_MENU, ViewCmd::Cmd(32831)), size(wxEVT_MENU, ViewCmd::Cmd(32832));
+    m_view->ProcessEvent(face);
+    m_view->ProcessEvent(size);
+    CDrawTextTool* tool = m_view->GetTextTool();
+    EXPECT_EQ(tool->m_font.face, "Serif");
+    EXPECT_EQ(tool->m_font.points, 24);
+    EXPECT_TRUE(tool->IsEditing());
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), undoSteps);  // the figures and the layer are left alone
+    FormatCommands::SetFormatControls(nullptr);
 }
