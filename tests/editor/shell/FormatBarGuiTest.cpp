@@ -17,6 +17,7 @@
 #include <wx/propgrid/manager.h>
 #include <wx/vlbox.h>
 
+#include "ShellFrameFixture.h"
 #include "../GuiCapture.h"
 #include "../model/ModelTestShapes.h"
 #include "attributes/dialogs/ColorRules.h"
@@ -38,33 +39,15 @@
 
 namespace {
 
-class FormatBarGuiTest : public ::testing::Test {
+class FormatBarGuiTest : public ShellFrameTest {
 protected:
     void SetUp() override {
-        CDrawXmlSetting::UserRoot().Clear();
-        std::string pattern = "/tmp/korvo-format-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        m_services = std::make_unique<QuietServices>((m_dir / "store.korvo").string());
-        m_previous = SetDocServices(m_services.get());
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
+        ShellFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         m_frame->SetSize(0, 0, 1200, 850);
-        m_frame->Show();
         Settle();
         m_format = dynamic_cast<CFormatBar*>(Bar("FormatBar")->GetClientObject());
         ASSERT_NE(m_format, nullptr);
-    }
-    void TearDown() override {
-        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
-        m_manager->CloseDocuments(true);
-        m_frame->Destroy();
-        Settle();
-        delete m_manager;
-        SetDocServices(m_previous);
-        std::filesystem::remove_all(m_dir);
     }
     wxAuiToolBar* Bar(const char* name) { return dynamic_cast<wxAuiToolBar*>(m_frame->GetAuiManager().GetPane(name).window); }
     // A drawing of two rectangles with their own fonts.
@@ -110,11 +93,6 @@ protected:
         Capture(m_frame).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<QuietServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
     CFormatBar* m_format = nullptr;
     ScopedTestKind m_kind;
 };

@@ -42,6 +42,8 @@ protected:
         Settle();
     }
     void TearDown() override {
+        // Nothing may ask whether to save: no one answers a message box here.
+        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
         m_manager->CloseDocuments(true);
         m_frame->Destroy();
         Settle();
