@@ -1,6 +1,7 @@
 // Editing in the running editor: a Bezier path drawn and its nodes and controls dragged with the
 // Bezier tool, a node command of its popup, the space bar stepping back while a point-list figure is
 // drawn, and an attribute sheet opened from the menu, confirmed and undone.
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
 #include "../EditorGui.h"
@@ -165,6 +166,41 @@ TEST_F(EditingGui, LineSheetFromTheMenuChangesTheFigureAsOneStepThatUndoes) {
     EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
     Command(ViewCmd::kEditUndo);
     EXPECT_EQ(Layer()->GetMemberAt(0)->m_line.GetLineWidth(), width);
+}
+
+// "填充设置" on a figure whose fill is half transparent: a fill pattern chosen and OK pressed keep the
+// figure's fill and pattern alphas, and a colour chosen on the page comes in under the same alpha.
+TEST_F(EditingGui, FillSheetKeepsTheFiguresFillAlpha) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kToolRect);
+    Drag(200, 160, 400, 300);
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    CDrawObj* figure = Layer()->GetMemberAt(0);
+    figure->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0x80123456));
+    figure->m_fill.m_Brush.SetPatternColor(Gdiplus::Color(0x40FFFFFF));
+    for (const int command : {ViewCmd::kFillSettings, ViewCmd::kFillSettings2}) {
+        ModalDriver<CObjectPropertySheet> driver([](CObjectPropertySheet& sheet) {
+            EXPECT_EQ(sheet.GetActivePage(), kPatternPage);
+            CObjectPatternPage* page = sheet.m_PatternPage;
+            EXPECT_EQ(page->m_fillSlider->GetValue(), 255 - 0x80);
+            SendAttrMessage(page, WM_ATTR_WELLCHOSEN, 1, 0);
+            page->m_fillBar->SetColor(0x00FF00);
+            wxCommandEvent e(wxEVT_BUTTON, page->m_fillBar->GetId());
+            e.SetEventObject(page->m_fillBar);
+            page->m_fillBar->ProcessWindowEvent(e);
+            sheet.PressButton(wxID_OK);
+        });
+        Command(command);
+        EXPECT_TRUE(driver.Driven());
+        EXPECT_FALSE(driver.TimedOut());
+        ASSERT_EQ(Layer()->GetMemberCount(), 1);
+        const BrushStruct& brush = Layer()->GetMemberAt(0)->m_fill.m_Brush;
+        EXPECT_EQ(brush.GetFillType(), 1);
+        EXPECT_EQ(brush.GetFillColor().GetValue(), 0x8000FF00u);
+        EXPECT_EQ(brush.GetPatternColor().GetValue(), 0x40FFFFFFu);
+        EXPECT_EQ(Layer()->GetMemberAt(0)->GetFillAlpha(), 0x80);
+    }
 }
 
 }  // namespace
