@@ -1345,7 +1345,12 @@ void CDrawView::BindSheetMessages() {
         auto* sheet = dynamic_cast<CObjectPropertySheet*>(e.GetSheet());
         CCanvas* layer = GetCurrentLayer();
         if (!sheet || !layer) return;
-        SheetCommands::ApplySheetRecords(*layer, *sheet, e.GetEventType() == OBJECTM_RESET_TEXTATTR);
+        const wxEventType type = e.GetEventType();
+        const SheetCommands::RecordGroup group = type == OBJECTM_RESET_FILLATTR     ? SheetCommands::kFillRecord
+                                                 : type == OBJECTM_RESET_SHADOWATTR ? SheetCommands::kShadowRecord
+                                                 : type == OBJECTM_RESET_LINEATTR   ? SheetCommands::kLineRecord
+                                                                                    : SheetCommands::kTextRecord;
+        SheetCommands::ApplySheetRecords(*layer, *sheet, type == OBJECTM_RESET_TEXTATTR, group);
         layer->m_bModified = 1;
         SetModified();
         UpdatePropertyBar();

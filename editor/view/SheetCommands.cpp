@@ -28,11 +28,11 @@ CObjList SelectedFigures(const CCanvas& layer) {
     return out;
 }
 
-void ApplyBySetters(CDrawObj& target, const CObjectSheetRecords& r) {
-    target.SetShadow(r.m_ShadowStruct);
-    target.SetFill(r.m_FillStruct);
-    target.SetLine(r.m_LineStruct);
-    target.SetText(r.m_TextStruct);
+void ApplyBySetters(CDrawObj& target, const CObjectSheetRecords& r, RecordGroup group = kAllRecords) {
+    if (group == kAllRecords || group == kShadowRecord) target.SetShadow(r.m_ShadowStruct);
+    if (group == kAllRecords || group == kFillRecord) target.SetFill(r.m_FillStruct);
+    if (group == kAllRecords || group == kLineRecord) target.SetLine(r.m_LineStruct);
+    if (group == kAllRecords || group == kTextRecord) target.SetText(r.m_TextStruct);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void PrepareSheet(CObjectPropertySheet& sheet, const CCanvas& layer, const Sheet
     sheet.SetActivePage(open.page);
 }
 
-void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters) {
+void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters, RecordGroup group) {
     if (layer.m_lstSelection.empty()) {
         layer.m_fill = records.m_FillStruct;
         layer.m_shadow = records.m_ShadowStruct;
@@ -84,10 +84,11 @@ void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool 
     std::unique_ptr<CDrawObj> copy(layer.m_lstSelection.front()->Clone(&layer, 1));
     if (!copy) return;
     if (copy->m_nObjectKind == kSelectionGroupKind) {
+        const RecordGroup only = group;
         auto* group = static_cast<CDrawCombo*>(copy.get());
         group->ApplyTransformToMembers(1);
         layer.AddObjects(group->m_lstMembers, kResetTitle);  // the step keeps the figures as they were
-        ApplyBySetters(*group, records);
+        ApplyBySetters(*group, records, only);
         group->RecalcPath();
     } else {
         layer.AddObjects(CObjList{copy.get()}, kResetTitle);  // the copy takes the figure's place

@@ -53,8 +53,13 @@ void PrepareSheet(CObjectPropertySheet& sheet, const CCanvas& layer, const Sheet
 // (no undo step). Otherwise one undo step "线条属性" on the layer: the selected figure (or the
 // members of the selection group) is replaced by a changed copy. 'viaSetters': the records go
 // through the figure's setters (the text message; always so for a selection group); otherwise a
-// single figure's records are assigned directly.
-void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters);
+// single figure's records are assigned directly. 'group' names the record group the sheet sent
+// (kAllRecords for all four): several selected figures get only that group, since the sheet opened on
+// them holds its own defaults for the others and would wipe the figures' own lines, fills, shadows or
+// texts; one figure and the layer get all four.
+enum RecordGroup { kAllRecords, kFillRecord, kShadowRecord, kLineRecord, kTextRecord };
+void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters,
+                       RecordGroup group = kAllRecords);
 
 // Export fill: the fill source (0 brush, 1 texture, 2 custom) of the first selected figure when it
 // can be exported, else -1 (nothing selected, a selection group, or no fill).

@@ -141,6 +141,22 @@ TEST_F(SheetCommandsTest, RecordsForASelectionGroupChangeEveryFigureInOneStep) {
     EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 2.0f);
 }
 
+TEST_F(SheetCommandsTest, SeveralFiguresGetOnlyTheRecordGroupTheSheetSent) {
+    layer->AddToSelection(rect);
+    layer->AddToSelection(line);
+    rect->m_fill.SetFillType(2);
+    CObjectSheetRecords r;  // the sheet's defaults, as with several selected: only the line page changed
+    r.m_LineStruct.SetLineWidth(5);
+    ApplySheetRecords(*layer, r, false, kLineRecord);
+    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_EQ(At(0)->m_fill.GetFillType(), 2);  // the rectangle keeps its own fill
+    r.m_FillStruct.SetFillType(1);
+    ApplySheetRecords(*layer, r, false, kFillRecord);
+    EXPECT_EQ(At(0)->m_fill.GetFillType(), 1);
+    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 5.0f);
+}
+
 TEST_F(SheetCommandsTest, RecordsWithoutSelectionBecomeTheLayersOwn) {
     const size_t steps = Steps();
     CObjectSheetRecords r;
