@@ -229,6 +229,12 @@ TEST_F(LineToolFixture, TheFinishingClicksAsTheWindowSendsThemLeaveBothEndsTied)
             EXPECT_EQ(tool.m_pWorking->GetMemberCount(), 0);
             ASSERT_FALSE(canvas.m_lstUndoTitles.empty());
             EXPECT_EQ(canvas.m_lstUndoTitles.front(), "添加图形");
+            // Once the pointer has moved on, a press there is handled again (it grabs the new
+            // connector's end).
+            g.Hover(150, 160).Hover(199, 119).Press(199, 119);
+            EXPECT_NE(CDrawTool::c_selectMode, CDrawTool::kIdle);
+            g.Release(199, 119);
+            EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
         }
         int connectors = 0;
         for (CDrawObj* obj : canvas.m_lstMembers) connectors += obj->m_nObjectKind == 23;
