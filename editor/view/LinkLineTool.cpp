@@ -1,5 +1,7 @@
 #include "editor/view/LinkLineTool.h"
 
+#include <cmath>
+
 #include "editor/model/Canvas.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/ToolView.h"
@@ -10,6 +12,7 @@ namespace {
 
 constexpr float kNewSegmentDrop = 2.0f;  // a new segment heads this far below the click
 constexpr float kFloatingDrop = 5.0f;    // and its end first floats this far below it
+constexpr float kSparePressSlack = 2.0f;  // client pixels a triple click's last press may stray
 
 }  // namespace
 
@@ -34,7 +37,16 @@ CLinkLineTool::Snap CLinkLineTool::TrackedPoint(IToolView* view, const PointF& c
     return snap;
 }
 
+bool CLinkLineTool::NearFinish(const PointF& client) const {
+    return m_bJustFinished && std::fabs(client.X - m_finishedAt.X) <= kSparePressSlack &&
+           std::fabs(client.Y - m_finishedAt.Y) <= kSparePressSlack;
+}
+
 void CLinkLineTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& point) {
+    // The spare press of a triple click that ended in the finishing double click.
+    const bool spare = NearFinish(point);
+    m_bJustFinished = false;
+    if (spare) return;
     if (CloseActiveItem(view)) return;
     const PointF d = DocPointF(view, point);
     const Snap snap = TrackedPoint(view, point);
@@ -72,6 +84,7 @@ void CLinkLineTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF&
 
 void CLinkLineTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point) {
     CDrawTool::OnMouseMove(view, flags, point);
+    if (!NearFinish(point)) m_bJustFinished = false;
     const Snap snap = TrackedPoint(view, point);
     CDrawLinkLine* link = c_selectMode == kCreate ? Connector() : nullptr;
     if (!link || (flags & kMouseLeftButton)) return;
@@ -87,10 +100,12 @@ void CLinkLineTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& p
     CDrawTool::OnLButtonUp(view, flags, point);
 }
 
-void CLinkLineTool::OnLButtonDblClk(IToolView* view, unsigned /*flags*/, const PointF& /*point*/) {
+void CLinkLineTool::OnLButtonDblClk(IToolView* view, unsigned /*flags*/, const PointF& point) {
     ReleaseCapture(view);
     CDrawLinkLine* link = c_selectMode == kCreate ? Connector() : nullptr;
     if (!link) return;
+    m_bJustFinished = true;
+    m_finishedAt = point;
     const bool trim = m_bTrimOnFinish != 0;
     if (trim) link->RemoveLastSegment();
     c_selectMode = kIdle;

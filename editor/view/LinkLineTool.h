@@ -9,7 +9,10 @@
 //   move          (button up) the floating last segment follows the pointer
 //   click         fixes the floating segment at the point and starts a new one
 //   double click  removes the floating segment and commits the connector ("添加图形"), its ends on the
-//                 connection points they were snapped to; "确定" keeps the floating segment
+//                 connection points they were snapped to; "确定" keeps the floating segment. A click
+//                 just before the double click makes it a triple click, whose last press reaches the
+//                 tool as a plain press at the same spot: a press there before the pointer moves on
+//                 is ignored, so it neither starts a stray connector nor grabs the one just made
 //   "闭合"        commits the connector as it stands; "取消" removes the last segment
 // A connector left without segments is dropped instead of committed.
 #include "editor/view/DrawTool.h"
@@ -40,10 +43,15 @@ private:
     CDrawLinkLine* Connector() const;
     // The document point of a client point, pulled onto a connection point when one is under it.
     Snap TrackedPoint(IToolView* view, const Gdiplus::PointF& client);
+    // Whether a client point is where the last double click finished a connector.
+    bool NearFinish(const Gdiplus::PointF& client) const;
     // Ties the connector's end to 'end' (when snapped), commits it and selects it.
     void Commit(IToolView* view, CDrawLinkLine* link, const Snap& end);
 
     Snap m_start;      // where the connector in progress starts
     Snap m_lastPress;  // the point of the last click (the end after a trimmed finish)
     Snap m_floating;   // the pointer of the last move (the end when the floating segment is kept)
+    // Where the last double click finished a connector, while the pointer has not moved away since.
+    bool m_bJustFinished = false;
+    Gdiplus::PointF m_finishedAt;
 };

@@ -1,6 +1,8 @@
 // The connected-lines, free-curve and connector tools driven by gesture scripts on a fake view.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor/model/Canvas.h"
 #include "editor/shapes/lines/DrawArrow.h"
 #include "editor/shapes/lines/DrawLines.h"
@@ -180,6 +182,77 @@ TEST_F(LineToolFixture, AConnectorSnappedToVerticesFollowsAMovedRectangle) {
     layer.AddToSelection(layer.FindByGuid(left->m_guid));
     select.OnKeyNudge(&view, kVkDown);
     ExpectAt(dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(id))->GetStartPoint(), 40, 21);
+}
+
+// The events the window passes on for the finishing clicks on the target vertex. A double click
+// arrives as press, release, double click, release; a click just before it pairs with its first
+// press, so the double click comes early and its second press arrives as a plain press (a triple).
+TEST_F(LineToolFixture, TheFinishingClicksAsTheWindowSendsThemLeaveBothEndsTied) {
+    enum Step { kDown, kUp, kDbl };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"double click", {kDown, kUp, kDbl, kUp}},
+        {"click, then double click", {kDown, kUp, kDown, kUp, kDbl, kUp}},
+        {"click paired with the double click's first press", {kDown, kUp, kDbl, kUp, kDown, kUp}},
+        {"click, then a late double click's spare press", {kDown, kUp, kDown, kUp, kDbl, kUp, kDown, kUp}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas;
+        FakeToolView v(&canvas);
+        v.snapToEdges = false;
+        CDrawRect* left = AddFigure(canvas, 0, 0, 40, 40);
+        CDrawRect* right = AddFigure(canvas, 200, 100, 40, 40);
+        {
+            CLinkLineTool tool(21, &canvas);
+            Gesture g(v, tool);
+            g.Hover(41, 21).Press(41, 21).Release(41, 21);
+            g.Hover(120, 20).Press(120, 20).Release(120, 20);
+            g.Hover(150, 119).Hover(199, 119);
+            bool finished = false;
+            for (Step step : c.steps) {
+                if (step == kDown) {
+                    g.Press(199, 119);
+                    // A press after the double click is its spare one: it starts or grabs nothing.
+                    if (finished) EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+                } else if (step == kUp) {
+                    g.Release(199, 119);
+                } else {
+                    g.DoubleClick(199, 119);
+                    finished = true;
+                }
+            }
+            // Nothing new is under way, and the finished connector is the one undo step.
+            EXPECT_EQ(CDrawTool::c_selectMode, 0);
+            EXPECT_EQ(tool.m_pWorking->GetMemberCount(), 0);
+            ASSERT_FALSE(canvas.m_lstUndoTitles.empty());
+            EXPECT_EQ(canvas.m_lstUndoTitles.front(), "添加图形");
+            // Once the pointer has moved on, a press there is handled again (it grabs the new
+            // connector's end).
+            g.Hover(150, 160).Hover(199, 119).Press(199, 119);
+            EXPECT_NE(CDrawTool::c_selectMode, CDrawTool::kIdle);
+            g.Release(199, 119);
+            EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+        }
+        int connectors = 0;
+        for (CDrawObj* obj : canvas.m_lstMembers) connectors += obj->m_nObjectKind == 23;
+        EXPECT_EQ(connectors, 1);
+        auto* link = OnlyOf<CDrawLinkLine>(canvas, 23);
+        ASSERT_NE(link, nullptr);
+        EXPECT_TRUE(link->GetStartFigure() == left->m_guid);
+        EXPECT_TRUE(link->GetEndFigure() == right->m_guid);
+        ExpectAt(link->GetEndPoint(), 200, 120);
+        // The right rectangle moves: the end follows it.
+        canvas.ClearSelection();
+        CSelectTool select(&canvas);
+        Gesture(v, select).Drag(220, 130, 320, 230);
+        auto* moved = dynamic_cast<CDrawLinkLine*>(canvas.FindByGuid(link->m_guid));
+        ASSERT_NE(moved, nullptr);
+        ExpectAt(moved->GetEndPoint(), 300, 220);
+        ExpectAt(moved->GetStartPoint(), 40, 20);
+    }
 }
 
 TEST_F(LineToolFixture, AConnectorWithoutSnapsHasFreeEndsAndTheStepBackRemovesASegment) {
