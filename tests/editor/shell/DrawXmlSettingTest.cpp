@@ -288,10 +288,11 @@ TEST_F(XmlSettingTest, ArchivedObjectsRefuseOtherClassesAndShortBytes) {
     CDrawXmlSetting store;
     ASSERT_TRUE(store.OpenKey("Tools"));
     const CArchivedClass cls{"CSample", 2};
-    struct {
+    struct NamedBytes {
         const char* what;
-        const char* hex;
-    } pointerCases[] = {
+        const char* hex;  // null: no value at all
+    };
+    const NamedBytes pointerCases[] = {
         {"other class", "ffff020007004353616d706c6607000000026162"},
         {"other schema", "ffff030007004353616d706c6507000000026162"},
         {"longer name", "ffff020008004353616d706c655807000000026162"},
@@ -319,10 +320,7 @@ TEST_F(XmlSettingTest, ArchivedObjectsRefuseOtherClassesAndShortBytes) {
         }
     }
 
-    struct {
-        const char* what;
-        const char* hex;
-    } referenceCases[] = {
+    const NamedBytes referenceCases[] = {
         {"title cut short", "070000000261"},
         {"width cut short", "070000"},
         {"empty", ""},
