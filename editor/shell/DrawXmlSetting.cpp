@@ -273,9 +273,9 @@ bool CDrawXmlSetting::WriteBinary(const std::string& name, const uint8_t* data, 
 }
 
 bool CDrawXmlSetting::Write(const std::string& name, const wxRect& rect) {
-    CArchive ar;
-    ar << int32_t(rect.x) << int32_t(rect.y) << int32_t(rect.x + rect.width) << int32_t(rect.y + rect.height);
-    return WriteBinary(name, ar.GetBuffer().data(), ar.GetBuffer().size());
+    return WriteArchived(name, [&rect](CArchive& ar) {
+        ar << int32_t(rect.x) << int32_t(rect.y) << int32_t(rect.x + rect.width) << int32_t(rect.y + rect.height);
+    });
 }
 
 bool CDrawXmlSetting::Write(const std::string& name, const wxPoint& point) {
@@ -329,12 +329,15 @@ bool CDrawXmlSetting::ReadBinary(const std::string& name, std::vector<uint8_t>& 
     return true;
 }
 
-// Reads an archived value: 'load' takes it from an archive over the value's bytes; a value that is
-// missing, is no byte block, or runs short answers false.
-template <class Load>
-static bool ReadArchived(const CDrawXmlSetting& store, const std::string& name, Load load) {
+bool CDrawXmlSetting::WriteArchived(const std::string& name, const std::function<void(CArchive&)>& store) {
+    CArchive ar;
+    store(ar);
+    return WriteBinary(name, ar.GetBuffer().data(), ar.GetBuffer().size());
+}
+
+bool CDrawXmlSetting::ReadArchived(const std::string& name, const std::function<bool(CArchive&)>& load) const {
     std::vector<uint8_t> bytes;
-    if (!store.ReadBinary(name, bytes)) return false;
+    if (!ReadBinary(name, bytes)) return false;
     try {
         CArchive ar(std::move(bytes));
         return load(ar);
@@ -343,8 +346,37 @@ static bool ReadArchived(const CDrawXmlSetting& store, const std::string& name, 
     }
 }
 
+namespace {
+constexpr uint16_t kNullTag = 0x0000;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+}  // namespace
+
+void CDrawXmlSetting::WriteClassRecord(CArchive& ar, const CArchivedClass& cls) {
+    ar << kNewClassTag << cls.schema << uint16_t(cls.name.size());
+    ar.Write(cls.name.data(), cls.name.size());
+}
+
+void CDrawXmlSetting::WriteNullRecord(CArchive& ar) { ar << kNullTag; }
+
+bool CDrawXmlSetting::ReadClassRecord(CArchive& ar, const CArchivedClass& expected, bool& isNull) {
+    isNull = false;
+    uint16_t tag;
+    ar >> tag;
+    if (tag == kNullTag) {
+        isNull = true;
+        return true;
+    }
+    if (tag != kNewClassTag) return false;  // a reference to an earlier class cannot start a value
+    uint16_t schema, length;
+    ar >> schema >> length;
+    if (length != expected.name.size() || schema != expected.schema) return false;
+    std::string className(length, '\0');
+    ar.Read(className.data(), length);
+    return className == expected.name;
+}
+
 bool CDrawXmlSetting::Read(const std::string& name, wxRect& rect) const {
-    return ReadArchived(*this, name, [&rect](CArchive& ar) {
+    return ReadArchived(name, [&rect](CArchive& ar) {
         int32_t l, t, r, b;
         ar >> l >> t >> r >> b;
         rect = wxRect(l, t, r - l, b - t);
@@ -353,7 +385,7 @@ bool CDrawXmlSetting::Read(const std::string& name, wxRect& rect) const {
 }
 
 bool CDrawXmlSetting::Read(const std::string& name, wxPoint& point) const {
-    return ReadArchived(*this, name, [&point](CArchive& ar) {
+    return ReadArchived(name, [&point](CArchive& ar) {
         uint32_t count;
         ar >> count;
         if (count < 2 || count > ar.GetRemaining() / 4) return false;  // more words claimed than bytes hold
@@ -365,7 +397,7 @@ bool CDrawXmlSetting::Read(const std::string& name, wxPoint& point) const {
 }
 
 bool CDrawXmlSetting::Read(const std::string& name, std::vector<uint16_t>& words) const {
-    return ReadArchived(*this, name, [&words](CArchive& ar) {
+    return ReadArchived(name, [&words](CArchive& ar) {
         uint32_t count;
         ar >> count;
         if (count > ar.GetRemaining() / 2) return false;  // more words claimed than bytes hold

@@ -7,12 +7,28 @@
 // "<Name>" .. children .. "</Name>"; a value (or an empty key) is one line <Name>"text"</Name>.
 // Lines end in CR LF and the text is GBK on disk. In values, "<" and "&" are written as "&lt;" and
 // "&amp;" so that no value can close or open an element.
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <wx/gdicmn.h>
+
+#include "platform/Archive.h"
+
+// An object that stores and loads itself through an archive, in both directions.
+template <class T>
+concept ArchiveSerializable = requires(T& object, CArchive& ar) { object.Serialize(ar); };
+
+// The class record an archived object is written with: the class name and its schema number.
+struct CArchivedClass {
+    std::string_view name;
+    uint16_t schema = 1;
+};
 
 class CDrawXMLNode {
 public:
@@ -106,6 +122,71 @@ public:
     bool Read(const std::string& name, wxPoint& point) const;
     bool Read(const std::string& name, std::vector<uint16_t>& words) const;
     bool ReadBinary(const std::string& name, std::vector<uint8_t>& bytes) const;
+
+    // An object archived with its own serialisation.
+    template <ArchiveSerializable T> bool Write(const std::string& name, const T& object) {
+        // Storing only reads the object; Serialize serves both directions, hence not const.
+        return WriteArchived(name, [&object](CArchive& ar) { const_cast<T&>(object).Serialize(ar); });
+    }
+    // Loads an object with its own serialisation. A missing value, or bytes that run short, answer
+    // false; an object that can be made afresh is then left as it was (others may be partly loaded).
+    template <ArchiveSerializable T> bool Read(const std::string& name, T& object) const {
+        if constexpr (std::is_default_constructible_v<T> && std::is_move_assignable_v<T>) {
+            T loaded;
+            if (!ReadArchived(name, [&loaded](CArchive& ar) { loaded.Serialize(ar); return true; })) return false;
+            object = std::move(loaded);
+            return true;
+        } else {
+            return ReadArchived(name, [&object](CArchive& ar) { object.Serialize(ar); return true; });
+        }
+    }
+
+    // An object archived behind its class record (a null pointer as the null tag).
+    template <ArchiveSerializable T>
+    bool Write(const std::string& name, const T* object, const CArchivedClass& cls) {
+        return WriteArchived(name, [object, &cls](CArchive& ar) {
+            if (!object) {
+                WriteNullRecord(ar);
+                return;
+            }
+            WriteClassRecord(ar, cls);
+            const_cast<T*>(object)->Serialize(ar);
+        });
+    }
+    // Re-creates an archived object, but only of the class the caller expects: a record of any other
+    // class or schema, or bytes that are no record, answer false and make nothing; 'object' keeps
+    // what it held. A stored null pointer gives a null object and true.
+    template <ArchiveSerializable T>
+        requires std::default_initializable<T>
+    bool Read(const std::string& name, std::unique_ptr<T>& object, const CArchivedClass& cls) const {
+        std::unique_ptr<T> loaded;
+        const bool ok = ReadArchived(name, [&loaded, &cls](CArchive& ar) {
+            bool isNull = false;
+            if (!ReadClassRecord(ar, cls, isNull)) return false;
+            if (isNull) return true;
+            auto made = std::make_unique<T>();
+            made->Serialize(ar);
+            loaded = std::move(made);
+            return true;
+        });
+        if (!ok) return false;
+        object = std::move(loaded);
+        return true;
+    }
+
+    // The class record: the new-class tag 0xFFFF, the 16-bit schema, the 16-bit name length and the
+    // name's bytes; a null object is the single 16-bit tag 0.
+    static void WriteClassRecord(CArchive& ar, const CArchivedClass& cls);
+    static void WriteNullRecord(CArchive& ar);
+    // True when the record names 'expected' (or is the null tag: 'isNull' set); false for anything
+    // else. Throws CArchiveException when the bytes run short.
+    static bool ReadClassRecord(CArchive& ar, const CArchivedClass& expected, bool& isNull);
+
+    // A value written by 'store' into a storing archive, kept as its byte block.
+    bool WriteArchived(const std::string& name, const std::function<void(CArchive&)>& store);
+    // Loads a byte-block value with 'load' from an archive over its bytes; a value that is missing,
+    // is no byte block, runs short or that 'load' refuses answers false.
+    bool ReadArchived(const std::string& name, const std::function<bool(CArchive&)>& load) const;
 
 private:
     bool m_bMachine;

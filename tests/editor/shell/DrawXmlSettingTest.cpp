@@ -243,4 +243,96 @@ TEST_F(XmlSettingTest, FailedSaveKeepsTheOldFileAndMissingFileKeepsTheTree) {
     EXPECT_TRUE(again.FindKey("K"));
 }
 
+// A small object with its own serialisation; counts the objects made.
+struct SampleSetting {
+    static inline int made = 0;
+    int32_t width = 0;
+    std::string title;
+    SampleSetting() { ++made; }
+    SampleSetting(int32_t w, std::string t) : width(w), title(std::move(t)) { ++made; }
+    void Serialize(CArchive& ar) {
+        if (ar.IsStoring()) ar << width << title;
+        else ar >> width >> title;
+    }
+};
+
+TEST_F(XmlSettingTest, ArchivedObjectsRoundTripWithExactBytes) {
+    CDrawXmlSetting store;
+    ASSERT_TRUE(store.OpenKey("Tools"));
+    const SampleSetting sample(7, "ab");
+    const CArchivedClass cls{"CSample", 2};
+
+    // Reference: the object's own record only. Pointer: the class record first.
+    ASSERT_TRUE(store.Write("Ref", sample));
+    EXPECT_EQ(*store.GetValueText("Ref"), "07000000026162");
+    ASSERT_TRUE(store.Write("Ptr", &sample, cls));
+    EXPECT_EQ(*store.GetValueText("Ptr"), "ffff020007004353616d706c6507000000026162");
+    ASSERT_TRUE(store.Write("Null", static_cast<const SampleSetting*>(nullptr), cls));
+    EXPECT_EQ(*store.GetValueText("Null"), "0000");
+
+    SampleSetting back;
+    ASSERT_TRUE(store.Read("Ref", back));
+    EXPECT_EQ(back.width, 7);
+    EXPECT_EQ(back.title, "ab");
+
+    std::unique_ptr<SampleSetting> made;
+    ASSERT_TRUE(store.Read("Ptr", made, cls));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->width, 7);
+    EXPECT_EQ(made->title, "ab");
+    EXPECT_TRUE(store.Read("Null", made, cls));
+    EXPECT_FALSE(made);
+}
+
+TEST_F(XmlSettingTest, ArchivedObjectsRefuseOtherClassesAndShortBytes) {
+    CDrawXmlSetting store;
+    ASSERT_TRUE(store.OpenKey("Tools"));
+    const CArchivedClass cls{"CSample", 2};
+    struct NamedBytes {
+        const char* what;
+        const char* hex;  // null: no value at all
+    };
+    const NamedBytes pointerCases[] = {
+        {"other class", "ffff020007004353616d706c6607000000026162"},
+        {"other schema", "ffff030007004353616d706c6507000000026162"},
+        {"longer name", "ffff020008004353616d706c655807000000026162"},
+        {"earlier-class reference", "0180"},
+        {"name runs past the end", "ffff0200ff0043"},
+        {"object runs short", "ffff020007004353616d706c65070000000261"},
+        {"tag cut short", "ff"},
+        {"empty", ""},
+        {"no byte block", "zz"},
+        {"missing", nullptr},
+    };
+    for (const auto& c : pointerCases) {
+        SCOPED_TRACE(c.what);
+        if (c.hex) store.Write("Ptr", c.hex);
+        else store.DeleteValue("Ptr");
+        auto kept = std::make_unique<SampleSetting>(1, "kept");
+        SampleSetting* const before = kept.get();
+        const int madeBefore = SampleSetting::made;
+        EXPECT_FALSE(store.Read("Ptr", kept, cls));
+        EXPECT_EQ(kept.get(), before);
+        EXPECT_EQ(kept->title, "kept");
+        // Only a record of the expected class makes an object (dropped again when its bytes run short).
+        if (std::string_view(c.what) != "object runs short") {
+            EXPECT_EQ(SampleSetting::made, madeBefore);
+        }
+    }
+
+    const NamedBytes referenceCases[] = {
+        {"title cut short", "070000000261"},
+        {"width cut short", "070000"},
+        {"empty", ""},
+    };
+    for (const auto& c : referenceCases) {
+        SCOPED_TRACE(c.what);
+        store.Write("Ref", c.hex);
+        SampleSetting kept(1, "kept");
+        EXPECT_FALSE(store.Read("Ref", kept));
+        EXPECT_EQ(kept.width, 1);
+        EXPECT_EQ(kept.title, "kept");
+    }
+}
+
 }  // namespace
