@@ -84,9 +84,9 @@ CDrawDoc* CDrawApp::RestoreBackup(wxDocManager& manager, const std::string& path
     doc->SetFilename(wxString(), false);
     // Not saved anywhere yet: closing it asks, saving it asks for a name.
     doc->Modify(true);
+    // The tabs show the new title with the mark of a modified drawing, as every other drawing's do.
     for (auto node = doc->GetViews().GetFirst(); node; node = node->GetNext())
-        if (auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(static_cast<wxView*>(node->GetData())->GetFrame()))
-            frame->SetTitle(title);
+        static_cast<wxView*>(node->GetData())->OnChangeFilename();
     doc->UpdateAllViews();
     ForEachDrawView(*doc, [](CDrawView& view) { view.SetSelectTool(); });
     return doc;

@@ -36,12 +36,12 @@ TEST_F(RestoreBackupTest, ACopyOpensAsANewModifiedDrawingWithExactlyItsLayers) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->GetFilename().empty());
     EXPECT_TRUE(doc->IsRestoreKey("0a1b2c3d-0000-1111-2222-33334444"));
-    // Its tab carries the title and the view works on the current layer with the select tool.
+    // Its tab carries the title, marked modified, and the view works on the current layer with the select tool.
     auto* view = dynamic_cast<CDrawView*>(doc->GetFirstView());
     ASSERT_NE(view, nullptr);
     auto* frame = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTitle(), TitleOf(before + 1));
+    EXPECT_EQ(frame->GetTitle(), TitleOf(before + 1) + "*");
     ASSERT_NE(view->GetTool(), nullptr);
     EXPECT_NE(dynamic_cast<CSelectTool*>(view->GetTool()), nullptr);
     EXPECT_EQ(view->GetTool()->m_pLayer, doc->GetCurrentLayer());
