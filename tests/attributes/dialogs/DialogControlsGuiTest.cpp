@@ -22,6 +22,7 @@
 #include "attributes/dialogs/RichEditEx.h"
 #include "attributes/dialogs/StyleWells.h"
 #include "attributes/records/PenAndBrush.h"
+#include "tests/controls/ControlsGuiUtil.h"
 
 namespace {
 
@@ -80,13 +81,7 @@ protected:
     Recorder* page = nullptr;
 };
 
-std::filesystem::path OutputFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto folder = (ec ? std::filesystem::current_path() : exe.parent_path().parent_path()) / "test-output";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using ControlsGui::OutputFolder;
 
 }  // namespace
 
