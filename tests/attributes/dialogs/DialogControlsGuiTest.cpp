@@ -65,18 +65,8 @@ protected:
         frame->Destroy();
         wxYield();
     }
-    static void Mouse(wxWindow* w, wxEventType type, int x, int y) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
-    }
-    static void Key(wxWindow* w, wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.m_keyCode = code;
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
-    }
+    static void Mouse(wxWindow* w, wxEventType type, int x, int y) { ControlsGui::Mouse(w, type, wxPoint(x, y)); }
+    static void Key(wxWindow* w, wxEventType type, int code) { ControlsGui::Key(w, code, type); }
     wxFrame* frame = nullptr;
     Recorder* page = nullptr;
 };
