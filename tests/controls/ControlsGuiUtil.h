@@ -20,11 +20,16 @@ inline std::filesystem::path BuildFolder() {
     return exe.parent_path().parent_path();
 }
 
-// Keeps a picture in <build>/test-output/ for people to look at.
-inline void SavePicture(const wxBitmap& bitmap, const std::string& name) {
+// <build>/test-output/, made if missing: pictures for people to look at go there.
+inline std::filesystem::path OutputFolder() {
     auto folder = BuildFolder() / "test-output";
     std::filesystem::create_directories(folder);
-    bitmap.ConvertToImage().SaveFile((folder / name).string(), wxBITMAP_TYPE_PNG);
+    return folder;
+}
+
+// Keeps a picture in <build>/test-output/ for people to look at.
+inline void SavePicture(const wxBitmap& bitmap, const std::string& name) {
+    bitmap.ConvertToImage().SaveFile((OutputFolder() / name).string(), wxBITMAP_TYPE_PNG);
 }
 
 // A drawing-layer picture as a wx image (alpha dropped).

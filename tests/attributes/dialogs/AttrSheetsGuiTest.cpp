@@ -22,6 +22,7 @@
 
 #include "attributes/dialogs/AttrSheets.h"
 #include "attributes/dialogs/ColorRules.h"
+#include "tests/controls/ControlsGuiUtil.h"
 
 namespace {
 
@@ -63,13 +64,7 @@ public:
     std::vector<Got> got;
 };
 
-std::filesystem::path OutputFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto folder = (ec ? std::filesystem::current_path() : exe.parent_path().parent_path()) / "test-output";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using ControlsGui::OutputFolder;
 
 // Keeps a picture of a shown window in <build>/test-output/.
 void Screenshot(wxWindow* w, const std::string& name) {
@@ -88,7 +83,7 @@ void Screenshot(wxWindow* w, const std::string& name) {
         wxWindowDC dc(w);
         mem.Blit(0, 0, size.x, size.y, &dc, 0, 0);
     }
-    bitmap.ConvertToImage().SaveFile((OutputFolder() / name).string(), wxBITMAP_TYPE_PNG);
+    ControlsGui::SavePicture(bitmap, name);
 }
 
 void Command(wxWindow* w, wxEventType type, int selection = 0, bool checked = false) {

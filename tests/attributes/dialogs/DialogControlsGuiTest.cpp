@@ -22,6 +22,7 @@
 #include "attributes/dialogs/RichEditEx.h"
 #include "attributes/dialogs/StyleWells.h"
 #include "attributes/records/PenAndBrush.h"
+#include "tests/controls/ControlsGuiUtil.h"
 
 namespace {
 
@@ -64,29 +65,13 @@ protected:
         frame->Destroy();
         wxYield();
     }
-    static void Mouse(wxWindow* w, wxEventType type, int x, int y) {
-        wxMouseEvent e(type);
-        e.SetPosition(wxPoint(x, y));
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
-    }
-    static void Key(wxWindow* w, wxEventType type, int code) {
-        wxKeyEvent e(type);
-        e.m_keyCode = code;
-        e.SetEventObject(w);
-        w->ProcessWindowEvent(e);
-    }
+    static void Mouse(wxWindow* w, wxEventType type, int x, int y) { ControlsGui::Mouse(w, type, wxPoint(x, y)); }
+    static void Key(wxWindow* w, wxEventType type, int code) { ControlsGui::Key(w, code, type); }
     wxFrame* frame = nullptr;
     Recorder* page = nullptr;
 };
 
-std::filesystem::path OutputFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto folder = (ec ? std::filesystem::current_path() : exe.parent_path().parent_path()) / "test-output";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+using ControlsGui::OutputFolder;
 
 }  // namespace
 
