@@ -341,6 +341,7 @@ void CMainFrame::BuildToolBars() {
         auto* box = new wxComboBox(bar, id, wxEmptyString, wxDefaultPosition, wxSize(width + 40, -1), items,
                                    id == kRulerUnit ? wxCB_READONLY : wxTE_PROCESS_ENTER);
         if (select) box->SetSelection(0);
+        if (id == kZoom) box->SetStringSelection(U("100%"));  // what a drawing opens at
         bar->AddControl(box);
     };
     struct Pane { wxAuiToolBar* bar; const char* title; };

@@ -137,6 +137,7 @@ TEST_F(RulersGuiTest, RulersFrameTheViewAndFollowZoomScrollingAndUnit) {
 }
 
 TEST_F(RulersGuiTest, TheZoomComboShowsTheActiveDrawingsZoom) {
+    EXPECT_EQ(Combo(ViewCmd::kZoom)->GetValue(), "100%");  // no drawing yet: what one opens at
     CDrawView* first = Open();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Combo(ViewCmd::kZoom)->GetValue(), "100%");
