@@ -34,14 +34,7 @@ RectF CSpatialIndex::BoxOf(const CDrawObj& figure) {
     RectF box = figure.GetDrawBounds();
     // The mode-0 hit box in the figure's own frame, carried into the world.
     RectF own = figure.m_rcBound;
-    if (own.Width < 0) {
-        own.X += own.Width;
-        own.Width = -own.Width;
-    }
-    if (own.Height < 0) {
-        own.Y += own.Height;
-        own.Height = -own.Height;
-    }
+    NormalizeRectF(own);
     const float grow = std::max(std::fabs(figure.m_fHandleSize), std::fabs(figure.m_fPickDistance)) + 1.0f;
     own.Inflate(grow, grow);
     PointF corners[4] = {{own.X, own.Y}, {own.X + own.Width, own.Y}, {own.X, own.Y + own.Height},
