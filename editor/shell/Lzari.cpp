@@ -220,11 +220,12 @@ int LZARI::BinarySearchPos(uint32_t x) const {
     return i - 1;
 }
 
-int LZARI::DecodeChar() {
+// Mirrors EncodeInterval: narrows the interval to [low, high) of 'total' and reads in a bit for every
+// bit the encoder shifted out.
+void LZARI::DecodeInterval(uint32_t high, uint32_t low, uint32_t total) {
     uint32_t range = m_high - m_low;
-    int sym = BinarySearchSym(((m_value - m_low + 1) * m_symCum[0] - 1) / range);
-    m_high = m_low + (range * m_symCum[sym - 1]) / m_symCum[0];
-    m_low += (range * m_symCum[sym]) / m_symCum[0];
+    m_high = m_low + (range * high) / total;
+    m_low += (range * low) / total;
     for (;;) {
         if (m_low >= Q2) {
             m_value -= Q2;
@@ -241,6 +242,12 @@ int LZARI::DecodeChar() {
         m_high += m_high;
         m_value = 2 * m_value + GetBit();
     }
+}
+
+int LZARI::DecodeChar() {
+    uint32_t range = m_high - m_low;
+    int sym = BinarySearchSym(((m_value - m_low + 1) * m_symCum[0] - 1) / range);
+    DecodeInterval(m_symCum[sym - 1], m_symCum[sym], m_symCum[0]);
     int ch = m_symToChar[sym];
     UpdateModel(sym);
     return ch;
@@ -249,24 +256,7 @@ int LZARI::DecodeChar() {
 int LZARI::DecodePosition() {
     uint32_t range = m_high - m_low;
     int position = BinarySearchPos(((m_value - m_low + 1) * m_positionCum[0] - 1) / range);
-    m_high = m_low + (range * m_positionCum[position]) / m_positionCum[0];
-    m_low += (range * m_positionCum[position + 1]) / m_positionCum[0];
-    for (;;) {
-        if (m_low >= Q2) {
-            m_value -= Q2;
-            m_low -= Q2;
-            m_high -= Q2;
-        } else if (m_low >= Q1 && m_high <= Q3) {
-            m_value -= Q1;
-            m_low -= Q1;
-            m_high -= Q1;
-        } else if (m_high > Q2) {
-            break;
-        }
-        m_low += m_low;
-        m_high += m_high;
-        m_value = 2 * m_value + GetBit();
-    }
+    DecodeInterval(m_positionCum[position], m_positionCum[position + 1], m_positionCum[0]);
     return position;
 }
 

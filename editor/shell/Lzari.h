@@ -53,6 +53,7 @@ private:
     void EncodeEnd();
     int BinarySearchSym(uint32_t x) const;
     int BinarySearchPos(uint32_t x) const;
+    void DecodeInterval(uint32_t high, uint32_t low, uint32_t total);
     int DecodeChar();
     int DecodePosition();
 

@@ -134,7 +134,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     if (!CheckCreated(help)) return;
     AddDockingPane(help, kHelpPane, U("实时在线帮助"), wxRIGHT, false);
     m_aui.Update();
+    // One restore for all the bars and panels made so far; panels docked later restore on their own.
     RestoreLayout();
+    m_bLayoutRestored = true;
     if (wxAuiNotebook* book = GetNotebook()) {
         book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
             book->SetSelection(event.GetSelection());
@@ -444,7 +446,7 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
     m_aui.AddPane(panel, info);
     m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(m_paneNames.size()), caption);
     m_paneNames.push_back(name);
-    RestoreLayout();
+    if (m_bLayoutRestored) RestoreLayout();
     return true;
 }
 

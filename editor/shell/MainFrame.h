@@ -97,6 +97,7 @@ private:
 
     bool m_bHotKeys = false;
     bool m_bCreated = true;
+    bool m_bLayoutRestored = false;  // the constructor has applied the saved layout
     wxAuiManager m_aui;
     std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
     wxMenu* m_pBarsMenu = nullptr;
