@@ -30,13 +30,7 @@ void EnsureHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP)) wxImage::AddHandler(new wxBMPHandler);
 }
 
-inline uint32_t Premultiply(uint32_t argb) {
-    uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
-}
+using PictureCodec::Premultiply;
 
 inline uint32_t Unpremultiply(uint32_t p) {
     uint32_t a = p >> 24;

@@ -50,14 +50,6 @@ struct Target {
     uint32_t* Row(uint32_t y) const { return pixels + size_t(y) * stride; }
 };
 
-uint32_t Premultiply(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    if (a == 0) return 0;
-    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
-}
-
 // ---- PNG (libpng) ---------------------------------------------------------------------------------
 
 struct PngState {

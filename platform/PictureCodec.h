@@ -25,6 +25,15 @@ inline constexpr uint64_t kDefaultMaxPixels = uint64_t(1) << 25;
 // Longest side decoded: the largest that a drawing surface takes.
 inline constexpr uint64_t kMaxSide = 32767;
 
+// A straight-alpha ARGB word as a premultiplied one (each colour scaled by alpha, rounded).
+inline uint32_t Premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
+}
+
 // The format named by the first bytes; Unknown for anything else.
 Format Identify(const uint8_t* data, size_t size);
 

@@ -123,17 +123,9 @@ std::string GbkConverter::ToUtf8(std::string_view gbk) {
     return m_cv->toUtf8->Run(gbk, kReplacement, 1);
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
-    Iconv cv("GBK", "UTF-8");
-    return cv.Run(utf8, "?", 0);
-}
+std::string Utf8ToGbk(std::string_view utf8) { return GbkConverter().ToGbk(utf8); }
 
-std::string GbkToUtf8(std::string_view gbk) {
-    if (IsAscii(gbk)) return std::string(gbk);
-    Iconv cv("UTF-8", "GBK");
-    return cv.Run(gbk, kReplacement, 1);
-}
+std::string GbkToUtf8(std::string_view gbk) { return GbkConverter().ToUtf8(gbk); }
 
 std::string Cp1252ToUtf8(std::string_view text) {
     if (text.empty()) return {};
