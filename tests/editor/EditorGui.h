@@ -15,6 +15,7 @@
 #include <wx/docview.h>
 #include <wx/timer.h>
 
+#include "FrameTest.h"
 #include "GuiCapture.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
@@ -28,34 +29,16 @@
 
 namespace {
 
-class EditorGui : public ::testing::Test {
+class EditorGui : public FrameTest<CAppDocServices> {
 protected:
+    EditorGui() : FrameTest("editor") {}
     void SetUp() override {
-        // Each test starts from the first-start layout, not one an earlier test's frame saved.
-        CDrawXmlSetting::UserRoot().Clear();
-        std::string pattern = "/tmp/korvo-editor-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        m_services = std::make_unique<CAppDocServices>();
-        m_previous = SetDocServices(m_services.get());
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
-        m_frame->SetSize(0, 0, 1200, 900);  // no window manager under Xvfb: no maximising
-        m_frame->Show();
-        Settle();
+        FrameTest::SetUp();
+        OpenFrame(1200, 900);
     }
     void TearDown() override {
-        // A modified drawing would ask whether to save it (a modal message box): changes are dropped.
-        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
-        m_manager->CloseDocuments(true);
-        m_frame->Destroy();
-        Settle();
-        delete m_manager;
-        SetDocServices(m_previous);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        CloseFrame(/*destroy=*/true);
+        FrameTest::TearDown();
     }
 
     CDrawView* ActiveView() const { return dynamic_cast<CDrawView*>(m_manager->GetCurrentView()); }
@@ -114,11 +97,6 @@ protected:
         return wxPoint(rc.left, rc.top);
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<CAppDocServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
     wxWindow* m_window = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <wx/docview.h>
 #include <wx/panel.h>
 
+#include "../FrameTest.h"
 #include "../GuiCapture.h"
 #include "../model/ModelTestShapes.h"
 #include "controls/InstanceChecker.h"
@@ -29,41 +30,9 @@
 
 namespace {
 
-class MainFrameGuiTest : public ::testing::Test {
+class MainFrameGuiTest : public FrameTest<> {
 protected:
-    void SetUp() override {
-        std::string pattern = "/tmp/korvo-frame-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        CDrawXmlSetting::UserRoot().Clear();
-        m_services = std::make_unique<QuietServices>((m_dir / "store.korvo").string());
-        m_previous = SetDocServices(m_services.get());
-    }
-    void TearDown() override {
-        CloseFrame();
-        SetDocServices(m_previous);
-        CDrawXmlSetting::UserRoot().Clear();
-        std::filesystem::remove_all(m_dir);
-    }
-    void OpenFrame() {
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
-        m_frame->SetSize(0, 0, 1100, 850);
-        m_frame->Show();
-        Settle();
-    }
-    // As the program ends: the frame closes (saving its layout), the settings file is written.
-    void CloseFrame() {
-        if (!m_frame) return;
-        m_manager->CloseDocuments(true);
-        m_frame->Close(true);
-        Settle();
-        delete m_manager;
-        m_manager = nullptr;
-        m_frame = nullptr;
-    }
+    MainFrameGuiTest() : FrameTest("frame") {}
     std::string WriteDrawing() {
         CDrawDoc doc;
         doc.OnNewDocument();
@@ -77,11 +46,6 @@ protected:
         return path;
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<QuietServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
     ScopedTestKind m_kind;
 };
 

@@ -17,6 +17,7 @@
 #include <wx/defs.h>
 #include <wx/docview.h>
 
+#include "../FrameTest.h"
 #include "../GuiCapture.h"
 #include "controls/HtmlListCtrl.h"
 #include "controls/StorageFile.h"
@@ -39,45 +40,14 @@ inline void SelectRow(CHtmlListCtrl& list, int row) {
     ASSERT_EQ(list.GetSelectedItem(), row);
 }
 
-class RecoveryTest : public ::testing::Test {
+class RecoveryTest : public FrameTest<> {
 protected:
-    void SetUp() override {
-        std::string pattern = "/tmp/korvo-recovery-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        CDrawXmlSetting::UserRoot().Clear();
-        m_services = std::make_unique<QuietServices>(StorePath());
-        m_previous = SetDocServices(m_services.get());
-    }
-    void TearDown() override {
-        CloseFrame();
-        SetDocServices(m_previous);
-        CDrawXmlSetting::UserRoot().Clear();
-        std::filesystem::remove_all(m_dir);
-    }
+    RecoveryTest() : FrameTest("recovery") {}
 
-    std::string StorePath() const { return (m_dir / "home" / "Library" / "file.korvo").string(); }
+    // The recovery store where the program keeps it, in the data folder.
+    std::string StorePath() const override { return (m_dir / "home" / "Library" / "file.korvo").string(); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
-    void OpenFrame() {
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
-        m_frame->SetSize(0, 0, 1100, 850);
-        m_frame->Show();
-        Settle();
-    }
-    void CloseFrame() {
-        if (!m_frame) return;
-        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
-        m_manager->CloseDocuments(true);
-        m_frame->Close(true);
-        Settle();
-        delete m_manager;
-        m_manager = nullptr;
-        m_frame = nullptr;
-    }
     size_t DocCount() const { return m_manager->GetDocumentsVector().size(); }
 
     // A rectangle on the layer, as the rectangle tool leaves it.
@@ -159,10 +129,4 @@ protected:
             if (e.type == Stg::ElementType::Storage) names.push_back(e.name);
         return names;
     }
-
-    std::filesystem::path m_dir;
-    std::unique_ptr<QuietServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
 };

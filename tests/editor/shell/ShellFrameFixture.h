@@ -11,6 +11,7 @@
 #include <wx/combobox.h>
 #include <wx/docview.h>
 
+#include "../FrameTest.h"
 #include "../GuiCapture.h"
 #include "../model/ModelTestShapes.h"
 #include "editor/model/Canvas.h"
@@ -24,33 +25,16 @@
 
 namespace {
 
-class ShellFrameTest : public ::testing::Test {
+class ShellFrameTest : public FrameTest<> {
 protected:
+    ShellFrameTest() : FrameTest("shell") {}
     void SetUp() override {
-        CDrawXmlSetting::UserRoot().Clear();
-        std::string pattern = "/tmp/korvo-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        setenv("KORVO_HOME", (m_dir / "home").c_str(), 1);
-        m_services = std::make_unique<QuietServices>((m_dir / "store.korvo").string());
-        m_previous = SetDocServices(m_services.get());
-        m_manager = new wxDocManager;
-        m_frame = new CMainFrame(m_manager);
-        new CDrawDocTemplate(m_manager, m_frame);
-        m_frame->SetSize(0, 0, 1100, 850);
-        m_frame->Show();
-        Settle();
+        FrameTest::SetUp();
+        OpenFrame();
     }
     void TearDown() override {
-        // Nothing may ask whether to save: no one answers a message box here.
-        for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
-        m_manager->CloseDocuments(true);
-        m_frame->Destroy();
-        Settle();
-        delete m_manager;
-        SetDocServices(m_previous);
-        CDrawXmlSetting::UserRoot().Clear();
-        std::filesystem::remove_all(m_dir);
+        CloseFrame(/*destroy=*/true);
+        FrameTest::TearDown();
     }
     // A new empty drawing ("" ) or the drawing at 'path', shown in its tab.
     CDrawView* Open(const std::string& path = "") {
@@ -86,11 +70,6 @@ protected:
         EXPECT_TRUE(shot.SaveFile("test-output/" + name, wxBITMAP_TYPE_PNG));
     }
 
-    std::filesystem::path m_dir;
-    std::unique_ptr<QuietServices> m_services;
-    IDocServices* m_previous = nullptr;
-    wxDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
     ScopedTestKind m_kind;
 };
 

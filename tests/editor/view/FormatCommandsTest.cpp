@@ -3,8 +3,7 @@
 // width and colour as named properties.
 #include <gtest/gtest.h>
 
-#include "../model/DrawDocTestUtil.h"
-#include "../shapes/ShapeTestUtil.h"
+#include "RectAndLineTest.h"
 #include "attributes/dialogs/ColorRules.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawPencil.h"
@@ -18,28 +17,8 @@ using namespace FormatCommands;
 
 namespace {
 
-class FormatCommandsTest : public DocTest {
+class FormatCommandsTest : public RectAndLineTest {
 protected:
-    void SetUp() override {
-        DocTest::SetUp();
-        ObjectKindFactory::Register<CDrawRect>(CDrawRect::kKind);
-        doc = NewDoc();
-        layer = doc->GetCurrentLayer();
-        rect = new CDrawRect(layer);
-        rect->CreateRect(RectF(10, 10, 80, 50));
-        ShapeTest::Paint(*rect, ShapeTest::kRed, ShapeTest::kBlue, 3);
-        line = new CDrawPencil(layer);
-        line->CreateLine(PointF(20, 100), PointF(150, 120));
-        ShapeTest::Paint(*line, ShapeTest::kWhite, ShapeTest::kBlack, 2);
-        layer->AddObjects({rect, line}, "创建图元");
-        layer->RecalcPath();
-    }
-    CDrawObj* At(int i) const { return layer->GetMemberAt(i); }
-    static std::vector<uint8_t> RecordOf(CDrawObj& obj) {
-        CArchive ar;
-        obj.Serialize(ar);
-        return ar.GetBuffer();
-    }
     std::list<std::string> Steps() const {
         std::list<std::string> names;
         layer->GetUndoNames(names);
@@ -49,11 +28,6 @@ protected:
         layer->AddToSelection(At(0));
         layer->AddToSelection(At(1));
     }
-
-    std::unique_ptr<CDrawDoc> doc;
-    CCanvas* layer = nullptr;
-    CDrawRect* rect = nullptr;
-    CDrawPencil* line = nullptr;
 };
 
 }  // namespace

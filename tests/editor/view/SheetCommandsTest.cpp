@@ -4,8 +4,7 @@
 
 #include <filesystem>
 
-#include "../model/DrawDocTestUtil.h"
-#include "../shapes/ShapeTestUtil.h"
+#include "RectAndLineTest.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawPencil.h"
 #include "editor/view/SheetCommands.h"
@@ -17,29 +16,8 @@ using namespace SheetCommands;
 
 namespace {
 
-class SheetCommandsTest : public DocTest {
+class SheetCommandsTest : public RectAndLineTest {
 protected:
-    void SetUp() override {
-        DocTest::SetUp();
-        ObjectKindFactory::Register<CDrawRect>(CDrawRect::kKind);
-        doc = NewDoc();
-        layer = doc->GetCurrentLayer();
-        rect = new CDrawRect(layer);
-        rect->CreateRect(RectF(10, 10, 80, 50));
-        ShapeTest::Paint(*rect, ShapeTest::kRed, ShapeTest::kBlue, 3);
-        line = new CDrawPencil(layer);
-        line->CreateLine(PointF(20, 100), PointF(150, 120));
-        ShapeTest::Paint(*line, ShapeTest::kWhite, ShapeTest::kBlack, 2);
-        layer->AddObjects({rect, line}, "创建图元");
-        layer->RecalcPath();
-    }
-    // The figure of the layer at an index (the layer holds copies after each edit).
-    CDrawObj* At(int i) const { return layer->GetMemberAt(i); }
-    static std::vector<uint8_t> RecordOf(CDrawObj& obj) {
-        CArchive ar;
-        obj.Serialize(ar);
-        return ar.GetBuffer();
-    }
     size_t Steps() const {
         std::list<std::string> names;
         layer->GetUndoNames(names);
@@ -50,11 +28,6 @@ protected:
         layer->GetUndoNames(names);
         return names.empty() ? std::string() : names.front();
     }
-
-    std::unique_ptr<CDrawDoc> doc;
-    CCanvas* layer = nullptr;
-    CDrawRect* rect = nullptr;
-    CDrawPencil* line = nullptr;
 };
 
 struct Sink : IFillSchemeSink {
