@@ -618,11 +618,17 @@ RectF CDrawTextTool::CaretRect(float fh) const {
 void CDrawTextTool::RecalcLayout() {
     if (m_arrLines.empty()) return;
     MeasureAll();
+    PlaceAndBound(FontHeight());
+}
+
+RectF CDrawTextTool::PlaceAndBound(float fontHeight) {
     PlaceAll();
-    RectF box = CaretRect(FontHeight());
+    const RectF caretRect = CaretRect(fontHeight);
+    RectF box = caretRect;
     for (size_t i = 0; i < m_arrLines.size(); ++i)
         box = UnionOf(box, RectF(m_pLineOrigins[i].X, m_pLineOrigins[i].Y, m_pLineSizes[i].Width, m_pLineSizes[i].Height));
     m_rcBox = box;
+    return caretRect;
 }
 
 void CDrawTextTool::InvalidateBox() {
@@ -649,13 +655,8 @@ void CDrawTextTool::DrawEditor(CDC* dc, bool caret) {
     g.MultiplyTransform(&m_matEdit);
     g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     if (m_pLineSizes.size() != m_arrLines.size()) MeasureAll();
-    PlaceAll();
     const float fh = FontHeight();
-    const RectF caretRect = CaretRect(fh);
-    RectF box = caretRect;
-    for (size_t i = 0; i < m_arrLines.size(); ++i)
-        box = UnionOf(box, RectF(m_pLineOrigins[i].X, m_pLineOrigins[i].Y, m_pLineSizes[i].Width, m_pLineSizes[i].Height));
-    m_rcBox = box;
+    const RectF caretRect = PlaceAndBound(fh);
 
     Gdiplus::SolidBrush text{Gdiplus::Color(kTextColor)};
     const PlainText::FontSpec font{m_font.face, static_cast<float>(m_font.points), 0};

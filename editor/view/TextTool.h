@@ -154,6 +154,8 @@ private:
     Gdiplus::RectF CaretRect(float fontHeight) const;
     void MeasureAll();
     void PlaceAll();
+    // Places the measured lines and sets the box to them and the caret; answers the caret rectangle.
+    Gdiplus::RectF PlaceAndBound(float fontHeight);
     void TextChanged() { m_pLineSizes.clear(); }
     bool HasText() const;
     float FontHeight() const;
