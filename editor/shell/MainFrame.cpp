@@ -378,7 +378,9 @@ void CMainFrame::BuildToolBars() {
                    {kToolShear, ShellIcon::Shear, "任意变形工具"},
                    {kToolRandLine, ShellIcon::RandLine, "任意曲线"},
                    {kToolLines, ShellIcon::Lines, "关联线条"}, {kToolLinkLine, ShellIcon::LinkLine, "连接"},
-                   {kToolBrush, ShellIcon::Brush, "画刷"}}, true);
+                   {kToolBrush, ShellIcon::Brush, "画刷"}, {kToolMark, ShellIcon::Mark, "注释"},
+                   {kToolRoundMark, ShellIcon::RoundMark, "圆角注释"}, {kToolDistAxis, ShellIcon::DistAxis, "距离标尺"},
+                   {kToolDimension, ShellIcon::Dimension, "绘制标尺线条"}}, true);
     panes.push_back({drawing, "图形工具条"});
 
     wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);

@@ -86,6 +86,34 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
         g.SetPen(wxPen(blue.GetColour(), 3)); g.StrokePath(p);
         break;
     }
+    case ShellIcon::Mark: {
+        g.SetBrush(paper);
+        wxPoint2DDouble pts[] = {{5, 2}, {15, 2}, {15, 10}, {5, 10}, {5, 8}, {1, 14}, {5, 5}, {5, 2}};
+        g.DrawLines(8, pts);
+        Line(g, 7, 5, 13, 5); Line(g, 7, 7, 12, 7);
+        break;
+    }
+    case ShellIcon::RoundMark: {
+        g.SetBrush(paper);
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(7, 2); p.AddLineToPoint(13, 2); p.AddQuadCurveToPoint(15, 2, 15, 4);
+        p.AddLineToPoint(15, 8); p.AddQuadCurveToPoint(15, 10, 13, 10); p.AddLineToPoint(7, 10);
+        p.AddQuadCurveToPoint(5, 10, 5, 8); p.AddLineToPoint(1, 14); p.AddLineToPoint(5, 5); p.AddLineToPoint(5, 4);
+        p.AddQuadCurveToPoint(5, 2, 7, 2); p.CloseSubpath();
+        g.DrawPath(p);
+        break;
+    }
+    case ShellIcon::DistAxis:
+        Line(g, 2, 3, 2, 13); Line(g, 14, 3, 14, 13); Line(g, 2, 10, 14, 10);
+        Line(g, 2, 10, 5, 8); Line(g, 14, 10, 11, 8); Line(g, 11, 11, 11, 13); Line(g, 9, 11, 9, 14);
+        g.SetPen(wxPen(blue.GetColour(), 1)); Line(g, 5, 5, 11, 5);
+        break;
+    case ShellIcon::Dimension:
+        g.SetPen(wxPen(grey.GetColour(), 1)); Line(g, 2, 14, 2, 3); Line(g, 14, 14, 14, 3);
+        g.SetPen(wxPen(ink, 1)); Line(g, 2, 6, 14, 6);
+        Line(g, 2, 6, 5, 4); Line(g, 2, 6, 5, 8); Line(g, 14, 6, 11, 4); Line(g, 14, 6, 11, 8);
+        g.SetPen(wxPen(blue.GetColour(), 2)); Line(g, 6, 11, 10, 11);
+        break;
     case ShellIcon::Text: g.SetPen(wxPen(ink, 2)); Line(g, 3, 3, 13, 3); Line(g, 8, 3, 8, 14); break;
     case ShellIcon::Arrow: Line(g, 2, 14, 14, 2); Line(g, 14, 2, 8, 3); Line(g, 14, 2, 13, 8); break;
     case ShellIcon::RandLine: {

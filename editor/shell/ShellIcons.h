@@ -10,6 +10,7 @@ enum class ShellIcon {
     AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
     RandLine, Lines, LinkLine,
     Brush,
+    Mark, RoundMark, DistAxis, Dimension,
 };
 
 wxBitmap MakeShellIcon(ShellIcon icon);

@@ -19,6 +19,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/shapes/lines/BezierNodeCommands.h"
 #include "editor/shapes/lines/DrawBezier.h"
+#include "editor/shapes/text/MeasureShape.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawObj.h"
@@ -981,9 +982,21 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
 }
 
 void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction) {
+    CycleMeasureUnit();
     if (delta == 0) return;
     const int lines = -rotation / delta * std::max(1, linesPerAction);
     OnScrollBy(0, lines * std::max(1, GetLineStep().y));
+}
+
+bool CDrawView::CycleMeasureUnit() {
+    CCanvas* layer = GetCurrentLayer();
+    if (!layer || layer->m_lstSelection.size() != 1) return false;
+    auto* measure = dynamic_cast<CMeasureShape*>(layer->m_lstSelection.front());
+    if (!measure) return false;
+    measure->SetUnit(NextMeasureUnit(measure->GetUnit()));
+    layer->m_bModified = 1;
+    InvalObj(measure);
+    return true;
 }
 
 int CDrawView::ChooseContextPopup() const {

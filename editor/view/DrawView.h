@@ -188,7 +188,11 @@ public:
     class CDrawTextTool* GetTextTool() const;
     // Ends an open text edit (committing it) before a command changes the layer or the view goes.
     void FinishTextEdit();
+    // The wheel: over exactly one selected measuring figure each notch first cycles its unit (pixel,
+    // inch, centimetre; no undo step), then the view scrolls as usual.
     void OnMouseWheel(int rotation, int delta, int linesPerAction);
+    // The unit step of the wheel; true when a measuring figure took it.
+    bool CycleMeasureUnit();
     // The context menu at a client point: the popup that fits the gesture or the selection.
     void OnContextMenu(CPoint point);
     // Which popup the context menu shows: 0 "_POPUPMENU_", 1 "CURVELINE", 2 "BEZIER", 3 "ARCARROW",

@@ -20,7 +20,9 @@ constexpr int kTickLength[] = {3, 6, CRulerView::kThickness};
 
 const std::vector<RulerUnitInfo>& RulerUnits() {
     static const std::vector<RulerUnitInfo> units = {
-        {1, 1.0, "像素"}, {2, 37.79527559055118, "厘米"}, {3, 96.0, "英寸"}};
+        {int(RulerUnit::Pixel), 1.0, "像素"},
+        {int(RulerUnit::Centimetre), 37.79527559055118, "厘米"},
+        {int(RulerUnit::Inch), 96.0, "英寸"}};
     return units;
 }
 

@@ -29,6 +29,10 @@ struct RulerState {
     int buttonDown = 0;
 };
 
+// The rulers' units, numbered apart from the measuring figures' units (MeasureUnit: 0 pixel, 1 inch,
+// 2 centimetre).
+enum class RulerUnit : int { Pixel = 1, Centimetre = 2, Inch = 3 };
+
 // The ruler units: number, pixels per unit and the name the unit combo shows.
 struct RulerUnitInfo {
     int unit;

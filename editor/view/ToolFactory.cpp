@@ -9,6 +9,7 @@
 #include "editor/view/BoxShapeKinds.h"
 #include "editor/view/BrushTool.h"
 #include "editor/view/CrossTool.h"
+#include "editor/view/DimensionTool.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/FillTool.h"
 #include "editor/view/LinesTool.h"
@@ -39,6 +40,7 @@ bool IsToolCommandOffered(const ToolCommandEntry& entry) {
         case ToolKind::Lines:
         case ToolKind::RandLine:
         case ToolKind::LinkLine:
+        case ToolKind::Dimension:
             return ObjectKindFactory::IsRegistered(entry.objectKind);
         default:
             return false;
@@ -77,6 +79,8 @@ std::unique_ptr<CDrawTool> MakeToolForCommand(const ToolCommandEntry& entry, CCa
             return std::make_unique<CDrawTextTool>(entry.shapeCode, layer);
         case ToolKind::Brush:
             return std::make_unique<CDrawBrushTool>(entry.shapeCode, layer);
+        case ToolKind::Dimension:
+            return std::make_unique<CDrawDimenesionTool>(entry.shapeCode, layer);
         default:
             return nullptr;
     }

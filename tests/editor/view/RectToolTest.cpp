@@ -224,7 +224,8 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     // Built: the rectangle, the straight line, the rounded rectangle, the ellipse, both ring figures,
     // the star, the line arc (36), the bracket (33), the three block arrows (40 to 42), the column (43)
     // and the cube (44); the others are not offered yet.
-    const std::set<int> builtCodes{kRectCode, kLineCode, 11, 12, 17, 18, 33, 35, 36, 40, 41, 42, 43, 44};
+    // The callouts (31, 32) and the distance measure (22) too.
+    const std::set<int> builtCodes{kRectCode, kLineCode, 11, 12, 17, 18, 22, 31, 32, 33, 35, 36, 40, 41, 42, 43, 44};
     for (const ToolCommandEntry& e : ToolCommandTable()) {
         if (e.kind != ToolKind::Rect)
             continue;
@@ -240,13 +241,14 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     EXPECT_EQ(CDrawTool::c_drawShape, 1);
 }
 
-// A later shape only registers its class: the callout's code is then offered, and the press grows
-// the new figure through its handle 1 (state 3).
+// A shape only registers its class: the callout's code is offered while a class stands for its kind,
+// and the press grows the new figure through its handle 1 (state 3).
 TEST_F(RectToolFixture, ARegisteredClassMakesItsCodeOfferedAndGrowsByItsHandle) {
-    constexpr int kMarkCode = 31, kMarkKind = 18;  // the callout, not built yet
+    constexpr int kMarkCode = 31, kMarkKind = 18;  // the callout
     const ToolCommandEntry& entry = *FindToolCommand(ViewCmd::kToolMark);
-    ASSERT_FALSE(IsToolCommandOffered(entry));
     const auto previous = ObjectKindFactory::GetCreator(kMarkKind);
+    ObjectKindFactory::Register(kMarkKind, nullptr);
+    ASSERT_FALSE(IsToolCommandOffered(entry));
     ObjectKindFactory::Register(kMarkKind, [](CDrawObj* owner) -> CDrawObj* {
         auto* r = new TestRect(owner);
         r->m_nObjectKind = kMarkKind;

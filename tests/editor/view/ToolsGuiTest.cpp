@@ -3,6 +3,8 @@
 // moved, undone and redone, saved, and the reopened drawing has it where it was.
 #include <gtest/gtest.h>
 
+#include "editor/model/ObjectKindFactory.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -149,6 +151,9 @@ TEST_F(ToolsGui, ACommandWhoseToolIsNotBuiltIsDisabledAndKeepsTheCurrentTool) {
         m_frame->ProcessWindowEvent(event);
         return event.GetEnabled();
     };
+    // The dimension tool stands for a tool whose figure has no class.
+    const auto previous = ObjectKindFactory::GetCreator(43);
+    ObjectKindFactory::Register(43, nullptr);
     EXPECT_TRUE(enabled(ViewCmd::kToolRect));
     EXPECT_FALSE(enabled(ViewCmd::kToolDimension));
 
@@ -156,6 +161,8 @@ TEST_F(ToolsGui, ACommandWhoseToolIsNotBuiltIsDisabledAndKeepsTheCurrentTool) {
     ASSERT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
     Command(ViewCmd::kToolDimension);
     EXPECT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
+    ObjectKindFactory::Register(43, previous);
+    EXPECT_TRUE(enabled(ViewCmd::kToolDimension));
 }
 
 // A cube drawn with "立方体", its fill frame moved with "填充调整工具", and the cube sheared by its top

@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 
+#include "editor/model/ObjectKindFactory.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ViewCommandTable.h"
@@ -159,10 +160,13 @@ TEST_F(ViewTest, ToolCommandsSetTheLayersEditMode) {
         EXPECT_EQ(Layer()->m_nEditMode, FindToolCommand(id)->editMode) << id;
     }
     EXPECT_EQ(Layer()->m_nEditMode, 1);
-    // A tool whose figures cannot be made yet is not taken up: the edit mode stays.
+    // A tool whose figures cannot be made is not taken up: the edit mode stays.
+    const auto previous = ObjectKindFactory::GetCreator(43);
+    ObjectKindFactory::Register(43, nullptr);
     wxCommandEvent dimension(wxEVT_MENU, ViewCmd::kToolDimension);
     m_view->ProcessEvent(dimension);
     EXPECT_EQ(Layer()->m_nEditMode, 1);
+    ObjectKindFactory::Register(43, previous);
     // The connected-lines tool works in edit mode 0.
     wxCommandEvent lines(wxEVT_MENU, ViewCmd::kToolLines);
     m_view->ProcessEvent(lines);
