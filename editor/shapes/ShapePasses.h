@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "attributes/records/PenAndBrush.h"
+#include "editor/model/DrawObj.h"
 #include "platform/Gdiplus.h"
 
 namespace ShapePasses {
@@ -46,6 +47,38 @@ inline void DrawMarkCrosses(Gdiplus::Graphics* g, int smoothing, const std::vect
         g->DrawLine(pen.get(), p.X + h, p.Y - h, p.X - h, p.Y + h);
     }
     g->EndContainer(state);
+}
+
+// How one handle of a tracker looks: its fill and whether it is a circle (else a square).
+struct HandleLook {
+    Gdiplus::ARGB fill;
+    bool round;
+};
+// The box figures' look: handle 9 a gold circle, 10 an orange-red circle, the others squares in 'square'.
+inline HandleLook BoxHandleLook(int n, Gdiplus::ARGB square) {
+    if (n == 9) return {kCentreGold, true};
+    if (n == 10) return {kRotateOrange, true};
+    return {square, false};
+}
+// The handles of 'obj' for 'mode', each a box of side 2 x m_fHandleSize on its world position, filled as
+// look(n) says and outlined in black.
+template <class Look> void DrawHandleBoxes(Gdiplus::Graphics& g, const CDrawObj& obj, int mode, Look look) {
+    auto outline = StylePen(kSolidStyle, kHandleOutline, 0);
+    const float s = obj.m_fHandleSize;
+    const int count = obj.GetHandleCount(mode);
+    for (int i = 1; i <= count; ++i) {
+        const Gdiplus::PointF p = obj.GetHandle(i, mode);
+        const Gdiplus::RectF rc(p.X - s, p.Y - s, 2 * s, 2 * s);
+        const HandleLook l = look(i);
+        Gdiplus::SolidBrush brush{Gdiplus::Color(l.fill)};
+        if (l.round) {
+            g.FillEllipse(&brush, rc);
+            if (outline) g.DrawEllipse(outline.get(), rc);
+        } else {
+            g.FillRectangle(&brush, rc);
+            if (outline) g.DrawRectangle(outline.get(), rc);
+        }
+    }
 }
 
 // A container with the smoothing mode set and 'world' multiplied in (prepended), ended on scope exit.

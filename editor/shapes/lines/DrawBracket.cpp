@@ -197,23 +197,7 @@ void CDrawBracket::DrawTracker(CDC* dc, int mode) {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     const auto state = g.BeginContainer();
     g.SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    auto outline = StylePen(kSolidStyle, kHandleOutline, 0);
-    Gdiplus::SolidBrush gold{Gdiplus::Color(kCentreGold)};
-    Gdiplus::SolidBrush orange{Gdiplus::Color(kRotateOrange)};
-    Gdiplus::SolidBrush green{Gdiplus::Color(kFrameGreen)};
-    Gdiplus::SolidBrush yellow{Gdiplus::Color(kTipYellow)};
-    const float s = m_fHandleSize;
-    for (int i = 1; i <= GetHandleCount(mode); ++i) {
-        const PointF p = GetHandle(i, mode);
-        const RectF rc(p.X - s, p.Y - s, 2 * s, 2 * s);
-        if (i == 9 || i == 10) {
-            g.FillEllipse(i == 9 ? &gold : &orange, rc);
-            if (outline) g.DrawEllipse(outline.get(), rc);
-        } else {
-            g.FillRectangle(i == kTipHandle ? &yellow : &green, rc);
-            if (outline) g.DrawRectangle(outline.get(), rc);
-        }
-    }
+    DrawHandleBoxes(g, *this, mode, [](int n) { return BoxHandleLook(n, n == kTipHandle ? kTipYellow : kFrameGreen); });
     g.EndContainer(state);
 }
 

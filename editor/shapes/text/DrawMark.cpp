@@ -169,26 +169,11 @@ void CCalloutShape::DrawTracker(CDC* dc, int mode) {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     const auto state = g.BeginContainer();
     g.SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    auto outline = StylePen(kSolidStyle, kHandleOutline, 0);
-    Gdiplus::SolidBrush gold{Gdiplus::Color(kCentreGold)};
-    Gdiplus::SolidBrush orange{Gdiplus::Color(kRotateOrange)};
-    Gdiplus::SolidBrush green{Gdiplus::Color(kFrameGreen)};
-    Gdiplus::SolidBrush yellow{Gdiplus::Color(kPointerYellow)};
-    const float s = m_fHandleSize;
-    for (int i = 1; i <= GetHandleCount(mode); ++i) {
-        const PointF p = GetHandle(i, mode);
-        const RectF rc(p.X - s, p.Y - s, 2 * s, 2 * s);
-        if (DrawExtraHandle(g, i, rc, outline.get())) continue;
-        if (i == 9 || i == 10) {
-            g.FillEllipse(i == 9 ? &gold : &orange, rc);
-            if (outline) g.DrawEllipse(outline.get(), rc);
-        } else {
-            g.FillRectangle(i >= kTipHandle ? &yellow : &green, rc);
-            if (outline) g.DrawRectangle(outline.get(), rc);
-        }
-    }
+    DrawHandleBoxes(g, *this, mode, [this](int n) { return Look(n); });
     g.EndContainer(state);
 }
+
+HandleLook CCalloutShape::Look(int n) const { return BoxHandleLook(n, n >= kTipHandle ? kPointerYellow : kFrameGreen); }
 
 void CCalloutShape::FirstLayout(const PointF& p) {
     m_rcBound.Width = p.X - m_rcBound.X;
@@ -396,12 +381,9 @@ void CDrawRoundMark::DrawTracker(CDC* dc, int mode) {
     CCalloutShape::DrawTracker(dc, mode);
 }
 
-bool CDrawRoundMark::DrawExtraHandle(Gdiplus::Graphics& g, int n, const RectF& rc, Gdiplus::Pen* outline) const {
-    if (n != kCornerHandle) return false;
-    Gdiplus::SolidBrush magenta{Gdiplus::Color(kCornerMagenta)};
-    g.FillEllipse(&magenta, rc);
-    if (outline) g.DrawEllipse(outline, rc);
-    return true;
+HandleLook CDrawRoundMark::Look(int n) const {
+    if (n == kCornerHandle) return {kCornerMagenta, true};
+    return CCalloutShape::Look(n);
 }
 
 int CDrawRoundMark::MoveHandleTo(int n, const PointF& pt, int mode) {

@@ -22,6 +22,7 @@
 // Records after the common object record: float32 tip x, y, base 1 x, y, base 2 x, y, int32 side
 // (28 bytes); the rounded callout adds float32 corner width and height (36 bytes).
 #include "editor/shapes/DrawShape.h"
+#include "editor/shapes/ShapePasses.h"
 
 class CCalloutShape : public CDrawShape {
 public:
@@ -68,10 +69,8 @@ protected:
     void CopyCalloutTo(CCalloutShape& copy, int copyGuid) const;
     // Whether the first layout also sets the layout rectangle.
     virtual bool LayoutFollowsFirstDrag() const { return true; }
-    // The extra handles of a subclass: handle n drawn by DrawTracker; false when n is none of them.
-    virtual bool DrawExtraHandle(Gdiplus::Graphics& g, int n, const Gdiplus::RectF& rc, Gdiplus::Pen* outline) const {
-        return false;
-    }
+    // How DrawTracker draws handle n: the box handles, the pointer's handles yellow.
+    virtual ShapePasses::HandleLook Look(int n) const;
 
 private:
     void FirstLayout(const Gdiplus::PointF& p);
@@ -117,5 +116,6 @@ public:
 
 protected:
     bool LayoutFollowsFirstDrag() const override { return false; }
-    bool DrawExtraHandle(Gdiplus::Graphics& g, int n, const Gdiplus::RectF& rc, Gdiplus::Pen* outline) const override;
+    // The corner handle: a magenta circle.
+    ShapePasses::HandleLook Look(int n) const override;
 };

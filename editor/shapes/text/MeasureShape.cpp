@@ -118,16 +118,7 @@ void CMeasureShape::DrawTracker(CDC* dc, int mode) {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     const auto state = g.BeginContainer();
     g.SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
-    auto outline = StylePen(kSolidStyle, kHandleOutline, 0);
-    if (outline) outline->SetLineJoin(Gdiplus::LineJoinRound);
-    Gdiplus::SolidBrush yellow{Gdiplus::Color(kEndHandleYellow)};
-    Gdiplus::SolidBrush green{Gdiplus::Color(kFrameGreen)};
-    const int count = GetHandleCount(mode);
-    for (int i = 1; i <= count; ++i) {
-        const RectF rc = GetHandleRect(i, mode);
-        g.FillRectangle(IsEndHandle(i) ? &yellow : &green, rc);
-        if (outline) g.DrawRectangle(outline.get(), rc);
-    }
+    DrawHandleBoxes(g, *this, mode, [this](int n) { return HandleLook{IsEndHandle(n) ? kEndHandleYellow : kFrameGreen, false}; });
     g.EndContainer(state);
 }
 
