@@ -207,8 +207,10 @@ void CCalloutShape::DragTip(PointF q) {
     }
     const RectF& r = m_rcReference;
     const PointF tl(r.X, r.Y), br(r.X + r.Width, r.Y + r.Height), bl(r.X, r.Y + r.Height), tr(r.X + r.Width, r.Y);
-    const bool c1 = Crosses(tl, br, m_ptTip, m_ptBase1);
-    const bool c2 = Crosses(bl, tr, m_ptTip, m_ptBase1);
+    // A reference rectangle without extent has no diagonals to cross.
+    const bool frame = r.Width != 0 && r.Height != 0;
+    const bool c1 = frame && Crosses(tl, br, m_ptTip, m_ptBase1);
+    const bool c2 = frame && Crosses(bl, tr, m_ptTip, m_ptBase1);
     // The neighbouring sides reached across the diagonal (c1) and the anti-diagonal (c2).
     static constexpr int across[6][2] = {{0, 0}, {kTop, kBottom}, {kLeft, kRight}, {kBottom, kTop}, {kRight, kLeft}, {0, 0}};
     const int side = m_nPointerSide;

@@ -3,8 +3,6 @@
 // moved, undone and redone, saved, and the reopened drawing has it where it was.
 #include <gtest/gtest.h>
 
-#include "editor/model/ObjectKindFactory.h"
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,11 +18,15 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/text/DrawDimension.h"
+#include "editor/shapes/text/DrawMark.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/view/DimensionTool.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
@@ -215,3 +217,60 @@ TEST_F(ToolsGui, CubeFillFrameAndShearThroughTheirCommands) {
 }
 
 }  // namespace
+
+// A rectangle, a callout whose tip is dragged onto it ("注释"), a dimension of the rectangle's bottom
+// edge in centimetres ("绘制标尺线条"), and the wheel over the selected dimension cycling its unit.
+TEST_F(ToolsGui, CalloutDimensionAndTheWheelsUnitCycle) {
+    ASSERT_NE(m_manager->CreateDocument(wxString(), wxDOC_NEW), nullptr);
+    Settle();
+    CDrawView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_window = view->GetWindow();
+    ASSERT_NE(m_window, nullptr);
+    Command(ViewCmd::kToolRect);
+    Drag(120, 160, 280, 260);
+    Command(ViewCmd::kToolMark);
+    Drag(400, 80, 560, 160);
+    ASSERT_EQ(Layer()->GetMemberCount(), 2);
+    auto* mark = dynamic_cast<CDrawMark*>(Layer()->m_lstMembers.back());
+    ASSERT_NE(mark, nullptr);
+    // The tip lies 30 units left of the body's middle; it is dragged onto the rectangle's corner.
+    const wxPoint tip = EditorGui::ToClient(mark->GetHandle(11, 1));
+    Drag(tip.x, tip.y, 284, 200);
+    mark = dynamic_cast<CDrawMark*>(Layer()->m_lstMembers.back());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->m_nPointerSide, 1);
+    const wxPoint moved = EditorGui::ToClient(mark->GetHandle(11, 1));
+    EXPECT_NEAR(moved.x, 284, 1);
+    EXPECT_NEAR(moved.y, 200, 1);
+
+    Command(ViewCmd::kToolDimension);
+    ASSERT_NE(dynamic_cast<CDrawDimenesionTool*>(view->GetTool()), nullptr);
+    Drag(120, 260, 280, 260);
+    Mouse(wxEVT_MOTION, 200, 300, false);  // the button is up: the line follows
+    Click(200, 300);
+    ASSERT_EQ(Layer()->GetMemberCount(), 3);
+    auto* dimension = dynamic_cast<CDrawDimension*>(Layer()->m_lstMembers.back());
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(dimension->Label(), DimensionLabel(160 / view->GetZoomFactor(), 2, 37.795277f));
+
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    Layer()->ClearSelection();
+    Layer()->AddToSelection(dimension);
+    const wxImage before = Screenshot();
+    for (int unit : {0, 1, 2}) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetPosition(wxPoint(200, 300));
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        wheel.m_linesPerAction = 3;
+        wheel.SetEventObject(m_window);
+        m_window->ProcessWindowEvent(wheel);
+        Settle();
+        EXPECT_EQ(dimension->m_nUnit, unit);
+        if (unit == 0) EXPECT_EQ(dimension->Label(), DimensionLabel(dimension->LineLength(), 0, 1.0f));
+    }
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(before.SaveFile("test-output/annotations.png", wxBITMAP_TYPE_PNG));
+}

@@ -257,3 +257,17 @@ TEST(DrawRoundMark, TheRecordAddsTheCornerIn36Bytes) {
     EXPECT_EQ(back->GetHandleCursor(12, 1), CursorSlot::Table(12));
     EXPECT_EQ(back->GetVertexCount(0), -1);
 }
+
+TEST(DrawMark, ABodyWithoutExtentKeepsItsBasePointsAndStaysFinite) {
+    CCanvas layer;
+    // Released where it was pressed: the first layout gives a body of no width or height.
+    auto m = Dragged<CDrawMark>(layer, {100, 100}, {100, 100});
+    const PointF b1 = m->m_ptBase1, b2 = m->m_ptBase2;
+    m->MoveHandleTo(12, PointF(90, 150), 1);
+    m->MoveHandleTo(13, PointF(90, 50), 1);
+    ExpectNear(m->m_ptBase1, b1);
+    ExpectNear(m->m_ptBase2, b2);
+    m->MoveHandleTo(11, PointF(40, 40), 1);
+    for (int n = 1; n <= 13; ++n) EXPECT_TRUE(Finite(m->GetHandle(n, 1))) << n;
+    EXPECT_TRUE(Finite(m->GetShadowBounds()));
+}
