@@ -16,7 +16,6 @@ namespace {
 
 const bool registered = ObjectKindFactory::Register<CDrawDimension>(CDrawDimension::kKind);
 
-constexpr Gdiplus::ARGB kLabelColor = 0xC8000000;
 constexpr float kLabelRoom = 20.0f;    // the label fits between the arrows when w + 20 < d
 constexpr float kOuterGrowth = 10.0f;  // bounds grow by w + 10 when it does not
 constexpr float kOuterStub = 15.0f;    // arrows outside stand on stubs this long
@@ -67,8 +66,6 @@ CDrawDimension::CDrawDimension(CDrawObj* owner) : CMeasureShape(owner) {
     m_nObjectKind = kKind;
     m_pCanvas = owner;
     m_strTypeName = "Dist Dimension";
-    m_line.SetLineColor(Gdiplus::Color(kLabelColor));
-    SetLineColor(0);
     m_line.SetLineStartArrowStyle(kDefaultArrow);
     m_line.SetLineEndArrowStyle(kDefaultArrow);
 }
@@ -281,7 +278,7 @@ void CDrawDimension::DrawFigure(Gdiplus::Graphics* g) {
                                  : PointF(s.X + d + kOuterStub, s.Y - size.Height / 4);
         GraphicsPath text(Gdiplus::FillModeWinding);
         PlainText::AddStringToPath(text, label, LabelFont(), RectF(at.X, at.Y, 0, 0), PlainText::LayoutFormat{});
-        Gdiplus::SolidBrush brush{Gdiplus::Color(kLabelColor)};
+        Gdiplus::SolidBrush brush{Gdiplus::Color(kMeasureInk)};
         g->FillPath(&brush, &text);
         g->EndContainer(state);
     }

@@ -15,7 +15,6 @@ namespace {
 
 const bool registered = ObjectKindFactory::Register<CDrawDistAxis>(CDrawDistAxis::kKind);
 
-constexpr Gdiplus::ARGB kLineColor = 0xC8000000;
 constexpr float kAxisDrop = 10.0f;   // the axis runs this far below the middle
 constexpr int kDefaultArrow = 2;     // the line ends show this arrow when the record has none
 constexpr int kHighQuality = 2;
@@ -36,8 +35,6 @@ CDrawDistAxis::CDrawDistAxis(CDrawObj* owner) : CMeasureShape(owner) {
     m_nObjectKind = kKind;
     m_pCanvas = owner;
     m_strTypeName = "Dist Axis";
-    m_line.SetLineColor(Gdiplus::Color(kLineColor));
-    SetLineColor(0);
 }
 
 void CDrawDistAxis::Serialize(CArchive& ar) {
@@ -211,6 +208,6 @@ void CDrawDistAxis::DrawFigure(Gdiplus::Graphics* g, bool feedback) {
     if (m_text.GetTextUpRight()) format = PlainText::LayoutFormat{PlainText::AlignNear, PlainText::AlignNear, false, true};
     GraphicsPath text(Gdiplus::FillModeWinding);
     PlainText::AddStringToPath(text, label, LabelFont(), r, format);
-    Gdiplus::SolidBrush brush{feedback ? Gdiplus::Color(kLineColor) : m_text.GetTextColor()};
+    Gdiplus::SolidBrush brush{feedback ? Gdiplus::Color(kMeasureInk) : m_text.GetTextColor()};
     g->FillPath(&brush, &text);
 }

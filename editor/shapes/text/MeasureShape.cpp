@@ -80,6 +80,9 @@ CursorSlot MeasureHandleCursor(int n, int mode, double angleDegrees) {
 
 CMeasureShape::CMeasureShape(CDrawObj* owner) : CDrawShape(owner) {
     SetUnit(static_cast<int>(MeasureUnit::Centimetre));
+    // Translucent black lines; the record's brush carries the colour the outline is painted with.
+    m_line.SetLineColor(Gdiplus::Color(kMeasureInk));
+    SetLineColor(0);
 }
 
 void CMeasureShape::SetUnit(int unit) {

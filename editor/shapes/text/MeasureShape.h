@@ -11,6 +11,9 @@
 #include "editor/shapes/DrawShape.h"
 #include "platform/PlainText.h"
 
+// The measures' ink: their lines and the label of the dimension line.
+constexpr Gdiplus::ARGB kMeasureInk = 0xC8000000;
+
 enum class MeasureUnit : int {
     Pixel = 0,       // "像素", scale 1
     Inch = 1,        // "英寸", scale 96

@@ -70,6 +70,13 @@ TEST(MeasureUnits, LabelsFollowTheUnit) {
     CDrawDimension d(&layer);
     EXPECT_EQ(d.m_nUnit, 2);
     EXPECT_FLOAT_EQ(d.m_fScale, kCm);
+    EXPECT_EQ(d.m_line.GetLineColor().GetValue(), 0xC8000000u);
+    EXPECT_EQ(d.m_line.GetLineStartArrowStyle(), 2);
+    EXPECT_EQ(d.m_line.GetLineEndArrowStyle(), 2);
+    CDrawDistAxis r(&layer);
+    EXPECT_EQ(r.m_line.GetLineColor().GetValue(), 0xC8000000u);
+    EXPECT_EQ(r.GetName(), "Dist Axis");
+    EXPECT_EQ(d.GetName(), "Dist Dimension");
 }
 
 TEST(MeasureUnits, TheWheelCycleShowsEachUnitOfAThousandUnitLine) {
