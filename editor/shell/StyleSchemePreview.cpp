@@ -30,13 +30,19 @@ void SampleFigure(Graphics& g, const CRect& rc) {
     g.DrawRectangle(&outline, r);
 }
 
+// A fill as the attribute pages preview it: 'source' 0 brush, 2 custom gradient.
+template <class Record>
+void FillPreview(Graphics& g, const CRect& rc, int source, Record CPrevObjectModel::*field, const Record& record) {
+    CPrevObjectModel model;
+    model.m_nFillType = source;
+    model.*field = record;
+    model.Paint(g, rc);
+}
+
 }  // namespace
 
 void DrawBrushPreview(Graphics& g, const CRect& rc, const BrushStruct& brush) {
-    CPrevObjectModel model;
-    model.m_nFillType = 0;
-    model.m_BrushStruct = brush;
-    model.Paint(g, rc);
+    FillPreview(g, rc, 0, &CPrevObjectModel::m_BrushStruct, brush);
 }
 
 void DrawTexturePreview(Graphics& g, const CRect& rc, const TextureStruct& texture) {
@@ -51,10 +57,7 @@ void DrawTexturePreview(Graphics& g, const CRect& rc, const TextureStruct& textu
 }
 
 void DrawCustomPreview(Graphics& g, const CRect& rc, const CustomStruct& custom) {
-    CPrevObjectModel model;
-    model.m_nFillType = 2;
-    model.m_CustomStruct = custom;
-    model.Paint(g, rc);
+    FillPreview(g, rc, 2, &CPrevObjectModel::m_CustomStruct, custom);
 }
 
 void DrawLinePreview(Graphics& g, const CRect& rc, const LineStruct& line) {

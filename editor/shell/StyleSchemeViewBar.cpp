@@ -200,35 +200,35 @@ void CStyleSchemeListBox::RunSheet(bool editing) {
     const StyleSchemeLists& lists = *m_pBar;
     const size_t i = size_t(m_nSelected);
     std::unique_ptr<CAttrSheetBase> sheet;
+    // The sheet of the kind, its page showing the selected scheme when one is edited.
+    auto take = [&](auto* made, auto& pageRecord, const auto& list) {
+        if (editing) pageRecord = list[i];
+        sheet.reset(made);
+    };
     switch (m_pBar->m_nSchemeKind) {
     case kSchemeBrush: {
         auto* s = new CObjectBrushSheet(m_pBar);
-        if (editing) s->m_Page->m_BrushStruct = lists.m_arrBrush[i];
-        sheet.reset(s);
+        take(s, s->m_Page->m_BrushStruct, lists.m_arrBrush);
         break;
     }
     case kSchemeTexture: {
         auto* s = new CObjectTextureSheet(m_pBar);
-        if (editing) s->m_Page->m_TextureStruct = lists.m_arrTexture[i];
-        sheet.reset(s);
+        take(s, s->m_Page->m_TextureStruct, lists.m_arrTexture);
         break;
     }
     case kSchemeCustom: {
         auto* s = new CObjectCustomSheet(m_pBar);
-        if (editing) s->m_Page->m_CustomStruct = lists.m_arrCustom[i];
-        sheet.reset(s);
+        take(s, s->m_Page->m_CustomStruct, lists.m_arrCustom);
         break;
     }
     case kSchemeLine: {
         auto* s = new CObjectLineSheet(m_pBar);
-        if (editing) s->m_Page->m_LineStruct = lists.m_arrLine[i];
-        sheet.reset(s);
+        take(s, s->m_Page->m_LineStruct, lists.m_arrLine);
         break;
     }
     case kSchemeShadow: {
         auto* s = new CObjectShadowSheet(m_pBar);
-        if (editing) s->m_Page->m_ShadowStruct = lists.m_arrShadow[i];
-        sheet.reset(s);
+        take(s, s->m_Page->m_ShadowStruct, lists.m_arrShadow);
         break;
     }
     default: return;
