@@ -253,3 +253,18 @@ TEST_F(StyleSchemeBarGuiTest, DamagedFileIsReportedAndLeftAsItWas) {
     CloseFrame();
     EXPECT_EQ(ReadFile(path), damaged);
 }
+
+TEST_F(StyleSchemeBarGuiTest, AFailedWriteIsReportedOnce) {
+    // The folder's place is taken by a file: nothing can be written there.
+    const std::filesystem::path blocker = m_dir / "blocker";
+    std::ofstream(blocker) << "x";
+    std::vector<std::string> messages;
+    auto* bar = new CStyleSchemeViewBar(m_frame, (blocker / "Scheme.style").string(),
+                                        [&](const std::string& text) { messages.push_back(text); });
+    bar->AddBrush(Solid(0xFF102030));
+    bar->AddBrush(Solid(0xFF405060));
+    EXPECT_EQ(bar->m_arrBrush.size(), 2u);  // kept for this run
+    EXPECT_EQ(messages, std::vector<std::string>{StyleSchemeFile::kMsgSaveFailed});
+    bar->Destroy();
+    Settle();
+}

@@ -220,3 +220,11 @@ TEST_F(StyleSchemesTest, SetAsDefaultChangesOnlyTheLayersRecords) {
     EXPECT_EQ(RecordOf(*At(0)), figureBefore);
     EXPECT_EQ(doc->IsModified(), modified);
 }
+
+TEST_F(StyleSchemesTest, SaveFailsWhereNoFolderCanBeMade) {
+    WriteBytes(Path("file"), {1});
+    StyleSchemeFile file(Path("file/StyleScheme/Scheme.style"));
+    EXPECT_EQ(file.LoadFile(), StyleSchemeFile::LoadResult::Missing);
+    EXPECT_FALSE(file.SaveFile());
+    EXPECT_EQ(ReadBytes(Path("file")), std::vector<uint8_t>{1});
+}
