@@ -20,6 +20,7 @@
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/PrintSetup.h"
 #include "editor/shell/PropertyStencil.h"
+#include "editor/shell/StyleSchemeViewBar.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/ToolCommands.h"
 #include "platform/DataPaths.h"
@@ -128,6 +129,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         return true;
     });
     AddDockingPane(m_pPropertyBar, "ObjProperty", U("图元属性"), wxRIGHT);
+    // The style schemes, read from their file now and written whenever they change.
+    m_pStyleSchemeBar = new CStyleSchemeViewBar(this);
+    if (!CheckCreated(m_pStyleSchemeBar)) return;
+    AddDockingPane(m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, U(CStyleSchemeViewBar::kTitle), wxRIGHT);
+    if (wxMenuItem* item = m_pBarsMenu->FindItem(kPaneToggleFirst + int(m_paneNames.size()) - 1))
+        item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
     // The help panel joins the panels' group, hidden until asked for.
     auto* help = new CDrawHelpView(this);
     help->SetName(kHelpPane);
@@ -227,6 +234,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     });
     auto* tools = MakeMenu({
         {kTextSettings, "设置文本"}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"},
+        {kExportFill, "导出填充到方案"},
         {0, ""}, {kPaperColor, "纸张底色"}, {kLayerProperties, "图层属性"}, {kIconFormat, "图标格式"},
         {kInsertSymbol, "插入符号"}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
         {kInsertFigure, "插入图元"}, {kSaveFigure, "特定格式"},

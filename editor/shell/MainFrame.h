@@ -18,6 +18,7 @@
 class wxAuiToolBar;
 
 class CObjPropertyBar;
+class CStyleSchemeViewBar;
 
 using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
 
@@ -54,6 +55,8 @@ public:
     static const std::vector<const char*>& RotationChoices();
     // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
     CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
+    // The style-scheme panel ("调整方案"), the schemes of fills, lines and shadows.
+    CStyleSchemeViewBar* GetStyleSchemeBar() const { return m_pStyleSchemeBar; }
 
     // Lists the entries of the recovery store and, when there is one, docks the recovery panel
     // "恢复备份数据" on the left (RestoreDataBar.cpp). False only when the panel cannot be docked.
@@ -102,4 +105,5 @@ private:
     std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
     wxMenu* m_pBarsMenu = nullptr;
     CObjPropertyBar* m_pPropertyBar = nullptr;
+    CStyleSchemeViewBar* m_pStyleSchemeBar = nullptr;
 };

@@ -35,6 +35,7 @@
 #include "editor/shell/DlgLayerManger.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
+#include "editor/shell/StyleSchemeViewBar.h"
 #include "editor/view/SheetCommands.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/ToolCommands.h"
@@ -159,6 +160,8 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kPictureFill2, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
     EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
+    EVT_MENU(ViewCmd::kExportFill, CDrawView::OnExportFill)
+    EVT_UPDATE_UI(ViewCmd::kExportFill, CDrawView::OnUpdateExportFill)
     EVT_MENU(ViewCmd::kLayerProperties, CDrawView::OnLayerManager)
     // format bar and galleries
     EVT_MENU(ViewCmd::kFontName, CDrawView::OnFontName)
@@ -1385,6 +1388,18 @@ void CDrawView::OnSaveFigure(wxCommandEvent&) {
     };
     auto show = [this](const std::string& text) { wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow); };
     SheetCommands::SaveSelectionAsVsc(*layer, ask, show);
+}
+
+void CDrawView::OnExportFill(wxCommandEvent&) {
+    CCanvas* layer = GetCurrentLayer();
+    auto* frame = dynamic_cast<CMainFrame*>(GetFrame() ? wxGetTopLevelParent(GetFrame()) : nullptr);
+    if (!layer || !frame || !frame->GetStyleSchemeBar()) return;
+    SheetCommands::ExportFill(*layer, *frame->GetStyleSchemeBar());
+}
+
+void CDrawView::OnUpdateExportFill(wxUpdateUIEvent& event) {
+    const CCanvas* layer = GetCurrentLayer();
+    event.Enable(layer && SheetCommands::ExportFillSource(*layer) >= 0);
 }
 
 void CDrawView::OnLayerManager(wxCommandEvent&) {

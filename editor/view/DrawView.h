@@ -306,6 +306,8 @@ private:
     void OnSheetCommand(wxCommandEvent& event);
     void OnSaveFigure(wxCommandEvent& event);
     void OnPaperColor(wxCommandEvent& event);
+    void OnExportFill(wxCommandEvent& event);
+    void OnUpdateExportFill(wxUpdateUIEvent& event);
     // "图层属性": the layer manager, modal.
     void OnLayerManager(wxCommandEvent& event);
     void BindSheetMessages();
