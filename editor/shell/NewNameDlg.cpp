@@ -25,7 +25,9 @@ CNewNameDlg::CNewNameDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, U("输�
     box->Add(m_pNote, 1, wxEXPAND | wxALL, 4);
     top->Add(box, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, U("确定")));
+    auto* ok = new wxButton(this, wxID_OK, U("确定"));
+    ok->SetDefault();  // Enter in the name box confirms
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, U("取消")));
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);

@@ -198,6 +198,14 @@ TEST_F(StencilLibraryGuiTest, TemplatesDragToAnotherLibraryWithTheirStorage) {
     EXPECT_FALSE(Item({"DrawType", "Moved"}).IsOk());
     EXPECT_TRUE(TheStencilLibrary().Exists({"NetResource", "Moved"}));
     EXPECT_FALSE(TheStencilLibrary().Exists({"DrawType", "Moved"}));
+    // Resting on a collapsed item during a drag expands it.
+    tree->Collapse(Item({"NetResource"}));
+    tree->SetLastPressTime(0);
+    ASSERT_TRUE(tree->BeginDrag(Item({"DrawType"}), 1000));
+    tree->DragTo(rect.GetPosition() + wxPoint(30, rect.height / 2));
+    tree->OnHoverTick();
+    EXPECT_TRUE(tree->IsExpanded(Item({"NetResource"})));
+    EXPECT_FALSE(tree->Drop());
     // A drag that starts within 60 ms of the press is ignored; a library does not move.
     tree->SetLastPressTime(1000);
     EXPECT_FALSE(tree->BeginDrag(Item({"NetResource", "Moved"}), 1030));
