@@ -200,6 +200,8 @@ TEST_F(StencilLibraryGuiTest, TemplatesDragToAnotherLibraryWithTheirStorage) {
     EXPECT_FALSE(TheStencilLibrary().Exists({"DrawType", "Moved"}));
     // Resting on a collapsed item during a drag expands it.
     tree->Collapse(Item({"NetResource"}));
+    Settle();
+    ASSERT_TRUE(tree->GetBoundingRect(Item({"NetResource"}), rect, true));
     tree->SetLastPressTime(0);
     ASSERT_TRUE(tree->BeginDrag(Item({"DrawType"}), 1000));
     tree->DragTo(rect.GetPosition() + wxPoint(30, rect.height / 2));
