@@ -1,5 +1,5 @@
 #pragma once
-// CDrawStencilBar: the main frame's panel "数据库模版" over the stencil library store: a small
+// CDrawStencilBar: the main frame's panel "模版库" (view menu "数据库模版") over the stencil library store: a small
 // toolbar, the tree of libraries and templates, and a note box that shows the note of the item
 // clicked. Creating it opens the store (making it on the first run).
 //
@@ -24,7 +24,8 @@ class CNewNameDlg;
 class CDrawStencilBar : public wxPanel {
 public:
     static constexpr const char* kPaneName = "DrawStencilBar";
-    static constexpr const char* kCaption = "数据库模版";
+    static constexpr const char* kCaption = "模版库";
+    static constexpr const char* kMenuText = "数据库模版";
     static constexpr const char* kTopItem = "DrawManger";
     static constexpr const char* kTopNote = "绘制图形的管理";
     static constexpr const char* kInitialNote =

@@ -143,7 +143,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     library->m_onOpenTemplate = [this](const std::string& group, const std::string& name) {
         if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
     };
-    AddDockingPane(library, CDrawStencilBar::kPaneName, U(CDrawStencilBar::kCaption), wxLEFT);
+    // In the panels' group; its entry in the view menu is "数据库模版".
+    AddDockingPane(library, CDrawStencilBar::kPaneName, U(CDrawStencilBar::kCaption), wxRIGHT);
+    if (wxMenuItem* toggle = m_pBarsMenu->FindItemByPosition(m_pBarsMenu->GetMenuItemCount() - 1))
+        toggle->SetItemLabel(U(CDrawStencilBar::kMenuText));
     m_aui.Update();
     // One restore for all the bars and panels made so far; panels docked later restore on their own.
     RestoreLayout();

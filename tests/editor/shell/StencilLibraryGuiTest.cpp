@@ -92,7 +92,9 @@ protected:
 
 TEST_F(StencilLibraryGuiTest, FirstStartShowsBothLibrariesAndTheClickedItemsNote) {
     ASSERT_NE(Bar(), nullptr);
-    EXPECT_EQ(m_frame->GetAuiManager().GetPane(CDrawStencilBar::kPaneName).caption, wxString::FromUTF8("数据库模版"));
+    EXPECT_EQ(m_frame->GetAuiManager().GetPane(CDrawStencilBar::kPaneName).caption, wxString::FromUTF8("模版库"));
+    // Its toggle in the view menu's bars and panels.
+    EXPECT_NE(m_frame->GetMenuBar()->FindMenuItem(wxString::FromUTF8("视图(&V)"), wxString::FromUTF8("数据库模版")), wxNOT_FOUND);
     EXPECT_EQ(Tree()->GetItemText(Tree()->GetRootItem()), "DrawManger");
     EXPECT_EQ(ChildTexts(Tree()->GetRootItem()), (std::vector<std::string>{"DrawType", "NetResource"}));
     EXPECT_TRUE(std::filesystem::exists(CDrawApp::StencilLibraryPath()));
