@@ -129,14 +129,13 @@ bool CDrawStencilBar::IsProtected(const wxTreeItemId& item) const {
     return m_pTree->GetItemLevel(item) == 2 && m_pTree->GetItemText(item) == StencilLibraryStore::kRemoteLibrary;
 }
 
-bool CDrawStencilBar::AskName(const std::string& name, const std::string& note, std::string& outName,
-                              std::string& outNote) {
-    CNewNameDlg dialog(this);
+bool CDrawStencilBar::AskName(wxWindow* parent, std::string& name, std::string& note) {
+    CNewNameDlg dialog(parent);
     dialog.m_strName = name;
     dialog.m_strNote = note;
     if (!s_askName(dialog)) return false;
-    outName = dialog.m_strName;
-    outNote = dialog.m_strNote;
+    name = dialog.m_strName;
+    note = dialog.m_strNote;
     return true;
 }
 
@@ -158,10 +157,9 @@ void CDrawStencilBar::OnNewType() {
     if (level != 1 && level != 2) return;
     if (IsProtected(item)) return;
     const bool library = level == 1;
-    std::string name, note, made;
-    if (!AskName(library ? StencilLibraryStore::kNewLibraryName : StencilLibraryStore::kNewTemplateName,
-                 library ? StencilLibraryStore::kNewLibraryNote : StencilLibraryStore::kNewTemplateNote, name, note))
-        return;
+    std::string name = library ? StencilLibraryStore::kNewLibraryName : StencilLibraryStore::kNewTemplateName;
+    std::string note = library ? StencilLibraryStore::kNewLibraryNote : StencilLibraryStore::kNewTemplateNote, made;
+    if (!AskName(this, name, note)) return;
     if (!m_store.CreateUnique(m_pTree->GetItemPath(item), name, made, &note)) {
         Tell(kMsgCreateFailed);
         return;
@@ -196,10 +194,10 @@ void CDrawStencilBar::OnRename() {
     const int level = m_pTree->GetItemLevel(item);
     if ((level != 2 && level != 3) || IsProtected(item)) return;
     const std::vector<std::string> path = m_pTree->GetItemPath(item);
-    std::string note;
-    m_store.ReadNote(path, note);
-    std::string name, newNote;
-    if (!AskName(path.back(), note, name, newNote)) return;
+    std::string newNote;
+    m_store.ReadNote(path, newNote);
+    std::string name = path.back();
+    if (!AskName(this, name, newNote)) return;
     std::vector<std::string> parent(path.begin(), path.end() - 1);
     if (name != path.back() && !m_store.Rename(parent, path.back(), name)) {
         Tell(kMsgRenameFailed);

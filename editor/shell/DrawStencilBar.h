@@ -64,6 +64,8 @@ public:
     std::function<void(const std::string& library, const std::string& name)> m_onOpenTemplate;
     // How the name dialog is asked: ShowModal by default; tests answer it.
     static std::function<bool(CNewNameDlg&)> s_askName;
+    // Asks for a name and a note, showing 'name' and 'note' first; false on Cancel.
+    static bool AskName(wxWindow* parent, std::string& name, std::string& note);
 
 private:
     void AdjustLayout();
@@ -73,7 +75,6 @@ private:
     void OnRename();
     void ShowNote(const wxTreeItemId& item);
     void OnContextMenu(wxContextMenuEvent& event);
-    bool AskName(const std::string& name, const std::string& note, std::string& outName, std::string& outNote);
     bool IsProtected(const wxTreeItemId& item) const;
 
     StencilLibraryStore& m_store;

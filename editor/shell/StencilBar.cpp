@@ -29,16 +29,6 @@ wxBitmap ToBitmap(const IconPixels& pixels) {
     return wxBitmap(image);
 }
 
-bool AskName(wxWindow* parent, std::string& name, std::string& note) {
-    CNewNameDlg dialog(parent);
-    dialog.m_strName = name;
-    dialog.m_strNote = note;
-    if (!CDrawStencilBar::s_askName(dialog)) return false;
-    name = dialog.m_strName;
-    note = dialog.m_strNote;
-    return true;
-}
-
 }  // namespace
 
 CStencilList::CStencilList(CStencilBar* bar, StencilLibraryStore& store)
@@ -229,7 +219,7 @@ bool CStencilList::DropSelection(CDrawView* view) {
         return false;
     }
     std::string name = StencilLibraryStore::kNewElementName, note = StencilLibraryStore::kNewElementNote, made;
-    if (!AskName(this, name, note)) return false;
+    if (!CDrawStencilBar::AskName(this, name, note)) return false;
     if (!m_store.CreateElement(TypePath(), name, note, figure, icon, made)) {
         GetDocServices().ShowMessage(kMsgStoreFailed);
         return false;
@@ -253,7 +243,7 @@ void CStencilList::RenameElement(const wxPoint& client) {
     std::string note;
     m_store.ReadNote(path, note);
     std::string name = old;
-    if (!AskName(this, name, note)) return;
+    if (!CDrawStencilBar::AskName(this, name, note)) return;
     if (name != old && !m_store.Rename(parent, old, name)) {
         GetDocServices().ShowMessage(CDrawStencilBar::kMsgRenameFailed);
         return;
