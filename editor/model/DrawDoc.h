@@ -155,6 +155,9 @@ public:
     // cannot be read, is no figure data, or breaks off.
     std::unique_ptr<CDrawCombo> ImportVuvuvaFile(const std::string& path, float x, float y,
                                                  const IDrawingView* view);
+    // The same for figure data held in memory (a stencil element's "DrawCmd").
+    std::unique_ptr<CDrawCombo> ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
+                                                 const IDrawingView* view);
 
     // --- recovery copy ---------------------------------------------------------------------------
     // With 'write': builds the entry anew and puts it in place of the old one only when complete;

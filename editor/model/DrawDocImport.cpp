@@ -87,10 +87,23 @@ bool AllInRange(CDrawCombo& group) {
 
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, float x, float y,
                                                        const IDrawingView* view) {
+    std::vector<uint8_t> bytes;
+    try {
+        CArchive file(path, CArchive::load);
+        bytes.resize(file.GetRemaining());
+        if (!bytes.empty()) file.Read(bytes.data(), bytes.size());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return ImportVuvuvaData(bytes, x, y, view);
+}
+
+std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
+                                                       const IDrawingView* view) {
     auto group = std::make_unique<CDrawCombo>();
     const unsigned refused = TextureStruct::RefusedPictureCount();
     try {
-        CArchive ar(path, CArchive::load);
+        CArchive ar(bytes.data(), bytes.size());
         if (ar.ReadString() != kFigureMagic)
             return nullptr;
         group->Serialize(ar);

@@ -11,6 +11,9 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     auto* splitter = new CRulerSplitterWnd;
     if (splitter->CreateRulerPanes(this)) m_pSplitter = splitter;
     else delete splitter;
+    Bind(wxEVT_MENU, &CChildFrame::OnTemplateCommand, this, kCmdNewTemplateType);
+    Bind(wxEVT_MENU, &CChildFrame::OnTemplateCommand, this, kCmdShowTemplateBars);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_strTemplateGroup.empty()); }, kCmdNewTemplateType);
 }
 
 void CChildFrame::AttachViewWindow(wxWindow* window) {
@@ -45,6 +48,7 @@ wxView* CDrawDocTemplate::CreateView(wxDocument* doc, long flags) {
     }
     if (auto* drawView = dynamic_cast<CDrawView*>(view); drawView && drawView->GetWindow())
         frame->AttachViewWindow(drawView->GetWindow());
+    frame->CreateStencilBar();
     frame->Show();
     return view;
 }

@@ -1,6 +1,13 @@
 #pragma once
 // CChildFrame: the tab of one drawing in the main frame. It holds the ruler splitter whose fourth
 // pane is the drawing view's window, and forwards the view's ruler requests to it.
+//
+// A frame opened to edit a template of the stencil library (OpenTemplateChild) has one stencil
+// panel per figure type of the template, docked in the main frame while the frame lives
+// (TemplatePanels.cpp): "建立新的模版" adds a type, "显示(隐藏)模版 " shows the panels again.
+#include <string>
+#include <vector>
+
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
@@ -22,9 +29,38 @@ public:
     void ForwardToRulers(bool show) override;
     void SetRulerState(const RulerState& state) override;
 
+    ~CChildFrame() override;
+
+    // --- template panels (TemplatePanels.cpp) ----------------------------------------------------
+    // Makes the panels of the pending template (one per type; a template without types gets the type
+    // "新建立的模版"); false when a panel could not be made.
+    bool CreateStencilBar();
+    // "建立新的模版": a new, empty type ("新建立的模版", then "新建立的模版-2", -3 ...) and its panel.
+    void OpenTemplateBar();
+    // "显示(隐藏)模版 ": shows every panel of the frame.
+    void ShowOwnBars();
+    const std::string& GetTemplateGroup() const { return m_strTemplateGroup; }
+    const std::string& GetTemplateName() const { return m_strTemplateName; }
+    const std::vector<class CStencilBar*>& GetStencilBars() const { return m_stencilBars; }
+
+    static constexpr const char* kMsgNoTemplate = "当前没有选择图形类型";
+
 private:
+    class CStencilBar* AddStencilBar(const std::string& type);
+    void OnTemplateCommand(wxCommandEvent& event);
+
     CRulerSplitterWnd* m_pSplitter = nullptr;
+    std::vector<class CStencilBar*> m_stencilBars;  // in creation order; docked in the main frame
+    int m_nStencilCount = 0;
+    std::string m_strTemplateGroup;
+    std::string m_strTemplateName;
 };
+
+// Opens (or brings forward) the drawing frame that edits the template 'name' of library 'group'.
+// Answers the frame, or null when none could be made.
+CChildFrame* OpenTemplateChild(wxDocManager& manager, const std::string& group, const std::string& name);
+// Command ids of the template commands.
+enum : int { kCmdNewTemplateType = 10000 + (0x80D3 - 32768), kCmdShowTemplateBars = 10000 + (0x80D9 - 32768) };
 
 // Joins the drawing document, the child frame and the drawing view for ".vec" files.
 class CDrawDocTemplate : public wxDocTemplate {

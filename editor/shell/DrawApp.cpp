@@ -1,4 +1,5 @@
 #include "editor/shell/DrawApp.h"
+#include "editor/shell/StencilLibraryStore.h"
 
 #include <clocale>
 
@@ -147,6 +148,7 @@ int CDrawApp::OnExit() {
     delete m_pDocManager;
     m_pDocManager = nullptr;
     SetDocServices(nullptr);
+    TheStencilLibrary().Close();
     if (!m_handedOver) CompactStores();
     return wxApp::OnExit();
 }

@@ -8,7 +8,11 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawApp.h"
+#include "editor/shell/DrawStencilBar.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/HelpView.h"
 #include "editor/shell/TabGroups.h"
@@ -140,6 +144,16 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     help->SetName(kHelpPane);
     if (!CheckCreated(help)) return;
     AddDockingPane(help, kHelpPane, U("实时在线帮助"), wxRIGHT, false);
+    // The stencil libraries: a double-click on a template opens it in a drawing frame of its own.
+    auto* library = new CDrawStencilBar(this, TheStencilLibrary(), CDrawApp::StencilLibraryPath());
+    if (!CheckCreated(library)) return;
+    library->m_onOpenTemplate = [this](const std::string& group, const std::string& name) {
+        if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
+    };
+    // In the panels' group; its entry in the view menu is "数据库模版".
+    AddDockingPane(library, CDrawStencilBar::kPaneName, U(CDrawStencilBar::kCaption), wxRIGHT);
+    if (wxMenuItem* toggle = m_pBarsMenu->FindItemByPosition(m_pBarsMenu->GetMenuItemCount() - 1))
+        toggle->SetItemLabel(U(CDrawStencilBar::kMenuText));
     m_aui.Update();
     // One restore for all the bars and panels made so far; panels docked later restore on their own.
     RestoreLayout();
@@ -179,6 +193,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         dialog.ShowModal();
     }, kWindowsDialog);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { TogglePane(kHelpPane); }, kHelpPanel);
+    // Reached only when no drawing frame took the command: no template is being edited.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { GetDocServices().ShowMessage(CChildFrame::kMsgNoTemplate); },
+         kCmdNewTemplateType);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, kCmdShowTemplateBars);
     // The window menu's group entries: as the tab-group menu offers them for the active drawing.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         const int bits[] = {0x2, 0x1, 0x8, 0x4};
@@ -245,7 +263,8 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
         {kWindowPrevious, "上一个(&P)"}, {0, ""},
         {Cmd(kTabNewHorizontal), "新建水平图形组"}, {Cmd(kTabNewVertical), "新建垂直图形组"},
         {Cmd(kTabNextGroup), "移动到下图形组"}, {Cmd(kTabPreviousGroup), "移动到上图形组"}, {0, ""},
-        {kWindowsDialog, "当前活动窗体管理..."},
+        {kWindowsDialog, "当前活动窗体管理..."}, {0, ""},
+        {kCmdNewTemplateType, "建立新的模版"}, {kCmdShowTemplateBars, "显示(隐藏)模版 "},
     });
     auto* help = MakeMenu({{kHelpPanel, "实时在线帮助"}, {0, ""}, {wxID_ABOUT, "关于 Korvo(&A)..."}});
 

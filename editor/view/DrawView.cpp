@@ -36,7 +36,9 @@
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/StyleSchemeViewBar.h"
+#include "editor/view/SelectTool.h"
 #include "editor/view/SheetCommands.h"
+#include "editor/view/StencilDrag.h"
 #include "editor/view/TextTool.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
@@ -898,6 +900,11 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     if (!m_bActive) return;
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (GetSelection().empty()) UpdatePropertyBar();
+    IStencilDragSource* source = IStencilDragSource::Current();
+    if (m_bStencilDragIn && source && source->IsElementDragging()) {
+        source->EndElementDrag();
+        m_bStencilDragIn = false;
+    }
     if (m_pTool) m_pTool->OnLButtonUp(this, flags, p);
 }
 
@@ -923,16 +930,60 @@ void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
     m_ptCurrent = p;
     UpdateRulers(3, GetScrollPosition().x, GetScrollPosition().y, point.x, point.y, m_bButtonDown);
     if (!m_bActive) return;
-    if (!s_bMouseTracking) {
+    const CRect client = GetClientRect();
+    if (!client.PtInRect(point)) {
+        // Held outside while a move runs (the pointer left the view with the button down).
+        if (CDrawTool::c_selectMode == CDrawTool::kMove) m_bDragOut = true;
+    } else if (!s_bMouseTracking) {
         s_bMouseTracking = true;
         m_bDragOut = false;
+        PickUpStencilElement(p);
     }
     if (m_pTool) m_pTool->OnMouseMove(this, flags, p);
+}
+
+void CDrawView::PickUpStencilElement(const PointF& p) {
+    IStencilDragSource* source = IStencilDragSource::Current();
+    m_bStencilDragIn = source && source->IsElementDragging();
+    if (!m_bStencilDragIn) return;
+    CCanvas* layer = GetCurrentLayer();
+    CDrawDoc* doc = GetDrawDoc();
+    if (!layer || !doc) {
+        m_bStencilDragIn = false;
+        return;
+    }
+    layer->ClearSelection();
+    InvalidateAll(true);
+    // The select tool drags the element; a copy picked up on an earlier entry is dropped first.
+    if (!dynamic_cast<CSelectTool*>(m_pTool.get())) SetSelectTool();
+    m_pTool->m_pWorking->DeleteAllMembers();
+    std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaData(source->GetFigureData(), p.X, p.Y, this);
+    if (!group) return;
+    m_pTool->m_pWorking->AddMember(group.release());
+    m_pTool->m_pWorking->RecalcBounds();
+    CDrawTool::c_last = p;
+    // The release places the element wherever it is: it is never taken for a click.
+    CDrawTool::c_down = PointF(-1.0e6f, -1.0e6f);
+    CDrawTool::c_selectMode = CDrawTool::kMove;
+}
+
+void CDrawView::FinishToolAction() {
+    if (m_pTool) m_pTool->OnLButtonUp(this, 0, CDrawTool::c_last);
+    InvalidateAll(true);
+}
+
+void CDrawView::CancelStencilDrag() {
+    m_bDragOut = false;
+    m_bStencilDragIn = false;
+    if (m_pTool) m_pTool->m_pWorking->RemoveAllMembers();
+    CDrawTool::c_selectMode = CDrawTool::kIdle;
+    InvalidateAll(true);
 }
 
 void CDrawView::OnMouseLeave() {
     s_bMouseTracking = false;
     if (CDrawTool::c_selectMode == CDrawTool::kMove) m_bDragOut = true;
+    else m_bStencilDragIn = false;
     InvalidateClientRect(CRect(int(m_ptHover.X - 4), int(m_ptHover.Y - 4), int(m_ptHover.X + 5), int(m_ptHover.Y + 5)),
                          true);
 }

@@ -177,6 +177,15 @@ public:
     void OnLButtonDblClk(unsigned flags, CPoint point);
     void OnMouseMove(unsigned flags, CPoint point);
     void OnMouseLeave();
+    // Sends the current tool a button-up without keys at the last point, then repaints.
+    void FinishToolAction();
+    // The pointer left the view while a move ran and has not come back.
+    bool IsDragOut() const { return m_bDragOut; }
+    void SetDragOut(bool out) { m_bDragOut = out; }
+    // A stencil element taken over by this view is being placed.
+    bool IsStencilDragIn() const { return m_bStencilDragIn; }
+    // Ends a move that a stencil list took over: no drag-out, an empty working group, idle tools.
+    void CancelStencilDrag();
     // A key by its wx key code; true when the view used it.
     bool OnKeyDown(int keyCode);
     // The same with the modifier keys of the key event (kKeyShift, kKeyControl). While the text tool
@@ -324,6 +333,8 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnCaretTimer(wxTimerEvent& event);
 
+    // The first move after the pointer entered: takes over an element dragged from a stencil list.
+    void PickUpStencilElement(const Gdiplus::PointF& p);
     // After a zoom: marker size, handle sizes, rulers and a repaint.
     void AfterZoom(float zoom);
     CRect ClientClipToDoc(const CRect& client) const;
@@ -333,6 +344,7 @@ private:
     bool m_bInitialised = false;
     bool m_bActive = false;
     bool m_bDragOut = false;
+    bool m_bStencilDragIn = false;  // a stencil element is being placed in this view
     float m_fMarkerHalfSize = 3.0f;
     bool m_bGrid = true;
     COLORREF m_crGrid = kGridColor;

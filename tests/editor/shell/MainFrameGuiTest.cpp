@@ -56,14 +56,18 @@ TEST_F(MainFrameGuiTest, FirstStartDocksTheFiveBarsAtTheTopInOrder) {
     const std::vector<wxString>& names = m_frame->GetPaneNames();
     ASSERT_GE(names.size(), expected.size());
     EXPECT_EQ(std::vector<wxString>(names.begin(), names.begin() + expected.size()), expected);
-    // The panels in their order: the object properties, the style schemes, then the help panel,
-    // hidden, in the same group.
-    ASSERT_EQ(names.size(), expected.size() + 3);
+    // The panels in their order: the object properties, the style schemes, then the help panel, hidden,
+    // in the same group, then the stencil libraries, shown, in the same group.
+    ASSERT_EQ(names.size(), expected.size() + 4);
     EXPECT_EQ(names[expected.size()], "ObjProperty");
     EXPECT_EQ(names[expected.size() + 1], "StyleScheme");
     EXPECT_EQ(names[expected.size() + 2], "HelpView");
+    EXPECT_EQ(names[expected.size() + 3], "DrawStencilBar");
     const wxAuiPaneInfo& property = m_frame->GetAuiManager().GetPane("ObjProperty");
     const wxAuiPaneInfo& help = m_frame->GetAuiManager().GetPane("HelpView");
+    EXPECT_TRUE(m_frame->GetAuiManager().GetPane("DrawStencilBar").IsShown());
+    EXPECT_EQ(m_frame->GetAuiManager().GetPane("DrawStencilBar").dock_direction, property.dock_direction);
+    EXPECT_EQ(m_frame->GetAuiManager().GetPane("DrawStencilBar").caption, wxString::FromUTF8("模版库"));
     EXPECT_TRUE(property.IsShown());
     EXPECT_FALSE(help.IsShown());
     EXPECT_EQ(help.caption, wxString::FromUTF8("实时在线帮助"));
