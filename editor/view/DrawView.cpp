@@ -28,9 +28,11 @@
 #include "editor/view/LinesTool.h"
 #include "editor/view/LinkLineTool.h"
 #include "editor/view/FormatCommands.h"
+#include "editor/view/PictureCommands.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "editor/shell/DlgExport.h"
 #include "editor/shell/DlgLayerManger.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
@@ -157,6 +159,8 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kPictureFill, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kPictureFill2, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
+    EVT_MENU(ViewCmd::kFileInsertPicture, CDrawView::OnInsertPicture)
+    EVT_MENU(ViewCmd::kFileSavePicture, CDrawView::OnSavePicture)
     EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
     EVT_MENU(ViewCmd::kLayerProperties, CDrawView::OnLayerManager)
     // format bar and galleries
@@ -1372,6 +1376,45 @@ void CDrawView::OnSaveFigure(wxCommandEvent&) {
     };
     auto show = [this](const std::string& text) { wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow); };
     SheetCommands::SaveSelectionAsVsc(*layer, ask, show);
+}
+
+void CDrawView::OnInsertPicture(wxCommandEvent&) {
+    if (!GetCurrentLayer()) return;
+    wxFileDialog dialog(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ImportFilter()),
+                        wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxBusyCursor wait;
+    if (!PictureCommands::InsertPicture(*this, dialog.GetPath().utf8_string())) {
+        wxMessageBox(wxString::FromUTF8(PictureCommands::kMsgBadPicture), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow);
+        return;
+    }
+    SetSelectTool();
+    UpdatePropertyBar();
+}
+
+void CDrawView::OnSavePicture(wxCommandEvent&) {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return;
+    wxFileDialog files(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ExportFilter()),
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (files.ShowModal() != wxID_OK) return;
+    CDlgExport dialog(m_pWindow, *doc);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const PictureCommands::ExportSettings settings = dialog.GetSettings();
+    std::string path = files.GetPath().utf8_string();
+    // A name without an extension gets the one of the chosen filter ("All Files": a BMP).
+    if (PictureCommands::FormatKey(path).empty()) {
+        static const char* const kExtensions[] = {".jpg", ".bmp", ".gif", ".Exif", ".Tiff", ".wmf", ".Emf", ".png"};
+        const int index = files.GetFilterIndex();
+        path += index >= 0 && index < int(std::size(kExtensions)) ? kExtensions[index] : ".BMP";
+    }
+    PictureCommands::ExportResult result;
+    {
+        wxBusyCursor wait;
+        result = PictureCommands::ExportPicture(*doc, settings, path);
+    }
+    if (const char* message = PictureCommands::ExportMessage(result))
+        wxMessageBox(wxString::FromUTF8(message), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow);
 }
 
 void CDrawView::OnLayerManager(wxCommandEvent&) {
