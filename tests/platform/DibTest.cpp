@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/Archive.h"
 #include "platform/Dib.h"
@@ -263,6 +264,32 @@ TEST(DibTest, DepthChangesKeepTheColoursTheyCan) {
     }
     EXPECT_FALSE(dib.SetBitCount(2));
     EXPECT_EQ(dib.GetBitCount(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DibTest, ReadsWhatTheBmpEncoderWrites) {
+    Gdiplus::Bitmap picture(5, 3);
+    picture.SetPixel(0, 0, Gdiplus::Color(0xFF102030));
+    picture.SetPixel(4, 2, Gdiplus::Color(0xFFFFFFFF));
+    Gdiplus::UINT n = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&n, &size);
+    std::vector<Gdiplus::ImageCodecInfo> codecs(n);
+    Gdiplus::GetImageEncoders(n, size, codecs.data());
+    const CLSID* bmp = nullptr;
+    for (const auto& c : codecs)
+        if (std::wcscmp(c.MimeType, L"image/bmp") == 0) bmp = &c.Clsid;
+    ASSERT_NE(bmp, nullptr);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(picture.Save(bytes, bmp), Gdiplus::Ok);
+    CDib dib;
+    ASSERT_TRUE(dib.Read(bytes.data(), bytes.size()));
+    EXPECT_EQ(dib.GetWidth(), 5);
+    EXPECT_EQ(dib.GetHeight(), 3);
+    EXPECT_EQ(TopDownPixel(dib, 0, 0), 0x102030u);
+    EXPECT_EQ(TopDownPixel(dib, 4, 2), 0xFFFFFFu);
 }
 
 }  // namespace
