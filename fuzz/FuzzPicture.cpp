@@ -1,10 +1,11 @@
-// Picture decoding: whatever the bytes, the decoders ask for no more pixels than the cap, and a
+// Picture decoding and the bitmap reader: whatever the bytes, the decoders ask for no more pixels than the cap, and a
 // picture that loads has the size that was asked for.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "fuzz/FuzzCommon.h"
+#include "platform/Dib.h"
 #include "platform/Gdiplus.h"
 #include "platform/PictureCodec.h"
 
@@ -33,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromMemory(data, size));
         FUZZ_CHECK(bitmap->GetLastStatus() == Gdiplus::Ok);
         FUZZ_CHECK(bitmap->GetWidth() == width && bitmap->GetHeight() == height);
+    }
+    // The bitmap reader of the icon images: what it accepts it writes back and converts.
+    CDib dib;
+    if (dib.Read(data, size)) {
+        std::vector<uint8_t> out;
+        FUZZ_CHECK(dib.Write(out));
+        FUZZ_CHECK(dib.SetBitCount(4));
     }
     return 0;
 }

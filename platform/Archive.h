@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -116,6 +117,16 @@ public:
     void WriteCount(uint32_t count);
     uint32_t ReadCount();
 
+    // The framework's object map of this archive, for records written in its object form (a class
+    // record the first time a class appears, a reference to it later): classes and objects are
+    // counted together from 1 in the order they first appear.
+    struct ObjectMap {
+        uint32_t count = 0;
+        std::map<std::string, uint32_t> classIndex;  // storing: class name -> its index
+        std::map<uint32_t, std::string> classAt;     // loading: index -> class name
+    };
+    ObjectMap& GetObjectMap() { return m_objectMap; }
+
 private:
     // Fixed-size values are the bulk of every record: both directions are inline, with the checks
     // of Write and Read.
@@ -155,6 +166,7 @@ private:
     size_t m_flushed = 0;
     std::string m_path;
     std::unique_ptr<TextCodec::GbkConverter> m_codec;
+    ObjectMap m_objectMap;
 };
 
 static_assert(sizeof(float) == 4 && sizeof(double) == 8);

@@ -33,6 +33,7 @@
 #include <wx/docview.h>
 
 #include "editor/model/Canvas.h"
+#include "platform/IconImage.h"
 #include "platform/GdiplusTypes.h"
 #include "platform/Guid.h"
 
@@ -159,6 +160,12 @@ public:
     std::unique_ptr<CDrawCombo> ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
                                                  const IDrawingView* view);
 
+    // --- icon formats --------------------------------------------------------------------------------
+    // The icon images collected by the add-icon command, written as an icon file by the picture
+    // export; empty with a new document and not part of the drawing file.
+    IconFormatList& GetIconFormats() { return m_iconFormats; }
+    const IconFormatList& GetIconFormats() const { return m_iconFormats; }
+
     // --- recovery copy ---------------------------------------------------------------------------
     // With 'write': builds the entry anew and puts it in place of the old one only when complete;
     // without: removes the entry. Failures end the write silently (the next tick tries again).
@@ -202,4 +209,5 @@ private:
     wxSize m_sizeCanvas{984, 1346};
     float m_fScale = 1.0f;
     std::string m_strRestoreKey;
+    IconFormatList m_iconFormats;
 };

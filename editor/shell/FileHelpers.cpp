@@ -1,5 +1,6 @@
 #include "editor/shell/FileHelpers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "platform/CompoundStorage.h"
 #include "platform/DataPaths.h"
+#include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -91,4 +93,25 @@ bool CompactStore(const std::string& storePath) {
     if (ok && std::rename(temp.c_str(), storePath.c_str()) == 0) return true;
     ::unlink(temp.c_str());
     return false;
+}
+
+wchar_t* AnsiToWide(wchar_t* buffer, const char* s, int length, unsigned codePage) {
+    if (!buffer || !s) return nullptr;
+    if (length > 0) buffer[0] = 0;
+    std::string utf8;
+    switch (codePage) {
+    case 0:
+    case 936: utf8 = TextCodec::GbkToUtf8(s); break;
+    case 65001:
+        if (!TextCodec::IsValidUtf8(s)) return nullptr;
+        utf8 = s;
+        break;
+    case 1252: utf8 = TextCodec::Cp1252ToUtf8(s); break;
+    default: return nullptr;
+    }
+    const std::wstring wide = TextCodec::Utf8ToWide(utf8);
+    if (length <= 0 || wide.size() + 1 > size_t(length)) return nullptr;
+    std::copy(wide.begin(), wide.end(), buffer);
+    buffer[wide.size()] = 0;
+    return buffer;
 }

@@ -15,3 +15,8 @@ bool GetTempFileName(std::string& out);
 // fresh file beside it (created exclusively) that is then renamed over the store. Any failure leaves
 // the store as it was and no copy behind. True when the store was compacted.
 bool CompactStore(const std::string& storePath);
+
+// Converts the 8-bit string 's' of the code page (0 the system's, 936: GBK; 65001: UTF-8; 1252) with
+// its terminator into 'buffer' of 'length' wide characters. Answers the buffer, or null when a
+// pointer is null, the code page is unknown or the buffer is too small (its first character is 0).
+wchar_t* AnsiToWide(wchar_t* buffer, const char* s, int length, unsigned codePage);

@@ -209,7 +209,8 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     using namespace ViewCmd;
     auto* file = MakeMenu({
         {wxID_NEW, "新建(&N)\tCtrl+N"}, {wxID_OPEN, "打开(&O)...\tCtrl+O"}, {wxID_SAVE, "保存(&S)\tCtrl+S"},
-        {wxID_SAVEAS, "另存为(&A)..."}, {0, ""}, {kFilePrint, "打印(&P)..."}, {kFilePrintPreview, "打印预览(&V)"},
+        {wxID_SAVEAS, "另存为(&A)..."}, {0, ""}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
+        {0, ""}, {kFilePrint, "打印(&P)..."}, {kFilePrintPreview, "打印预览(&V)"},
         {kFilePrintSetup, "打印设置(&R)..."},
         {0, ""}, {wxID_EXIT, "退出(&X)"},
     });

@@ -29,9 +29,11 @@
 #include "editor/view/LinesTool.h"
 #include "editor/view/LinkLineTool.h"
 #include "editor/view/FormatCommands.h"
+#include "editor/view/PictureCommands.h"
 #include "editor/view/PolyTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "editor/shell/DlgExport.h"
 #include "editor/shell/DlgLayerManger.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
@@ -161,6 +163,8 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kPictureFill, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kPictureFill2, CDrawView::OnSheetCommand)
     EVT_MENU(ViewCmd::kSaveFigure, CDrawView::OnSaveFigure)
+    EVT_MENU(ViewCmd::kFileInsertPicture, CDrawView::OnInsertPicture)
+    EVT_MENU(ViewCmd::kFileSavePicture, CDrawView::OnSavePicture)
     EVT_MENU(ViewCmd::kPaperColor, CDrawView::OnPaperColor)
     EVT_MENU(ViewCmd::kExportFill, CDrawView::OnExportFill)
     EVT_UPDATE_UI(ViewCmd::kExportFill, CDrawView::OnUpdateExportFill)
@@ -1451,6 +1455,45 @@ void CDrawView::OnExportFill(wxCommandEvent&) {
 void CDrawView::OnUpdateExportFill(wxUpdateUIEvent& event) {
     const CCanvas* layer = GetCurrentLayer();
     event.Enable(layer && SheetCommands::ExportFillSource(*layer) >= 0);
+}
+
+void CDrawView::OnInsertPicture(wxCommandEvent&) {
+    if (!GetCurrentLayer()) return;
+    wxFileDialog dialog(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ImportFilter()),
+                        wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxBusyCursor wait;
+    if (!PictureCommands::InsertPicture(*this, dialog.GetPath().utf8_string())) {
+        wxMessageBox(wxString::FromUTF8(PictureCommands::kMsgBadPicture), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow);
+        return;
+    }
+    SetSelectTool();
+    UpdatePropertyBar();
+}
+
+void CDrawView::OnSavePicture(wxCommandEvent&) {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return;
+    wxFileDialog files(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ExportFilter()),
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (files.ShowModal() != wxID_OK) return;
+    CDlgExport dialog(m_pWindow, *doc);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const PictureCommands::ExportSettings settings = dialog.GetSettings();
+    std::string path = files.GetPath().utf8_string();
+    // A name without an extension gets the one of the chosen filter ("All Files": a BMP).
+    if (PictureCommands::FormatKey(path).empty()) {
+        static const char* const kExtensions[] = {".jpg", ".bmp", ".gif", ".Exif", ".Tiff", ".wmf", ".Emf", ".png"};
+        const int index = files.GetFilterIndex();
+        path += index >= 0 && index < int(std::size(kExtensions)) ? kExtensions[index] : ".BMP";
+    }
+    PictureCommands::ExportResult result;
+    {
+        wxBusyCursor wait;
+        result = PictureCommands::ExportPicture(*doc, settings, path);
+    }
+    if (const char* message = PictureCommands::ExportMessage(result))
+        wxMessageBox(wxString::FromUTF8(message), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow);
 }
 
 void CDrawView::OnLayerManager(wxCommandEvent&) {

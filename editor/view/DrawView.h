@@ -314,6 +314,9 @@ private:
     // Attribute sheets, figure file and paper colour (SheetCommands), and the sheets' reset messages.
     void OnSheetCommand(wxCommandEvent& event);
     void OnSaveFigure(wxCommandEvent& event);
+    // "插入图片": an image file as a picture figure; "保存图片": the export dialog, then the file.
+    void OnInsertPicture(wxCommandEvent& event);
+    void OnSavePicture(wxCommandEvent& event);
     void OnPaperColor(wxCommandEvent& event);
     void OnExportFill(wxCommandEvent& event);
     void OnUpdateExportFill(wxUpdateUIEvent& event);

@@ -124,3 +124,35 @@ TEST(CompactStore, AFailureLeavesTheStore) {
 }
 
 }  // namespace
+
+TEST(AnsiToWide, CodePagesAndBufferSizes) {
+    wchar_t buffer[8];
+    struct Case {
+        const char* text;
+        unsigned codePage;
+        int length;
+        const wchar_t* expect;  // null: refused
+    } cases[] = {
+        {"abc", 0, 8, L"abc"},
+        {"\xD6\xD0\xCE\xC4", 936, 8, L"中文"},  // GBK
+        {"\xE4\xB8\xAD", 65001, 8, L"中"},
+        {"\xE9", 1252, 8, L"é"},
+        {"abc", 0, 4, L"abc"},       // exactly the text and its terminator
+        {"abcd", 0, 4, nullptr},     // one short
+        {"abc", 1234, 8, nullptr},   // unknown code page
+        {"\xFF\xFE", 65001, 8, nullptr},
+    };
+    for (const auto& c : cases) {
+        buffer[0] = L'x';
+        wchar_t* out = AnsiToWide(buffer, c.text, c.length, c.codePage);
+        if (!c.expect) {
+            EXPECT_EQ(out, nullptr) << c.text;
+            EXPECT_EQ(buffer[0], 0) << c.text;
+            continue;
+        }
+        ASSERT_EQ(out, buffer) << c.text;
+        EXPECT_STREQ(buffer, c.expect);
+    }
+    EXPECT_EQ(AnsiToWide(nullptr, "a", 8, 0), nullptr);
+    EXPECT_EQ(AnsiToWide(buffer, nullptr, 8, 0), nullptr);
+}

@@ -124,7 +124,7 @@ TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
     const UiState tool = Update(*m_view, kToolRect);
     EXPECT_TRUE(tool.setEnabled && tool.enabled);
     EXPECT_TRUE(tool.setChecked);
-    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kFileSavePicture}) {
+    for (int id : std::initializer_list<int>{kBringToFront, kGroup, kAlignLeft, Cmd(33055), kEditCopy, kOleInsertNew}) {
         const UiState s = Update(*m_view, id);
         EXPECT_TRUE(s.setEnabled && !s.enabled) << id;
     }
@@ -132,7 +132,7 @@ TEST_F(ViewTest, UpdateHandlersEnableBuiltCommandsAndDisableThoseToCome) {
         EXPECT_FALSE(Update(*m_view, id).setEnabled) << id;
     }
     for (int id : std::initializer_list<int>{kCurveFinish, kFilePrint, kZoom, kRotateAngle, kNudgeDistance, kEditPaste, kTextSettings,
-                   kSaveFigure, kPaperColor, kRulerUnit, kLayerProperties}) {  // built, without an update rule: enabled
+                   kSaveFigure, kPaperColor, kRulerUnit, kLayerProperties, kFileSavePicture, kFileInsertPicture}) {  // built, without an update rule: enabled
         const UiState s = Update(*m_view, id);
         EXPECT_TRUE(!s.setEnabled || s.enabled) << id;
     }

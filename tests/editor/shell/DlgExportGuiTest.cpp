@@ -1,0 +1,136 @@
+// The picture export dialog: sizes in the three units, scopes and page mode, the settings it hands
+// to the export, and the preview control with its frame.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "../view/ViewTestUtil.h"
+#include "editor/shell/DlgExport.h"
+
+namespace {
+
+class DlgExportTest : public ViewTest {
+protected:
+    void TearDown() override {
+        if (m_dialog) m_dialog->Destroy();
+        m_dialog = nullptr;
+        ViewTest::TearDown();
+    }
+    CDlgExport& Open() {
+        m_dialog = new CDlgExport(nullptr, *m_doc);
+        return *m_dialog;
+    }
+    std::string WidthText() const { return m_dialog->GetWidthEdit()->GetValue().utf8_string(); }
+    std::string HeightText() const { return m_dialog->GetHeightEdit()->GetValue().utf8_string(); }
+    CDlgExport* m_dialog = nullptr;
+};
+
+TEST(ExportSizesTest, UnitsAndTheirTexts) {
+    ExportSizes s;
+    s.SetPixels(378, 96);
+    struct Case {
+        int unit;
+        const char* width;
+        const char* height;
+    } cases[] = {{ExportSizes::kPixels, "378", "96"}, {ExportSizes::kCentimetres, "10.00", "2.54"},
+                 {ExportSizes::kInches, "3.94", "1.00"}};
+    for (const auto& c : cases) {
+        s.SetUnit(c.unit);
+        EXPECT_EQ(s.WidthText(), c.width) << c.unit;
+        EXPECT_EQ(s.HeightText(), c.height) << c.unit;
+    }
+    EXPECT_FLOAT_EQ(ExportSizes::ScaleOf(ExportSizes::kInches), 96.0f);
+    // Typed in inches, then shown in pixels.
+    s.SetTyped(2, 1);
+    s.SetUnit(ExportSizes::kPixels);
+    EXPECT_EQ(s.WidthText(), "192");
+    EXPECT_EQ(s.HeightText(), "96");
+}
+
+TEST_F(DlgExportTest, NothingSelectedGivesOneHundredPixels) {
+    Open();
+    EXPECT_EQ(WidthText(), "100");
+    EXPECT_EQ(HeightText(), "100");
+    EXPECT_TRUE(m_dialog->GetUnitRadio(0)->GetValue());
+    const auto s = m_dialog->GetSettings();
+    EXPECT_EQ(s.scope, 0);
+    EXPECT_EQ(s.fit, 0);
+    EXPECT_EQ(s.page, 0);
+    EXPECT_FLOAT_EQ(s.scale, 1.0f);
+    // An empty layer gives no preview picture.
+    EXPECT_EQ(m_dialog->GetPreview()->GetImage(), nullptr);
+}
+
+TEST_F(DlgExportTest, CentimetresOfASelectionAndTypedSizesSurviveTheUnit) {
+    TestRect* r = AddRect(0, 0, 378, 189);
+    Layer()->AddToSelection(r);
+    Open();
+    EXPECT_EQ(WidthText(), "378");
+    m_dialog->OnUnit(ExportSizes::kCentimetres);
+    EXPECT_EQ(WidthText(), "10.00");
+    EXPECT_EQ(HeightText(), "5.00");
+    // Typed in centimetres, then switched to inches: the typed size is converted, not dropped.
+    m_dialog->GetWidthEdit()->ChangeValue("2.54");
+    m_dialog->OnUnit(ExportSizes::kInches);
+    EXPECT_EQ(WidthText(), "1.00");
+    const auto s = m_dialog->GetSettings();
+    EXPECT_FLOAT_EQ(s.scale, 96.0f);
+    EXPECT_NEAR(s.width * s.scale, 96.0f, 0.01f);
+}
+
+TEST_F(DlgExportTest, PageModeAndScopes) {
+    m_doc->SetPageSize(850, 1100);
+    TestRect* r = AddRect(0, 0, 40, 30);
+    AddRect(100, 100, 20, 20);
+    Layer()->AddToSelection(r);
+    Open();
+    m_dialog->OnScope(1);
+    EXPECT_EQ(WidthText(), "120");
+    EXPECT_EQ(HeightText(), "120");
+    m_dialog->OnCurrentPage();
+    EXPECT_TRUE(m_dialog->GetPageCheck()->GetValue());
+    EXPECT_EQ(WidthText(), "850");
+    EXPECT_EQ(HeightText(), "1100");
+    // In page mode a scope keeps the page's size.
+    m_dialog->OnScope(0);
+    EXPECT_EQ(WidthText(), "850");
+    m_dialog->OnCurrentPage();
+    EXPECT_EQ(WidthText(), "40");
+    EXPECT_EQ(m_dialog->GetSettings().page, 0);
+}
+
+TEST_F(DlgExportTest, PreviewIsMadeAtTheControlsSizeInsideItsFrame) {
+    TestRect* r = AddRect(0, 0, 40, 30, 0xFFFF0000);
+    Layer()->AddToSelection(r);
+    Open();
+    // A huge typed size does not make a huge picture.
+    m_dialog->GetWidthEdit()->ChangeValue("30000");
+    m_dialog->GetHeightEdit()->ChangeValue("20000");
+    m_dialog->OnFit(1);
+    CPrevStatic* preview = m_dialog->GetPreview();
+    const wxSize client = preview->GetClientSize();
+    ASSERT_NE(preview->GetImage(), nullptr);
+    EXPECT_EQ(int(preview->GetImage()->GetWidth()), client.x - 2);
+    EXPECT_EQ(int(preview->GetImage()->GetHeight()), client.y - 2);
+
+    Gdiplus::Bitmap painted(client.x, client.y);
+    {
+        Gdiplus::Graphics g(&painted);
+        preview->Paint(g, client.x, client.y);
+    }
+    auto at = [&](int x, int y) {
+        Gdiplus::Color c;
+        painted.GetPixel(x, y, &c);
+        return c.GetValue();
+    };
+    for (auto [x, y] : {std::pair{0, 0}, {client.x - 1, 0}, {0, client.y - 1}, {client.x - 1, client.y - 1}, {client.x / 2, 0}})
+        EXPECT_EQ(at(x, y), 0xFF505078u) << x << "," << y;
+    // Fitted: the red rectangle fills the picture inside the frame.
+    EXPECT_EQ(at(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(at(client.x - 2, client.y - 2), 0xFFFF0000u);
+    EXPECT_EQ(at(client.x / 2, client.y / 2), 0xFFFF0000u);
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "ViewTestUtil.h"
+#include "attributes/records/PenAndBrush.h"
+#include "editor/model/DrawCombo.h"
+#include "editor/shapes/lines/DrawPencil.h"
+#include "editor/view/PictureCommands.h"
+#include "platform/IconImage.h"
+
+using namespace PictureCommands;
+
+namespace {
+
+class PictureCommandsTest : public ViewTest {
+protected:
+    // A picture file of w x h in one colour.
+    std::string PictureFile(int w, int h, const std::string& name = "picture.png") {
+        Gdiplus::Bitmap b(w, h);
+        {
+            Gdiplus::Graphics g(&b);
+            g.Clear(Gdiplus::Color(0xFF20A040));
+        }
+        CLSID png;
+        EXPECT_GE(GetEncoderClsid(L"image/png", &png), 0);
+        const std::string path = Path(name);
+        EXPECT_EQ(b.Save(path.c_str(), &png), Gdiplus::Ok);
+        return path;
+    }
+    // A red 50 x 30 rectangle at (10, 20), selected.
+    TestRect* SelectedRect() {
+        TestRect* r = AddRect(10, 20, 50, 30, 0xFFFF0000);
+        Layer()->ClearSelection();
+        Layer()->AddToSelection(r);
+        return r;
+    }
+    static wxImage Load(const std::string& path) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+        wxLogNull quiet;
+        return wxImage(wxString::FromUTF8(path));
+    }
+    static uint32_t Rgb(const wxImage& img, int x, int y) {
+        return (uint32_t(img.GetRed(x, y)) << 16) | (uint32_t(img.GetGreen(x, y)) << 8) | img.GetBlue(x, y);
+    }
+};
+
+TEST(PictureOutlineTest, FifteenPointsInQuarters) {
+    const std::vector<CPoint> expect = {{0, 0},   {0, 15},  {0, 30},  {0, 45},  {0, 60},  {25, 60}, {50, 60}, {75, 60},
+                                        {100, 60}, {100, 45}, {100, 30}, {100, 15}, {100, 0}, {75, 0}, {50, 0}};
+    EXPECT_EQ(PictureOutline(100, 60), expect);
+    const auto odd = PictureOutline(7, 5);
+    ASSERT_EQ(odd.size(), 15u);
+    EXPECT_EQ(odd[1], CPoint(0, 1));   // 5 / 4 rounds down
+    EXPECT_EQ(odd[5], CPoint(1, 5));
+}
+
+TEST_F(PictureCommandsTest, ImportMakesOneTexturedFigureInOneStep) {
+    const std::string path = PictureFile(100, 60);
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    CDrawObj* figure = InsertPicture(*m_view, path);
+    ASSERT_NE(figure, nullptr);
+    auto* pencil = dynamic_cast<CDrawPencil*>(figure);
+    ASSERT_NE(pencil, nullptr);
+    EXPECT_EQ(pencil->m_nObjectKind, 9);
+    EXPECT_EQ(pencil->GetPointCount(), kPictureOutlinePoints);
+    const Gdiplus::RectF b = pencil->GetWorldBounds();
+    EXPECT_FLOAT_EQ(b.Width, 100);
+    EXPECT_FLOAT_EQ(b.Height, 60);
+    CPoint origin(0, 0);
+    m_view->ClientToDoc(origin);
+    EXPECT_FLOAT_EQ(b.X, float(origin.x));
+    EXPECT_FLOAT_EQ(b.Y, float(origin.y));
+    EXPECT_EQ(pencil->m_fill.GetFillType(), 1);
+    EXPECT_EQ(pencil->m_fill.m_Texture.GetTextureStyle(), kTextureStretch);
+    EXPECT_EQ(pencil->m_line.GetLineStyle(), 0);
+    EXPECT_EQ(Layer()->m_lstSelection, CObjList{figure});
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(Layer()->GetMemberCount(), 1);
+    Layer()->Undo();
+    EXPECT_EQ(Layer()->GetMemberCount(), 0);
+}
+
+TEST_F(PictureCommandsTest, UnreadableFileChangesNothing) {
+    const std::string path = Path("not-a-picture.png");
+    WriteBytes(path, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    TestRect* r = SelectedRect();
+    EXPECT_EQ(InsertPicture(*m_view, path), nullptr);
+    EXPECT_EQ(InsertPicture(*m_view, Path("missing.png")), nullptr);
+    EXPECT_EQ(Layer()->GetMemberCount(), 1);
+    EXPECT_EQ(Layer()->m_lstSelection, CObjList{r});
+}
+
+TEST(PictureKeysTest, KeysAndTheirEncoders) {
+    struct Case {
+        const char* path;
+        const char* key;
+        const wchar_t* mime;
+        bool encoder;
+    } cases[] = {
+        {"/a/b.bmp", "BMP", L"image/bmp", true},     {"b.GIF", "GIF", L"image/gif", true},
+        {"b.jpg", "JPG", L"image/jpeg", true},       {"b.jpeg", "JPEG", L"image/jpeg", true},
+        {"b.tif", "TIF", L"image/tiff", true},       {"b.Tiff", "TIFF", L"image/tiff", true},
+        {"b.png", "PNG", L"image/png", true},        {"b.Exif", "EXIF", L"image/exif", false},
+        {"b.emf", "EMF", nullptr, false},            {"b.ico", "ICO", nullptr, false},
+        {"b.txt", "TXT", nullptr, false},            {"noext", "", nullptr, false},
+        {"dir.d/noext", "", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatKey(c.path), c.key) << c.path;
+        const wchar_t* mime = MimeForKey(c.key);
+        if (!c.mime) {
+            EXPECT_EQ(mime, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(mime, nullptr) << c.path;
+        EXPECT_STREQ(mime, c.mime);
+        CLSID clsid;
+        EXPECT_EQ(GetEncoderClsid(mime, &clsid) >= 0, c.encoder) << c.path;
+    }
+    // Keys are compared as upper-cased; MIME types case-sensitively.
+    EXPECT_EQ(MimeForKey("jpg"), nullptr);
+    CLSID clsid;
+    EXPECT_EQ(GetEncoderClsid(L"IMAGE/PNG", &clsid), -1);
+    EXPECT_EQ(GetEncoderClsid(L"image/Jpeg", &clsid), -1);
+}
+
+TEST_F(PictureCommandsTest, FitOffPutsTheSelectionAtTheOrigin) {
+    SelectedRect();
+    ExportSettings s;
+    s.width = 80;
+    s.height = 40;
+    const std::string path = Path("out.png");
+    ASSERT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
+    const wxImage img = Load(path);
+    ASSERT_TRUE(img.IsOk());
+    EXPECT_EQ(img.GetWidth(), 80);
+    EXPECT_EQ(img.GetHeight(), 40);
+    EXPECT_EQ(Rgb(img, 0, 0), 0xFF0000u);
+    EXPECT_EQ(Rgb(img, 49, 29), 0xFF0000u);
+    EXPECT_EQ(Rgb(img, 51, 15), 0xFFFFFFu);  // paper beyond the selection
+    EXPECT_EQ(Rgb(img, 20, 31), 0xFFFFFFu);
+}
+
+TEST_F(PictureCommandsTest, FitOnScalesTheShapesOntoThePicture) {
+    SelectedRect();
+    ExportSettings s;
+    s.fit = 1;
+    s.width = 100;
+    s.height = 60;
+    const std::string path = Path("fit.png");
+    ASSERT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
+    const wxImage img = Load(path);
+    ASSERT_EQ(img.GetWidth(), 100);
+    ASSERT_EQ(img.GetHeight(), 60);
+    EXPECT_EQ(Rgb(img, 1, 1), 0xFF0000u);
+    EXPECT_EQ(Rgb(img, 98, 58), 0xFF0000u);
+    EXPECT_EQ(Rgb(img, 60, 40), 0xFF0000u);
+}
+
+TEST_F(PictureCommandsTest, PageModeHasThePageSize) {
+    SelectedRect();
+    m_doc->SetPageSize(850, 1100);
+    ExportSettings s;
+    s.page = 1;
+    s.scope = 1;
+    const std::string path = Path("page.png");
+    ASSERT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
+    const wxImage img = Load(path);
+    EXPECT_EQ(img.GetWidth(), 850);
+    EXPECT_EQ(img.GetHeight(), 1100);
+    // The page is centred on the document origin: (10, 20) lands at (435, 570).
+    EXPECT_EQ(Rgb(img, 436, 571), 0xFF0000u);
+    EXPECT_EQ(Rgb(img, 433, 568), 0xFFFFFFu);
+}
+
+TEST_F(PictureCommandsTest, FormatsByKey) {
+    SelectedRect();
+    ExportSettings s;
+    s.width = 50;
+    s.height = 30;
+    struct Case {
+        const char* name;
+        ExportResult result;
+        std::vector<uint8_t> magic;
+    } cases[] = {
+        {"a.jpg", ExportResult::Written, {0xFF, 0xD8}},
+        {"a.jpeg", ExportResult::Written, {0xFF, 0xD8}},
+        {"a.JPEG", ExportResult::Written, {0xFF, 0xD8}},
+        {"a.bmp", ExportResult::Written, {'B', 'M'}},
+        {"a.gif", ExportResult::Written, {'G', 'I', 'F'}},
+        {"a.tif", ExportResult::Written, {}},
+        {"a.tiff", ExportResult::Written, {}},
+        {"a.png", ExportResult::Written, {0x89, 'P', 'N', 'G'}},
+        {"a.exif", ExportResult::NoEncoder, {}},
+        {"a.xyz", ExportResult::UnknownFormat, {}},
+        {"a", ExportResult::UnknownFormat, {}},
+        {"a.ico", ExportResult::NoIconFormats, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Path(c.name);
+        EXPECT_EQ(ExportPicture(*m_doc, s, path), c.result) << c.name;
+        const auto bytes = ReadBytes(path);
+        if (c.result != ExportResult::Written) {
+            EXPECT_TRUE(bytes.empty()) << c.name;
+            EXPECT_NE(ExportMessage(c.result), nullptr);
+            continue;
+        }
+        ASSERT_GE(bytes.size(), 4u) << c.name;
+        if (!c.magic.empty()) {
+            EXPECT_TRUE(std::equal(c.magic.begin(), c.magic.end(), bytes.begin())) << c.name;
+        } else {
+            EXPECT_TRUE((bytes[0] == 'I' && bytes[1] == 'I') || (bytes[0] == 'M' && bytes[1] == 'M')) << c.name;
+        }
+    }
+    EXPECT_EQ(ExportMessage(ExportResult::Written), nullptr);
+    EXPECT_STREQ(ExportMessage(ExportResult::NoIconFormats), "当前没有添加任何图标格式!");
+    EXPECT_EQ(ExportPicture(*m_doc, s, "/nonexistent-folder/a.png"), ExportResult::WriteFailed);
+}
+
+TEST_F(PictureCommandsTest, MetafilesAreRealOfTheirKind) {
+    SelectedRect();
+    ExportSettings s;
+    s.width = 50;
+    s.height = 30;
+    ASSERT_EQ(ExportPicture(*m_doc, s, Path("a.emf")), ExportResult::Written);
+    ASSERT_EQ(ExportPicture(*m_doc, s, Path("a.wmf")), ExportResult::Written);
+    const auto emf = ReadBytes(Path("a.emf"));
+    const auto wmf = ReadBytes(Path("a.wmf"));
+    ASSERT_GT(emf.size(), 44u);
+    EXPECT_EQ(emf[0], 1);  // the header record
+    EXPECT_EQ(std::memcmp(emf.data() + 40, " EMF", 4), 0);
+    ASSERT_GT(wmf.size(), 22u);
+    const uint8_t placeable[4] = {0xD7, 0xCD, 0xC6, 0x9A};
+    EXPECT_EQ(std::memcmp(wmf.data(), placeable, 4), 0);
+    // The frame: the moved bounds (0, 0, 50, 30) grown by 2 on every side, in 0.01 mm.
+    int32_t frame[4];
+    std::memcpy(frame, emf.data() + 24, 16);
+    EXPECT_EQ(frame[0], -53);
+    EXPECT_EQ(frame[2], 1376);
+}
+
+TEST_F(PictureCommandsTest, IconFormatsAreWrittenAsAnIconFile) {
+    IconFormatImage image;
+    image.m_nWidth = image.m_nHeight = 16;
+    image.m_nBitCount = 8;
+    ASSERT_TRUE(AllocateIconImage(image));
+    m_doc->GetIconFormats().m_images.push_back(image);
+    ExportSettings s;  // the size does not matter, nor an empty drawing
+    ASSERT_EQ(ExportPicture(*m_doc, s, Path("a.ico")), ExportResult::Written);
+    EXPECT_EQ(ReadBytes(Path("a.ico")), IconFileBytes(m_doc->GetIconFormats()));
+}
+
+TEST_F(PictureCommandsTest, EmptyAndZeroSizedExports) {
+    ExportSettings s;
+    s.width = 50;
+    s.height = 30;
+    // Nothing selected: nothing to export, silently.
+    EXPECT_EQ(ExportPicture(*m_doc, s, Path("none.png")), ExportResult::Nothing);
+    EXPECT_EQ(ExportMessage(ExportResult::Nothing), nullptr);
+    // A flat figure fitted to a picture is not scaled along its flat axis.
+    TestRect* flat = AddRect(10, 20, 40, 0);
+    Layer()->AddToSelection(flat);
+    s.fit = 1;
+    EXPECT_EQ(ExportPicture(*m_doc, s, Path("flat.png")), ExportResult::Written);
+    s.width = 0;
+    EXPECT_EQ(ExportPicture(*m_doc, s, Path("zero.png")), ExportResult::BadSize);
+    s.width = 1e9f;
+    EXPECT_EQ(ExportPicture(*m_doc, s, Path("huge.png")), ExportResult::BadSize);
+    s.page = 1;
+    m_doc->SetPageSize(0, 1100);
+    EXPECT_EQ(ExportPicture(*m_doc, s, Path("page0.png")), ExportResult::BadSize);
+    EXPECT_TRUE(ReadBytes(Path("page0.png")).empty());
+}
+
+TEST_F(PictureCommandsTest, ExportGroupsByScope) {
+    TestRect* a = AddRect(0, 0, 10, 10);
+    AddRect(20, 0, 10, 10);
+    CCanvas* second = m_doc->AddLayer();
+    second->AddObject(MakeRect(second, 100, 100, 5, 5));
+    EXPECT_EQ(BuildExportGroup(*m_doc, 0), nullptr);
+    Layer()->AddToSelection(a);
+    auto selection = BuildExportGroup(*m_doc, 0);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->GetMemberCount(), 1);
+    EXPECT_EQ(selection->GetMemberAt(0)->m_guid, a->m_guid);
+    EXPECT_EQ(BuildExportGroup(*m_doc, 1)->GetMemberCount(), 2);
+    auto all = BuildExportGroup(*m_doc, 2);
+    ASSERT_EQ(all->GetMemberCount(), 2);  // one group per layer with figures
+    EXPECT_FLOAT_EQ(all->GetShadowBounds().Width, 105);
+    EXPECT_EQ(BuildExportGroup(*m_doc, 3), nullptr);
+}
+
+}  // namespace
