@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/CharCodeMap.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/BoxHitTests.h"
 #include "editor/shapes/ShapePasses.h"
@@ -38,15 +39,17 @@ CDrawChar::~CDrawChar() = default;
 std::unique_ptr<GraphicsPath> CDrawChar::BuildGlyphPath(const std::u16string& s, const std::string& face, int size) {
     auto path = std::make_unique<GraphicsPath>();
     if (s.empty()) return path;
-    const std::string utf8 = TextCodec::Utf16ToUtf8(s);
+    // A symbol font shows its codes through its symbol map or an installed substitute.
+    std::string utf8, drawFace;
+    CharCodeMap::MapSymbolString(s, face, utf8, drawFace);
     // Measured at the size in points, as the screen shows it; the box's whole-unit extent.
-    const Gdiplus::SizeF measured = PlainText::MeasureString(utf8, PlainText::FontSpec{face, float(size), 0}, kLayoutWidth);
+    const Gdiplus::SizeF measured = PlainText::MeasureString(utf8, PlainText::FontSpec{drawFace, float(size), 0}, kLayoutWidth);
     const RectF box(0, 0, std::ceil(std::fmin(measured.Width, kLayoutWidth)),
                     std::ceil(std::fmin(measured.Height, kLayoutHeight)));
     // Laid out with the size as an em size in drawing units.
     PlainText::LayoutFormat format;
     format.lineLimit = true;
-    PlainText::AddStringToPath(*path, utf8, PlainText::FontSpec{face, float(size) * kPointsPerUnit, 0}, box, format);
+    PlainText::AddStringToPath(*path, utf8, PlainText::FontSpec{drawFace, float(size) * kPointsPerUnit, 0}, box, format);
     return path;
 }
 
