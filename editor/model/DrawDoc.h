@@ -156,6 +156,9 @@ public:
     // cannot be read, is no figure data, or breaks off.
     std::unique_ptr<CDrawCombo> ImportVuvuvaFile(const std::string& path, float x, float y,
                                                  const IDrawingView* view);
+    // Gives each object of the imported tree whose GUID is already in use (by 'layer' or an object
+    // imported before it) a new one, then points connectors at the new GUIDs of the figures they named.
+    static void RenewImportedGuids(CDrawCombo& imported, CCanvas* layer);
 
     // --- icon formats --------------------------------------------------------------------------------
     // The icon images collected by the add-icon command, written as an icon file by the picture
