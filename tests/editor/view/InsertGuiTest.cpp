@@ -111,9 +111,15 @@ TEST_F(InsertGui, AddIconShowsTheFormatInThePreviewWindow) {
     EXPECT_NE(rgb(50, 50), 0xFFFFFFu);  // the figure's fill
     preview->OnEditIcon();               // a format is selected: nothing happens
 
-    Settle();
+    // The colour preview as painted, for people to look at.
+    wxImage shot(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const uint32_t c = rgb(x, y);
+            shot.SetRGB(x, y, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+        }
     std::filesystem::create_directories("test-output");
-    Capture(preview).SaveFile("test-output/icon-preview.png", wxBITMAP_TYPE_PNG);
+    shot.SaveFile("test-output/icon-preview-color.png", wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace
