@@ -31,21 +31,23 @@ int IconFormatChoice::DepthBits(int position) {
     return position >= 0 && position < kDepthPositions ? kDepths[position].bits : -1;
 }
 
-void IconFormatChoice::WidthMoved(int p) {
-    widthPos = p;
-    widthLabel = " 宽度 " + std::to_string(p);
+namespace {
+
+// One side's slider stood still at 'p'; with the link on the other side follows.
+void SideMoved(int p, bool link, int& pos, std::string& label, const char* name, int& otherPos, std::string& otherLabel,
+               const char* otherName) {
+    pos = p;
+    label = std::string(" ") + name + " " + std::to_string(p);
     if (!link) return;
-    heightLabel = " 高度 " + std::to_string(p);
-    heightPos = p;
+    otherPos = p;
+    otherLabel = std::string(" ") + otherName + " " + std::to_string(p);
 }
 
-void IconFormatChoice::HeightMoved(int p) {
-    heightPos = p;
-    heightLabel = " 高度 " + std::to_string(p);
-    if (!link) return;
-    widthLabel = " 宽度 " + std::to_string(p);
-    widthPos = p;
-}
+}  // namespace
+
+void IconFormatChoice::WidthMoved(int p) { SideMoved(p, link, widthPos, widthLabel, "宽度", heightPos, heightLabel, "高度"); }
+
+void IconFormatChoice::HeightMoved(int p) { SideMoved(p, link, heightPos, heightLabel, "高度", widthPos, widthLabel, "宽度"); }
 
 void IconFormatChoice::DepthMoved(int position) {
     if (const char* label = DepthLabel(position)) {

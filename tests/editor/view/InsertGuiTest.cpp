@@ -7,6 +7,7 @@
 #include <wx/combobox.h>
 
 #include "../EditorGui.h"
+#include "SymbolTestUtil.h"
 #include "controls/CharListEx.h"
 #include "editor/shapes/text/DrawChar.h"
 #include "editor/shell/DlgInsertSpecilChar.h"
@@ -52,13 +53,7 @@ TEST_F(InsertGui, InsertSymbolDialogInsertsTheClickedCharacter) {
     EXPECT_FALSE(driver.TimedOut());
     Settle();
     ASSERT_EQ(Layer()->GetMemberCount(), 1);
-    auto* symbol = dynamic_cast<CDrawChar*>(Layer()->GetMemberAt(0));
-    ASSERT_NE(symbol, nullptr);
-    EXPECT_EQ(symbol->GetString(), u"A");
-    EXPECT_EQ(symbol->m_text.GetFontName(), "Webdings");
-    EXPECT_EQ(symbol->m_text.GetTextFontSize(), 100);
-    ASSERT_NE(symbol->GetGlyphPath(), nullptr);
-    EXPECT_GT(symbol->GetGlyphPath()->GetPointCount(), 0);
+    ExpectWebdingsA(Layer()->GetMemberAt(0));
     EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
     EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");
     EXPECT_TRUE(ActiveView()->GetDocument()->IsModified());

@@ -2,6 +2,7 @@
 // and size as a symbol shape whose glyph outline is not empty, one undo step.
 #include <gtest/gtest.h>
 
+#include "SymbolTestUtil.h"
 #include "ViewTestUtil.h"
 #include "controls/CharCodeMap.h"
 #include "editor/shapes/text/DrawChar.h"
@@ -24,12 +25,9 @@ TEST_F(InsertSymbolTest, CellThirtyThreeInsertsTheGlyphOfA) {
     const size_t steps = Steps().size();
     ASSERT_TRUE(m_view->InsertSymbol(33, L"Webdings", 100));
     ASSERT_EQ(Layer()->GetMemberCount(), 1);
-    auto* symbol = dynamic_cast<CDrawChar*>(Layer()->GetMemberAt(0));
-    ASSERT_NE(symbol, nullptr);
-    EXPECT_EQ(symbol->GetString(), u"A");
-    EXPECT_EQ(symbol->m_text.GetFontName(), "Webdings");
-    EXPECT_EQ(symbol->m_text.GetTextFontSize(), 100);
-    ASSERT_NE(symbol->GetGlyphPath(), nullptr);
+    ExpectWebdingsA(Layer()->GetMemberAt(0));
+    if (HasFatalFailure()) return;
+    auto* symbol = static_cast<CDrawChar*>(Layer()->GetMemberAt(0));
     Gdiplus::RectF glyph;
     symbol->GetGlyphPath()->GetBounds(&glyph);
     EXPECT_GT(glyph.Width, 10);
