@@ -85,6 +85,10 @@ TEST_F(InsertSymbolTest, AddIconFormatOfTheSelection) {
     EXPECT_FALSE(m_view->AddIconFormat(32, 32, 8, false));
     EXPECT_EQ(m_services.m_messages.back(), InsertCommands::kMsgFormatExists);
     EXPECT_EQ(m_doc->GetIconFormats().GetCount(), 1);
+    // Two selected figures travel as one selection group, rendered together.
+    Layer()->AddToSelection(AddRect(300, 100, 40, 40));
+    EXPECT_TRUE(m_view->AddIconFormat(64, 32, 24, true));
+    EXPECT_EQ(m_doc->GetIconFormats().GetCount(), 2);
     EXPECT_EQ(m_view->GetIconFormatWindow(false), nullptr);  // no window without the view's own
 }
 
