@@ -48,3 +48,23 @@ std::string CharCodeMap::ToUtf8(int code) const {
     if (char32_t ch = ToUnicode(code)) RichText::AppendUtf8(out, ch);
     return out;
 }
+
+void CharCodeMap::MapSymbolString(const std::u16string& s, const std::string& face, std::string& utf8,
+                                  std::string& drawFace) {
+    const CharCodeMap map(face);
+    const bool symbol = map.m_source == SymbolMap || map.m_source == SymbolSubstitute;
+    drawFace = symbol ? map.m_drawFace : face;
+    if (!symbol) {
+        utf8 = TextCodec::Utf16ToUtf8(s);
+        return;
+    }
+    utf8.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        const char32_t shown = c >= 32 && c <= 255 ? map.ToUnicode(c) : 0;
+        if (shown)
+            RichText::AppendUtf8(utf8, shown);
+        else
+            utf8 += TextCodec::Utf16ToUtf8(s.substr(i, 1));
+    }
+}

@@ -23,6 +23,12 @@ public:
     const std::string& DrawFace() const { return m_drawFace; }
     Source GetSource() const { return m_source; }
 
+    // A string in 'face' as it is drawn: the characters (UTF-8) and the family. A symbol font (its own
+    // symbol map or a substitute) shows each code 32 to 255 as ToUnicode says; other characters, and
+    // every character of any other face, stay as they are.
+    static void MapSymbolString(const std::u16string& s, const std::string& face, std::string& utf8,
+                                std::string& drawFace);
+
 private:
     Source m_source;
     std::string m_drawFace;

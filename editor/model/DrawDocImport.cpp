@@ -23,10 +23,9 @@ void CollectTree(CDrawObj* obj, std::vector<CDrawObj*>& out) {
             CollectTree(m, out);
 }
 
-// Gives each object of the imported tree whose GUID is already in use (by the current layer or an
-// object imported before it) a new one, then points connectors at the new GUIDs of the figures
-// they named.
-void RenewGuids(CDrawCombo& imported, CCanvas* layer) {
+}  // namespace
+
+void CDrawDoc::RenewImportedGuids(CDrawCombo& imported, CCanvas* layer) {
     std::set<GUID> used;
     if (layer) {
         std::vector<CDrawObj*> present;
@@ -65,6 +64,8 @@ void RenewGuids(CDrawCombo& imported, CCanvas* layer) {
             link->SetEndFigure(fresh);
     }
 }
+
+namespace {
 
 // Figure coordinates beyond this are no drawing's: the centre and the move stay far from int's
 // limits.
@@ -117,7 +118,7 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
         return nullptr;
     if (TextureStruct::RefusedPictureCount() != refused)
         GetDocServices().ShowMessage(kMsgPictureRefused);
-    RenewGuids(*group, m_pCurCanvas);
+    RenewImportedGuids(*group, m_pCurCanvas);
 
     // Centre the group on the drop point.
     group->RecalcPath();

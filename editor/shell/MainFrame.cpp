@@ -237,6 +237,10 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
 
     auto* add = new wxMenu;
     AppendTools(add);
+    add->AppendSeparator();
+    add->Append(kInsertSymbol, U("插入符号..."));
+    add->Append(kInsertFigure, U("插入图元"));
+    add->Append(kAddIcon, U("添加图标"));
 
     auto* arrange = MakeMenu({
         {kBringToFront, "置于顶层"}, {kSendToBack, "置于底层"}, {kBringForward, "前移一层"}, {kSendBackward, "后移一层"},
@@ -255,8 +259,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
         {kTextSettings, "设置文本"}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"},
         {kExportFill, "导出填充到方案"},
         {0, ""}, {kPaperColor, "纸张底色"}, {kLayerProperties, "图层属性"}, {kIconFormat, "图标格式"},
-        {kInsertSymbol, "插入符号"}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
-        {kInsertFigure, "插入图元"}, {kSaveFigure, "特定格式"},
+        {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"}, {kSaveFigure, "特定格式"},
     });
     AppendAdjustingTools(tools);
     auto* window = MakeMenu({

@@ -34,7 +34,9 @@
 #include "editor/view/Rulers.h"
 #include "editor/view/ObjectPropertyEdit.h"
 #include "editor/shell/DlgExport.h"
+#include "editor/shell/DlgInsertSpecilChar.h"
 #include "editor/shell/DlgLayerManger.h"
+#include "editor/shell/FormatDlgIcon.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/StyleSchemeViewBar.h"
@@ -169,6 +171,11 @@ wxBEGIN_EVENT_TABLE(CDrawView, wxView)
     EVT_MENU(ViewCmd::kExportFill, CDrawView::OnExportFill)
     EVT_UPDATE_UI(ViewCmd::kExportFill, CDrawView::OnUpdateExportFill)
     EVT_MENU(ViewCmd::kLayerProperties, CDrawView::OnLayerManager)
+    EVT_MENU(ViewCmd::kInsertSymbol, CDrawView::OnInsertSymbolCommand)
+    EVT_MENU(ViewCmd::kInsertFigure, CDrawView::OnInsertFigure)
+    EVT_MENU(ViewCmd::kAddIcon, CDrawView::OnAddIcon)
+    EVT_MENU(ViewCmd::kIconFormat, CDrawView::OnIconFormat)
+    EVT_UPDATE_UI(ViewCmd::kIconFormat, CDrawView::OnUpdateIconFormat)
     // format bar and galleries
     EVT_MENU(ViewCmd::kFontName, CDrawView::OnFontName)
     EVT_COMBOBOX(ViewCmd::kFontName, CDrawView::OnFontName)
@@ -207,6 +214,10 @@ CDrawView::~CDrawView() {
     // An edit still open now is dropped by the tool: the drawing may be going too.
     m_bClosing = true;
     m_pTool.reset();
+    if (m_pIconDlg) {
+        m_pIconDlg->DetachView();
+        m_pIconDlg->Destroy();
+    }
     if (m_pWindow) m_pWindow->DetachView();
 }
 
@@ -1429,6 +1440,7 @@ void CDrawView::BindSheetMessages() {
     };
     for (wxEventType type : {OBJECTM_RESET_FILLATTR, OBJECTM_RESET_SHADOWATTR, OBJECTM_RESET_LINEATTR, OBJECTM_RESET_TEXTATTR})
         m_pWindow->Bind(wxEventTypeTag<CAttrMessageEvent>(type), apply);
+    m_pWindow->Bind(INSERT_CHAR_MSG, &CDrawView::OnInsertChar, this);
 }
 
 void CDrawView::OnSaveFigure(wxCommandEvent&) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "editor/model/DrawingView.h"
 #include "editor/model/PropertyValue.h"
@@ -22,6 +23,9 @@
 
 class CDC;
 class CDrawTool;
+class CFormatDlgIcon;
+class CInsertCharEvent;
+struct IconFormatImage;
 class CDrawWindow;
 class IRulerHost;
 struct RulerState;
@@ -276,6 +280,23 @@ public:
     bool IsAutosaveRunning() const { return m_timerAutosave.IsRunning(); }
     const CAutosave& GetAutosave() const { return m_autosave; }
 
+    // --- insert commands and icon formats (DrawViewInsert.cpp) ------------------------------------
+    // A symbol: the character of cell 'charIndex' (code + 32) of 'face' at 'points' as a symbol shape
+    // on the current layer, one step "插入符号" (titled "添加图形" by the layer). False, with nothing
+    // changed, for a cell outside 0 to 223 or a size that is not positive.
+    bool InsertSymbol(int charIndex, const std::wstring& face, int points);
+    // An icon format of the selection: false, with the message shown and nothing changed, when nothing
+    // is selected, the format exists or it cannot be rendered; else it is appended to the drawing's
+    // list and named in the preview window.
+    bool AddIconFormat(int width, int height, int bitCount, bool transparent);
+    // Renders the first selected entry into an image whose block is allocated; false when nothing is
+    // selected or the picture cannot be made.
+    bool RenderSelectionBitmap(IconFormatImage& image) const;
+    // The preview window "图标预览" (made on first use when 'create').
+    CFormatDlgIcon* GetIconFormatWindow(bool create);
+    int GetSelectedIcon() const { return m_nSelectedIcon; }
+    void SetSelectedIcon(int index) { m_nSelectedIcon = index; }
+
     // The process-wide mouse-tracking flag: set by the first move in a view, cleared when the
     // pointer leaves it.
     static bool s_bMouseTracking;
@@ -323,6 +344,13 @@ private:
     // "图层属性": the layer manager, modal.
     void OnLayerManager(wxCommandEvent& event);
     void BindSheetMessages();
+    // "插入符号" (the dialog, modal), "InsertCharMsg", "插入图元", "添加图标", "图标格式".
+    void OnInsertSymbolCommand(wxCommandEvent& event);
+    void OnInsertChar(CInsertCharEvent& event);
+    void OnInsertFigure(wxCommandEvent& event);
+    void OnAddIcon(wxCommandEvent& event);
+    void OnIconFormat(wxCommandEvent& event);
+    void OnUpdateIconFormat(wxUpdateUIEvent& event);
     // The format bar's font, size and colour controls and the line width, style and arrow galleries
     // (FormatCommands).
     void OnFontName(wxCommandEvent& event);
@@ -371,6 +399,8 @@ private:
     wxTimer m_timerCaret;   // the text tool's caret blink, running while a text edit is open
     bool m_bClosing = false;
     CAutosave m_autosave;
+    wxWeakRef<CFormatDlgIcon> m_pIconDlg;  // the icon preview window, made on first use
+    int m_nSelectedIcon = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

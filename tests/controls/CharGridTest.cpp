@@ -5,6 +5,7 @@
 #include "controls/CharCodeMap.h"
 #include "controls/CharListEx.h"
 #include "platform/FontCoverage.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -107,5 +108,25 @@ TEST(CharCodeMap, SymbolFonts) {
             EXPECT_EQ(map.ToUnicode(c.code), c.substitute) << c.face << " " << c.code;
             EXPECT_TRUE(FontCoverage::IsInstalled(map.DrawFace())) << map.DrawFace();
         }
+    }
+}
+
+TEST(CharCodeMap, SymbolStringsAreDrawnAsTheFontShowsThem) {
+    struct Case {
+        const char* face;
+        std::u16string s;
+    };
+    const Case cases[] = {{"Webdings", u"a!"}, {"Symbol", u"a\u4e2d"}, {"Arial", u"a!"}, {"宋体", u"中a"}};
+    for (const Case& c : cases) {
+        const CharCodeMap map(c.face);
+        std::string utf8, face;
+        CharCodeMap::MapSymbolString(c.s, c.face, utf8, face);
+        EXPECT_EQ(face, map.DrawFace()) << c.face;
+        std::string expected;
+        const bool symbol = map.GetSource() == CharCodeMap::SymbolMap || map.GetSource() == CharCodeMap::SymbolSubstitute;
+        for (char16_t ch : c.s)
+            expected += symbol && ch <= 255 ? map.ToUtf8(ch) : TextCodec::Utf16ToUtf8(std::u16string(1, ch));
+        EXPECT_EQ(utf8, expected) << c.face;
+        if (symbol) EXPECT_NE(utf8.substr(0, 1), "a") << c.face;  // not the letter itself
     }
 }

@@ -7,6 +7,7 @@
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/BoxHitTests.h"
 #include "editor/shapes/ShapePasses.h"
+#include "editor/shapes/text/WideRecord.h"
 #include "platform/Archive.h"
 #include "platform/PlainText.h"
 #include "platform/TextCodec.h"
@@ -34,21 +35,6 @@ std::unique_ptr<GraphicsPath> RectPath(const RectF& r) {
     auto path = std::make_unique<GraphicsPath>();
     path->AddRectangle(Normalized(r));
     return path;
-}
-
-// The archive's wide string form: FF FE FF, the length in characters, then UTF-16LE.
-void WriteWide(CArchive& ar, const std::u16string& s) {
-    ar << uint8_t(0xFF) << uint16_t(0xFFFE);
-    const size_t n = s.size();
-    if (n < 0xFF) {
-        ar << uint8_t(n);
-    } else if (n < 0xFFFE) {
-        ar << uint8_t(0xFF) << uint16_t(n);
-    } else {
-        if (n > 0xFFFFFFFFu) throw CArchiveException(CArchiveException::generic, "text line too long");
-        ar << uint8_t(0xFF) << uint16_t(0xFFFF) << uint32_t(n);
-    }
-    for (char16_t c : s) ar << uint16_t(c);
 }
 
 // The matrix that carried the box rectangle 'r' onto the first, second and fourth points of 'path'
@@ -86,7 +72,7 @@ void CDrawText::Serialize(CArchive& ar) {
     CDrawObj::Serialize(ar);
     if (ar.IsStoring()) {
         ar << int32_t(m_nAlign) << int32_t(m_arrLines.size());
-        for (const std::u16string& line : m_arrLines) WriteWide(ar, line);
+        for (const std::u16string& line : m_arrLines) WideRecord::Write(ar, line);
         return;
     }
     int32_t align = 0, count = 0;
@@ -96,8 +82,7 @@ void CDrawText::Serialize(CArchive& ar) {
     m_nAlign = align;
     ClearLines();
     m_arrLines.reserve(size_t(count));
-    // ReadString reads both forms: the wide one as it is, a narrow one from the program's code page.
-    for (int32_t i = 0; i < count; ++i) m_arrLines.push_back(TextCodec::Utf8ToUtf16(ar.ReadString()));
+    for (int32_t i = 0; i < count; ++i) m_arrLines.push_back(WideRecord::Read(ar));
     RecalcLayout();
 }
 
