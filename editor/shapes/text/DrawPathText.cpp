@@ -31,27 +31,6 @@ constexpr double kDirectionAngles[8] = {0.0, kPi, -kPi / 2, kPi / 2, -kPi / 4, k
 
 enum Style3D { kShadow = 0, kImpression = 1, kEmboss = 2, kEngrave = 3 };
 
-void ExchangeInt(CArchive& ar, int& v) {
-    if (ar.IsStoring()) {
-        ar << int32_t(v);
-        return;
-    }
-    int32_t i = 0;
-    ar >> i;
-    v = i;
-}
-
-template <class T> void ExchangeFinite(CArchive& ar, T& v) {
-    if (ar.IsStoring()) {
-        ar << v;
-        return;
-    }
-    T f{};
-    ar >> f;
-    if (!std::isfinite(f)) throw CArchiveException(CArchiveException::badFormat, "text along a curve: value is not a number");
-    v = f;
-}
-
 RectF Bounds(const GraphicsPath& p) {
     RectF b;
     p.GetBounds(&b);
@@ -87,19 +66,16 @@ void CDrawPathText::Serialize(CArchive& ar) {
     m_contour.Serialize(ar);
     if (ar.IsLoading() && !IsFinite(m_contour))
         throw CArchiveException(CArchiveException::badFormat, "text along a curve: a point is not a finite number");
-    ExchangeInt(ar, m_bMarkerLine);
-    ExchangeInt(ar, m_bOutline);
-    ExchangeInt(ar, m_bUpright);
-    ExchangeFinite(ar, m_fGlyphRotation);
-    ExchangeFinite(ar, m_fSpacing);
-    ExchangeFinite(ar, m_dProjectionAngle);
-    ExchangeInt(ar, m_nProjection);
-    ExchangeFinite(ar, m_ptProjectionHandle.X);
-    ExchangeFinite(ar, m_ptProjectionHandle.Y);
-    ExchangeInt(ar, m_n3DStyle);
-    ExchangeInt(ar, m_n3DDepth);
-    ExchangeInt(ar, m_nTextOption);
-    if (ar.IsLoading()) m_n3DDepth = std::clamp(m_n3DDepth, 0, TextOnPath::kMaxDepth);
+    TextOnPath::ExchangeInt(ar, m_bMarkerLine);
+    TextOnPath::ExchangeInt(ar, m_bOutline);
+    TextOnPath::ExchangeInt(ar, m_bUpright);
+    TextOnPath::ExchangeFinite(ar, m_fGlyphRotation);
+    TextOnPath::ExchangeFinite(ar, m_fSpacing);
+    TextOnPath::ExchangeFinite(ar, m_dProjectionAngle);
+    TextOnPath::ExchangeInt(ar, m_nProjection);
+    TextOnPath::ExchangeFinite(ar, m_ptProjectionHandle.X);
+    TextOnPath::ExchangeFinite(ar, m_ptProjectionHandle.Y);
+    TextOnPath::Exchange3D(ar, *this);
 }
 
 CDrawObj* CDrawPathText::Clone(CDrawObj* owner, int copyGuid) const {
@@ -110,16 +86,11 @@ CDrawObj* CDrawPathText::Clone(CDrawObj* owner, int copyGuid) const {
     copy->m_bClosed = m_bClosed;
     if (m_pGuidePath) copy->m_pGuidePath = std::make_unique<GraphicsPath>(*m_pGuidePath);
     if (m_pTextPath) copy->m_pTextPath = std::make_unique<GraphicsPath>(*m_pTextPath);
-    copy->m_logFont = m_logFont;
-    copy->m_fTension = m_fTension;
-    copy->m_bOutline = m_bOutline;
+    TextOnPath::CopyTextSettings(*this, *copy);
     copy->m_bUpright = m_bUpright;
     copy->m_fGlyphRotation = m_fGlyphRotation;
     copy->m_fSpacing = m_fSpacing;
     copy->m_bMarkerLine = m_bMarkerLine;
-    copy->m_n3DStyle = GetTextStyle3D();
-    copy->m_n3DDepth = GetTextDepth3D();
-    copy->m_nTextOption = GetTextOption();
     copy->m_nProjection = m_nProjection;
     copy->m_dProjectionAngle = m_dProjectionAngle;
     copy->m_ptProjectionHandle = m_ptProjectionHandle;

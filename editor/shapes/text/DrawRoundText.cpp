@@ -23,27 +23,6 @@ constexpr Gdiplus::ARGB kCornerHandleYellow = 0xFFFFFF80;
 constexpr int kMoveCursor = 7;
 constexpr float kFarthest = 10000.0f;
 
-void ExchangeFinite(CArchive& ar, float& v) {
-    if (ar.IsStoring()) {
-        ar << v;
-        return;
-    }
-    float f = 0;
-    ar >> f;
-    if (!std::isfinite(f)) throw CArchiveException(CArchiveException::badFormat, "seal text: value is not a number");
-    v = f;
-}
-
-void ExchangeInt(CArchive& ar, int& v) {
-    if (ar.IsStoring()) {
-        ar << int32_t(v);
-        return;
-    }
-    int32_t i = 0;
-    ar >> i;
-    v = i;
-}
-
 }  // namespace
 
 CDrawRoundText::CDrawRoundText(CDrawObj* owner) : CDrawObj(owner) {
@@ -61,16 +40,13 @@ CDrawRoundText::~CDrawRoundText() = default;
 
 void CDrawRoundText::Serialize(CArchive& ar) {
     CDrawObj::Serialize(ar);
-    ExchangeInt(ar, m_bMarkerLine);
+    TextOnPath::ExchangeInt(ar, m_bMarkerLine);
     SerializeCorners(ar, m_fCornerWidth, m_fCornerHeight);
-    ExchangeInt(ar, m_bOutline);
-    ExchangeInt(ar, m_bUpright);
-    ExchangeFinite(ar, m_fGlyphRotation);
-    ExchangeFinite(ar, m_fSpacing);
-    ExchangeInt(ar, m_n3DStyle);
-    ExchangeInt(ar, m_n3DDepth);
-    ExchangeInt(ar, m_nTextOption);
-    if (ar.IsLoading()) m_n3DDepth = std::clamp(m_n3DDepth, 0, TextOnPath::kMaxDepth);
+    TextOnPath::ExchangeInt(ar, m_bOutline);
+    TextOnPath::ExchangeInt(ar, m_bUpright);
+    TextOnPath::ExchangeFinite(ar, m_fGlyphRotation);
+    TextOnPath::ExchangeFinite(ar, m_fSpacing);
+    TextOnPath::Exchange3D(ar, *this);
 }
 
 CDrawObj* CDrawRoundText::Clone(CDrawObj* owner, int copyGuid) const {
@@ -80,16 +56,11 @@ CDrawObj* CDrawRoundText::Clone(CDrawObj* owner, int copyGuid) const {
     copy->m_fCornerHeight = m_fCornerHeight;
     if (m_pGuidePath) copy->m_pGuidePath = std::make_unique<GraphicsPath>(*m_pGuidePath);
     if (m_pTextPath) copy->m_pTextPath = std::make_unique<GraphicsPath>(*m_pTextPath);
-    copy->m_logFont = m_logFont;
-    copy->m_fTension = m_fTension;
-    copy->m_bOutline = m_bOutline;
+    TextOnPath::CopyTextSettings(*this, *copy);
     copy->m_bUpright = m_bUpright;
     copy->m_fGlyphRotation = m_fGlyphRotation;
     copy->m_fSpacing = m_fSpacing;
     copy->m_bMarkerLine = m_bMarkerLine;
-    copy->m_n3DStyle = m_n3DStyle;
-    copy->m_n3DDepth = m_n3DDepth;
-    copy->m_nTextOption = m_nTextOption;
     return copy;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/model/PathTextLayout.h"
+#include "platform/Archive.h"
 
 using Gdiplus::GraphicsPath;
 
@@ -62,6 +63,50 @@ std::unique_ptr<GraphicsPath> Layout(const GraphicsPath& guide, const LOGFONTA& 
     layout.m_fRotateFactor = glyphs.rotation / kFullTurn;
     layout.LayoutText(out.get(), text, 0.0f, glyphs.spacing);
     return out;
+}
+
+void ExchangeInt(CArchive& ar, int& v) {
+    if (ar.IsStoring()) {
+        ar << int32_t(v);
+        return;
+    }
+    int32_t i = 0;
+    ar >> i;
+    v = i;
+}
+
+namespace {
+
+template <class T> void ExchangeNumber(CArchive& ar, T& v) {
+    if (ar.IsStoring()) {
+        ar << v;
+        return;
+    }
+    T f{};
+    ar >> f;
+    if (!std::isfinite(f)) throw CArchiveException(CArchiveException::badFormat, "text shape: value is not a number");
+    v = f;
+}
+
+}  // namespace
+
+void ExchangeFinite(CArchive& ar, float& v) { ExchangeNumber(ar, v); }
+void ExchangeFinite(CArchive& ar, double& v) { ExchangeNumber(ar, v); }
+
+void Exchange3D(CArchive& ar, CDrawObj& o) {
+    ExchangeInt(ar, o.m_n3DStyle);
+    ExchangeInt(ar, o.m_n3DDepth);
+    ExchangeInt(ar, o.m_nTextOption);
+    if (ar.IsLoading()) o.m_n3DDepth = std::clamp(o.m_n3DDepth, 0, kMaxDepth);
+}
+
+void CopyTextSettings(const CDrawObj& from, CDrawObj& to) {
+    to.m_logFont = from.m_logFont;
+    to.m_fTension = from.m_fTension;
+    to.m_bOutline = from.m_bOutline;
+    to.m_n3DStyle = from.GetTextStyle3D();
+    to.m_n3DDepth = from.GetTextDepth3D();
+    to.m_nTextOption = from.GetTextOption();
 }
 
 int StyleCode(const std::string& text) {

@@ -20,6 +20,8 @@
 
 #include "editor/model/DrawObj.h"
 
+class CArchive;
+
 namespace TextOnPath {
 
 constexpr float kLayoutFlatness = 2.5f;  // the guide is flattened this finely for the glyph walk
@@ -54,6 +56,17 @@ std::unique_ptr<Gdiplus::GraphicsPath> Layout(const Gdiplus::GraphicsPath& guide
 // else 1, with 'rebuild' set when the shape must lay its text out again.
 int GetProperty(const CDrawObj& o, const Glyphs& g, const std::string& name, PropertyValue& value);
 int SetProperty(CDrawObj& o, const Glyphs& g, const std::string& name, const PropertyValue& value, bool& rebuild);
+
+// Record fields: an int32; a float or double that loading refuses (CArchiveException, badFormat)
+// when it is not a finite number.
+void ExchangeInt(CArchive& ar, int& v);
+void ExchangeFinite(CArchive& ar, float& v);
+void ExchangeFinite(CArchive& ar, double& v);
+// The tail of both records: int32 3-D style, depth (held to 0..kMaxDepth when loading), extra.
+void Exchange3D(CArchive& ar, CDrawObj& o);
+// What Clone copies besides the common state and the glyph settings: the logical font, the tension,
+// the outline flag and the three 3-D settings.
+void CopyTextSettings(const CDrawObj& from, CDrawObj& to);
 
 // The 3-D style code of a choice text: "阴影" 0, "印模" 1, "浮雕" 2, "雕刻" 3; -1 for any other text.
 int StyleCode(const std::string& text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../ShapeTestUtil.h"
+#include "TextShapeTestUtil.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/text/DrawPathText.h"
@@ -18,22 +19,9 @@ using Gdiplus::GraphicsPath;
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 using namespace ShapeTest;
+using namespace TextShapeTest;
 
 namespace {
-
-constexpr const char* kFace = "DejaVu Sans";
-
-RectF Bounds(const GraphicsPath& p) {
-    RectF b;
-    p.GetBounds(&b);
-    return b;
-}
-
-int Figures(const GraphicsPath& p) {
-    int n = 0;
-    for (Gdiplus::BYTE t : p.Types()) n += (t & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;
-    return n;
-}
 
 // A text along the points, laid out and placed as the layer leaves it.
 std::unique_ptr<CDrawPathText> Curve(CCanvas& layer, std::vector<PointF> pts, const std::string& text, int size = 20) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../ShapeTestUtil.h"
+#include "TextShapeTestUtil.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/GlyphPathCache.h"
 #include "editor/model/ObjectKindFactory.h"
@@ -18,22 +19,9 @@ using Gdiplus::GraphicsPath;
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 using namespace ShapeTest;
+using namespace TextShapeTest;
 
 namespace {
-
-constexpr const char* kFace = "DejaVu Sans";
-
-RectF Bounds(const GraphicsPath& p) {
-    RectF b;
-    p.GetBounds(&b);
-    return b;
-}
-
-int Figures(const GraphicsPath& p) {
-    int n = 0;
-    for (Gdiplus::BYTE t : p.Types()) n += (t & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;
-    return n;
-}
 
 // A seal of 'text' in 'box' with the test face, laid out.
 std::unique_ptr<CDrawRoundText> Seal(CCanvas& layer, RectF box, const std::string& text, int size = 20) {
