@@ -21,7 +21,6 @@ const bool registered = ObjectKindFactory::Register<CDrawRoundText>(CDrawRoundTe
 
 constexpr Gdiplus::ARGB kCornerHandleYellow = 0xFFFFFF80;
 constexpr int kMoveCursor = 7;
-constexpr float kFarthest = 10000.0f;
 
 }  // namespace
 
