@@ -9,6 +9,9 @@ const std::vector<BuiltinStencil>& BuiltinStencils() {
         {"combo.stencil",
 #include "editor/resources/combo.stencil.inc"
         },
+        {"pathtext.stencil",
+#include "editor/resources/pathtext.stencil.inc"
+        },
     };
     return stencils;
 }

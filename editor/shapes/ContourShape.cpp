@@ -59,7 +59,11 @@ std::unique_ptr<Edge> EdgeAt(const RazevoVari::Bound& contour, int index, POSITI
     return std::unique_ptr<Edge>(pos ? contour.GetAt(pos) : nullptr);
 }
 
-bool Finite(const RazevoVari::Bound& contour) {
+}  // namespace
+
+CDrawContourShape::CDrawContourShape(CDrawObj* owner) : CDrawShape(owner) {}
+
+bool CDrawContourShape::IsFinite(const RazevoVari::Bound& contour) {
     POSITION pos = contour.GetPointHeadPosition();
     for (int i = 0; i < contour.GetPointCount(); ++i) {
         const Vuvuva2D v = contour.GetPointNext(pos);
@@ -67,10 +71,6 @@ bool Finite(const RazevoVari::Bound& contour) {
     }
     return true;
 }
-
-}  // namespace
-
-CDrawContourShape::CDrawContourShape(CDrawObj* owner) : CDrawShape(owner) {}
 
 CDrawContourShape::~CDrawContourShape() = default;
 
@@ -408,6 +408,6 @@ void CDrawContourShape::SerializeContour(CArchive& ar) {
     int32_t outline = 0;
     ar >> outline;
     m_bOutline = outline;
-    if (!Finite(m_contour))
+    if (!IsFinite(m_contour))
         throw CArchiveException(CArchiveException::badFormat, "contour: a vertex is not a finite number");
 }

@@ -403,7 +403,7 @@ void CMainFrame::BuildToolBars() {
                    {kToolEllipse, ShellIcon::Ellipse, "椭圆"}, {kToolRoundRect, ShellIcon::RoundRect, "圆角矩形"},
                    {kToolPolygon, ShellIcon::Polygon, "多边形"}, {kToolCurve, ShellIcon::Curve, "曲线"},
                    {kToolBezier, ShellIcon::Bezier, "贝塞尔曲线"}, {kToolPencil, ShellIcon::Pencil, "铅笔"},
-                   {kToolText, ShellIcon::Text, "文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
+                   {kToolText, ShellIcon::Text, "文本"}, {kToolPathText, ShellIcon::PathText, "曲线文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
                    {kToolPentacle, ShellIcon::Pentacle, "五角星"}, {kToolColumn, ShellIcon::Column, "绘制圆柱"},
                    {kToolCube, ShellIcon::Cube, "立方体"}, {kToolFill, ShellIcon::FillAdjust, "填充调整工具"},
                    {kToolShear, ShellIcon::Shear, "任意变形工具"},

@@ -114,6 +114,17 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
         Line(g, 2, 6, 5, 4); Line(g, 2, 6, 5, 8); Line(g, 14, 6, 11, 4); Line(g, 14, 6, 11, 8);
         g.SetPen(wxPen(blue.GetColour(), 2)); Line(g, 6, 11, 10, 11);
         break;
+    case ShellIcon::PathText: {
+        // Letters standing along a curve.
+        wxGraphicsPath p = g.CreatePath();
+        p.MoveToPoint(1, 15); p.AddCurveToPoint(4, 5, 12, 5, 15, 15);
+        g.SetPen(wxPen(blue.GetColour(), 1)); g.StrokePath(p);
+        g.SetPen(wxPen(ink, 1));
+        Line(g, 1, 8, 5, 6); Line(g, 3, 7, 4, 11);      // a T leaning left
+        Line(g, 6, 3, 10, 3); Line(g, 8, 3, 8, 8);      // an upright T on the top
+        Line(g, 11, 6, 15, 8); Line(g, 13, 7, 12, 11);  // a T leaning right
+        break;
+    }
     case ShellIcon::Text: g.SetPen(wxPen(ink, 2)); Line(g, 3, 3, 13, 3); Line(g, 8, 3, 8, 14); break;
     case ShellIcon::Arrow: Line(g, 2, 14, 14, 2); Line(g, 14, 2, 8, 3); Line(g, 14, 2, 13, 8); break;
     case ShellIcon::RandLine: {

@@ -9,7 +9,7 @@ enum class ShellIcon {
     Front, Back, Forward, Backward, Group, Ungroup, MirrorH, MirrorV, RotateCW, RotateCCW,
     AlignLeft, AlignRight, AlignTop, AlignBottom, AlignCenterH, AlignCenterV, Grid, SnapGrid, SnapEdges,
     RandLine, Lines, LinkLine,
-    Brush,
+    Brush, PathText,
     Mark, RoundMark, DistAxis, Dimension,
 };
 

@@ -29,7 +29,7 @@ constexpr std::array<ToolCommandEntry, 36> kTools{{
     {ViewCmd::kToolBezier, "贝萨曲线", K::Bezier, 19, 15, 1, true},
     {ViewCmd::kToolLinkLine, "连接", K::LinkLine, 21, 23, 0, true},
     {ViewCmd::kToolDistAxis, "距离标尺", K::Rect, 22, 42, 2, true},
-    {ViewCmd::kToolPathText, "曲线文本", K::Poly, 28, 16, 2, true},
+    {ViewCmd::kToolPathText, "文本曲线", K::Poly, 28, 16, 2, true},
     {ViewCmd::kToolTubal, "管柱", K::Poly, 30, 17, 2, true},
     {ViewCmd::kToolMark, "注释", K::Rect, 31, 18, 1, false},
     {ViewCmd::kToolRoundMark, "圆角注释", K::Rect, 32, 19, 1, true},

@@ -194,6 +194,29 @@ void SerializeCorners(CArchive& ar, float& cw, float& ch) {
     ch = h;
 }
 
+PointF SideMiddleVertex(const CDrawObj& o, int n) {
+    const RectF& r = o.m_rcReference;
+    const float cx = r.X + r.Width * 0.5f, cy = r.Y + r.Height * 0.5f;
+    PointF p(cx, r.Y);
+    if (n == 2) p = PointF(r.X + r.Width, cy);
+    else if (n == 3) p = PointF(cx, r.Y + r.Height);
+    else if (n == 4) p = PointF(r.X, cy);
+    p = MapPointBetweenRects(p, o.m_rcReference, o.m_rcBound);
+    o.TransformPoint(p);
+    return p;
+}
+
+int NearestOnInscribedEllipse(const CDrawObj& o, PointF& pt) {
+    const float t = std::trunc(OutlineReach(o));
+    for (const PointF& q : FlatPoints(*EllipsePath(o.m_rcBound), o.m_matTransform, kNearestFlatness)) {
+        if (q.X - t <= pt.X && pt.X < q.X + t + 2 && q.Y - t <= pt.Y && pt.Y < q.Y + t + 2) {
+            pt = q;
+            return 1;
+        }
+    }
+    return 0;
+}
+
 float OutlineReach(const CDrawObj& o) { return o.m_line.GetLineWidth() + 0.5f * o.m_fPickDistance; }
 
 bool OnOutline(const CDrawObj& o, const GraphicsPath& path, PointF pt) {

@@ -84,6 +84,15 @@ bool DragCornerHandle(const CDrawObj& o, const Gdiplus::PointF& pt, float& cw, f
 // The two corner floats of a record; loading refuses a value that is not a finite number.
 void SerializeCorners(CArchive& ar, float& cw, float& ch);
 
+// The ellipse family's connection points (also the symbol shape's): vertex 1 the middle of the top of
+// the reference rectangle, 2 of the right side, 3 of the bottom, 4 of the left side, any other number
+// the top; carried into the bounds and through the world matrix.
+Gdiplus::PointF SideMiddleVertex(const CDrawObj& o, int n);
+// The ellipse family's nearest outline point (also the symbol shape's): the first point of the
+// ellipse inscribed in the bounds (world, flatness 0.05) whose box from q - t to q + t + 2 holds the
+// point takes it, t the outline reach truncated to whole units. 1 when moved, else 0.
+int NearestOnInscribedEllipse(const CDrawObj& o, Gdiplus::PointF& pt);
+
 // The line width plus half the pick distance: how far from the outline a point still hits it.
 float OutlineReach(const CDrawObj& o);
 // 1 when the point (world) lies on 'path' (world) stroked 'OutlineReach' wide.

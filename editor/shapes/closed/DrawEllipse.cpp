@@ -69,17 +69,7 @@ RectF CDrawEllipse::GetWorldBounds() const {
 
 int CDrawEllipse::GetVertexCount(int /*mode*/) const { return 4; }
 
-PointF CDrawEllipse::GetVertex(int n, int /*mode*/) const {
-    const RectF& r = m_rcReference;
-    const float cx = r.X + r.Width * 0.5f, cy = r.Y + r.Height * 0.5f;
-    PointF p(cx, r.Y);
-    if (n == 2) p = PointF(r.X + r.Width, cy);
-    else if (n == 3) p = PointF(cx, r.Y + r.Height);
-    else if (n == 4) p = PointF(r.X, cy);
-    p = MapPointBetweenRects(p, m_rcReference, m_rcBound);
-    TransformPoint(p);
-    return p;
-}
+PointF CDrawEllipse::GetVertex(int n, int /*mode*/) const { return SideMiddleVertex(*this, n); }
 
 std::vector<PointF> CDrawEllipse::GetOutlinePoints() const {
     return FlatPoints(*EllipsePath(m_rcBound), m_matTransform, kPointsFlatness);
@@ -87,16 +77,7 @@ std::vector<PointF> CDrawEllipse::GetOutlinePoints() const {
 
 int CDrawEllipse::HitTestVertex(PointF& pt) const { return SnapToHandles(*this, pt, {2, 4, 6, 8}, 1); }
 
-int CDrawEllipse::GetNearestOutlinePoint(PointF& pt) const {
-    const float t = std::trunc(OutlineReach(*this));
-    for (const PointF& q : FlatPoints(*EllipsePath(m_rcBound), m_matTransform, kNearestFlatness)) {
-        if (q.X - t <= pt.X && pt.X < q.X + t + 2 && q.Y - t <= pt.Y && pt.Y < q.Y + t + 2) {
-            pt = q;
-            return 1;
-        }
-    }
-    return 0;
-}
+int CDrawEllipse::GetNearestOutlinePoint(PointF& pt) const { return NearestOnInscribedEllipse(*this, pt); }
 
 void CDrawEllipse::DrawHandleMarks(Gdiplus::Graphics* g) { DrawMarksAt(*this, g, {2, 4, 6, 8}, 1); }
 

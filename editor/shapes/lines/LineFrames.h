@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the line figures built on the point-list shape (for editor/shapes/lines only): the
+// Helpers of the line figures built on the point-list shape (and of the text along a curve): the
 // spline and polyline through a contour's vertices in whole units, the layout of a rebuilt path into
 // the figure's frames, and the offset rails of the band figures.
 #include <memory>

@@ -129,30 +129,11 @@ int CDrawChar::HitTestOutline(const PointF& pt, int /*mode*/) const {
 
 int CDrawChar::GetVertexCount(int /*mode*/) const { return 4; }
 
-PointF CDrawChar::GetVertex(int n, int /*mode*/) const {
-    const RectF& r = m_rcReference;
-    const float cx = r.X + r.Width * 0.5f, cy = r.Y + r.Height * 0.5f;
-    PointF p(cx, r.Y);
-    if (n == 2) p = PointF(r.X + r.Width, cy);
-    else if (n == 3) p = PointF(cx, r.Y + r.Height);
-    else if (n == 4) p = PointF(r.X, cy);
-    p = MapPointBetweenRects(p, m_rcReference, m_rcBound);
-    TransformPoint(p);
-    return p;
-}
+PointF CDrawChar::GetVertex(int n, int /*mode*/) const { return SideMiddleVertex(*this, n); }
 
 int CDrawChar::HitTestVertex(PointF& pt) const { return SnapToHandles(*this, pt, {2, 4, 6, 8}, 2); }
 
-int CDrawChar::GetNearestOutlinePoint(PointF& pt) const {
-    const float r = std::trunc(OutlineReach(*this));
-    for (const PointF& q : FlatPoints(*EllipsePath(m_rcBound), m_matTransform, kNearestFlatness)) {
-        if (q.X - r <= pt.X && pt.X < q.X + r + 2 && q.Y - r <= pt.Y && pt.Y < q.Y + r + 2) {
-            pt = q;
-            return 1;
-        }
-    }
-    return 0;
-}
+int CDrawChar::GetNearestOutlinePoint(PointF& pt) const { return NearestOnInscribedEllipse(*this, pt); }
 
 void CDrawChar::DrawHandleMarks(Gdiplus::Graphics* g) { DrawMarksAt(*this, g, {2, 4, 6, 8}, 2); }
 

@@ -184,10 +184,11 @@ TEST_F(StencilFolder, AnOlderVersionOfOurDescriptionIsReplacedAndOthersKept) {
     const std::string older = Header("general", 0) + "基本 0 1 - old 0\n";
     Write("general.stencil", "StencilName general\nStencilID 0\nVersion 1\nExtendFileName NULL\n基本 0 1 - old 0\n");
     Write("combo.stencil", "StencilName combo\nStencilID 9\nVersion 1\nExtendFileName NULL\n分解 1 1 - mine 1\n");
+    Write("pathtext.stencil", "StencilName pathtext\nStencilID 2\nVersion 1\nExtendFileName NULL\n间距 2 1 - mine 1\n");
     EXPECT_EQ(StencilTextVersion("// c\nStencilName a\nStencilID 1\nVersion 7\n"), 7);
     EXPECT_EQ(StencilTextVersion(older), -1);
-    // general.stencil is ours at version 2 now; combo.stencil is still at version 1, so a file of
-    // that version is kept as the user has it.
+    // general.stencil is ours at version 2 now; combo.stencil and pathtext.stencil are still at
+    // version 1, so files of that version are kept as the user has them.
     EXPECT_EQ(InstallStencilFiles(Dir()), 1);
     std::vector<std::string> messages;
     StencilList list = LoadStencilFiles(Dir(), messages);

@@ -222,10 +222,10 @@ TEST(BoxShapeKinds, OneTableOfEighteenKindsAgreeingWithTheToolCommands) {
     EXPECT_EQ(FindBoxShapeKind(99).shapeCode, kRectCode);  // any other code makes a rectangle
 
     // Built: the rectangle, the straight line, the rounded rectangle, the ellipse, both ring figures,
-    // the star, the line arc (36), the bracket (33), the three block arrows (40 to 42), the column (43)
-    // and the cube (44); the others are not offered yet.
+    // the star, the line arc (36), the bracket (33), the seal text (34), the three block arrows (40 to
+    // 42), the column (43) and the cube (44); the others are not offered yet.
     // The callouts (31, 32) and the distance measure (22) too.
-    const std::set<int> builtCodes{kRectCode, kLineCode, 11, 12, 17, 18, 22, 31, 32, 33, 35, 36, 40, 41, 42, 43, 44};
+    const std::set<int> builtCodes{kRectCode, kLineCode, 11, 12, 17, 18, 22, 31, 32, 33, 34, 35, 36, 40, 41, 42, 43, 44};
     for (const ToolCommandEntry& e : ToolCommandTable()) {
         if (e.kind != ToolKind::Rect)
             continue;

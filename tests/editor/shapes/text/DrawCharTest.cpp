@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../ShapeTestUtil.h"
+#include "TextShapeTestUtil.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/text/DrawChar.h"
@@ -15,22 +16,15 @@ using Gdiplus::GraphicsPath;
 using Gdiplus::PointF;
 using Gdiplus::RectF;
 using namespace ShapeTest;
+using namespace TextShapeTest;
 
 namespace {
-
-constexpr const char* kFace = "DejaVu Sans";
 
 // A square "glyph" of side 10 at (5, 5).
 GraphicsPath Square() {
     GraphicsPath p;
     p.AddRectangle(RectF(5, 5, 10, 10));
     return p;
-}
-
-RectF Bounds(const GraphicsPath& p) {
-    RectF b;
-    p.GetBounds(&b);
-    return b;
 }
 
 }  // namespace
