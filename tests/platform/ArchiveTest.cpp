@@ -266,8 +266,8 @@ TEST(Archive, DescriptorStoreAndChunkedLoadAgreeWithMemory) {
     } catch (const CArchiveException& e) {
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
     }
-    EXPECT_EQ(read, size_t(1400000));
-    EXPECT_LE(cut.GetPosition(), size_t(1500000));
+    EXPECT_EQ(read, size_t(1500000));  // fifteen whole blocks, then the cut
+    EXPECT_EQ(cut.GetPosition(), size_t(1500000));
     unlink(path.c_str());
 }
 
