@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -84,8 +85,8 @@ double ResidentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// Counters besides the time: the file's size and the memory the opened drawing holds. While the
-// open runs it holds the file's bytes besides (read in one go), so its peak is about the two summed.
+// Counters besides the time: the file's size and the memory the opened drawing holds (the open
+// reads the file a chunk at a time, so its peak is the drawing and one chunk).
 void BM_OpenDrawing(benchmark::State& state) {
     const std::string path = TempPath();
     MakeDrawing(int(state.range(0)))->WriteDocFile(path);
@@ -103,9 +104,48 @@ void BM_OpenDrawing(benchmark::State& state) {
         doc.OnOpenDocument(path);
         state.counters["held_MB"] = ResidentMB() - before;
     }
+    state.counters["held_per_file"] = state.counters["held_MB"] / state.counters["file_MB"];
     std::remove(path.c_str());
 }
 BENCHMARK(BM_OpenDrawing)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The goal's measure: an open of the drawing's file followed by a save of the opened drawing.
+void BM_OpenAndSave(benchmark::State& state) {
+    const std::string path = TempPath();
+    MakeDrawing(int(state.range(0)))->WriteDocFile(path);
+    for (auto _ : state) {
+        CDrawDoc doc;
+        benchmark::DoNotOptimize(doc.OnOpenDocument(path));
+        benchmark::DoNotOptimize(doc.WriteDocFile(path));
+    }
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenAndSave)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the disk alone asks of a save: fsync of a freshly written file of the drawing's size (the
+// writing untimed). The bytes are the drawing's own, so the file system sees the same content.
+void BM_FsyncOnly(benchmark::State& state) {
+    const std::string path = TempPath();
+    const std::vector<uint8_t> bytes = MakeDrawing(int(state.range(0)))->StoreDrawing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        size_t done = 0;
+        while (fd >= 0 && done < bytes.size()) {
+            const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fsync(fd));
+        state.PauseTiming();
+        close(fd);
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_FsyncOnly)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every addition as its own step, then undo all, then redo all (timed: the undos and redos).
 void BM_UndoRedoAdds(benchmark::State& state) {

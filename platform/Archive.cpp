@@ -1,42 +1,90 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/TextCodec.h"
 
+namespace {
+
+// Chunks of a file loaded or stored a piece at a time.
+constexpr size_t kChunk = size_t(1) << 20;
+
+}  // namespace
+
 CArchive::CArchive() : m_mode(store) {}
 
-CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buf(std::move(bytes)) {}
+CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buf(std::move(bytes)) { m_total = m_buf.size(); }
 
 CArchive::CArchive(const void* data, size_t size)
-    : m_mode(load), m_buf(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {}
+    : m_mode(load), m_buf(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {
+    m_total = m_buf.size();
+}
 
 CArchive::CArchive(const std::string& path, Mode mode) : m_mode(mode), m_path(path) {
     m_file = std::fopen(path.c_str(), mode == store ? "wb" : "rb");
     if (!m_file)
         throw CArchiveException(mode == store ? CArchiveException::writeFailed : CArchiveException::endOfFile,
                                 "cannot open " + path);
-    if (mode == load) {
-        // The whole file in one read where its size is known; in chunks after that (a file that
-        // grows while it is read, or one whose size cannot be told).
-        bool failed = false;
-        if (std::fseek(m_file, 0, SEEK_END) == 0) {
-            const long size = std::ftell(m_file);
-            std::rewind(m_file);
-            if (size > 0) {
-                m_buf.resize(static_cast<size_t>(size));
-                m_buf.resize(std::fread(m_buf.data(), 1, m_buf.size(), m_file));
-            }
-        }
-        uint8_t chunk[65536];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, m_file)) > 0) m_buf.insert(m_buf.end(), chunk, chunk + n);
-        failed = std::ferror(m_file) != 0;
-        std::fclose(m_file);
-        m_file = nullptr;
-        if (failed) throw CArchiveException(CArchiveException::generic, "cannot read " + path);
+    if (mode == store) return;
+    // A regular file of known size is read a chunk at a time as the load goes, so the whole file
+    // is never held; anything else (a pipe, a file that tells no size) is read whole, to its end.
+    struct stat st;
+    if (fstat(fileno(m_file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        m_total = static_cast<size_t>(st.st_size);
+        std::setvbuf(m_file, nullptr, _IONBF, 0);  // chunks go straight into the buffer
+        m_buf.reserve(std::min(kChunk, m_total));
+        return;
     }
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, m_file)) > 0) m_buf.insert(m_buf.end(), chunk, chunk + n);
+    const bool failed = std::ferror(m_file) != 0;
+    std::fclose(m_file);
+    m_file = nullptr;
+    if (failed) throw CArchiveException(CArchiveException::generic, "cannot read " + path);
+    m_total = m_buf.size();
+}
+
+std::unique_ptr<CArchive> CArchive::OverDescriptor(int fd) {
+    std::unique_ptr<CArchive> ar(new CArchive);
+    ar->m_fd = fd;
+    ar->m_buf.reserve(kChunk);
+    return ar;
+}
+
+bool CArchive::NextChunk() {
+    if (!m_file) return false;
+    const size_t want = std::min(kChunk, m_total - m_base - m_buf.size());
+    if (want == 0) return false;
+    m_base += m_buf.size();
+    m_pos = 0;
+    m_buf.resize(want);
+    const size_t got = std::fread(m_buf.data(), 1, want, m_file);
+    m_buf.resize(got);
+    if (got < want) {
+        // The file shrank (or failed) under the load: the input ends where the bytes end.
+        m_total = m_base + got;
+    }
+    return got > 0;
+}
+
+void CArchive::WriteOut() {
+    const uint8_t* p = m_buf.data();
+    size_t left = m_buf.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw CArchiveException(CArchiveException::writeFailed, "cannot write the archive");
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    m_base += m_buf.size();
+    m_buf.clear();
 }
 
 std::vector<uint8_t> CArchive::TakeBuffer() {
@@ -48,6 +96,11 @@ std::vector<uint8_t> CArchive::TakeBuffer() {
 }
 
 void CArchive::Grow(size_t more) {
+    if (m_fd >= 0) {
+        if (!m_buf.empty()) WriteOut();
+        m_buf.reserve(std::max(kChunk, more));
+        return;
+    }
     m_buf.reserve(std::max<size_t>({m_buf.size() + more, m_buf.capacity() * 2, 4096}));
 }
 
@@ -61,6 +114,11 @@ CArchive::~CArchive() {
 }
 
 void CArchive::Flush() {
+    if (m_mode != store) return;
+    if (m_fd >= 0) {
+        WriteOut();
+        return;
+    }
     if (!m_file) return;
     size_t n = m_buf.size() - m_flushed;
     if (n && std::fwrite(m_buf.data() + m_flushed, 1, n, m_file) != n)
@@ -71,7 +129,7 @@ void CArchive::Flush() {
 
 void CArchive::Close() {
     if (!m_file) return;
-    Flush();
+    if (m_mode == store) Flush();
     std::FILE* f = m_file;
     m_file = nullptr;
     if (std::fclose(f) != 0) throw CArchiveException(CArchiveException::writeFailed, "cannot write " + m_path);
@@ -94,12 +152,20 @@ void CArchive::Write(const void* data, size_t size) {
 
 void CArchive::Read(void* data, size_t size) {
     RequireLoading();
-    if (size > GetRemaining()) {
-        m_pos = m_buf.size();
-        throw CArchiveException(CArchiveException::endOfFile, "unexpected end of archive");
+    auto* out = static_cast<uint8_t*>(data);
+    while (size > 0) {
+        if (size > GetRemaining()) {
+            m_pos = m_buf.size();
+            m_base = m_total - m_pos;
+            throw CArchiveException(CArchiveException::endOfFile, "unexpected end of archive");
+        }
+        if (m_pos == m_buf.size() && !NextChunk()) continue;  // the input ended early: thrown above
+        const size_t n = std::min(size, m_buf.size() - m_pos);
+        std::memcpy(out, m_buf.data() + m_pos, n);
+        out += n;
+        m_pos += n;
+        size -= n;
     }
-    if (size) std::memcpy(data, m_buf.data() + m_pos, size);
-    m_pos += size;
 }
 
 void CArchive::CheckCount(uint64_t count, size_t itemSize) const {

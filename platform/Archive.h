@@ -1,10 +1,11 @@
 #pragma once
 // CArchive: the framework's binary archive, little-endian, over a memory buffer or a file.
 //
-// Store mode appends to a buffer (and, for a file, writes it out on Flush/Close); load mode reads a
-// buffer that holds the whole input, so every read knows how many bytes remain: a load never reads
-// past its input and never allocates more than the remaining bytes could hold. Failures are thrown
-// as CArchiveException.
+// Store mode appends to a buffer (and, for a file, writes it out on Flush/Close; over a descriptor,
+// whenever about a megabyte has piled up). Load mode reads a buffer that holds the whole input, or a
+// file of known size a megabyte at a time; either way every read knows how many bytes remain: a load
+// never reads past its input and never allocates more than the remaining bytes could hold. Failures
+// are thrown as CArchiveException.
 //
 // Strings are UTF-8 inside the program and stored as the system's 8-bit GBK text in the framework's
 // length-prefixed form: a length below 255 in one byte; 0xFF and a 16-bit length below 0xFFFE;
@@ -47,8 +48,13 @@ public:
     // A loading archive over a copy of 'bytes'.
     explicit CArchive(std::vector<uint8_t> bytes);
     CArchive(const void* data, size_t size);
-    // A file: store writes the bytes on Flush/Close; load reads the whole file. Throws on open failure.
+    // A file: store writes the bytes on Flush/Close; load reads the file in chunks (the input is the
+    // file as long as it was when opened; one whose size cannot be told is read whole at once).
+    // Throws on open failure.
     CArchive(const std::string& path, Mode mode);
+    // A storing archive that writes to the open descriptor 'fd' in chunks as the bytes pile up and on
+    // Flush; the caller keeps the descriptor. A failed write throws writeFailed.
+    static std::unique_ptr<CArchive> OverDescriptor(int fd);
     ~CArchive();
 
     CArchive(const CArchive&) = delete;
@@ -57,17 +63,19 @@ public:
     bool IsStoring() const { return m_mode == store; }
     bool IsLoading() const { return m_mode == load; }
 
-    // Store mode: the bytes written so far.
+    // Store mode: the bytes written so far (over a descriptor: those not yet written out).
     const std::vector<uint8_t>& GetBuffer() const { return m_buf; }
+    // Store mode: how many bytes were stored in all, written out or not.
+    size_t GetStoredSize() const { return m_base + m_buf.size(); }
     // Store mode: hands the bytes written so far over to the caller (the archive is empty after).
     std::vector<uint8_t> TakeBuffer();
     // Store mode: makes room for 'size' bytes in all, so a store of about that size grows the
     // buffer once.
     void Reserve(size_t size) { m_buf.reserve(size); }
     // Load mode: bytes not yet read; position of the next read.
-    size_t GetRemaining() const { return m_buf.size() - m_pos; }
-    size_t GetPosition() const { return m_pos; }
-    bool IsEnd() const { return m_pos >= m_buf.size(); }
+    size_t GetRemaining() const { return m_total - m_base - m_pos; }
+    size_t GetPosition() const { return m_base + m_pos; }
+    bool IsEnd() const { return GetRemaining() == 0; }
 
     // Writes a storing file archive's bytes to its file (and keeps storing). Throws writeFailed.
     void Flush();
@@ -142,7 +150,7 @@ private:
     }
     template <class T> CArchive& Get(T& v) {
         static_assert(std::is_arithmetic_v<T>);
-        if (m_mode != load || sizeof v > GetRemaining()) {
+        if (m_mode != load || sizeof v > m_buf.size() - m_pos) {
             Read(&v, sizeof v);  // throws
             return *this;
         }
@@ -150,8 +158,13 @@ private:
         m_pos += sizeof v;
         return *this;
     }
-    // Makes room for at least 'more' bytes, doubling the capacity.
+    // Makes room for at least 'more' bytes, doubling the capacity (over a descriptor: writes the
+    // bytes out first once a chunk has piled up).
     void Grow(size_t more);
+    // Over a descriptor: writes the buffer out and empties it.
+    void WriteOut();
+    // Loading in chunks: moves on to the next chunk of the file; false at the end of the input.
+    bool NextChunk();
     // GBK conversion with converters opened once per archive.
     TextCodec::GbkConverter& Codec();
     void RequireStoring() const;
@@ -160,8 +173,12 @@ private:
     std::string ReadStringBytes(bool& wide);
 
     Mode m_mode;
+    // Store: the bytes not yet written out. Load: the input, or the chunk of it read last.
     std::vector<uint8_t> m_buf;
-    size_t m_pos = 0;
+    size_t m_pos = 0;    // load: next byte in m_buf
+    size_t m_base = 0;   // offset of m_buf's first byte in the whole stream
+    size_t m_total = 0;  // load: the size of the whole input
+    int m_fd = -1;       // store over a descriptor (not owned)
     std::FILE* m_file = nullptr;
     size_t m_flushed = 0;
     std::string m_path;

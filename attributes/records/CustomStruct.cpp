@@ -1,16 +1,47 @@
 #include "attributes/records/CustomStruct.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "attributes/records/RecordArchive.h"
 
+namespace {
+
+template <class T> std::shared_ptr<const std::vector<T>> SharedList(std::vector<T> list) {
+    return std::make_shared<const std::vector<T>>(std::move(list));
+}
+
+// The default stops, shared by every record that keeps them.
+const std::shared_ptr<const CustomStruct::ColorList>& DefaultColors() {
+    static const auto list = SharedList<Gdiplus::Color>(
+        {0xFFFF0000, 0xFFFFA500, 0xFFFFFF00, 0xFF008000, 0xFF00FFFF, 0xFF0000FF, 0xFF800080, 0xFFFF00FF});
+    return list;
+}
+const std::shared_ptr<const CustomStruct::RealList>& DefaultPositions() {
+    // The seventh stop sits at 0.80, not 0.90.
+    static const auto list = SharedList<float>({0.0f, 0.15f, 0.30f, 0.45f, 0.60f, 0.75f, 0.80f, 1.0f});
+    return list;
+}
+const std::shared_ptr<const CustomStruct::RealList>& DefaultDcPositions() {
+    static const auto list = SharedList<float>({0.0f, 0.5f, 0.8f, 1.0f});
+    return list;
+}
+
+// 'list' shared: the default's own when it holds the same values (bit for bit), else a new one.
+template <class T>
+std::shared_ptr<const std::vector<T>> ShareList(std::vector<T> list, const std::shared_ptr<const std::vector<T>>& def) {
+    if (list.size() == def->size() && (list.empty() || std::memcmp(list.data(), def->data(), list.size() * sizeof(T)) == 0))
+        return def;
+    return SharedList(std::move(list));
+}
+
+}  // namespace
+
 CustomStruct::CustomStruct()
     : m_Style(0), m_FillType(0), m_FillXCenter(50), m_FillYCenter(50), m_RotAngle(0),
-      m_ColorArray{0xFFFF0000, 0xFFFFA500, 0xFFFFFF00, 0xFF008000, 0xFF00FFFF, 0xFF0000FF, 0xFF800080, 0xFFFF00FF},
-      // The seventh stop sits at 0.80, not 0.90.
-      m_RealArray{0.0f, 0.15f, 0.30f, 0.45f, 0.60f, 0.75f, 0.80f, 1.0f},
-      m_FillColor(0xFF000000), m_PatternColor(0xFFFFFFFF), m_DcRealArray{0.0f, 0.5f, 0.8f, 1.0f} {}
+      m_ColorArray(DefaultColors()), m_RealArray(DefaultPositions()),
+      m_FillColor(0xFF000000), m_PatternColor(0xFFFFFFFF), m_DcRealArray(DefaultDcPositions()) {}
 
 CustomStruct* CustomStruct::Clone() const {
     auto* copy = new CustomStruct;
@@ -23,44 +54,47 @@ CustomStruct* CustomStruct::Clone() const {
     copy->m_PatternColor = m_PatternColor;
     // Empty source arrays leave the new record's default stops in place; the others are copied as
     // they stand, whether or not their lengths agree.
-    if (!m_ColorArray.empty()) copy->m_ColorArray = m_ColorArray;
-    if (!m_RealArray.empty()) copy->m_RealArray = m_RealArray;
-    copy->CloneDCRealArray(&m_DcRealArray);
+    if (!m_ColorArray->empty()) copy->m_ColorArray = m_ColorArray;
+    if (!m_RealArray->empty()) copy->m_RealArray = m_RealArray;
+    if (!m_DcRealArray->empty()) copy->m_DcRealArray = m_DcRealArray;
     return copy;
 }
 
 bool CustomStruct::CloneColorArray(const ColorList* src) {
     if (!src || src->empty()) return true;
-    if (src->size() != m_RealArray.size()) return false;
-    m_ColorArray = *src;
+    if (src->size() != m_RealArray->size()) return false;
+    if (src != m_ColorArray.get()) m_ColorArray = ShareList(*src, DefaultColors());
     return true;
 }
 
 bool CustomStruct::CloneRealArray(const RealList* src) {
     if (!src || src->empty()) return true;
-    if (src->size() != m_ColorArray.size()) return false;
-    m_RealArray = *src;
+    if (src->size() != m_ColorArray->size()) return false;
+    if (src != m_RealArray.get()) m_RealArray = ShareList(*src, DefaultPositions());
     return true;
 }
 
 bool CustomStruct::CloneDCRealArray(const RealList* src) {
-    if (src && !src->empty()) m_DcRealArray = *src;
+    if (src && !src->empty() && src != m_DcRealArray.get()) m_DcRealArray = ShareList(*src, DefaultDcPositions());
     return true;
 }
 
 bool CustomStruct::SetColorStops(const ColorList& colors, const RealList& positions) {
     if (colors.size() != positions.size()) return false;
-    m_ColorArray = colors;
-    m_RealArray = positions;
+    m_ColorArray = ShareList(colors, DefaultColors());
+    m_RealArray = ShareList(positions, DefaultPositions());
     return true;
 }
 
 void CustomStruct::AppendStop(Gdiplus::Color c) {
-    m_ColorArray.push_back(c);
-    const size_t n = m_ColorArray.size();
-    m_RealArray.assign(n, 0.0f);
-    for (size_t i = 0; i + 1 < n; ++i) m_RealArray[i] = static_cast<float>(i) / static_cast<float>(n);
-    m_RealArray[n - 1] = 1.0f;
+    ColorList colors = *m_ColorArray;
+    colors.push_back(c);
+    const size_t n = colors.size();
+    RealList positions(n, 0.0f);
+    for (size_t i = 0; i + 1 < n; ++i) positions[i] = static_cast<float>(i) / static_cast<float>(n);
+    positions[n - 1] = 1.0f;
+    m_ColorArray = SharedList(std::move(colors));
+    m_RealArray = SharedList(std::move(positions));
 }
 
 void CustomStruct::AddColorPrev(Gdiplus::Color c) {
@@ -75,16 +109,23 @@ void CustomStruct::AddColorNext(Gdiplus::Color c) {
 
 void CustomStruct::DeleteColor(int i) {
     if (m_Style != 0) return;
-    if (i < 0 || static_cast<size_t>(i) >= m_ColorArray.size() || static_cast<size_t>(i) >= m_RealArray.size())
+    if (i < 0 || static_cast<size_t>(i) >= m_ColorArray->size() || static_cast<size_t>(i) >= m_RealArray->size())
         throw std::invalid_argument("colour stop index out of range");
-    m_ColorArray.erase(m_ColorArray.begin() + i);
-    m_RealArray.erase(m_RealArray.begin() + i);
+    ColorList colors = *m_ColorArray;
+    RealList positions = *m_RealArray;
+    colors.erase(colors.begin() + i);
+    positions.erase(positions.begin() + i);
+    m_ColorArray = SharedList(std::move(colors));
+    m_RealArray = SharedList(std::move(positions));
 }
 
 void CustomStruct::ChangeColorPos(int i, float pos) {
-    RealList& list = m_Style != 0 ? m_DcRealArray : m_RealArray;
-    if (i < 0 || static_cast<size_t>(i) >= list.size()) throw std::invalid_argument("stop position index out of range");
+    Shared<float>& shared = m_Style != 0 ? m_DcRealArray : m_RealArray;
+    if (i < 0 || static_cast<size_t>(i) >= shared->size())
+        throw std::invalid_argument("stop position index out of range");
+    RealList list = *shared;
     list[i] = pos;
+    shared = SharedList(std::move(list));
 }
 
 namespace {
@@ -121,10 +162,10 @@ void CustomStruct::Serialize(CArchive& ar) {
     Exchange(ar, m_FillColor);
     Exchange(ar, m_PatternColor);
     if (ar.IsStoring()) {
-        ar << static_cast<int32_t>(m_ColorArray.size());
-        for (const Gdiplus::Color& c : m_ColorArray) RecordArchive::WriteColor(ar, c);
-        WriteReals(ar, m_RealArray);
-        WriteReals(ar, m_DcRealArray);
+        ar << static_cast<int32_t>(m_ColorArray->size());
+        for (const Gdiplus::Color& c : *m_ColorArray) RecordArchive::WriteColor(ar, c);
+        WriteReals(ar, *m_RealArray);
+        WriteReals(ar, *m_DcRealArray);
         return;
     }
     ColorList colors(ReadEntryCount(ar, 4));
@@ -132,7 +173,7 @@ void CustomStruct::Serialize(CArchive& ar) {
     RealList positions = ReadReals(ar);
     // Both arrays are kept as stored, even when their lengths differ, so that the record is written
     // back as it came; drawing takes stops whose counts differ for no blend.
-    m_ColorArray = std::move(colors);
-    m_RealArray = std::move(positions);
-    m_DcRealArray = ReadReals(ar);
+    m_ColorArray = ShareList(std::move(colors), DefaultColors());
+    m_RealArray = ShareList(std::move(positions), DefaultPositions());
+    m_DcRealArray = ShareList(ReadReals(ar), DefaultDcPositions());
 }

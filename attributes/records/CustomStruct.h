@@ -8,6 +8,7 @@
 //
 // ColorArray and RealArray always hold the same number of entries: every operation that changes one
 // keeps the other in step, and an operation handed arrays that would break that refuses them.
+#include <memory>
 #include <vector>
 
 #include "platform/GdiplusTypes.h"
@@ -47,9 +48,9 @@ public:
     void SetPatternColor(Gdiplus::Color v) { m_PatternColor = v; }
 
     // The arrays themselves (read-only: they change through the operations below).
-    const ColorList* GetColorArray() const { return &m_ColorArray; }
-    const RealList* GetRealArray() const { return &m_RealArray; }
-    const RealList* GetDcRealArray() const { return &m_DcRealArray; }
+    const ColorList* GetColorArray() const { return m_ColorArray.get(); }
+    const RealList* GetRealArray() const { return m_RealArray.get(); }
+    const RealList* GetDcRealArray() const { return m_DcRealArray.get(); }
 
     // Replace an array by a copy of *src. An empty (or null) src leaves the array unchanged and
     // returns true. CloneColorArray and CloneRealArray refuse (return false, nothing changed) a src
@@ -72,6 +73,10 @@ public:
     void ChangeColorPos(int i, float pos);
 
 private:
+    // The stop lists are shared between copies and replaced, never changed in place: most records
+    // hold the default stops, which all of them share.
+    template <class T> using Shared = std::shared_ptr<const std::vector<T>>;
+
     void AppendStop(Gdiplus::Color c);
 
     int m_Style;
@@ -79,9 +84,9 @@ private:
     float m_FillXCenter;
     float m_FillYCenter;
     float m_RotAngle;
-    ColorList m_ColorArray;
-    RealList m_RealArray;
+    Shared<Gdiplus::Color> m_ColorArray;
+    Shared<float> m_RealArray;
     Gdiplus::Color m_FillColor;
     Gdiplus::Color m_PatternColor;
-    RealList m_DcRealArray;
+    Shared<float> m_DcRealArray;
 };

@@ -27,18 +27,26 @@ Gdiplus::Bitmap* CopyPicture(const Gdiplus::Bitmap& source) {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<const std::vector<uint8_t>> CopyBytes(const std::unique_ptr<const std::vector<uint8_t>>& bytes) {
+    return bytes ? std::make_unique<const std::vector<uint8_t>>(*bytes) : nullptr;
+}
+
+}  // namespace
+
 TextureStruct::TextureStruct() : m_TextureStyle(0), m_Trans(255) {}
 
 TextureStruct::TextureStruct(const TextureStruct& other)
     : m_TextureStyle(other.m_TextureStyle), m_Trans(other.m_Trans),
-      m_Bitmap(other.m_Bitmap ? CopyPicture(*other.m_Bitmap) : nullptr), m_StoredBytes(other.m_StoredBytes) {}
+      m_Bitmap(other.m_Bitmap ? CopyPicture(*other.m_Bitmap) : nullptr), m_StoredBytes(CopyBytes(other.m_StoredBytes)) {}
 
 TextureStruct& TextureStruct::operator=(const TextureStruct& other) {
     if (this == &other) return *this;
     m_TextureStyle = other.m_TextureStyle;
     m_Trans = other.m_Trans;
     m_Bitmap.reset(other.m_Bitmap ? CopyPicture(*other.m_Bitmap) : nullptr);
-    m_StoredBytes = other.m_StoredBytes;
+    m_StoredBytes = CopyBytes(other.m_StoredBytes);
     return *this;
 }
 
@@ -55,7 +63,7 @@ Gdiplus::Bitmap* TextureStruct::GetBitmap() const { return m_Bitmap ? CopyPictur
 void TextureStruct::SetBitmap(Gdiplus::Bitmap* bitmap) {
     if (!bitmap) return;
     m_Bitmap.reset(CopyPicture(*bitmap));
-    m_StoredBytes.clear();
+    m_StoredBytes.reset();
 }
 
 void TextureStruct::Serialize(CArchive& ar) {
@@ -66,8 +74,8 @@ void TextureStruct::Serialize(CArchive& ar) {
         ar << static_cast<int32_t>(m_Bitmap ? 0 : 1);
         if (!m_Bitmap) return;
         std::vector<uint8_t> encoded;
-        const std::vector<uint8_t>* bytes = &m_StoredBytes;
-        if (m_StoredBytes.empty()) {
+        const std::vector<uint8_t>* bytes = m_StoredBytes.get();
+        if (!bytes || bytes->empty()) {
             // A picture that cannot be encoded is stored as zero bytes.
             CLSID jpeg;
             if (GetEncoderClsid(L"image/jpeg", &jpeg) < 0 || m_Bitmap->Save(encoded, &jpeg) != Gdiplus::Ok)
@@ -84,7 +92,7 @@ void TextureStruct::Serialize(CArchive& ar) {
         // A record that says it has no picture loads with none, whatever the record held before (an
         // object's records start as copies of its owner's).
         m_Bitmap.reset();
-        m_StoredBytes.clear();
+        m_StoredBytes.reset();
         return;
     }
     uint32_t size;
@@ -94,9 +102,9 @@ void TextureStruct::Serialize(CArchive& ar) {
     if (size) ar.Read(bytes.data(), size);
     m_Bitmap.reset(DecodePicture(bytes));
     if (m_Bitmap)
-        m_StoredBytes = std::move(bytes);
+        m_StoredBytes = std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
     else
-        m_StoredBytes.clear();
+        m_StoredBytes.reset();
 }
 
 unsigned TextureStruct::RefusedPictureCount() { return g_refusedPictures; }

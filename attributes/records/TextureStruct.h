@@ -49,6 +49,7 @@ private:
     int m_TextureStyle;
     int m_Trans;
     std::unique_ptr<Gdiplus::Bitmap> m_Bitmap;
-    // The JPEG bytes the picture was read from; empty once the picture was set from elsewhere.
-    std::vector<uint8_t> m_StoredBytes;
+    // The JPEG bytes the picture was read from; none once the picture was set from elsewhere (held
+    // apart: most records have no picture, and an empty pointer is the smallest member).
+    std::unique_ptr<const std::vector<uint8_t>> m_StoredBytes;
 };

@@ -36,10 +36,12 @@ int MulDiv(int a, int b, int c) {
     return int(((n < 0) != (c < 0)) ? -q : q);
 }
 
-// Writes 'bytes' to a new file beside 'path' and puts it in the place of 'path' once it is complete
-// and on the disk, so that an interrupted or failed write leaves the old file as it was. The file
-// keeps the permissions of the one it replaces.
-bool ReplaceFileWith(const std::string& path, const std::vector<uint8_t>& bytes) {
+// Writes a new file beside 'path' through 'writeBody' (given the open descriptor; false or an
+// exception when it fails) and puts it in the place of 'path' once it is complete and on the disk,
+// so that an interrupted or failed write leaves the old file as it was. The file keeps the
+// permissions of the one it replaces.
+template <class WriteBody>
+bool ReplaceFileWith(const std::string& path, WriteBody&& writeBody) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
@@ -62,18 +64,12 @@ bool ReplaceFileWith(const std::string& path, const std::vector<uint8_t>& bytes)
 
     const int fd = open(temp.c_str(), O_WRONLY | O_CLOEXEC);
     bool ok = fd >= 0;
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    if (ok) {
+        try {
+            ok = writeBody(fd);
+        } catch (const std::exception&) {
             ok = false;
-            break;
         }
-        p += n;
-        left -= size_t(n);
     }
     ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     if (fd >= 0 && close(fd) != 0)
@@ -88,6 +84,22 @@ bool ReplaceFileWith(const std::string& path, const std::vector<uint8_t>& bytes)
     if (dirFd >= 0) {
         fsync(dirFd);
         close(dirFd);
+    }
+    return true;
+}
+
+// Writes all of 'bytes' to 'fd'.
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= size_t(n);
     }
     return true;
 }
@@ -349,17 +361,18 @@ bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
 }
 
 bool CDrawDoc::WriteDocFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = StoreDrawing();
-    } catch (const std::exception&) {
-        return false;
-    }
-    return ReplaceFileWith(path, bytes);
+    // The archive goes to the file as it is made, a chunk at a time, never held whole.
+    return ReplaceFileWith(path, [this](int fd) {
+        const std::unique_ptr<CArchive> ar = CArchive::OverDescriptor(fd);
+        Serialize(*ar);
+        ar->Flush();
+        m_nLastFileSize = ar->GetStoredSize();
+        return true;
+    });
 }
 
 bool CDrawDoc::ReplaceFileWithBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return ReplaceFileWith(path, bytes);
+    return ReplaceFileWith(path, [&bytes](int fd) { return WriteAll(fd, bytes); });
 }
 
 // --- framework steps -----------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/Archive.h"
@@ -191,6 +193,95 @@ TEST(Archive, FileRoundTrip) {
     EXPECT_TRUE(in.IsEnd());
     unlink(path.c_str());
     EXPECT_THROW(CArchive("/nonexistent/dir/x", CArchive::load), CArchiveException);
+}
+
+// Values written in an odd rhythm, so that numbers and strings straddle the chunk boundaries of
+// the descriptor store and of the file load.
+void WriteMixed(CArchive& ar, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        ar << uint8_t(i) << int32_t(i * 7) << double(i) / 3;
+        ar << std::string(size_t(i % 300), char('a' + i % 26)) << std::string("图元");
+    }
+    ar << std::string(70000, 'z');  // the longest form, bigger than a chunk's spare room
+}
+
+TEST(Archive, DescriptorStoreAndChunkedLoadAgreeWithMemory) {
+    constexpr int kRounds = 20000;  // about 3.5 MB: several chunks
+    CArchive memory;
+    WriteMixed(memory, kRounds);
+    const std::vector<uint8_t> want = memory.GetBuffer();
+    ASSERT_GT(want.size(), size_t(3) << 20);
+
+    const std::string path = DataPaths::MakeTempFile("ar", ".bin", "/tmp");
+    ASSERT_FALSE(path.empty());
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        auto ar = CArchive::OverDescriptor(fileno(f));
+        WriteMixed(*ar, kRounds);
+        ar->Flush();
+        EXPECT_EQ(ar->GetStoredSize(), want.size());
+        std::fclose(f);
+    }
+    std::vector<uint8_t> got(want.size() + 1);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    got.resize(std::fread(got.data(), 1, got.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(got, want);
+
+    CArchive in(path, CArchive::load);
+    EXPECT_EQ(in.GetRemaining(), want.size());
+    for (int i = 0; i < kRounds; ++i) {
+        uint8_t b;
+        int32_t v;
+        double d;
+        std::string s, t;
+        in >> b >> v >> d >> s >> t;
+        ASSERT_EQ(b, uint8_t(i));
+        ASSERT_EQ(v, i * 7);
+        ASSERT_EQ(d, double(i) / 3);
+        ASSERT_EQ(s, std::string(size_t(i % 300), char('a' + i % 26)));
+        ASSERT_EQ(t, "图元");
+    }
+    std::string last;
+    in >> last;
+    EXPECT_EQ(last, std::string(70000, 'z'));
+    EXPECT_TRUE(in.IsEnd());
+    int32_t past;
+    EXPECT_THROW(in >> past, CArchiveException);
+
+    // A file cut short under the load: the load ends with an error where the bytes end, never
+    // reading past them.
+    CArchive cut(path, CArchive::load);
+    ASSERT_EQ(truncate(path.c_str(), 1500000), 0);
+    std::vector<uint8_t> block(100000);
+    size_t read = 0;
+    try {
+        for (;;) {
+            cut.Read(block.data(), block.size());
+            ASSERT_TRUE(std::equal(block.begin(), block.end(), want.begin() + long(read)));
+            read += block.size();
+        }
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+    }
+    EXPECT_EQ(read, size_t(1500000));  // fifteen whole blocks, then the cut
+    EXPECT_EQ(cut.GetPosition(), size_t(1500000));
+    unlink(path.c_str());
+}
+
+TEST(Archive, DescriptorWriteFailureIsReported) {
+    const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto ar = CArchive::OverDescriptor(fd);
+    EXPECT_THROW(
+        {
+            *ar << std::string(4096, 'x');
+            ar->Flush();
+        },
+        CArchiveException);
+    close(fd);
 }
 
 }  // namespace

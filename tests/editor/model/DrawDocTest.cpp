@@ -354,6 +354,23 @@ TEST_F(DocTest, KillInTheMiddleOfASaveLeavesThePreviousFile) {
     EXPECT_EQ(ReadBytes(path).size(), newSize);
 }
 
+// A save streams the file a chunk at a time and an open reads it the same way: both agree with the
+// bytes stored in memory, across many chunks.
+TEST_F(DocTest, SavedFileHoldsTheStoredBytesAndOpensToThem) {
+    auto doc = NewDoc();
+    FillLarge(*doc);
+    FillLarge(*doc);
+    doc->StoreDrawing();  // the first store puts the layer's rotation centre in place
+    const std::vector<uint8_t> bytes = doc->StoreDrawing();
+    ASSERT_GT(bytes.size(), size_t(3) << 20);
+    const std::string path = Path("streamed.vec");
+    ASSERT_TRUE(doc->WriteDocFile(path));
+    EXPECT_EQ(ReadBytes(path), bytes);
+    auto reopened = std::make_unique<CDrawDoc>();
+    ASSERT_TRUE(reopened->OnOpenDocument(path));
+    EXPECT_EQ(reopened->StoreDrawing(), bytes);
+}
+
 TEST_F(DocTest, SaveAsPromptsAndCancellingDropsTheRecoveryEntry) {
     auto doc = NewDoc();
     doc->SetTitle(wxString::FromUTF8("图纸:1"));
