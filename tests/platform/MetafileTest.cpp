@@ -6,6 +6,7 @@ extern "C" {
 #include <uwmf.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -98,6 +99,145 @@ TEST(MetafileTest, RefusedPicturesAndFrames) {
     EXPECT_FALSE(Metafile::WriteEmf(file.path, empty, Gdiplus::Rect(0, 0, 4, 4)));
     EXPECT_FALSE(Metafile::WriteWmf(file.path, picture, Gdiplus::Rect(40000, 0, 4, 4)));
     EXPECT_FALSE(Metafile::WriteEmf("/nonexistent-folder/x.emf", picture, Gdiplus::Rect(0, 0, 4, 4)));
+}
+
+// The records of an enhanced metafile, each checked by libuemf before it is read.
+std::vector<std::vector<char>> EmfRecords(const std::vector<char>& bytes) {
+    std::vector<std::vector<char>> records;
+    const char* at = bytes.data();
+    const char* end = bytes.data() + bytes.size();
+    while (at < end) {
+        if (!U_emf_record_safe(at)) return {};
+        U_EMR rec;
+        std::memcpy(&rec, at, sizeof rec);
+        if (rec.nSize < 8 || rec.nSize > size_t(end - at)) return {};
+        records.emplace_back(at, at + rec.nSize);
+        at += rec.nSize;
+    }
+    return records;
+}
+
+uint32_t TypeOf(const std::vector<char>& record) {
+    U_EMR rec;
+    std::memcpy(&rec, record.data(), sizeof rec);
+    return rec.iType;
+}
+
+std::vector<uint32_t> TypesOf(const std::vector<std::vector<char>>& records) {
+    std::vector<uint32_t> types;
+    for (const auto& r : records) types.push_back(TypeOf(r));
+    return types;
+}
+
+bool IsBitmapRecord(uint32_t type) {
+    return type == U_EMR_STRETCHDIBITS || type == U_EMR_ALPHABLEND || type == U_EMR_BITBLT || type == U_EMR_STRETCHBLT ||
+           type == U_EMR_SETDIBITSTODEVICE;
+}
+
+template <class Draw>
+std::vector<std::vector<char>> WriteVector(const Gdiplus::Rect& frame, Draw draw) {
+    TempFile file;
+    if (!Metafile::WriteEmf(file.path, frame, draw)) return {};
+    return EmfRecords(file.Bytes());
+}
+
+TEST(MetafileTest, SolidFiguresBecomeBrushPenAndPathRecords) {
+    const auto records = WriteVector(Gdiplus::Rect(5, 5, 100, 60), [](Gdiplus::Graphics& g) {
+        Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+        g.FillRectangle(&red, 10.0f, 12.0f, 30.0f, 20.0f);
+        Gdiplus::Pen blue(Gdiplus::Color(255, 0, 0, 255), 2.5f);
+        g.DrawEllipse(&blue, 50.0f, 20.0f, 40.0f, 30.0f);
+    });
+    ASSERT_FALSE(records.empty());
+    const std::vector<uint32_t> types = TypesOf(records);
+    EXPECT_EQ(types.front(), U_EMR_HEADER);
+    EXPECT_EQ(types.back(), U_EMR_EOF);
+    bool redBrush = false, bluePen = false;
+    for (const auto& r : records) {
+        const uint32_t type = TypeOf(r);
+        EXPECT_FALSE(IsBitmapRecord(type)) << type;
+        if (type == U_EMR_CREATEBRUSHINDIRECT) {
+            U_EMRCREATEBRUSHINDIRECT brush;
+            std::memcpy(&brush, r.data(), sizeof brush);
+            EXPECT_EQ(brush.lb.lbStyle, uint32_t(U_BS_SOLID));
+            redBrush = brush.lb.lbColor.Red == 255 && brush.lb.lbColor.Green == 0 && brush.lb.lbColor.Blue == 0;
+        }
+        if (type == U_EMR_EXTCREATEPEN) {
+            U_EMREXTCREATEPEN pen;
+            std::memcpy(&pen, r.data(), std::min(r.size(), sizeof pen));
+            bluePen = pen.elp.elpColor.Red == 0 && pen.elp.elpColor.Green == 0 && pen.elp.elpColor.Blue == 255;
+            EXPECT_EQ(pen.elp.elpWidth, 40u);  // 2.5 pixels in sixteenths
+            EXPECT_EQ(pen.elp.elpPenStyle & U_PS_TYPE_MASK, uint32_t(U_PS_GEOMETRIC));
+        }
+    }
+    EXPECT_TRUE(redBrush);
+    EXPECT_TRUE(bluePen);
+    // The rectangle: a figure of lines, filled; the ellipse: a figure of Bezier curves, stroked.
+    auto at = [&](uint32_t type, size_t from = 0) {
+        return size_t(std::find(types.begin() + long(from), types.end(), type) - types.begin());
+    };
+    const size_t fill = at(U_EMR_FILLPATH), stroke = at(U_EMR_STROKEPATH);
+    ASSERT_LT(fill, types.size());
+    ASSERT_LT(stroke, types.size());
+    EXPECT_LT(at(U_EMR_CREATEBRUSHINDIRECT), at(U_EMR_BEGINPATH));
+    EXPECT_LT(at(U_EMR_POLYLINETO), fill);
+    EXPECT_LT(at(U_EMR_CLOSEFIGURE), fill);
+    EXPECT_LT(fill, at(U_EMR_EXTCREATEPEN));
+    EXPECT_LT(at(U_EMR_POLYBEZIERTO, fill), stroke);
+    // Points in sixteenths of a logical unit: the rectangle's corner (10, 12) stays where it is.
+    const auto& move = records[at(U_EMR_MOVETOEX)];
+    U_EMRMOVETOEX m;
+    std::memcpy(&m, move.data(), sizeof m);
+    EXPECT_EQ(m.ptl.x, 160);
+    EXPECT_EQ(m.ptl.y, 192);
+    // The window is the frame in sixteenths, shown on the frame.
+    const auto& ext = records[at(U_EMR_SETWINDOWEXTEX)];
+    U_EMRSETWINDOWEXTEX w;
+    std::memcpy(&w, ext.data(), sizeof w);
+    EXPECT_EQ(w.szlExtent.cx, 1600);
+    EXPECT_EQ(w.szlExtent.cy, 960);
+    // Every object made is deleted again.
+    EXPECT_EQ(std::count(types.begin(), types.end(), uint32_t(U_EMR_DELETEOBJECT)), 2);
+}
+
+TEST(MetafileTest, WhatHasNoSolidVectorFormBecomesABitmapInItsPlace) {
+    const Gdiplus::Rect frame(0, 0, 80, 40);
+    const auto records = WriteVector(frame, [](Gdiplus::Graphics& g) {
+        Gdiplus::SolidBrush green(Gdiplus::Color(255, 0, 128, 0));
+        g.FillRectangle(&green, 0.0f, 0.0f, 10.0f, 10.0f);
+        Gdiplus::LinearGradientBrush gradient(Gdiplus::PointF(20, 0), Gdiplus::PointF(60, 0), Gdiplus::Color(255, 255, 0, 0),
+                                              Gdiplus::Color(255, 0, 0, 255));
+        g.FillRectangle(&gradient, 20.0f, 5.0f, 40.0f, 20.0f);
+        g.FillRectangle(&green, 30.0f, 30.0f, 10.0f, 5.0f);
+    });
+    ASSERT_FALSE(records.empty());
+    const std::vector<uint32_t> types = TypesOf(records);
+    std::vector<uint32_t> drawn;
+    for (uint32_t t : types)
+        if (t == U_EMR_FILLPATH || IsBitmapRecord(t)) drawn.push_back(t);
+    // In drawing order: the gradient sits between the two solid fills.
+    EXPECT_EQ(drawn, (std::vector<uint32_t>{U_EMR_FILLPATH, U_EMR_ALPHABLEND, U_EMR_FILLPATH}));
+    const auto& blend = records[size_t(std::find(types.begin(), types.end(), uint32_t(U_EMR_ALPHABLEND)) - types.begin())];
+    U_EMRALPHABLEND ab;
+    std::memcpy(&ab, blend.data(), sizeof ab);
+    // Only the gradient's own area, placed in sixteenths.
+    EXPECT_EQ(ab.cSrc.x, 40);
+    EXPECT_EQ(ab.cSrc.y, 20);
+    EXPECT_EQ(ab.Dest.x, 20 * 16);
+    EXPECT_EQ(ab.Dest.y, 5 * 16);
+    EXPECT_EQ(ab.cDest.x, 40 * 16);
+    EXPECT_EQ(ab.Blend.Op, U_AC_SRC_ALPHA);
+}
+
+TEST(MetafileTest, VectorMetafileRefusesEmptyFramesAndUnwritablePaths) {
+    auto nothing = [](Gdiplus::Graphics&) {};
+    TempFile file;
+    EXPECT_FALSE(Metafile::WriteEmf(file.path, Gdiplus::Rect(0, 0, 0, 10), nothing));
+    EXPECT_FALSE(Metafile::WriteEmf(file.path, Gdiplus::Rect(0, 0, 100000, 100000), nothing));
+    EXPECT_FALSE(Metafile::WriteEmf("/nonexistent-folder/x.emf", Gdiplus::Rect(0, 0, 4, 4), nothing));
+    const auto records = WriteVector(Gdiplus::Rect(0, 0, 4, 4), nothing);
+    EXPECT_FALSE(records.empty());
+    EXPECT_EQ(TypeOf(records.back()), uint32_t(U_EMR_EOF));
 }
 
 }  // namespace

@@ -241,6 +241,22 @@ TEST_F(PictureCommandsTest, MetafilesAreRealOfTheirKind) {
     std::memcpy(frame, emf.data() + 24, 16);
     EXPECT_EQ(frame[0], -53);
     EXPECT_EQ(frame[2], 1376);
+    // The red rectangle as vector records: a red solid brush and a filled path, no bitmap.
+    bool redBrush = false, filled = false, bitmap = false;
+    for (size_t at = 0; at + 8 <= emf.size();) {
+        uint32_t type, size;
+        std::memcpy(&type, emf.data() + at, 4);
+        std::memcpy(&size, emf.data() + at + 4, 4);
+        if (size < 8 || size > emf.size() - at) break;
+        if (type == 39 && size >= 24)  // brush: handle, style, colour
+            redBrush = redBrush || (emf[at + 16] == 0xFF && emf[at + 17] == 0 && emf[at + 18] == 0);
+        filled = filled || type == 62;           // fill path
+        bitmap = bitmap || type == 81 || type == 114;  // stretched DIB, alpha blend
+        at += size;
+    }
+    EXPECT_TRUE(redBrush);
+    EXPECT_TRUE(filled);
+    EXPECT_FALSE(bitmap);
 }
 
 TEST_F(PictureCommandsTest, IconFormatsAreWrittenAsAnIconFile) {
