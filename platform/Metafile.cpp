@@ -12,6 +12,8 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/GdiplusBrush.h"
@@ -115,14 +117,55 @@ bool WriteEmf(const std::string& path, Gdiplus::Bitmap& picture, const Gdiplus::
 
 namespace {
 
-// Logical units of the vector metafile per frame unit: coordinates keep a sixteenth of a pixel.
-constexpr double kSub = 16.0;
+// Logical units of the vector metafiles per frame unit: coordinates keep a sixteenth of a pixel
+// (WMF: as much of that as its 16-bit coordinates allow).
+constexpr int kSub = 16;
 
-// Writes what a Graphics gives it; what it declines is painted on 'canvas' and sent as a bitmap
-// record before the next vector record (and at the end).
-class EmfRecorder : public Gdiplus::GraphicsRecorder {
+U_COLORREF ColorOf(const Gdiplus::Color& c) { return colorref_set(c.GetR(), c.GetG(), c.GetB()); }
+
+// A pen that a plain metafile pen draws the same: one colour, one cap at both ends, no dashes, under
+// a transform that keeps circles round.
+struct PlainPen {
+    Gdiplus::Color colour;
+    uint32_t cap = 0, join = 0;
+    double width = 1;  // in device pixels, at least one (thinner pens draw one pixel wide, as on the screen)
+};
+
+bool PlainPenOf(const Gdiplus::Pen& pen, const double* device, PlainPen& out) {
+    if (const Gdiplus::Brush* b = pen.BrushPtr()) {
+        if (b->GetType() != Gdiplus::BrushTypeSolidColor) return false;
+        static_cast<const Gdiplus::SolidBrush*>(b)->GetColor(&out.colour);
+    } else {
+        pen.GetColor(&out.colour);
+    }
+    if (pen.CustomStartCap() || pen.CustomEndCap() || pen.GetStartCap() != pen.GetEndCap() ||
+        pen.GetDashStyle() != Gdiplus::DashStyleSolid)
+        return false;
+    switch (pen.GetStartCap()) {
+        case Gdiplus::LineCapFlat: out.cap = U_PS_ENDCAP_FLAT; break;
+        case Gdiplus::LineCapSquare: out.cap = U_PS_ENDCAP_SQUARE; break;
+        case Gdiplus::LineCapRound: out.cap = U_PS_ENDCAP_ROUND; break;
+        default: return false;
+    }
+    switch (pen.GetLineJoin()) {
+        case Gdiplus::LineJoinRound: out.join = U_PS_JOIN_ROUND; break;
+        case Gdiplus::LineJoinBevel: out.join = U_PS_JOIN_BEVEL; break;
+        default: out.join = U_PS_JOIN_MITER; break;
+    }
+    const double a = device[0], b = device[1], c = device[2], d = device[3];
+    const double scale = std::sqrt(std::fabs(a * d - b * c));
+    const double tol = 1e-4 * std::max(1.0, scale);
+    const bool conformal = (std::fabs(a - d) <= tol && std::fabs(b + c) <= tol) || (std::fabs(a + d) <= tol && std::fabs(b - c) <= tol);
+    out.width = std::max(1.0, double(pen.GetWidth()) * scale);
+    return conformal;
+}
+
+// Takes the fills and strokes of a Graphics painting on 'canvas'; what it or its format declines is
+// painted on the canvas and sent as a picture of the painted area before the next vector record
+// (and at the end), so the drawing order holds.
+class CanvasRecorder : public Gdiplus::GraphicsRecorder {
 public:
-    EmfRecorder(Emf& emf, Gdiplus::Bitmap& canvas, const Gdiplus::Rect& frame) : m_emf(emf), m_canvas(canvas), m_frame(frame) {}
+    CanvasRecorder(Gdiplus::Bitmap& canvas, const Gdiplus::Rect& frame) : m_canvas(canvas), m_frame(frame) {}
 
     bool Fill(const Gdiplus::Brush& brush, const Gdiplus::GraphicsPath& path, const double* device) override {
         if (brush.GetType() != Gdiplus::BrushTypeSolidColor) return false;
@@ -130,75 +173,20 @@ public:
         static_cast<const Gdiplus::SolidBrush&>(brush).GetColor(&c);
         if (c.GetA() == 0) return true;  // paints nothing
         Flush();
-        uint32_t ih = 0;
-        m_emf.Append(createbrushindirect_set(&ih, m_emf.eht, logbrush_set(U_BS_SOLID, ColorOf(c), 0)));
-        m_emf.Append(selectobject_set(ih, m_emf.eht));
-        m_emf.Append(U_EMRSELECTOBJECT_set(U_NULL_PEN));
-        SetFillMode(path.GetFillMode() == Gdiplus::FillModeWinding ? U_WINDING : U_ALTERNATE);
-        const U_RECTL box = PathRecords(path, device);
-        m_emf.Append(U_EMRFILLPATH_set(box));
-        m_emf.Append(U_EMRSELECTOBJECT_set(U_NULL_BRUSH));
-        m_emf.Append(deleteobject_set(&ih, m_emf.eht));
-        return true;
+        return FillSolid(c, path, device);
     }
 
     bool Stroke(const Gdiplus::Pen& pen, const Gdiplus::GraphicsPath& path, const double* device) override {
-        Gdiplus::Color c;
-        if (const Gdiplus::Brush* b = pen.BrushPtr()) {
-            if (b->GetType() != Gdiplus::BrushTypeSolidColor) return false;
-            static_cast<const Gdiplus::SolidBrush*>(b)->GetColor(&c);
-        } else {
-            pen.GetColor(&c);
-        }
-        // What a plain geometric pen draws the same: one cap at both ends, no dashes, and a transform
-        // that keeps circles round.
-        if (pen.CustomStartCap() || pen.CustomEndCap() || pen.GetStartCap() != pen.GetEndCap() ||
-            pen.GetDashStyle() != Gdiplus::DashStyleSolid)
-            return false;
-        uint32_t cap;
-        switch (pen.GetStartCap()) {
-            case Gdiplus::LineCapFlat: cap = U_PS_ENDCAP_FLAT; break;
-            case Gdiplus::LineCapSquare: cap = U_PS_ENDCAP_SQUARE; break;
-            case Gdiplus::LineCapRound: cap = U_PS_ENDCAP_ROUND; break;
-            default: return false;
-        }
-        const double a = device[0], b = device[1], cc = device[2], d = device[3];
-        const double scale = std::sqrt(std::fabs(a * d - b * cc));
-        const double tol = 1e-4 * std::max(1.0, scale);
-        const bool conformal = (std::fabs(a - d) <= tol && std::fabs(b + cc) <= tol) || (std::fabs(a + d) <= tol && std::fabs(b - cc) <= tol);
-        if (!conformal) return false;
-        if (c.GetA() == 0) return true;
-        uint32_t join;
-        switch (pen.GetLineJoin()) {
-            case Gdiplus::LineJoinRound: join = U_PS_JOIN_ROUND; break;
-            case Gdiplus::LineJoinBevel: join = U_PS_JOIN_BEVEL; break;
-            default: join = U_PS_JOIN_MITER; break;
-        }
+        PlainPen plain;
+        if (!PlainPenOf(pen, device, plain)) return false;
+        if (plain.colour.GetA() == 0) return true;
         Flush();
-        // Thinner than a pixel draws one pixel wide, as on the screen.
-        const double width = std::max(1.0, double(pen.GetWidth()) * scale) * kSub;
-        PU_EXTLOGPEN elp = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | cap | join, uint32_t(std::lround(width)), U_BS_SOLID,
-                                         ColorOf(c), 0, 0, nullptr);
-        uint32_t ih = 0;
-        m_emf.ok = m_emf.ok && elp;
-        if (elp) m_emf.Append(extcreatepen_set(&ih, m_emf.eht, nullptr, 0, nullptr, elp));
-        std::free(elp);
-        m_emf.Append(selectobject_set(ih, m_emf.eht));
-        const uint32_t miter = uint32_t(std::lround(std::max(1.0, double(pen.GetMiterLimit()))));
-        if (miter != m_miter) {
-            m_emf.Append(U_EMRSETMITERLIMIT_set(miter));
-            m_miter = miter;
-        }
-        const U_RECTL box = PathRecords(path, device);
-        m_emf.Append(U_EMRSTROKEPATH_set(box));
-        m_emf.Append(U_EMRSELECTOBJECT_set(U_NULL_PEN));
-        m_emf.Append(deleteobject_set(&ih, m_emf.eht));
-        return true;
+        return StrokePlain(plain, path, device, pen.GetMiterLimit());
     }
 
     void Drawing() override { m_painted = true; }
 
-    // Sends what was painted on the canvas as one bitmap record and clears the canvas.
+    // Sends what was painted on the canvas as one picture and clears the canvas.
     void Flush() {
         if (!m_painted) return;
         m_painted = false;
@@ -218,44 +206,108 @@ public:
                 }
         }
         if (x1 < 0) return;
-        const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
-        // Bottom-up premultiplied BGRA, as the alpha blend record takes it (and as Cairo keeps it).
-        std::vector<char> rows(size_t(bw) * size_t(bh) * 4);
-        for (int y = 0; y < bh; ++y) {
-            unsigned char* src = data + ptrdiff_t(y0 + y) * stride + ptrdiff_t(x0) * 4;
-            std::memcpy(rows.data() + size_t(bh - 1 - y) * size_t(bw) * 4, src, size_t(bw) * 4);
-            std::memset(src, 0, size_t(bw) * 4);
-        }
+        Picture(x0, y0, x1 - x0 + 1, y1 - y0 + 1, data + ptrdiff_t(y0) * stride + ptrdiff_t(x0) * 4, stride);
+        for (int y = y0; y <= y1; ++y) std::memset(data + ptrdiff_t(y) * stride + ptrdiff_t(x0) * 4, 0, size_t(x1 - x0 + 1) * 4);
         cairo_surface_mark_dirty(surface);
-        const U_BITMAPINFOHEADER header = bitmapinfoheader_set(bw, bh, 1, 32, U_BI_RGB, uint32_t(rows.size()), 3780, 3780, 0, 0);
+    }
+
+protected:
+    // False when the format cannot hold the figure (then it is painted on the canvas).
+    virtual bool FillSolid(const Gdiplus::Color& c, const Gdiplus::GraphicsPath& path, const double* device) = 0;
+    virtual bool StrokePlain(const PlainPen& pen, const Gdiplus::GraphicsPath& path, const double* device, double miter) = 0;
+    // The canvas' premultiplied pixels of the area at (x, y) (canvas pixels), top row first.
+    virtual void Picture(int x, int y, int w, int h, const unsigned char* pixels, int stride) = 0;
+
+    Gdiplus::Bitmap& m_canvas;
+    Gdiplus::Rect m_frame;
+    bool m_painted = false;
+};
+
+// Paints 'draw' through the recorder on a canvas of the frame's size; the recorder gets device
+// coordinates of the canvas (frame units less the frame's corner).
+template <class Recorder>
+void Record(Recorder& recorder, Gdiplus::Bitmap& canvas, const Gdiplus::Rect& frame,
+            const std::function<void(Gdiplus::Graphics&)>& draw) {
+    {
+        Gdiplus::Graphics g(&canvas);
+        g.Clear(Gdiplus::Color(0x00FFFFFF));
+        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+        g.TranslateTransform(float(-frame.X), float(-frame.Y));
+        g.SetRecorder(&recorder);
+        draw(g);
+        g.SetRecorder(nullptr);
+    }
+    recorder.Flush();
+}
+
+class EmfRecorder : public CanvasRecorder {
+public:
+    EmfRecorder(Emf& emf, Gdiplus::Bitmap& canvas, const Gdiplus::Rect& frame) : CanvasRecorder(canvas, frame), m_emf(emf) {}
+
+protected:
+    bool FillSolid(const Gdiplus::Color& c, const Gdiplus::GraphicsPath& path, const double* device) override {
+        uint32_t ih = 0;
+        m_emf.Append(createbrushindirect_set(&ih, m_emf.eht, logbrush_set(U_BS_SOLID, ColorOf(c), 0)));
+        m_emf.Append(selectobject_set(ih, m_emf.eht));
+        m_emf.Append(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+        const uint32_t mode = path.GetFillMode() == Gdiplus::FillModeWinding ? U_WINDING : U_ALTERNATE;
+        if (mode != m_fillMode) {
+            m_emf.Append(U_EMRSETPOLYFILLMODE_set(mode));
+            m_fillMode = mode;
+        }
+        const U_RECTL box = PathRecords(path, device);
+        m_emf.Append(U_EMRFILLPATH_set(box));
+        m_emf.Append(U_EMRSELECTOBJECT_set(U_NULL_BRUSH));
+        m_emf.Append(deleteobject_set(&ih, m_emf.eht));
+        return true;
+    }
+
+    bool StrokePlain(const PlainPen& pen, const Gdiplus::GraphicsPath& path, const double* device, double miterLimit) override {
+        PU_EXTLOGPEN elp = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | pen.cap | pen.join, uint32_t(std::lround(pen.width * kSub)),
+                                         U_BS_SOLID, ColorOf(pen.colour), 0, 0, nullptr);
+        uint32_t ih = 0;
+        m_emf.ok = m_emf.ok && elp;
+        if (elp) m_emf.Append(extcreatepen_set(&ih, m_emf.eht, nullptr, 0, nullptr, elp));
+        std::free(elp);
+        m_emf.Append(selectobject_set(ih, m_emf.eht));
+        const uint32_t miter = uint32_t(std::lround(std::max(1.0, miterLimit)));
+        if (miter != m_miter) {
+            m_emf.Append(U_EMRSETMITERLIMIT_set(miter));
+            m_miter = miter;
+        }
+        const U_RECTL box = PathRecords(path, device);
+        m_emf.Append(U_EMRSTROKEPATH_set(box));
+        m_emf.Append(U_EMRSELECTOBJECT_set(U_NULL_PEN));
+        m_emf.Append(deleteobject_set(&ih, m_emf.eht));
+        return true;
+    }
+
+    // An alpha blend of bottom-up premultiplied BGRA rows (as Cairo keeps them).
+    void Picture(int x, int y, int w, int h, const unsigned char* pixels, int stride) override {
+        std::vector<char> rows(size_t(w) * size_t(h) * 4);
+        for (int r = 0; r < h; ++r)
+            std::memcpy(rows.data() + size_t(h - 1 - r) * size_t(w) * 4, pixels + ptrdiff_t(r) * stride, size_t(w) * 4);
+        const U_BITMAPINFOHEADER header = bitmapinfoheader_set(w, h, 1, 32, U_BI_RGB, uint32_t(rows.size()), 3780, 3780, 0, 0);
         PU_BITMAPINFO bmi = bitmapinfo_set(header, nullptr);
         U_BLEND blend;
         blend.Operation = 0;
         blend.Flags = 0;
         blend.Global = 255;
         blend.Op = U_AC_SRC_ALPHA;
-        const int lx = m_frame.X + x0, ly = m_frame.Y + y0;
-        const U_RECTL bounds = rectl_set(pointl_set(lx, ly), pointl_set(lx + bw - 1, ly + bh - 1));
+        const int lx = m_frame.X + x, ly = m_frame.Y + y;
+        const U_RECTL bounds = rectl_set(pointl_set(lx, ly), pointl_set(lx + w - 1, ly + h - 1));
         m_emf.ok = m_emf.ok && bmi;
         if (bmi)
-            m_emf.Append(U_EMRALPHABLEND_set(bounds, pointl_set(int32_t(lx * kSub), int32_t(ly * kSub)),
-                                             pointl_set(int32_t(bw * kSub), int32_t(bh * kSub)), pointl_set(0, 0),
-                                             pointl_set(bw, bh), xform_set(1, 0, 0, 1, 0, 0), colorref_set(0, 0, 0),
-                                             U_DIB_RGB_COLORS, blend, bmi, uint32_t(rows.size()), rows.data()));
+            m_emf.Append(U_EMRALPHABLEND_set(bounds, pointl_set(lx * kSub, ly * kSub), pointl_set(w * kSub, h * kSub),
+                                             pointl_set(0, 0), pointl_set(w, h), xform_set(1, 0, 0, 1, 0, 0),
+                                             colorref_set(0, 0, 0), U_DIB_RGB_COLORS, blend, bmi, uint32_t(rows.size()),
+                                             rows.data()));
         std::free(bmi);
     }
 
 private:
-    static U_COLORREF ColorOf(const Gdiplus::Color& c) { return colorref_set(c.GetR(), c.GetG(), c.GetB()); }
-
-    void SetFillMode(uint32_t mode) {
-        if (mode == m_fillMode) return;
-        m_emf.Append(U_EMRSETPOLYFILLMODE_set(mode));
-        m_fillMode = mode;
-    }
-
     // The path's figures between a begin-path and an end-path record, in logical units; answers
-    // their bounds in device units.
+    // their bounds in frame units.
     U_RECTL PathRecords(const Gdiplus::GraphicsPath& path, const double* m) {
         const int n = path.GetPointCount();
         std::vector<Gdiplus::PointF> points(static_cast<size_t>(n));
@@ -275,9 +327,8 @@ private:
         const U_RECTL none = rectl_set(pointl_set(0, 0), pointl_set(-1, -1));
         auto flush = [&] {
             if (run.empty()) return;
-            m_emf.Append(runType == Gdiplus::PathPointTypeBezier
-                             ? U_EMRPOLYBEZIERTO_set(none, uint32_t(run.size()), run.data())
-                             : U_EMRPOLYLINETO_set(none, uint32_t(run.size()), run.data()));
+            m_emf.Append(runType == Gdiplus::PathPointTypeBezier ? U_EMRPOLYBEZIERTO_set(none, uint32_t(run.size()), run.data())
+                                                                 : U_EMRPOLYLINETO_set(none, uint32_t(run.size()), run.data()));
             run.clear();
         };
         for (int i = 0; i < n; ++i) {
@@ -304,9 +355,6 @@ private:
     }
 
     Emf& m_emf;
-    Gdiplus::Bitmap& m_canvas;
-    Gdiplus::Rect m_frame;
-    bool m_painted = false;
     uint32_t m_fillMode = 0;
     uint32_t m_miter = 10;  // the device context's own
 };
@@ -323,23 +371,13 @@ bool WriteEmf(const std::string& path, const Gdiplus::Rect& frame, const std::fu
     Emf emf;
     if (!emf.Start(path, frame)) return false;
     // Logical units are sixteenths of the frame's units: the window is the frame at sixteen times its size.
-    const int sub = int(kSub);
     emf.Append(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
-    emf.Append(U_EMRSETWINDOWORGEX_set(pointl_set(frame.X * sub, frame.Y * sub)));
-    emf.Append(U_EMRSETWINDOWEXTEX_set(sizel_set(frame.Width * sub, frame.Height * sub)));
+    emf.Append(U_EMRSETWINDOWORGEX_set(pointl_set(frame.X * kSub, frame.Y * kSub)));
+    emf.Append(U_EMRSETWINDOWEXTEX_set(sizel_set(frame.Width * kSub, frame.Height * kSub)));
     emf.Append(U_EMRSETVIEWPORTORGEX_set(pointl_set(frame.X, frame.Y)));
     emf.Append(U_EMRSETVIEWPORTEXTEX_set(sizel_set(frame.Width, frame.Height)));
     EmfRecorder recorder(emf, canvas, frame);
-    {
-        Gdiplus::Graphics g(&canvas);
-        g.Clear(Gdiplus::Color(0x00FFFFFF));
-        g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        g.TranslateTransform(float(-frame.X), float(-frame.Y));
-        g.SetRecorder(&recorder);
-        draw(g);
-        g.SetRecorder(nullptr);
-    }
-    recorder.Flush();
+    Record(recorder, canvas, frame, draw);
     return emf.Finish();
 }
 
@@ -381,6 +419,194 @@ bool WriteWmf(const std::string& path, Gdiplus::Bitmap& picture, const Gdiplus::
     wmf_free(&wt);
     wmf_htable_free(&wht);
     return ok;
+}
+
+namespace {
+
+// A Windows metafile being written: the placeable header and the metafile header by Start, the end
+// record by Finish.
+struct Wmf {
+    WMFTRACK* wt = nullptr;
+    WMFHANDLES* wht = nullptr;
+    bool ok = false;
+
+    ~Wmf() {
+        if (wt) wmf_free(&wt);
+        if (wht) wmf_htable_free(&wht);
+    }
+    // 'inch' is the logical units per inch.
+    bool Start(const std::string& path, const Gdiplus::Rect& frame, unsigned inch) {
+        if (wmf_start(path.c_str(), 1000000, 250000, &wt)) return false;
+        if (wmf_htable_create(128, 128, &wht)) return false;
+        U_PAIRF* size = U_PAIRF_set(float(frame.Width / kDpi), float(frame.Height / kDpi));
+        char* header = size ? U_WMRHEADER_set(size, inch) : nullptr;
+        std::free(size);
+        ok = header && !wmf_header_append(reinterpret_cast<U_METARECORD*>(header), wt, 1);
+        if (!ok) std::free(header);
+        return ok;
+    }
+    // Appends a record made by a libuemf setter (which frees it); a null record fails the file.
+    bool Append(char* record) {
+        if (!record) ok = false;
+        if (ok && wmf_append(reinterpret_cast<U_METARECORD*>(record), wt, 1)) ok = false;
+        if (!ok && record) std::free(record);
+        return ok;
+    }
+    bool Finish() {
+        Append(U_WMREOF_set());
+        return ok && !wmf_finish(wt);
+    }
+};
+
+U_POINT16 Point16(int x, int y) {
+    U_POINT16 p;
+    p.x = int16_t(std::clamp(x, int(INT16_MIN), int(INT16_MAX)));
+    p.y = int16_t(std::clamp(y, int(INT16_MIN), int(INT16_MAX)));
+    return p;
+}
+
+// Curves become polygons: the WMF records have no curves nor paths. A figure's records are limited
+// to this many points; a larger one goes in as a picture.
+constexpr size_t kMaxWmfPoints = 16000;
+
+class WmfRecorder : public CanvasRecorder {
+public:
+    WmfRecorder(Wmf& wmf, Gdiplus::Bitmap& canvas, const Gdiplus::Rect& frame, int sub)
+        : CanvasRecorder(canvas, frame), m_wmf(wmf), m_sub(sub) {
+        // No stock objects here: an empty pen and brush to select between figures.
+        m_wmf.Append(wcreatepenindirect_set(&m_nullPen, m_wmf.wht, U_PEN_set(U_PS_NULL, 0, colorref_set(0, 0, 0))));
+        m_wmf.Append(wselectobject_set(m_nullPen, m_wmf.wht));
+        m_wmf.Append(wcreatebrushindirect_set(&m_nullBrush, m_wmf.wht, U_WLOGBRUSH_set(U_BS_NULL, colorref_set(0, 0, 0), 0)));
+        m_wmf.Append(wselectobject_set(m_nullBrush, m_wmf.wht));
+    }
+
+protected:
+    bool FillSolid(const Gdiplus::Color& c, const Gdiplus::GraphicsPath& path, const double* device) override {
+        std::vector<Figure> figures;
+        if (!Flatten(path, device, figures)) return false;
+        std::vector<uint16_t> counts;
+        std::vector<U_POINT16> points;
+        for (const auto& f : figures) {
+            if (f.points.size() < 3) continue;
+            counts.push_back(uint16_t(f.points.size()));
+            points.insert(points.end(), f.points.begin(), f.points.end());
+        }
+        if (counts.empty()) return true;
+        uint32_t ih = 0;
+        m_wmf.Append(wcreatebrushindirect_set(&ih, m_wmf.wht, U_WLOGBRUSH_set(U_BS_SOLID, ColorOf(c), 0)));
+        m_wmf.Append(wselectobject_set(ih, m_wmf.wht));
+        const uint16_t mode = path.GetFillMode() == Gdiplus::FillModeWinding ? U_WINDING : U_ALTERNATE;
+        if (mode != m_fillMode) {
+            m_wmf.Append(U_WMRSETPOLYFILLMODE_set(mode));
+            m_fillMode = mode;
+        }
+        m_wmf.Append(counts.size() == 1 ? U_WMRPOLYGON_set(counts[0], points.data())
+                                        : U_WMRPOLYPOLYGON_set(uint16_t(counts.size()), counts.data(), points.data()));
+        m_wmf.Append(wselectobject_set(m_nullBrush, m_wmf.wht));
+        m_wmf.Append(wdeleteobject_set(&ih, m_wmf.wht));
+        return true;
+    }
+
+    bool StrokePlain(const PlainPen& pen, const Gdiplus::GraphicsPath& path, const double* device, double) override {
+        const long width = std::lround(pen.width * m_sub);
+        if (width > INT16_MAX) return false;
+        std::vector<Figure> figures;
+        if (!Flatten(path, device, figures)) return false;
+        uint32_t ih = 0;
+        m_wmf.Append(wcreatepenindirect_set(&ih, m_wmf.wht, U_PEN_set(uint16_t(U_PS_SOLID | pen.cap | pen.join), uint16_t(width), ColorOf(pen.colour))));
+        m_wmf.Append(wselectobject_set(ih, m_wmf.wht));
+        for (const auto& f : figures) {
+            if (f.points.empty()) continue;
+            const uint16_t n = uint16_t(f.points.size());
+            m_wmf.Append(f.closed ? U_WMRPOLYGON_set(n, f.points.data()) : U_WMRPOLYLINE_set(n, f.points.data()));
+        }
+        m_wmf.Append(wselectobject_set(m_nullPen, m_wmf.wht));
+        m_wmf.Append(wdeleteobject_set(&ih, m_wmf.wht));
+        return true;
+    }
+
+    // No alpha here: a mask ANDed in, then the colours ORed over it (every painted pixel opaque).
+    void Picture(int x, int y, int w, int h, const unsigned char* pixels, int stride) override {
+        const size_t rowBytes = size_t((24 * w + 31) / 32) * 4;
+        std::vector<char> mask(rowBytes * size_t(h), 0), colours(rowBytes * size_t(h), 0);
+        for (int r = 0; r < h; ++r) {
+            const unsigned char* src = pixels + ptrdiff_t(r) * stride;
+            char* m = mask.data() + size_t(h - 1 - r) * rowBytes;
+            char* c = colours.data() + size_t(h - 1 - r) * rowBytes;
+            for (int i = 0; i < w; ++i) {
+                const unsigned a = src[i * 4 + 3];
+                for (int k = 0; k < 3; ++k) {
+                    m[i * 3 + k] = a ? 0 : char(0xFF);
+                    c[i * 3 + k] = a ? char(std::min(255u, (src[i * 4 + k] * 255u + a / 2) / a)) : 0;
+                }
+            }
+        }
+        const U_BITMAPINFOHEADER header = bitmapinfoheader_set(w, h, 1, 24, U_BI_RGB, uint32_t(mask.size()), 3780, 3780, 0, 0);
+        const U_POINT16 dest = Point16((m_frame.X + x) * m_sub, (m_frame.Y + y) * m_sub), size = Point16(w * m_sub, h * m_sub);
+        for (auto [rows, rop] : {std::pair<std::vector<char>*, uint32_t>{&mask, U_SRCAND}, {&colours, U_SRCPAINT}}) {
+            PU_BITMAPINFO bmi = bitmapinfo_set(header, nullptr);
+            m_wmf.ok = m_wmf.ok && bmi;
+            if (bmi)
+                m_wmf.Append(U_WMRSTRETCHDIB_set(dest, size, Point16(0, 0), Point16(w, h), U_DIB_RGB_COLORS, rop, bmi,
+                                                 uint32_t(rows->size()), rows->data()));
+            std::free(bmi);
+        }
+    }
+
+private:
+    struct Figure {
+        std::vector<U_POINT16> points;
+        bool closed = false;
+    };
+
+    // The path's figures as polygons in logical units; false when too large for the records.
+    bool Flatten(const Gdiplus::GraphicsPath& path, const double* m, std::vector<Figure>& figures) const {
+        std::unique_ptr<Gdiplus::GraphicsPath> flat(path.Clone());
+        const Gdiplus::Matrix device{Gdiplus::REAL(m[0]), Gdiplus::REAL(m[1]), Gdiplus::REAL(m[2]),
+                                     Gdiplus::REAL(m[3]), Gdiplus::REAL(m[4]), Gdiplus::REAL(m[5])};
+        flat->Flatten(&device, 0.25f);
+        const int n = flat->GetPointCount();
+        if (size_t(n) > kMaxWmfPoints) return false;
+        std::vector<Gdiplus::PointF> points(static_cast<size_t>(n));
+        std::vector<Gdiplus::BYTE> types(static_cast<size_t>(n));
+        flat->GetPathPoints(points.data(), n);
+        flat->GetPathTypes(types.data(), n);
+        for (int i = 0; i < n; ++i) {
+            if ((types[size_t(i)] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart || figures.empty())
+                figures.emplace_back();
+            const auto& p = points[size_t(i)];
+            figures.back().points.push_back(Point16(int(std::lround((p.X + m_frame.X) * m_sub)), int(std::lround((p.Y + m_frame.Y) * m_sub))));
+            if (types[size_t(i)] & Gdiplus::PathPointTypeCloseSubpath) figures.back().closed = true;
+        }
+        return true;
+    }
+
+    Wmf& m_wmf;
+    int m_sub;
+    uint32_t m_nullPen = 0, m_nullBrush = 0;
+    uint16_t m_fillMode = 0;
+};
+
+}  // namespace
+
+bool WriteWmf(const std::string& path, const Gdiplus::Rect& frame, const std::function<void(Gdiplus::Graphics&)>& draw) {
+    auto fits = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    if (frame.Width <= 0 || frame.Height <= 0 || !fits(frame.X) || !fits(frame.Y) || !fits(int64_t(frame.X) + frame.Width) ||
+        !fits(int64_t(frame.Y) + frame.Height))
+        return false;
+    // As fine as 16-bit coordinates allow, up to a sixteenth of a unit.
+    const int64_t extreme = std::max({int64_t(std::abs(frame.X)), int64_t(std::abs(frame.Y)), int64_t(frame.X) + frame.Width,
+                                      int64_t(frame.Y) + frame.Height, int64_t(frame.Width), int64_t(frame.Height), int64_t(1)});
+    const int sub = int(std::clamp<int64_t>(INT16_MAX / extreme, 1, kSub));
+    Gdiplus::Bitmap canvas(frame.Width, frame.Height);
+    if (canvas.GetLastStatus() != Gdiplus::Ok || !canvas.GetCairoSurface()) return false;
+    Wmf wmf;
+    if (!wmf.Start(path, frame, unsigned(kDpi) * unsigned(sub))) return false;
+    wmf.Append(U_WMRSETWINDOWORG_set(Point16(frame.X * sub, frame.Y * sub)));
+    wmf.Append(U_WMRSETWINDOWEXT_set(Point16(frame.Width * sub, frame.Height * sub)));
+    WmfRecorder recorder(wmf, canvas, frame, sub);
+    Record(recorder, canvas, frame, draw);
+    return wmf.Finish();
 }
 
 }  // namespace Metafile

@@ -27,5 +27,10 @@ bool WriteWmf(const std::string& path, Gdiplus::Bitmap& picture, const Gdiplus::
 // of what it painted, in drawing order. False when the frame is empty or too large for a picture, or
 // the file cannot be written.
 bool WriteEmf(const std::string& path, const Gdiplus::Rect& frame, const std::function<void(Gdiplus::Graphics&)>& draw);
+// The same as a Windows metafile with the placeable header: curves are flattened into polygons and
+// polylines, coordinates are 16-bit (as fine as the frame allows, up to a sixteenth of a unit), and
+// pictures have no alpha (every painted pixel is opaque). False also when the frame does not fit in
+// 16-bit coordinates.
+bool WriteWmf(const std::string& path, const Gdiplus::Rect& frame, const std::function<void(Gdiplus::Graphics&)>& draw);
 
 }  // namespace Metafile

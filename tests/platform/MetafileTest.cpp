@@ -240,4 +240,78 @@ TEST(MetafileTest, VectorMetafileRefusesEmptyFramesAndUnwritablePaths) {
     EXPECT_EQ(TypeOf(records.back()), uint32_t(U_EMR_EOF));
 }
 
+// The records of a Windows metafile after its headers: function (low byte) and bytes of each.
+std::vector<std::pair<int, std::vector<char>>> WmfRecords(const std::vector<char>& bytes, U_WMRPLACEABLE& placeable,
+                                                          U_WMRHEADER& header) {
+    std::vector<std::pair<int, std::vector<char>>> records;
+    const int size = wmfheader_get(bytes.data(), bytes.data() + bytes.size(), &placeable, &header);
+    if (size <= 0) return records;
+    for (size_t at = size_t(size); at + 6 <= bytes.size();) {
+        uint32_t words;
+        uint16_t function;
+        std::memcpy(&words, bytes.data() + at, 4);
+        std::memcpy(&function, bytes.data() + at + 4, 2);
+        if (words < 3 || size_t(words) * 2 > bytes.size() - at) return {};
+        records.emplace_back(function & 0xFF, std::vector<char>(bytes.data() + at, bytes.data() + at + words * 2));
+        at += size_t(words) * 2;
+    }
+    return records;
+}
+
+TEST(MetafileTest, WindowsMetafileOfSolidFiguresHasPensBrushesAndPolygons) {
+    TempFile file;
+    ASSERT_TRUE(Metafile::WriteWmf(file.path, Gdiplus::Rect(-4, 0, 100, 60), [](Gdiplus::Graphics& g) {
+        Gdiplus::SolidBrush red(Gdiplus::Color(255, 255, 0, 0));
+        g.FillRectangle(&red, 10.0f, 12.0f, 30.0f, 20.0f);
+        Gdiplus::Pen blue(Gdiplus::Color(255, 0, 0, 255), 2.0f);
+        g.DrawEllipse(&blue, 50.0f, 20.0f, 40.0f, 30.0f);
+    }));
+    U_WMRPLACEABLE placeable;
+    U_WMRHEADER header;
+    const auto records = WmfRecords(file.Bytes(), placeable, header);
+    ASSERT_FALSE(records.empty());
+    // Sixteenths of a unit: the placeable header counts 16 * 96 units to the inch.
+    EXPECT_EQ(placeable.Inch, 96 * 16);
+    EXPECT_EQ(placeable.Dst.right - placeable.Dst.left, 1600);
+    EXPECT_GE(header.nObjects, 3);  // the empty pen and brush, and one drawing object at a time
+    std::vector<int> drawn;
+    bool redBrush = false, bluePen = false;
+    for (const auto& [function, r] : records) {
+        if (function == U_WMR_CREATEBRUSHINDIRECT) redBrush = redBrush || (uint8_t(r[8]) == 0xFF && r[9] == 0 && r[10] == 0);
+        if (function == U_WMR_CREATEPENINDIRECT) {
+            uint16_t width;
+            std::memcpy(&width, r.data() + 8, 2);
+            bluePen = bluePen || (r[12] == 0 && r[13] == 0 && uint8_t(r[14]) == 0xFF && width == 32);
+        }
+        if (function == U_WMR_POLYGON || function == U_WMR_POLYPOLYGON || function == U_WMR_POLYLINE ||
+            function == U_WMR_STRETCHDIB)
+            drawn.push_back(function);
+    }
+    EXPECT_TRUE(redBrush);
+    EXPECT_TRUE(bluePen);
+    // The rectangle and the flattened ellipse, no picture.
+    EXPECT_EQ(drawn, (std::vector<int>{U_WMR_POLYGON, U_WMR_POLYGON}));
+    EXPECT_EQ(records.back().first, U_WMR_EOF);
+}
+
+TEST(MetafileTest, WindowsMetafileGivesAGradientAsAMaskAndItsColours) {
+    TempFile file;
+    ASSERT_TRUE(Metafile::WriteWmf(file.path, Gdiplus::Rect(0, 0, 80, 40), [](Gdiplus::Graphics& g) {
+        Gdiplus::LinearGradientBrush gradient(Gdiplus::PointF(20, 0), Gdiplus::PointF(60, 0), Gdiplus::Color(255, 255, 0, 0),
+                                              Gdiplus::Color(255, 0, 0, 255));
+        g.FillRectangle(&gradient, 20.0f, 5.0f, 40.0f, 20.0f);
+    }));
+    U_WMRPLACEABLE placeable;
+    U_WMRHEADER header;
+    const auto records = WmfRecords(file.Bytes(), placeable, header);
+    std::vector<uint32_t> rops;
+    for (const auto& [function, r] : records)
+        if (function == U_WMR_STRETCHDIB) {
+            uint32_t rop;
+            std::memcpy(&rop, r.data() + 6, 4);
+            rops.push_back(rop);
+        }
+    EXPECT_EQ(rops, (std::vector<uint32_t>{U_SRCAND, U_SRCPAINT}));
+}
+
 }  // namespace

@@ -257,6 +257,22 @@ TEST_F(PictureCommandsTest, MetafilesAreRealOfTheirKind) {
     EXPECT_TRUE(redBrush);
     EXPECT_TRUE(filled);
     EXPECT_FALSE(bitmap);
+    // The same in the Windows metafile (after its 22 + 18 header bytes): a red brush and a polygon.
+    bool wmfRedBrush = false, polygon = false, wmfBitmap = false;
+    for (size_t at = 40; at + 6 <= wmf.size();) {
+        uint32_t words;
+        std::memcpy(&words, wmf.data() + at, 4);
+        const uint8_t function = wmf[at + 4];
+        if (words < 3 || size_t(words) * 2 > wmf.size() - at) break;
+        if (function == 0xFC && words >= 7)  // brush: style, colour
+            wmfRedBrush = wmfRedBrush || (wmf[at + 8] == 0xFF && wmf[at + 9] == 0 && wmf[at + 10] == 0);
+        polygon = polygon || function == 0x24;
+        wmfBitmap = wmfBitmap || function == 0x43;  // stretched DIB
+        at += size_t(words) * 2;
+    }
+    EXPECT_TRUE(wmfRedBrush);
+    EXPECT_TRUE(polygon);
+    EXPECT_FALSE(wmfBitmap);
 }
 
 TEST_F(PictureCommandsTest, IconFormatsAreWrittenAsAnIconFile) {
