@@ -544,6 +544,7 @@ bool Graphics::IsVisible(const PointF& point) const {
 // -- drawing --
 
 Status Graphics::Clear(const Color& color) {
+    if (m_recorder) m_recorder->Drawing();
     cairo_save(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(m_cr, color.GetR() / 255.0, color.GetG() / 255.0, color.GetB() / 255.0, color.GetA() / 255.0);
@@ -557,6 +558,10 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
     if (path.GetPointCount() == 0) return Ok;
     double m[6];
     DeviceMatrix(m);
+    if (m_recorder) {
+        if (m_clips.empty() && m_recorder->Stroke(*pen, path, m)) return Ok;
+        m_recorder->Drawing();
+    }
     // Pixel centres sit on whole device coordinates unless the offset mode says otherwise, so that
     // thin lines at whole coordinates cover whole pixels.
     const bool half = m_state.pixelOffset != PixelOffsetModeHalf && m_state.pixelOffset != PixelOffsetModeHighQuality;
@@ -627,6 +632,10 @@ Status Graphics::FillWith(const Brush* brush, const GraphicsPath& path) {
     if (path.GetPointCount() == 0) return Ok;
     double m[6];
     DeviceMatrix(m);
+    if (m_recorder) {
+        if (m_clips.empty() && m_recorder->Fill(*brush, path, m)) return Ok;
+        m_recorder->Drawing();
+    }
     cairo_new_path(m_cr);
     AppendPath(path);
     cairo_set_fill_rule(m_cr, path.GetFillMode() == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
@@ -792,6 +801,7 @@ Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcX, REAL 
         alpha = 1;
     }
     alpha = std::clamp(alpha, 0.0, 1.0);
+    if (m_recorder) m_recorder->Drawing();
     cairo_save(m_cr);
     cairo_translate(m_cr, destRect.X, destRect.Y);
     cairo_scale(m_cr, destRect.Width / srcWidth, destRect.Height / srcHeight);

@@ -59,6 +59,18 @@ private:
     GraphicsPath m_path{FillModeWinding};  // flattened polygons when not infinite
 };
 
+// Takes the fills and strokes of a Graphics that records (a metafile writer), each with its world ->
+// device matrix (device space of the Graphics' context). What it declines is drawn on the context.
+class GraphicsRecorder {
+public:
+    virtual ~GraphicsRecorder() = default;
+    // True when recorded (then nothing is drawn on the context).
+    virtual bool Fill(const Brush& brush, const GraphicsPath& path, const double* device) = 0;
+    virtual bool Stroke(const Pen& pen, const GraphicsPath& path, const double* device) = 0;
+    // Something is about to be drawn on the context itself.
+    virtual void Drawing() = 0;
+};
+
 class Graphics {
 public:
     // Draws on a borrowed context; its state is restored when the Graphics is deleted.
@@ -72,7 +84,12 @@ public:
     Graphics& operator=(const Graphics&) = delete;
 
     // For platform code (text rendering): the context with the current transform and clip applied.
-    cairo_t* GetCairo() const { return m_cr; }
+    cairo_t* GetCairo() const {
+        if (m_recorder) m_recorder->Drawing();
+        return m_cr;
+    }
+    // While set, fills and strokes without a clip go to the recorder first (not owned; null ends it).
+    void SetRecorder(GraphicsRecorder* recorder) { m_recorder = recorder; }
     Status GetLastStatus() const { return m_lastStatus; }
 
     // Transform (world -> page).
@@ -199,6 +216,7 @@ private:
     std::vector<std::shared_ptr<ClipItem>> m_clips;  // device-space clip figures, all intersected
     std::vector<Saved> m_saved;
     mutable Status m_lastStatus = Ok;
+    GraphicsRecorder* m_recorder = nullptr;
 };
 
 }  // namespace Gdiplus

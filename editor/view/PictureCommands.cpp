@@ -248,18 +248,13 @@ ExportResult ExportPicture(const CDrawDoc& doc, const ExportSettings& settings, 
         const int x0 = int(std::floor(b.X - kMetafileMargin)), y0 = int(std::floor(b.Y - kMetafileMargin));
         const int x1 = int(std::ceil(b.X + b.Width + kMetafileMargin)), y1 = int(std::ceil(b.Y + b.Height + kMetafileMargin));
         if (int64_t(x1 - x0) * (y1 - y0) > int64_t(PictureCodec::kDefaultMaxPixels)) return ExportResult::BadSize;
-        Gdiplus::Bitmap picture(x1 - x0, y1 - y0);
-        if (picture.GetLastStatus() != Gdiplus::Ok) return ExportResult::BadSize;
-        {
-            Gdiplus::Graphics g(&picture);
-            g.Clear(Gdiplus::Color(0x00FFFFFF));
-            g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-            g.TranslateTransform(float(-x0), float(-y0));
+        const Gdiplus::Rect where(x0, y0, x1 - x0, y1 - y0);
+        // Vector records; what has no plain vector form goes in as pictures of its own area.
+        auto draw = [&](Gdiplus::Graphics& g) {
             group->DrawShadow(&g);
             group->Draw(&g);
-        }
-        const Gdiplus::Rect where(x0, y0, x1 - x0, y1 - y0);
-        const bool ok = key == "EMF" ? Metafile::WriteEmf(path, picture, where) : Metafile::WriteWmf(path, picture, where);
+        };
+        const bool ok = key == "EMF" ? Metafile::WriteEmf(path, where, draw) : Metafile::WriteWmf(path, where, draw);
         return ok ? ExportResult::Written : ExportResult::WriteFailed;
     }
     // No larger than a picture can be.

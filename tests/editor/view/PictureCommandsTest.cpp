@@ -241,6 +241,38 @@ TEST_F(PictureCommandsTest, MetafilesAreRealOfTheirKind) {
     std::memcpy(frame, emf.data() + 24, 16);
     EXPECT_EQ(frame[0], -53);
     EXPECT_EQ(frame[2], 1376);
+    // The red rectangle as vector records: a red solid brush and a filled path, no bitmap.
+    bool redBrush = false, filled = false, bitmap = false;
+    for (size_t at = 0; at + 8 <= emf.size();) {
+        uint32_t type, size;
+        std::memcpy(&type, emf.data() + at, 4);
+        std::memcpy(&size, emf.data() + at + 4, 4);
+        if (size < 8 || size > emf.size() - at) break;
+        if (type == 39 && size >= 24)  // brush: handle, style, colour
+            redBrush = redBrush || (emf[at + 16] == 0xFF && emf[at + 17] == 0 && emf[at + 18] == 0);
+        filled = filled || type == 62;           // fill path
+        bitmap = bitmap || type == 81 || type == 114;  // stretched DIB, alpha blend
+        at += size;
+    }
+    EXPECT_TRUE(redBrush);
+    EXPECT_TRUE(filled);
+    EXPECT_FALSE(bitmap);
+    // The same in the Windows metafile (after its 22 + 18 header bytes): a red brush and a polygon.
+    bool wmfRedBrush = false, polygon = false, wmfBitmap = false;
+    for (size_t at = 40; at + 6 <= wmf.size();) {
+        uint32_t words;
+        std::memcpy(&words, wmf.data() + at, 4);
+        const uint8_t function = wmf[at + 4];
+        if (words < 3 || size_t(words) * 2 > wmf.size() - at) break;
+        if (function == 0xFC && words >= 7)  // brush: style, colour
+            wmfRedBrush = wmfRedBrush || (wmf[at + 8] == 0xFF && wmf[at + 9] == 0 && wmf[at + 10] == 0);
+        polygon = polygon || function == 0x24;
+        wmfBitmap = wmfBitmap || function == 0x43;  // stretched DIB
+        at += size_t(words) * 2;
+    }
+    EXPECT_TRUE(wmfRedBrush);
+    EXPECT_TRUE(polygon);
+    EXPECT_FALSE(wmfBitmap);
 }
 
 TEST_F(PictureCommandsTest, IconFormatsAreWrittenAsAnIconFile) {
