@@ -381,46 +381,6 @@ bool WriteEmf(const std::string& path, const Gdiplus::Rect& frame, const std::fu
     return emf.Finish();
 }
 
-bool WriteWmf(const std::string& path, Gdiplus::Bitmap& picture, const Gdiplus::Rect& frame) {
-    auto fits = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
-    if (!fits(frame.X) || !fits(frame.Y) || !fits(int64_t(frame.X) + frame.Width) || !fits(int64_t(frame.Y) + frame.Height))
-        return false;
-    U_BITMAPINFOHEADER header;
-    std::vector<char> rows;
-    if (!DibOf(picture, header, rows)) return false;
-    WMFTRACK* wt = nullptr;
-    WMFHANDLES* wht = nullptr;
-    if (wmf_start(path.c_str(), 1000000, 250000, &wt)) return false;
-    if (wmf_htable_create(128, 128, &wht)) {
-        wmf_free(&wt);
-        return false;
-    }
-    U_PAIRF* size = U_PAIRF_set(float(frame.Width / kDpi), float(frame.Height / kDpi));
-    bool ok = size && !wmf_header_append(reinterpret_cast<U_METARECORD*>(U_WMRHEADER_set(size, unsigned(kDpi))), wt, 1);
-    std::free(size);
-    auto point = [](int x, int y) {
-        U_POINT16 p;
-        p.x = int16_t(x);
-        p.y = int16_t(y);
-        return p;
-    };
-    ok = ok && !wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETWINDOWORG_set(point(frame.X, frame.Y))), wt, 1);
-    ok = ok && !wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSETWINDOWEXT_set(point(frame.Width, frame.Height))), wt, 1);
-    PU_BITMAPINFO bmi = bitmapinfo_set(header, nullptr);
-    ok = ok && bmi &&
-         !wmf_append(reinterpret_cast<U_METARECORD*>(U_WMRSTRETCHDIB_set(
-                         point(frame.X, frame.Y), point(frame.Width, frame.Height), point(0, 0),
-                         point(header.biWidth, header.biHeight), U_DIB_RGB_COLORS, kSrcCopy, bmi, uint32_t(rows.size()),
-                         rows.data())),
-                     wt, 1);
-    std::free(bmi);
-    ok = ok && !wmf_append(reinterpret_cast<U_METARECORD*>(U_WMREOF_set()), wt, 1);
-    ok = ok && !wmf_finish(wt);
-    wmf_free(&wt);
-    wmf_htable_free(&wht);
-    return ok;
-}
-
 namespace {
 
 // A Windows metafile being written: the placeable header and the metafile header by Start, the end
@@ -588,6 +548,26 @@ private:
 };
 
 }  // namespace
+
+bool WriteWmf(const std::string& path, Gdiplus::Bitmap& picture, const Gdiplus::Rect& frame) {
+    auto fits = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    if (!fits(frame.X) || !fits(frame.Y) || !fits(int64_t(frame.X) + frame.Width) || !fits(int64_t(frame.Y) + frame.Height))
+        return false;
+    U_BITMAPINFOHEADER header;
+    std::vector<char> rows;
+    if (!DibOf(picture, header, rows)) return false;
+    Wmf wmf;
+    if (!wmf.Start(path, frame, unsigned(kDpi))) return false;
+    wmf.Append(U_WMRSETWINDOWORG_set(Point16(frame.X, frame.Y)));
+    wmf.Append(U_WMRSETWINDOWEXT_set(Point16(frame.Width, frame.Height)));
+    PU_BITMAPINFO bmi = bitmapinfo_set(header, nullptr);
+    wmf.ok = wmf.ok && bmi &&
+             wmf.Append(U_WMRSTRETCHDIB_set(Point16(frame.X, frame.Y), Point16(frame.Width, frame.Height), Point16(0, 0),
+                                            Point16(header.biWidth, header.biHeight), U_DIB_RGB_COLORS, kSrcCopy, bmi,
+                                            uint32_t(rows.size()), rows.data()));
+    std::free(bmi);
+    return wmf.Finish();
+}
 
 bool WriteWmf(const std::string& path, const Gdiplus::Rect& frame, const std::function<void(Gdiplus::Graphics&)>& draw) {
     auto fits = [](int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
