@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Pixel checks on a screenshot for the end-to-end tests.
+
+  pixels.py PNG pixel X Y                          prints "R G B" of one pixel
+  pixels.py PNG count X0 Y0 X1 Y1 RRGGBB [TOL]     prints how many pixels of the box match the colour
+  pixels.py PNG bbox X0 Y0 X1 Y1 RRGGBB [TOL]      prints "x0 y0 x1 y1" of the matching pixels ("none" if none)
+  pixels.py PNG differ X0 Y0 X1 Y1 RRGGBB [TOL]    prints how many pixels of the box do NOT match the colour
+
+Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
+"""
+import subprocess
+import sys
+
+
+def load(path):
+    data = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        sys.exit("unexpected picture format")
+    return int(fields[1]), int(fields[2]), data[pos:]
+
+
+def matches(rgb, want, tol):
+    return all(abs(a - b) <= tol for a, b in zip(rgb, want))
+
+
+def main(argv):
+    width, height, px = load(argv[1])
+    op = argv[2]
+
+    def at(x, y):
+        i = (y * width + x) * 3
+        return px[i], px[i + 1], px[i + 2]
+
+    if op == "pixel":
+        print(*at(int(argv[3]), int(argv[4])))
+        return
+    x0, y0, x1, y1 = (int(v) for v in argv[3:7])
+    x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
+    want = tuple(int(argv[7][i:i + 2], 16) for i in (0, 2, 4))
+    tol = int(argv[8]) if len(argv) > 8 else 24
+    hits = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if matches(at(x, y), want, tol)]
+    if op == "count":
+        print(len(hits))
+    elif op == "differ":
+        print((x1 - x0 + 1) * (y1 - y0 + 1) - len(hits))
+    elif op == "bbox":
+        if not hits:
+            print("none")
+        else:
+            xs, ys = [h[0] for h in hits], [h[1] for h in hits]
+            print(min(xs), min(ys), max(xs), max(ys))
+    else:
+        sys.exit("unknown operation " + op)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
