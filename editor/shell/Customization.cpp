@@ -71,8 +71,6 @@ CCustomization::~CCustomization() { delete m_pDialog; }
 std::vector<CommandEntry> CCustomization::Commands() const { return CCommandCatalog::FromMenuBar(m_frame.GetMenuBar()); }
 
 void CCustomization::Start() {
-    LoadMenus();
-    RefreshAddedMenus();
     // The user tools; a start without any gets the first three.
     m_tools.Load();
     if (m_tools.AddDefaultsIfEmpty(DesktopApps::Env::FromProcess())) m_tools.Save();
@@ -82,6 +80,9 @@ void CCustomization::Start() {
         tools->Append(kKeyMapCommand, U("键盘映射..."));
     }
     RefreshToolsMenu();
+    // The commands the user added to menus, at their ends.
+    LoadMenus();
+    RefreshAddedMenus();
     RefreshBarsMenu();
     // The keys the menus were made with are the built-in ones.
     m_keyMap.SetBuiltIn(CKeyMap::FromMenuBar(m_frame.GetMenuBar()));

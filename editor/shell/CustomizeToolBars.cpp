@@ -129,6 +129,14 @@ std::string StorePath(const wxString& name) {
     return std::string(CToolBarSet::kStoreKey) + "\\" + name.utf8_string();
 }
 
+// Removes 'path' and then its parent key when that is left empty.
+void DeleteStored(const std::string& path) {
+    CDrawXmlSetting store;
+    store.DeleteKey(path, false);
+    const std::string parent = path.substr(0, path.rfind('\\'));
+    if (store.FindKey(parent) && store.GetCurrentKey()->GetChildCount() == 0) store.DeleteKey(parent, false);
+}
+
 bool ReadItems(const wxString& name, std::vector<int>& items) {
     CDrawXmlSetting store;
     std::string text;
@@ -355,7 +363,7 @@ void CToolBarSet::StoreItems(const wxString& name) const {
     const std::vector<int> items = ItemsOf(name);
     const int user = UserBarIndex(name);
     if (user < 0 && items == BuiltInItems(name)) {
-        store.DeleteKey(StorePath(name), false);
+        DeleteStored(StorePath(name));
         return;
     }
     if (!store.OpenKey(StorePath(name))) return;
@@ -467,8 +475,7 @@ bool CToolBarSet::DeleteUserBar(int index) {
     m_bars.erase(name);
     m_userTitles.erase(index);
     m_frame.GetAuiManager().Update();
-    CDrawXmlSetting store;
-    store.DeleteKey(StorePath(name), false);
+    DeleteStored(StorePath(name));
     if (m_onBarsChanged) m_onBarsChanged();
     return true;
 }
