@@ -43,6 +43,26 @@ wxSizer* ButtonColumn(std::initializer_list<wxButton*> buttons) {
 
 int Selected(const wxListBox* list) { return list->GetSelection(); }
 
+// Fills a list anew with 'texts', keeping the chosen place (the first without one).
+void Refill(wxItemContainer& list, const std::vector<wxString>& texts) {
+    const int selected = std::max(0, list.GetSelection());
+    list.Clear();
+    for (const wxString& text : texts) list.Append(text);
+    if (list.GetCount() > 0) list.SetSelection(std::min(selected, int(list.GetCount()) - 1));
+}
+
+// The commands of one category, into 'list' and answered.
+std::vector<CommandEntry> ShowCategory(const std::vector<CommandEntry>& all, const wxString& category, wxListBox* list) {
+    std::vector<CommandEntry> shown;
+    list->Clear();
+    for (const CommandEntry& e : all)
+        if (e.category == category) {
+            shown.push_back(e);
+            list->Append(e.label);
+        }
+    return shown;
+}
+
 }  // namespace
 
 // --- 命令 ---------------------------------------------------------------------------------------------
@@ -69,29 +89,16 @@ CCommandsPage::CCommandsPage(wxWindow* parent, CCustomization& customization) : 
 
 void CCommandsPage::Reload() {
     m_all = m_c.Commands();
-    const int category = std::max(0, m_categories->GetSelection());
-    m_categories->Clear();
-    for (const wxString& title : m_c.MenuTitles()) m_categories->Append(title);
-    if (m_categories->GetCount() > 0) m_categories->SetSelection(std::min(category, int(m_categories->GetCount()) - 1));
+    Refill(*m_categories, m_c.MenuTitles());
     FillCommands();
-    const int target = std::max(0, m_target->GetSelection());
-    m_target->Clear();
     m_targetBars = m_c.ToolBars().BarNames();
-    for (const wxString& name : m_targetBars) m_target->Append(m_c.ToolBars().GetTitle(name));
-    for (const wxString& title : m_c.MenuTitles()) m_target->Append(U("菜单: ") + title);
-    if (m_target->GetCount() > 0) m_target->SetSelection(std::min(target, int(m_target->GetCount()) - 1));
+    std::vector<wxString> targets;
+    for (const wxString& name : m_targetBars) targets.push_back(m_c.ToolBars().GetTitle(name));
+    for (const wxString& title : m_c.MenuTitles()) targets.push_back(U("菜单: ") + title);
+    Refill(*m_target, targets);
 }
 
-void CCommandsPage::FillCommands() {
-    m_shown.clear();
-    m_commands->Clear();
-    const wxString category = m_categories->GetStringSelection();
-    for (const CommandEntry& e : m_all)
-        if (e.category == category) {
-            m_shown.push_back(e);
-            m_commands->Append(e.label);
-        }
-}
+void CCommandsPage::FillCommands() { m_shown = ShowCategory(m_all, m_categories->GetStringSelection(), m_commands); }
 
 bool CCommandsPage::Choose(const wxString& category, const wxString& command, const wxString& target) {
     const int c = m_categories->FindString(category, true);
@@ -267,10 +274,7 @@ CMenusPage::CMenusPage(wxWindow* parent, CCustomization& customization) : wxPane
 }
 
 void CMenusPage::Reload() {
-    const int selected = std::max(0, m_menus->GetSelection());
-    m_menus->Clear();
-    for (const wxString& title : m_c.MenuTitles()) m_menus->Append(title);
-    if (m_menus->GetCount() > 0) m_menus->SetSelection(std::min(selected, int(m_menus->GetCount()) - 1));
+    Refill(*m_menus, m_c.MenuTitles());
     FillItems();
 }
 
@@ -333,23 +337,13 @@ CKeyboardPage::CKeyboardPage(wxWindow* parent, CCustomization& customization) : 
 
 void CKeyboardPage::Reload() {
     m_all = m_c.Commands();
-    const int selected = std::max(0, m_categories->GetSelection());
-    m_categories->Clear();
-    for (const wxString& title : m_c.MenuTitles()) m_categories->Append(title);
-    if (m_categories->GetCount() > 0) m_categories->SetSelection(std::min(selected, int(m_categories->GetCount()) - 1));
+    Refill(*m_categories, m_c.MenuTitles());
     FillCommands();
 }
 
 void CKeyboardPage::FillCommands() {
     const int selected = Selected(m_commands);
-    m_shown.clear();
-    m_commands->Clear();
-    const wxString category = m_categories->GetStringSelection();
-    for (const CommandEntry& e : m_all)
-        if (e.category == category) {
-            m_shown.push_back(e);
-            m_commands->Append(e.label);
-        }
+    m_shown = ShowCategory(m_all, m_categories->GetStringSelection(), m_commands);
     if (selected >= 0 && selected < int(m_commands->GetCount())) m_commands->SetSelection(selected);
     FillKeys();
 }

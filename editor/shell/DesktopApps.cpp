@@ -74,19 +74,19 @@ Env Env::FromProcess() {
     return env;
 }
 
-std::vector<std::string> SplitExec(const std::string& exec) {
+std::vector<std::string> SplitQuoted(const std::string& text, bool anyEscape) {
     std::vector<std::string> args;
     std::string cur;
     bool quoted = false, any = false;
-    for (size_t i = 0; i < exec.size(); ++i) {
-        const char c = exec[i];
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (quoted) {
-            if (c == '\\' && i + 1 < exec.size()) cur += exec[++i];
+            const bool escape = c == '\\' && i + 1 < text.size() &&
+                                (anyEscape || text[i + 1] == '"' || text[i + 1] == '\\');
+            if (escape) cur += text[++i];
             else if (c == '"') quoted = false;
             else cur += c;
-            continue;
-        }
-        if (c == '"') {
+        } else if (c == '"') {
             quoted = any = true;
         } else if (c == ' ' || c == '\t') {
             if (any) args.push_back(cur);
@@ -98,6 +98,11 @@ std::vector<std::string> SplitExec(const std::string& exec) {
         }
     }
     if (any) args.push_back(cur);
+    return args;
+}
+
+std::vector<std::string> SplitExec(const std::string& exec) {
+    std::vector<std::string> args = SplitQuoted(exec, true);
     // Field codes stand for files, URLs, the icon and the entry; none is given here.
     std::vector<std::string> out;
     for (std::string& a : args) {

@@ -28,6 +28,10 @@ std::vector<Entry> DefaultsFor(const std::string& mime, const Env& env);
 // Reads the desktop entry 'id' from the applications folders; nothing when it is missing, hidden or
 // has no command.
 std::optional<Entry> ReadEntry(const std::string& id, const Env& env);
+// Splits a command line at blanks (no shell takes part): a part in double quotes stays whole, and inside
+// quotes a backslash takes the next character literally (any character with 'anyEscape', else only a
+// quote or a backslash).
+std::vector<std::string> SplitQuoted(const std::string& text, bool anyEscape);
 // The arguments of an Exec= value: quoted arguments kept whole, escapes resolved, field codes (%f, %U,
 // ...) left out and "%%" made "%".
 std::vector<std::string> SplitExec(const std::string& exec);

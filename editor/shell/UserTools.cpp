@@ -114,28 +114,7 @@ CUserTools::Context CUserTools::Context::FromProcess(const std::string& drawingP
 }
 
 std::vector<std::string> CUserTools::SplitArguments(const std::string& text) {
-    std::vector<std::string> args;
-    std::string cur;
-    bool quoted = false, any = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) cur += text[++i];
-            else if (c == '"') quoted = false;
-            else cur += c;
-        } else if (c == '"') {
-            quoted = any = true;
-        } else if (c == ' ' || c == '\t') {
-            if (any) args.push_back(cur);
-            cur.clear();
-            any = false;
-        } else {
-            cur += c;
-            any = true;
-        }
-    }
-    if (any) args.push_back(cur);
-    return args;
+    return DesktopApps::SplitQuoted(text, false);
 }
 
 std::string CUserTools::JoinArguments(const std::vector<std::string>& args) {
