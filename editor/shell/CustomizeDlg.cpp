@@ -159,10 +159,11 @@ CToolBarsPage::CToolBarsPage(wxWindow* parent, CCustomization& customization) : 
         FillItems();
     });
     m_removeItem = Button(this, "删除按钮", [this, &bars] {
-        const int i = Selected(m_items);
+        const int i = Selected(m_items), top = m_items->GetTopItem();
         if (i >= 0 && bars.RemoveItem(SelectedBar(), size_t(i))) {
             FillItems();
             if (m_items->GetCount() > 0) m_items->SetSelection(std::min(i, int(m_items->GetCount()) - 1));
+            m_items->SetFirstItem(std::min(top, int(m_items->GetCount()) - 1));  // the list stays where it was
             UpdateButtons();
         }
     });

@@ -44,4 +44,3 @@ after=$(ks_shot restarted)
 items=$(iconv -f GBK -t UTF-8 "$KS_DIR/home/DrawInterface.xml" | sed -n '/<DrawingBar>/,/<\/DrawingBar>/p' | grep '<Items>')
 [[ "$items" == *" 10057 "* ]] && [[ "$items" != *10056* ]] || fail "the settings file keeps the drawing toolbar as: $items"
 ks_quit
-ks_clean_stderr
