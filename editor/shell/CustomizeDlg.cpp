@@ -163,7 +163,7 @@ CToolBarsPage::CToolBarsPage(wxWindow* parent, CCustomization& customization) : 
         if (i >= 0 && bars.RemoveItem(SelectedBar(), size_t(i))) {
             FillItems();
             if (m_items->GetCount() > 0) m_items->SetSelection(std::min(i, int(m_items->GetCount()) - 1));
-            m_items->SetFirstItem(std::min(top, int(m_items->GetCount()) - 1));  // the list stays where it was
+            if (top >= 0 && top < int(m_items->GetCount())) m_items->SetFirstItem(top);  // the list stays where it was
             UpdateButtons();
         }
     });
