@@ -253,6 +253,10 @@ void CFormatBar::Build() {
                 kArrowButton);
 }
 
+wxBitmap CFormatBar::ArrangeIcon(int number) {
+    return DrawnIcon([number](Graphics& g) { PaintArrangeIcon(g, 0, 0, 16, number, true); });
+}
+
 void CFormatBar::PopulateAdjustBar(wxAuiToolBar* bar, wxWindow* frame) {
     bar->AddSeparator();
     bar->AddTool(kAlignPalette, U("排列"), DrawnIcon([](Graphics& g) { PaintArrangeIcon(g, 0, 0, 16, 33006, true); }),

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/bitmap.h>
 #include <wx/clntdata.h>
 
 #include "editor/view/FormatCommands.h"
@@ -54,6 +55,8 @@ public:
     CDropDownPopup* OpenGallery(int buttonId);
     CDropDownPopup* OpenColorPopup(int command);
     static CDropDownPopup* OpenPalette(wxAuiToolBar* bar, wxWindow* frame, int buttonId);
+    // The toolbar picture of an align (33006 to 33011) or equal-spacing (33050 to 33057) command.
+    static wxBitmap ArrangeIcon(int number);
 
     // Size text of twips and twips of a typed size ("10.5" -> 210); -2 for text that is no size.
     static int TwipsOfText(const std::string& text);

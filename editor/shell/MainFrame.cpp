@@ -11,6 +11,8 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/Customization.h"
+#include "editor/shell/CustomizeToolBars.h"
 #include "editor/shell/DrawApp.h"
 #include "editor/shell/DrawStencilBar.h"
 #include "editor/shell/DrawXmlSetting.h"
@@ -18,9 +20,6 @@
 #include "editor/shell/TabGroups.h"
 #include "editor/shell/WindowsDialog.h"
 #include "editor/view/Rulers.h"
-#include "editor/shell/FormatBar.h"
-#include "editor/shell/UndoButton.h"
-#include "editor/shell/ShellIcons.h"
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/PrintSetup.h"
 #include "editor/shell/PropertyStencil.h"
@@ -120,6 +119,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     CheckCreated(GetMenuBar());
     m_aui.SetManagedWindow(this);
     m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+    m_pCustomize = std::make_unique<CCustomization>(*this);
     BuildToolBars();
     BuildStatusBar();
     // The object property bar: the property descriptions are installed on first start; edits go to
@@ -202,6 +202,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         const int bits[] = {0x2, 0x1, 0x8, 0x4};
         e.Enable(TabGroupMenuAllowed(GetNotebook()) & bits[ViewCmd::Number(e.GetId()) - kTabNewHorizontal]);
     }, ViewCmd::Cmd(kTabNewHorizontal), ViewCmd::Cmd(kTabPreviousGroup));
+    // The menus are whole: the customisation adds its entries and puts the key map in force.
+    m_pCustomize->Start();
     UpdateHotKeys(nullptr);
 }
 
@@ -299,12 +301,20 @@ void CMainFrame::UpdateHotKeys(wxWindow* focus) {
         SetAcceleratorTable(wxNullAcceleratorTable);
         return;
     }
-    wxAcceleratorEntry keys[] = {
+    std::vector<wxAcceleratorEntry> keys = {
         {wxACCEL_CTRL, WXK_UP, ViewCmd::kShadowUp},       {wxACCEL_CTRL, WXK_DOWN, ViewCmd::kShadowDown},
         {wxACCEL_CTRL, WXK_LEFT, ViewCmd::kShadowLeft},   {wxACCEL_CTRL, WXK_RIGHT, ViewCmd::kShadowRight},
         {wxACCEL_CTRL, WXK_TAB, ViewCmd::kMoveLayerHotKey},
     };
-    SetAcceleratorTable(wxAcceleratorTable(int(std::size(keys)), keys));
+    // The key map's further keys (its first keys are the menus' own).
+    if (m_pCustomize)
+        for (const wxAcceleratorEntry& entry : m_pCustomize->Accelerators()) keys.push_back(entry);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+}
+
+void CMainFrame::RefreshAccelerators() {
+    m_bHotKeys = !m_bHotKeys;  // makes UpdateHotKeys build the table again
+    UpdateHotKeys(wxWindow::FindFocus());
 }
 
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
@@ -348,102 +358,28 @@ bool CMainFrame::CheckCreated(wxWindow* bar) {
 
 void CMainFrame::SetFailingBarForTest(const wxString& name) { s_failingBar = name; }
 
-wxAuiToolBar* CMainFrame::AddToolBar(const wxString& name, const wxString& title, int row) {
-    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT);
-    bar->SetName(name);
+void CMainFrame::AddToolBar(wxAuiToolBar* bar) {
     CheckCreated(bar);
-    bar->SetLabel(title);
-    m_paneNames.push_back(name);
-    return bar;
+    m_paneNames.push_back(bar->GetName());
 }
 
 void CMainFrame::BuildToolBars() {
-    using namespace ViewCmd;
-    struct Tool { int id; ShellIcon icon; const char* tip; };
-    auto fill = [](wxAuiToolBar* bar, std::initializer_list<Tool> tools, bool check = false) {
-        for (const Tool& t : tools) {
-            if (t.id == 0) bar->AddSeparator();
-            else bar->AddTool(t.id, U(t.tip), MakeShellIcon(t.icon), U(t.tip), check ? wxITEM_CHECK : wxITEM_NORMAL);
-        }
-    };
-    auto combo = [this](wxAuiToolBar* bar, int id, int width, const std::vector<const char*>& texts, bool select) {
-        wxArrayString items;
-        for (const char* t : texts) items.Add(U(t));
-        // GTK's combo boxes need room for their button beside the text.
-        auto* box = new wxComboBox(bar, id, wxEmptyString, wxDefaultPosition, wxSize(width + 40, -1), items,
-                                   id == kRulerUnit ? wxCB_READONLY : wxTE_PROCESS_ENTER);
-        if (select) box->SetSelection(0);
-        if (id == kZoom) box->SetStringSelection(U("100%"));  // what a drawing opens at
-        bar->AddControl(box);
-    };
-    struct Pane { wxAuiToolBar* bar; const char* title; };
-    auto activeView = [this]() -> CDrawView* {
-        return m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
-    };
-    std::vector<Pane> panes;
-
-    wxAuiToolBar* main = AddToolBar("MainToolBar", U("主工具条"), 0);
-    fill(main, {{wxID_NEW, ShellIcon::New, "新建"}, {wxID_OPEN, ShellIcon::Open, "打开"}, {wxID_SAVE, ShellIcon::Save, "保存"},
-                {0, {}, ""}, {kEditCut, ShellIcon::Cut, "剪切"}, {kEditCopy, ShellIcon::Copy, "复制"},
-                {kEditPaste, ShellIcon::Paste, "粘贴"}, {0, {}, ""}, {kEditUndo, ShellIcon::Undo, "撤消"},
-                {kEditRedo, ShellIcon::Redo, "重复"}, {0, {}, ""}, {kFilePrint, ShellIcon::Print, "打印"}, {0, {}, ""}});
-    InstallUndoButtons(main, kEditUndo, kEditRedo, DrawViewHistory(activeView));
-    combo(main, kRulerUnit, 80, UnitChoices(), true);
-    combo(main, kZoom, 80, ZoomChoices(), true);
-    combo(main, kNudgeDistance, 60, NudgeChoices(), true);
-    panes.push_back({main, "主工具条"});
-
-    wxAuiToolBar* format = AddToolBar("FormatBar", U("属性设置"), 0);
-    CFormatBar::Populate(format, this, activeView);
-    panes.push_back({format, "属性设置"});
-
-    wxAuiToolBar* drawing = AddToolBar("DrawingBar", U("图形工具条"), 1);
-    fill(drawing, {{kToolSelect, ShellIcon::Select, "选择"}, {kToolRect, ShellIcon::Rect, "矩形"},
-                   {kToolEllipse, ShellIcon::Ellipse, "椭圆"}, {kToolRoundRect, ShellIcon::RoundRect, "圆角矩形"},
-                   {kToolPolygon, ShellIcon::Polygon, "多边形"}, {kToolCurve, ShellIcon::Curve, "曲线"},
-                   {kToolBezier, ShellIcon::Bezier, "贝塞尔曲线"}, {kToolPencil, ShellIcon::Pencil, "铅笔"},
-                   {kToolText, ShellIcon::Text, "文本"}, {kToolPathText, ShellIcon::PathText, "曲线文本"}, {kToolArrow, ShellIcon::Arrow, "箭头"},
-                   {kToolPentacle, ShellIcon::Pentacle, "五角星"}, {kToolColumn, ShellIcon::Column, "绘制圆柱"},
-                   {kToolCube, ShellIcon::Cube, "立方体"}, {kToolFill, ShellIcon::FillAdjust, "填充调整工具"},
-                   {kToolShear, ShellIcon::Shear, "任意变形工具"},
-                   {kToolRandLine, ShellIcon::RandLine, "任意曲线"},
-                   {kToolLines, ShellIcon::Lines, "关联线条"}, {kToolLinkLine, ShellIcon::LinkLine, "连接"},
-                   {kToolBrush, ShellIcon::Brush, "画刷"}, {kToolMark, ShellIcon::Mark, "注释"},
-                   {kToolRoundMark, ShellIcon::RoundMark, "圆角注释"}, {kToolDistAxis, ShellIcon::DistAxis, "距离标尺"},
-                   {kToolDimension, ShellIcon::Dimension, "绘制标尺线条"}}, true);
-    panes.push_back({drawing, "图形工具条"});
-
-    wxAuiToolBar* adjust = AddToolBar("AdjustBar", U("调整工具条"), 1);
-    fill(adjust, {{kBringToFront, ShellIcon::Front, "置于顶层"}, {kSendToBack, ShellIcon::Back, "置于底层"},
-                  {kBringForward, ShellIcon::Forward, "前移一层"}, {kSendBackward, ShellIcon::Backward, "后移一层"},
-                  {0, {}, ""}, {kGroup, ShellIcon::Group, "组合"}, {kUngroup, ShellIcon::Ungroup, "取消组合"},
-                  {0, {}, ""}, {kMirrorHorizontal, ShellIcon::MirrorH, "水平镜像"},
-                  {kMirrorVertical, ShellIcon::MirrorV, "竖直镜像"}, {kRotate90CW, ShellIcon::RotateCW, "旋转90度"},
-                  {kRotate90CCW, ShellIcon::RotateCCW, "旋转90度"}, {0, {}, ""}});
-    combo(adjust, kRotateAngle, 55, RotationChoices(), false);
-    CFormatBar::PopulateAdjustBar(adjust, this);
-    panes.push_back({adjust, "调整工具条"});
-
-    wxAuiToolBar* align = AddToolBar("AlignSnapBar", U("对齐与吸附"), 1);
-    fill(align, {{kAlignLeft, ShellIcon::AlignLeft, "左对齐"}, {kAlignRight, ShellIcon::AlignRight, "右对齐"},
-                 {kAlignTop, ShellIcon::AlignTop, "上对齐"}, {kAlignBottom, ShellIcon::AlignBottom, "下对齐"},
-                 {kAlignCenterHorz, ShellIcon::AlignCenterH, "左右调整"}, {kAlignCenterVert, ShellIcon::AlignCenterV, "上下调整"},
-                 {0, {}, ""}, {kGrid, ShellIcon::Grid, "网格线"}, {kSnapToGrid, ShellIcon::SnapGrid, "网格吸附"},
-                 {kSnapToEdges, ShellIcon::SnapEdges, "边界吸附"}});
-    panes.push_back({align, "对齐与吸附"});
-
+    // Each bar comes with its built-in items, arranged as the user left it (CustomizeToolBars.h).
+    CToolBarSet& bars = m_pCustomize->ToolBars();
     // Docked at the top in this order: main and format bar on the first row, the others on the second,
     // the adjust bar to the left of the align and snap bar.
     int row = 0, position = 0;
-    for (size_t i = 0; i < panes.size(); ++i) {
+    for (size_t i = 0; i < CToolBarSet::BuiltInBars().size(); ++i) {
+        const CToolBarSet::BarSpec& spec = CToolBarSet::BuiltInBars()[i];
         if (i == 2) { row = 1; position = 0; }
-        wxAuiToolBar* bar = panes[i].bar;
-        bar->Realize();
-        m_aui.AddPane(bar, wxAuiPaneInfo().Name(bar->GetName()).Caption(U(panes[i].title)).ToolbarPane().Top()
+        wxAuiToolBar* bar = bars.MakeBuiltIn(spec.name);
+        AddToolBar(bar);
+        m_aui.AddPane(bar, wxAuiPaneInfo().Name(bar->GetName()).Caption(U(spec.title)).ToolbarPane().Top()
                                .Row(row).Position(position++).LeftDockable(true).RightDockable(true));
-        m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(i), U(panes[i].title));
+        m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(i), U(spec.title));
     }
+    // The user toolbars below them.
+    bars.MakeUserBars();
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -477,7 +413,8 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
         }
     }
     m_aui.AddPane(panel, info);
-    m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(m_paneNames.size()), caption);
+    // The bars' and panels' toggles come first in the bars menu, before the user toolbars.
+    m_pBarsMenu->InsertCheckItem(m_paneNames.size(), kPaneToggleFirst + int(m_paneNames.size()), caption);
     m_paneNames.push_back(name);
     if (m_bLayoutRestored) RestoreLayout();
     return true;
@@ -519,6 +456,9 @@ bool CMainFrame::RestoreLayout() {
         if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
     if (!m_aui.LoadPerspective(text, false)) return false;
     for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
+    // A toolbar takes the size of its items, which the user may have changed since.
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());
     m_aui.Update();
     return true;
 }

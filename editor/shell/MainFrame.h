@@ -12,10 +12,13 @@
 #include <wx/docview.h>
 #include <wx/aui/framemanager.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class wxAuiToolBar;
+class wxMenu;
+class CCustomization;
 
 class CObjPropertyBar;
 class CStyleSchemeViewBar;
@@ -71,6 +74,13 @@ public:
     void UpdateHotKeys(wxWindow* focus);
     // Whether a window takes typed text (the hot keys then stand aside).
     static bool IsTextEntry(wxWindow* window);
+    // The accelerators again, after the key map changed its further keys (Customization.h).
+    void RefreshAccelerators();
+
+    // The customisation services: toolbars as the user arranges them, user toolbars, key map, user tools.
+    CCustomization& GetCustomization() { return *m_pCustomize; }
+    // The view menu's list of bars and panels ("工具条和面板").
+    wxMenu* GetBarsMenu() const { return m_pBarsMenu; }
 
     // The zoom and unit combos show a drawing view's zoom ("%.0f%%") and ruler unit.
     void ShowViewState(float zoom, int unit);
@@ -86,7 +96,7 @@ private:
     wxMenuBar* BuildMenuBar();
     void BuildToolBars();
     void BuildStatusBar();
-    wxAuiToolBar* AddToolBar(const wxString& name, const wxString& title, int row);
+    void AddToolBar(wxAuiToolBar* bar);
     void OnClose(wxCloseEvent& event);
     void OnPaneToggle(wxCommandEvent& event);
     void OnPaneToggleUpdate(wxUpdateUIEvent& event);
@@ -106,4 +116,5 @@ private:
     wxMenu* m_pBarsMenu = nullptr;
     CObjPropertyBar* m_pPropertyBar = nullptr;
     CStyleSchemeViewBar* m_pStyleSchemeBar = nullptr;
+    std::unique_ptr<CCustomization> m_pCustomize;
 };

@@ -5,6 +5,8 @@
   pixels.py PNG count X0 Y0 X1 Y1 RRGGBB [TOL]     prints how many pixels of the box match the colour
   pixels.py PNG bbox X0 Y0 X1 Y1 RRGGBB [TOL]      prints "x0 y0 x1 y1" of the matching pixels ("none" if none)
   pixels.py PNG differ X0 Y0 X1 Y1 RRGGBB [TOL]    prints how many pixels of the box do NOT match the colour
+  pixels.py PNG same X0 Y0 X1 Y1 OTHER DX DY [TOL] prints how many pixels of the box differ from those of the
+                                                   box moved by DX DY in the picture OTHER
 
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
@@ -49,6 +51,20 @@ def main(argv):
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
+    if op == "same":
+        owidth, oheight, opx = load(argv[7])
+        dx, dy = int(argv[8]), int(argv[9])
+        tol = int(argv[10]) if len(argv) > 10 else 24
+
+        def other(x, y):
+            if not (0 <= x < owidth and 0 <= y < oheight):
+                return None
+            i = (y * owidth + x) * 3
+            return opx[i], opx[i + 1], opx[i + 2]
+
+        print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)
+                  if other(x + dx, y + dy) is None or not matches(at(x, y), other(x + dx, y + dy), tol)))
+        return
     want = tuple(int(argv[7][i:i + 2], 16) for i in (0, 2, 4))
     tol = int(argv[8]) if len(argv) > 8 else 24
     hits = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if matches(at(x, y), want, tol)]

@@ -15,6 +15,12 @@
 #   ks_move X Y                 pointer to X Y
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
+#   ks_window_titled TITLE [SECONDS]  waits for a top-level window whose title is exactly TITLE (any
+#                               language: xdotool does not find titles outside Latin-1); prints
+#                               "ID X Y WIDTH HEIGHT" (screen position of its inside)
+#   ks_no_window_titled TITLE [SECONDS]  waits until there is no such window
+#   ks_shot_window ID NAME      one window's inside to $E2E_OUT/NAME.png (prints the path); dialogs that
+#                               the whole-screen picture does not show come out this way
 #   ks_wait_file PATH [SECONDS] waits until PATH exists and has stopped growing
 #   ks_pixels PNG ARGS...       tests/e2e/pixels.py on a picture (see there)
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
@@ -81,7 +87,8 @@ ks_quit() {
 }
 
 # A process that runs (a finished one waiting to be reaped does not).
-ks_alive() { [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* (.*) Z' "/proc/$1/stat"; }
+# (The status is read once: a process reaped between a test for the file and its reading is not alive.)
+ks_alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && [ -n "$s" ] && ! [[ $s =~ ^[0-9]+\ \(.*\)\ Z ]]; }
 
 ks_restart() { ks_quit; ks_start "$@"; }
 
@@ -97,6 +104,24 @@ ks_no_window() {
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1
   done; return 1
 }
+
+ks_titled() {
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '
+    index($0, " " t " ") { g = $(NF-1); p = $NF; split(g, s, /[x+]/); split(p, q, /\+/)
+                             print $1, q[2], q[3], s[1], s[2]; exit }'
+}
+
+ks_window_titled() {
+  local w i; for i in $(seq $(( ${2:-10} * 10 ))); do
+    w=$(ks_titled "$1"); [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1
+  done; return 1
+}
+
+ks_no_window_titled() {
+  local i; for i in $(seq $(( ${2:-10} * 10 ))); do [ -z "$(ks_titled "$1")" ] && return 0; sleep 0.1; done; return 1
+}
+
+ks_shot_window() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; echo "$E2E_OUT/$2.png"; }
 
 ks_wait_file() {
   local i size=-1 now; for i in $(seq $(( ${2:-10} * 10 ))); do

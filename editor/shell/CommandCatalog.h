@@ -1,0 +1,32 @@
+#pragma once
+// The commands a user can put on a toolbar, into a menu or under a key: every command of the menu bar as
+// it stands when asked (menus built or extended at run time included), by category, a category being a
+// top-level menu.
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class wxMenu;
+class wxMenuBar;
+
+struct CommandEntry {
+    int id = 0;
+    wxString label;     // the item's text without its mnemonic and key ("打开...")
+    wxString category;  // the top-level menu's title without its mnemonic ("文件")
+    bool check = false; // a check item (a tool, a switch): shown as a toggle button on a toolbar
+};
+
+class CCommandCatalog {
+public:
+    // The commands of 'bar': the items of each top-level menu and of its submenus, in menu order, each
+    // command once per category; separators, submenus and the recent-file entries are left out.
+    static std::vector<CommandEntry> FromMenuBar(const wxMenuBar* bar);
+    // The top-level menus' titles in order, as the entries name them.
+    static std::vector<wxString> Categories(const wxMenuBar* bar);
+    // The first entry of 'id', or null.
+    static const CommandEntry* Find(const std::vector<CommandEntry>& commands, int id);
+
+    // "打开(&O)...\tCtrl+O" -> "打开..."; "关于 Korvo(&A)..." -> "关于 Korvo..."; "&Undo" -> "Undo".
+    static wxString PlainLabel(const wxString& menuText);
+};
