@@ -1,22 +1,23 @@
 #pragma once
-// The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels,
-// laid out by a wxAuiManager around the drawings shown as tabs (one child frame each). The layout of
-// the bars and panels is kept in the settings store when the frame closes and restored when it is
-// made again.
+// The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels
+// (four of them tabs of one group, PanelGroup.h), laid out by a wxAuiManager around the drawings shown
+// as tabs (one child frame each). The layout of the bars and panels is kept in the settings store when
+// the frame closes and restored when it is made again.
 //
 // Hot keys: Ctrl+Up, Ctrl+Down, Ctrl+Left and Ctrl+Right move the shadow of the active drawing's
-// selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, taken
+// selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, not
+// keys taken from the whole desktop (other programs keep Ctrl+Tab and Ctrl+arrows), and are taken
 // away while a text control has the keyboard focus so that the keys keep their meaning there.
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
 #include <wx/aui/framemanager.h>
 
-#include "editor/shell/PanelGroup.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "editor/shell/PanelGroup.h"
 
 class wxAuiToolBar;
 
@@ -49,7 +50,7 @@ public:
     CLockIndicators* GetLockIndicators() const { return m_pLockIndicators.get(); }
     // The help commands, shown in the help panel (HelpCommands.h).
     CHelpCommands* GetHelpCommands() const { return m_pHelpCommands.get(); }
-    // The names of the bars and panels in the order they were docked.
+    // The names of the bars and panels docked on their own (not in the panel group), in docking order.
     const std::vector<wxString>& GetPaneNames() const { return m_paneNames; }
     // Writes the layout of bars and panels into the settings store / applies the stored one.
     void SaveLayout();

@@ -57,6 +57,19 @@ private:
 
 }  // namespace
 
+CPanelDockManager::CPanelDockManager() {
+    // The manager handles the managed window's events before the window does.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || event.GetEventObject() != GetManagedWindow()) return;
+        GetManagedWindow()->CallAfter([this] {
+            wxAuiPaneInfoArray& panes = GetAllPanes();
+            for (size_t i = 0; i < panes.GetCount(); ++i)
+                if (panes[i].IsFloating() && panes[i].IsShown() && panes[i].frame) panes[i].frame->Raise();
+        });
+    });
+}
+
 wxAuiFloatingFrame* CPanelDockManager::CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) {
     return new CPanelFloatingFrame(parent, this, pane);
 }

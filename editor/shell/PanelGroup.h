@@ -20,6 +20,9 @@ class CPanelGroup;
 
 class CPanelDockManager : public wxAuiManager {
 public:
+    // Floating panes that a saved layout makes before the frame is first shown would stay behind it:
+    // each time the frame is shown they come in front of it.
+    CPanelDockManager();
     void SetPanelGroup(CPanelGroup* group) { m_pGroup = group; }
     CPanelGroup* GetPanelGroup() const { return m_pGroup; }
     wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;

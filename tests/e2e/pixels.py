@@ -5,6 +5,7 @@
   pixels.py PNG count X0 Y0 X1 Y1 RRGGBB [TOL]     prints how many pixels of the box match the colour
   pixels.py PNG bbox X0 Y0 X1 Y1 RRGGBB [TOL]      prints "x0 y0 x1 y1" of the matching pixels ("none" if none)
   pixels.py PNG differ X0 Y0 X1 Y1 RRGGBB [TOL]    prints how many pixels of the box do NOT match the colour
+  pixels.py PNG same OTHER X0 Y0 X1 Y1 [TOL]       prints how many pixels of the box differ between the two pictures
 
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
@@ -46,6 +47,19 @@ def main(argv):
 
     if op == "pixel":
         print(*at(int(argv[3]), int(argv[4])))
+        return
+    if op == "same":
+        other_width, other_height, other_px = load(argv[3])
+        x0, y0, x1, y1 = (int(v) for v in argv[4:8])
+        x1, y1 = min(x1, width - 1, other_width - 1), min(y1, height - 1, other_height - 1)
+        tol = int(argv[8]) if len(argv) > 8 else 24
+
+        def other_at(x, y):
+            i = (y * other_width + x) * 3
+            return other_px[i], other_px[i + 1], other_px[i + 2]
+
+        print(sum(1 for y in range(max(y0, 0), y1 + 1) for x in range(max(x0, 0), x1 + 1)
+                  if not matches(at(x, y), other_at(x, y), tol)))
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
