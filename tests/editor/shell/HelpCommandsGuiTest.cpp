@@ -22,17 +22,7 @@ namespace {
 
 class HelpCommandsGuiTest : public ShellFrameTest {
 protected:
-    // The real pointer goes back where it was: later tests find windows under it.
-    void SetUp() override {
-        ShellFrameTest::SetUp();
-        m_pointer = wxGetMousePosition();
-    }
-    void TearDown() override {
-        wxUIActionSimulator().MouseMove(m_pointer);
-        Settle();
-        ShellFrameTest::TearDown();
-    }
-    wxPoint m_pointer;
+    KeepPointer m_pointer;
     CDrawHelpView* View() const { return dynamic_cast<CDrawHelpView*>(m_frame->GetPanelGroup()->GetPanel("HelpView")); }
     wxString Text() const { return View()->ToText().Strip(wxString::leading); }
     // Help mode runs its own loop of the display's events (through the active event loop, which the

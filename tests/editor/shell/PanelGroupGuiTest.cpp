@@ -1,6 +1,6 @@
 // The tabbed panel group of the main frame under a display: the four panels as tabs of one group on a
-// first start with the help panel hidden, a tab dragged out with the real pointer floating on its own
-// and coming back when let go over the group, the layout kept across a restart, the group's close box,
+// first start with the help panel hidden, a tab moved among the tabs with the real pointer, one dragged
+// out floating on its own and coming back when let go over the group, the layout kept across a restart, the group's close box,
 // and the check marks of the panels' commands (none in a menu; a toolbar button shows the panel).
 #include <gtest/gtest.h>
 
@@ -30,16 +30,6 @@ const int kPanelCommands[] = {ViewCmd::Cmd(32900), ViewCmd::Cmd(33002), ViewCmd:
 class PanelGroupGuiTest : public FrameTest<> {
 protected:
     PanelGroupGuiTest() : FrameTest("panels") {}
-    // The real pointer goes back where it was: later tests find windows under it.
-    void SetUp() override {
-        FrameTest::SetUp();
-        m_pointer = wxGetMousePosition();
-    }
-    void TearDown() override {
-        wxUIActionSimulator().MouseMove(m_pointer);
-        Settle();
-        FrameTest::TearDown();
-    }
     CPanelGroup* Group() const { return m_frame->GetPanelGroup(); }
     // As the program ends and starts again: the layout goes to the settings file and is read afresh.
     void Restart() {
@@ -74,7 +64,7 @@ protected:
         m_frame->ProcessWindowEvent(event);
         Settle();
     }
-    wxPoint m_pointer;
+    KeepPointer m_pointer;
     wxAuiFloatingFrame* FloatingFrameOf(const wxString& panel) {
         const wxAuiPaneInfo& pane = m_frame->GetAuiManager().GetPane(panel);
         return pane.IsOk() ? dynamic_cast<wxAuiFloatingFrame*>(pane.frame) : nullptr;
@@ -123,6 +113,19 @@ TEST_F(PanelGroupGuiTest, FirstStartShowsTheFourPanelsAsTabsOfOneGroup) {
 TEST_F(PanelGroupGuiTest, ATabDraggedOutFloatsAndComesBackWhenLetGoOverTheGroup) {
     OpenFrame();
     wxUIActionSimulator sim;
+    // A tab moved among the tabs keeps its new place: "调整方案" onto the first tab.
+    const wxRect last = TabRect("StyleScheme"), first = TabRect("ObjProperty");
+    ASSERT_FALSE(last.IsEmpty());
+    sim.MouseMove(last.GetPosition() + wxPoint(last.width / 2, last.height / 2));
+    Settle();
+    sim.MouseDown();
+    Settle();
+    MoveTo(sim, last.GetPosition() + wxPoint(last.width / 2, last.height / 2), first.GetPosition() + wxPoint(6, first.height / 2));
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "DrawStencilBar"}));
+    EXPECT_TRUE(Group()->GetLayout().Out().empty());
+
     // Drag the tab "模版库" to the middle of the frame.
     const wxRect tab = TabRect("DrawStencilBar");
     ASSERT_FALSE(tab.IsEmpty());
@@ -135,7 +138,7 @@ TEST_F(PanelGroupGuiTest, ATabDraggedOutFloatsAndComesBackWhenLetGoOverTheGroup)
     MoveTo(sim, start, drop);
     sim.MouseUp();
     Settle();
-    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"ObjProperty", "StyleScheme"}));
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty"}));
     EXPECT_EQ(Group()->GetLayout().Out(), (Names{"DrawStencilBar"}));
     wxAuiFloatingFrame* floating = FloatingFrameOf("DrawStencilBar");
     ASSERT_NE(floating, nullptr);
@@ -159,7 +162,7 @@ TEST_F(PanelGroupGuiTest, ATabDraggedOutFloatsAndComesBackWhenLetGoOverTheGroup)
     }
     sim.MouseUp();
     Settle();
-    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"ObjProperty", "StyleScheme", "DrawStencilBar"}));
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "DrawStencilBar"}));
     EXPECT_TRUE(Group()->GetLayout().Out().empty());
     EXPECT_FALSE(m_frame->GetAuiManager().GetPane("DrawStencilBar").IsOk());
     EXPECT_EQ(Group()->GetPanel("DrawStencilBar")->GetParent(), Group());
