@@ -95,25 +95,123 @@ void CCharListEx::SetFontName(const std::wstring& name) {
     if (GetHandle()) Refresh(true);
 }
 
-void CCharListEx::Paint(Gdiplus::Graphics& g) {
-    const wxSize client = GetClientSize();
-    const wxRect all(client);
-    g.Clear(Gdiplus::Color(0xFFFFFFFF));
-    const bool skipped = IsDraw() && OnDraw(g, all);
-    if (!skipped && IsNotifyItemDraw()) {
-        for (int item = 0; item < GetItemCount(); ++item) {
-            wxRect rect = m_logic.CellRect(item);
-            if (rect.GetBottom() < 0 || rect.y >= client.y) continue;
-            if (!(IsItemDraw(item) && OnItemDraw(g, item, rect))) DrawItemLabel(g, item, rect);
-            if (IsNotifyItemPostPaint() && IsItemPostDraw(item)) OnItemPostDraw(g, item, rect);
-        }
-    }
-    if (IsNotifyPostPaint() && IsPostDraw()) OnPostDraw(g, all);
+const PlainText::FontSpec& CCharListEx::DefaultItemFont() {
+    static const PlainText::FontSpec font{"Tahoma", 8, 0};
+    return font;
 }
 
-bool CCharListEx::OnItemDraw(Gdiplus::Graphics& g, int item, const wxRect& rect) {
+void CCharListEx::Paint(Gdiplus::Graphics& g) {
+    const wxSize client = GetClientSize();
+    g.Clear(Gdiplus::Color(0xFFFFFFFF));
+    DrawContext dc{g, &DefaultItemFont()};
+    CustomDraw control;
+    control.stage = kPrePaint;
+    control.dc = &dc;
+    control.rect = wxRect(client);
+    const int paint = OnNMCustomdraw(control);
+    if (!(paint & kSkipDefault)) {
+        for (int item = 0; item < GetItemCount(); ++item) {
+            CustomDraw cd;
+            cd.dc = &dc;
+            cd.item = item;
+            cd.rect = m_logic.CellRect(item);
+            if (cd.rect.GetBottom() < 0 || cd.rect.y >= client.y) continue;
+            if (item == m_logic.Selected()) cd.state |= kStateSelected;
+            if (item == m_logic.Hover()) cd.state |= kStateHot;
+            if (!(paint & kNotifyItemDraw)) {
+                DrawItemDefault(cd);
+                continue;
+            }
+            cd.stage = kItemPrePaint;
+            const int result = OnNMCustomdraw(cd);
+            if (result & kNotifySubItemDraw) {
+                // The grid's one column: sub-item 0, with the colours the item stage left.
+                CustomDraw sub = cd;
+                sub.stage = kSubItemPrePaint;
+                const int subResult = OnNMCustomdraw(sub);
+                if (!(subResult & kSkipDefault)) DrawItemDefault(sub);
+                if (subResult & kNotifyPostPaint) {
+                    sub.stage = kSubItemPostPaint;
+                    OnNMCustomdraw(sub);
+                }
+            } else if (!(result & kSkipDefault)) {
+                DrawItemDefault(cd);
+            }
+            if (result & kNotifyPostPaint) {
+                cd.stage = kItemPostPaint;
+                OnNMCustomdraw(cd);
+            }
+        }
+    }
+    if (paint & kNotifyPostPaint) {
+        control.stage = kPostPaint;
+        OnNMCustomdraw(control);
+    }
+}
+
+int CCharListEx::OnNMCustomdraw(CustomDraw& cd) {
+    DrawContext& dc = *cd.dc;
+    int result = kDoDefault;
+    switch (cd.stage) {
+    case kPrePaint:
+        m_pOldItemFont = m_pOldSubItemFont = nullptr;
+        if (IsNotifyPostPaint()) result |= kNotifyPostPaint;
+        if (IsNotifyItemDraw()) result |= kNotifyItemDraw;
+        if (IsDraw() && OnDraw(dc, cd.rect)) result |= kSkipDefault;
+        break;
+    case kPostPaint:
+        if (IsPostDraw()) OnPostDraw(dc, cd.rect);
+        break;
+    case kItemPrePaint:
+        if (IsNotifyItemPostPaint(cd.item, cd.state, cd.data)) result |= kNotifyPostPaint;
+        if (IsNotifySubItemDraw(cd.item, cd.state, cd.data)) result |= kNotifySubItemDraw;
+        cd.textColor = TextColorForItem(cd.item, cd.state, cd.data);
+        cd.backColor = BkColorForItem(cd.item, cd.state, cd.data);
+        if (const PlainText::FontSpec* font = FontForItem(cd.item, cd.state, cd.data)) {
+            m_pOldItemFont = dc.font;
+            dc.font = font;
+            result |= kNotifyPostPaint;  // so that the post-paint stage selects the old font back
+        }
+        if (IsItemDraw(cd.item, cd.state, cd.data) && OnItemDraw(dc, cd.item, cd.state, cd.data)) result |= kSkipDefault;
+        break;
+    case kItemPostPaint:
+        if (m_pOldItemFont) {
+            dc.font = m_pOldItemFont;
+            m_pOldItemFont = nullptr;
+        }
+        if (IsItemPostDraw(cd.item, cd.state, cd.data)) OnItemPostDraw(dc, cd.item, cd.state, cd.data);
+        break;
+    case kSubItemPrePaint:
+        if (IsNotifySubItemPostPaint(cd.item, cd.subItem, cd.state, cd.data)) result |= kNotifyPostPaint;
+        cd.textColor = TextColorForSubItem(cd.item, cd.subItem, cd.state, cd.data);
+        cd.backColor = BkColorForSubItem(cd.item, cd.subItem, cd.state, cd.data);
+        if (const PlainText::FontSpec* font = FontForSubItem(cd.item, cd.subItem, cd.state, cd.data)) {
+            m_pOldSubItemFont = dc.font;
+            dc.font = font;
+            result |= kNotifyPostPaint;
+        }
+        if (IsSubItemDraw(cd.item, cd.subItem, cd.state, cd.data) &&
+            OnSubItemDraw(dc, cd.item, cd.subItem, cd.state, cd.data))
+            result |= kSkipDefault;
+        break;
+    case kSubItemPostPaint:
+        if (m_pOldSubItemFont) {
+            dc.font = m_pOldSubItemFont;
+            m_pOldSubItemFont = nullptr;
+        }
+        if (IsSubItemPostDraw(cd.item, cd.subItem, cd.state, cd.data))
+            OnSubItemPostDraw(dc, cd.item, cd.subItem, cd.state, cd.data);
+        break;
+    default: break;
+    }
+    return result;
+}
+
+bool CCharListEx::OnItemDraw(DrawContext& dc, int item, unsigned, uintptr_t) {
     using namespace Gdiplus;
     if (item < 0 || item >= CharGridLogic::kCellCount) return true;
+    Graphics& g = dc.g;
+    const wxRect rect = m_logic.CellRect(item);
     GraphicsContainer container = g.BeginContainer();
     const RectF cell(static_cast<REAL>(rect.x), static_cast<REAL>(rect.y), static_cast<REAL>(rect.width - 1),
                      static_cast<REAL>(rect.height - 1));
@@ -142,17 +240,21 @@ bool CCharListEx::OnItemDraw(Gdiplus::Graphics& g, int item, const wxRect& rect)
     return true;
 }
 
-void CCharListEx::DrawItemLabel(Gdiplus::Graphics& g, int item, const wxRect& rect) {
+void CCharListEx::DrawItemDefault(const CustomDraw& cd) {
     using namespace Gdiplus;
-    if (item >= GetItemCount() || m_texts[item].empty()) return;
+    Graphics& g = cd.dc->g;
+    const RectF box(static_cast<REAL>(cd.rect.x), static_cast<REAL>(cd.rect.y), static_cast<REAL>(cd.rect.width),
+                    static_cast<REAL>(cd.rect.height));
+    if (cd.backColor) {
+        SolidBrush fill{*cd.backColor};
+        g.FillRectangle(&fill, box);
+    }
+    if (cd.item >= GetItemCount() || m_texts[size_t(cd.item)].empty()) return;
     GraphicsPath label(FillModeWinding);
     PlainText::LayoutFormat format;
     format.alignment = PlainText::AlignCenter;
-    PlainText::AddStringToPath(label, m_texts[item], PlainText::FontSpec{"Tahoma", 8, 0},
-                               RectF(static_cast<REAL>(rect.x), static_cast<REAL>(rect.y),
-                                     static_cast<REAL>(rect.width), static_cast<REAL>(rect.height)),
-                               format);
-    SolidBrush ink{Color(0xFF000000)};
+    PlainText::AddStringToPath(label, m_texts[size_t(cd.item)], *cd.dc->font, box, format);
+    SolidBrush ink{cd.textColor.value_or(Color(0xFF000000))};
     g.FillPath(&ink, &label);
 }
 

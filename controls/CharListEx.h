@@ -6,7 +6,9 @@
 //
 // CharGridLogic keeps the geometry, the hit test and the hover and selection rules without a
 // window; CCharListEx routes the mouse through it and paints with its custom-draw hooks.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 #include "controls/CharCodeMap.h"
 #include "platform/Gdiplus.h"
+#include "platform/PlainText.h"
 
 // Private messages to the parent; GetInt() (wParam) is the cell, GetExtraLong() the message number.
 enum : int { CHARLISTEX_MSG_CLICKED = 1024 + 600, CHARLISTEX_MSG_HOVER = 1024 + 601, CHARLISTEX_MSG_DBLCLICKED = 1024 + 602 };
@@ -90,25 +93,82 @@ public:
 
     const CharGridLogic& Logic() const { return m_logic; }
 
-    // Paints the visible cells (what the window shows) through the custom-draw hooks.
+    // Paints the visible cells (what the window shows) as a list control paints its items: each
+    // stage of the custom drawing is a notification to OnNMCustomdraw, whose answer says which
+    // notifications follow and whether the default drawing of the item is skipped.
     void Paint(Gdiplus::Graphics& g);
 
-    // ---- custom-draw hooks: whether to take over each stage ----
+    // ---- custom drawing ----
+    // Drawing stages and the answers of OnNMCustomdraw (the list control's values).
+    enum : int {
+        kPrePaint = 0x1,
+        kPostPaint = 0x2,
+        kItem = 0x10000,
+        kSubItem = 0x20000,
+        kItemPrePaint = kItem | kPrePaint,
+        kItemPostPaint = kItem | kPostPaint,
+        kSubItemPrePaint = kSubItem | kItemPrePaint,
+        kSubItemPostPaint = kSubItem | kItemPostPaint,
+    };
+    enum : int { kDoDefault = 0x0, kSkipDefault = 0x4, kNotifyPostPaint = 0x10, kNotifyItemDraw = 0x20, kNotifySubItemDraw = 0x20 };
+    // Item states handed to the hooks.
+    enum : unsigned { kStateSelected = 0x1, kStateHot = 0x40 };
+    // What a paint draws with: the target and the font selected for the default drawing of items,
+    // which a hook's font replaces until the item's post-paint stage selects the old one back.
+    struct DrawContext {
+        Gdiplus::Graphics& g;
+        const PlainText::FontSpec* font;
+    };
+    // One notification. The colours are those of the default drawing of the item (none: the
+    // control's own, black text on the window's background).
+    struct CustomDraw {
+        int stage = kPrePaint;
+        DrawContext* dc = nullptr;
+        wxRect rect;
+        int item = -1;
+        int subItem = 0;
+        unsigned state = 0;
+        uintptr_t data = 0;
+        std::optional<Gdiplus::Color> textColor;
+        std::optional<Gdiplus::Color> backColor;
+    };
+    // Hands one stage to the hooks below; answers the flags that steer the painting.
+    int OnNMCustomdraw(CustomDraw& cd);
+
+    // ---- custom-draw hooks: whether to take over each stage, fonts and colours ----
+    // A font a hook hands out must live until the item's post-paint stage.
     virtual bool IsDraw() { return false; }
-    virtual bool OnDraw(Gdiplus::Graphics& g, const wxRect& rect) { return false; }
+    virtual bool OnDraw(DrawContext& dc, const wxRect& rect) { return false; }
     virtual bool IsNotifyItemDraw() { return true; }
     virtual bool IsNotifyPostPaint() { return false; }
     virtual bool IsPostDraw() { return false; }
-    virtual bool OnPostDraw(Gdiplus::Graphics& g, const wxRect& rect) { return false; }
-    virtual bool IsItemDraw(int item) { return true; }
+    virtual bool OnPostDraw(DrawContext& dc, const wxRect& rect) { return false; }
+    virtual const PlainText::FontSpec* FontForItem(int item, unsigned state, uintptr_t data) { return nullptr; }
+    virtual std::optional<Gdiplus::Color> TextColorForItem(int item, unsigned state, uintptr_t data) { return {}; }
+    virtual std::optional<Gdiplus::Color> BkColorForItem(int item, unsigned state, uintptr_t data) { return {}; }
+    virtual bool IsItemDraw(int item, unsigned state, uintptr_t data) { return true; }
     // Draws cell 'item' (nothing beyond the cells); true skips the default drawing of the item.
-    virtual bool OnItemDraw(Gdiplus::Graphics& g, int item, const wxRect& rect);
-    virtual bool IsNotifyItemPostPaint() { return false; }
-    virtual bool IsItemPostDraw(int item) { return false; }
-    virtual bool OnItemPostDraw(Gdiplus::Graphics& g, int item, const wxRect& rect) { return false; }
+    virtual bool OnItemDraw(DrawContext& dc, int item, unsigned state, uintptr_t data);
+    virtual bool IsNotifySubItemDraw(int item, unsigned state, uintptr_t data) { return false; }
+    virtual bool IsNotifyItemPostPaint(int item, unsigned state, uintptr_t data) { return false; }
+    virtual bool IsItemPostDraw(int item, unsigned state, uintptr_t data) { return false; }
+    virtual bool OnItemPostDraw(DrawContext& dc, int item, unsigned state, uintptr_t data) { return false; }
+    virtual const PlainText::FontSpec* FontForSubItem(int item, int subItem, unsigned state, uintptr_t data) { return nullptr; }
+    virtual std::optional<Gdiplus::Color> TextColorForSubItem(int item, int subItem, unsigned state, uintptr_t data) { return {}; }
+    virtual std::optional<Gdiplus::Color> BkColorForSubItem(int item, int subItem, unsigned state, uintptr_t data) { return {}; }
+    virtual bool IsSubItemDraw(int item, int subItem, unsigned state, uintptr_t data) { return false; }
+    virtual bool OnSubItemDraw(DrawContext& dc, int item, int subItem, unsigned state, uintptr_t data) { return false; }
+    virtual bool IsNotifySubItemPostPaint(int item, int subItem, unsigned state, uintptr_t data) { return false; }
+    virtual bool IsSubItemPostDraw(int item, int subItem, unsigned state, uintptr_t data) { return false; }
+    virtual bool OnSubItemPostDraw(DrawContext& dc, int item, int subItem, unsigned state, uintptr_t data) { return false; }
+
+    // The font of the items' default drawing.
+    static const PlainText::FontSpec& DefaultItemFont();
 
 private:
-    void DrawItemLabel(Gdiplus::Graphics& g, int item, const wxRect& rect);
+    // The list control's own drawing of an item: its text in the selected font and the colours of
+    // the notification.
+    void DrawItemDefault(const CustomDraw& cd);
     void Send(const wxEventType& type, int message, int cell);
     void RefreshCells(const std::vector<int>& cells);
     void UpdateScrollBar();
@@ -125,4 +185,7 @@ private:
     std::vector<std::string> m_texts;
     std::wstring m_fontName = L"Webdings";
     std::unique_ptr<CharCodeMap> m_charMap;
+    // The fonts selected before a hook's font, put back at the item's (sub-item's) post-paint stage.
+    const PlainText::FontSpec* m_pOldItemFont = nullptr;
+    const PlainText::FontSpec* m_pOldSubItemFont = nullptr;
 };

@@ -16,7 +16,9 @@
 #include "editor/shell/DrawApp.h"
 #include "editor/shell/DrawStencilBar.h"
 #include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/HelpCommands.h"
 #include "editor/shell/HelpView.h"
+#include "editor/shell/LockIndicators.h"
 #include "editor/shell/TabGroups.h"
 #include "editor/shell/WindowsDialog.h"
 #include "editor/view/Rulers.h"
@@ -62,6 +64,14 @@ wxString s_failingBar;  // tests: the bar taken as not made
 
 const char* kLayoutKey = "Workspace\\MainFrame";
 const char* kLayoutValue = "Layout";
+const char* kPanelGroupValue = "PanelGroup";
+
+// The commands that show and hide the panels of the tabbed group.
+enum : int {
+    kPropertyPanel = ViewCmd::Cmd(32900),
+    kLibraryPanel = ViewCmd::Cmd(33002),
+    kSchemePanel = ViewCmd::Cmd(33063),
+};
 
 const char* TabText(int number) {
     switch (number) {
@@ -132,28 +142,20 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         view->SetObjectProperty(name, value);
         return true;
     });
-    AddDockingPane(m_pPropertyBar, "ObjProperty", U("图元属性"), wxRIGHT);
     // The style schemes, read from their file now and written whenever they change.
     m_pStyleSchemeBar = new CStyleSchemeViewBar(this);
     if (!CheckCreated(m_pStyleSchemeBar)) return;
-    AddDockingPane(m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, U(CStyleSchemeViewBar::kTitle), wxRIGHT);
-    if (wxMenuItem* item = m_pBarsMenu->FindItem(kPaneToggleFirst + int(m_paneNames.size()) - 1))
-        item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
-    // The help panel joins the panels' group, hidden until asked for.
     auto* help = new CDrawHelpView(this);
     help->SetName(kHelpPane);
     if (!CheckCreated(help)) return;
-    AddDockingPane(help, kHelpPane, U("实时在线帮助"), wxRIGHT, false);
     // The stencil libraries: a double-click on a template opens it in a drawing frame of its own.
     auto* library = new CDrawStencilBar(this, TheStencilLibrary(), CDrawApp::StencilLibraryPath());
     if (!CheckCreated(library)) return;
     library->m_onOpenTemplate = [this](const std::string& group, const std::string& name) {
         if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
     };
-    // In the panels' group; its entry in the view menu is "数据库模版".
-    AddDockingPane(library, CDrawStencilBar::kPaneName, U(CDrawStencilBar::kCaption), wxRIGHT);
-    if (wxMenuItem* toggle = m_pBarsMenu->FindItemByPosition(m_pBarsMenu->GetMenuItemCount() - 1))
-        toggle->SetItemLabel(U(CDrawStencilBar::kMenuText));
+    BuildPanelGroup(help, library);
+    m_pHelpCommands = std::make_unique<CHelpCommands>(this, help, kHelpPane);
     m_aui.Update();
     // One restore for all the bars and panels made so far; panels docked later restore on their own.
     RestoreLayout();
@@ -192,7 +194,6 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         CWindowsDialog dialog(this, GetNotebook());
         dialog.ShowModal();
     }, kWindowsDialog);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { TogglePane(kHelpPane); }, kHelpPanel);
     // Reached only when no drawing frame took the command: no template is being edited.
     Bind(wxEVT_MENU, [](wxCommandEvent&) { GetDocServices().ShowMessage(CChildFrame::kMsgNoTemplate); },
          kCmdNewTemplateType);
@@ -272,7 +273,8 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
         {kWindowsDialog, "当前活动窗体管理..."}, {0, ""},
         {kCmdNewTemplateType, "建立新的模版"}, {kCmdShowTemplateBars, "显示(隐藏)模版 "},
     });
-    auto* help = MakeMenu({{kHelpPanel, "实时在线帮助"}, {0, ""}, {wxID_ABOUT, "关于 Korvo(&A)..."}});
+    auto* help = MakeMenu({{CHelpCommands::kHelpTopics, "帮助主题(&H)"}, {kHelpPanel, "实时在线帮助"}, {0, ""},
+                           {wxID_ABOUT, "关于 Korvo(&A)..."}});
 
     auto* bar = new wxMenuBar;
     bar->Append(file, U("文件(&F)"));
@@ -388,14 +390,14 @@ void CMainFrame::BuildStatusBar() {
     const int widths[] = {-1, 50, 50, 50};
     status->SetStatusWidths(4, widths);
     status->SetStatusText(wxString::FromUTF8("就绪"), 0);
-    status->SetStatusText("CAP", 1);
-    status->SetStatusText("NUM", 2);
-    status->SetStatusText("SCRL", 3);
+    m_pLockIndicators = std::make_unique<CLockIndicators>(status);
+    m_pLockIndicators->Update();
 }
 
 bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction,
                                 bool shown) {
-    if (!panel || m_aui.GetPane(name).IsOk() || kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
+    if (!panel || m_aui.GetPane(name).IsOk() || (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) ||
+        kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
     wxAuiPaneInfo info =
         wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100).Show(shown);
     switch (direction) {
@@ -420,7 +422,49 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
     return true;
 }
 
+void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) {
+    // The tab order: the object properties, the stencil libraries, the style schemes, the help panel
+    // (hidden until asked for); the first is the active tab.
+    struct Member {
+        wxWindow* panel;
+        const char* name;
+        const char* caption;
+        int command;
+        const char* menuText;
+        bool shown;
+    };
+    const Member members[] = {
+        {m_pPropertyBar, "ObjProperty", "图元属性", kPropertyPanel, "图元属性", true},
+        {library, CDrawStencilBar::kPaneName, CDrawStencilBar::kCaption, kLibraryPanel, CDrawStencilBar::kMenuText, true},
+        {m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, CStyleSchemeViewBar::kTitle, kSchemePanel,
+         CStyleSchemeViewBar::kTitle, true},
+        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false},
+    };
+    m_pPanelGroup = new CPanelGroup(m_aui, wxRIGHT);
+    m_pBarsMenu->AppendSeparator();
+    for (const Member& m : members) {
+        const wxString name = m.name;
+        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown);
+        wxMenuItem* item = m_pBarsMenu->Append(m.command, U(m.menuText));
+        if (m.command == kSchemePanel) item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
+        Bind(wxEVT_MENU, [this, name](wxCommandEvent&) { TogglePane(name); }, m.command);
+        // A menu entry of a panel carries no check mark; a toolbar button of it shows whether it is shown.
+        Bind(wxEVT_UPDATE_UI, [this, name](wxUpdateUIEvent& e) {
+            if (!dynamic_cast<wxMenu*>(e.GetEventObject())) e.Check(IsPaneShown(name));
+        }, m.command);
+    }
+}
+
+bool CMainFrame::IsPaneShown(const wxString& name) const {
+    if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) return m_pPanelGroup->IsPanelShown(name);
+    return const_cast<CPanelDockManager&>(m_aui).GetPane(name).IsShown();
+}
+
 void CMainFrame::TogglePane(const wxString& name) {
+    if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) {
+        m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
+        return;
+    }
     wxAuiPaneInfo& pane = m_aui.GetPane(name);
     if (!pane.IsOk()) return;
     pane.Show(!pane.IsShown());
@@ -440,13 +484,19 @@ void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
 
 void CMainFrame::SaveLayout() {
     CDrawXmlSetting store;
-    if (store.OpenKey(kLayoutKey)) store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
+    if (!store.OpenKey(kLayoutKey)) return;
+    store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
+    if (m_pPanelGroup) store.Write(kPanelGroupValue, m_pPanelGroup->SaveState());
 }
 
 bool CMainFrame::RestoreLayout() {
     CDrawXmlSetting store;
     std::string layout;
-    if (!store.FindKey(kLayoutKey) || !store.Read(kLayoutValue, layout) || layout.empty()) return false;
+    if (!store.FindKey(kLayoutKey)) return false;
+    // Which panels share the tabbed group (once, before the panels out of it take their places).
+    std::string group;
+    if (!m_bLayoutRestored && m_pPanelGroup && store.Read(kPanelGroupValue, group)) m_pPanelGroup->RestoreState(group);
+    if (!store.Read(kLayoutValue, layout) || layout.empty()) return false;
     // Panes that the saved layout does not know (a panel added since) keep their places and their
     // visibility: loading a layout hides every pane it does not name.
     const wxString text = wxString::FromUTF8(layout);

@@ -1,11 +1,12 @@
 #pragma once
-// The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels,
-// laid out by a wxAuiManager around the drawings shown as tabs (one child frame each). The layout of
-// the bars and panels is kept in the settings store when the frame closes and restored when it is
-// made again.
+// The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels
+// (four of them tabs of one group, PanelGroup.h), laid out by a wxAuiManager around the drawings shown
+// as tabs (one child frame each). The layout of the bars and panels is kept in the settings store when
+// the frame closes and restored when it is made again.
 //
 // Hot keys: Ctrl+Up, Ctrl+Down, Ctrl+Left and Ctrl+Right move the shadow of the active drawing's
-// selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, taken
+// selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, not
+// keys taken from the whole desktop (other programs keep Ctrl+Tab and Ctrl+arrows), and are taken
 // away while a text control has the keyboard focus so that the keys keep their meaning there.
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
@@ -16,10 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "editor/shell/PanelGroup.h"
+
 class wxAuiToolBar;
 class wxMenu;
 class CCustomization;
 
+class CDrawHelpView;
+class CHelpCommands;
+class CLockIndicators;
+class CDrawStencilBar;
 class CObjPropertyBar;
 class CStyleSchemeViewBar;
 
@@ -31,20 +38,29 @@ public:
     ~CMainFrame() override;
 
     // Docks a panel (made with this frame as its parent) under 'name' with its caption, on the side
-    // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), as a tab beside the panels already there, and
-    // adds its toggle to the view menu. A layout saved earlier places it where the user left it; else it
-    // is shown or hidden by 'shown'. False when the name is taken.
+    // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), beside the panels already there, and adds its
+    // toggle to the view menu. A layout saved earlier places it where the user left it; else it is
+    // shown or hidden by 'shown'. False when the name is taken.
     bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT,
                         bool shown = true);
 
     wxAuiManager& GetAuiManager() { return m_aui; }
-    // The names of the bars and panels in the order they were docked.
+    // The tabbed group of the object properties, the stencil libraries, the style schemes and the help
+    // panel (PanelGroup.h).
+    CPanelGroup* GetPanelGroup() const { return m_pPanelGroup; }
+    // The status bar's CAP, NUM and SCRL panes (LockIndicators.h).
+    CLockIndicators* GetLockIndicators() const { return m_pLockIndicators.get(); }
+    // The help commands, shown in the help panel (HelpCommands.h).
+    CHelpCommands* GetHelpCommands() const { return m_pHelpCommands.get(); }
+    // The names of the bars and panels docked on their own (not in the panel group), in docking order.
     const std::vector<wxString>& GetPaneNames() const { return m_paneNames; }
     // Writes the layout of bars and panels into the settings store / applies the stored one.
     void SaveLayout();
     bool RestoreLayout();
-    // Shows a bar or panel when hidden and hides it when shown.
+    // Shows a bar or panel when hidden and hides it when shown; whether it is shown (a panel of the
+    // group: whether it has its tab, or its own pane when it left the group).
     void TogglePane(const wxString& name);
+    bool IsPaneShown(const wxString& name) const;
 
     // The entries of the tab-group menu: with 'drop' the four group entries, a separator and
     // "取消"; without it "保存", "关闭", a separator and the group entries. Group entries that
@@ -97,6 +113,7 @@ private:
     void BuildToolBars();
     void BuildStatusBar();
     void AddToolBar(wxAuiToolBar* bar);
+    void BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library);
     void OnClose(wxCloseEvent& event);
     void OnPaneToggle(wxCommandEvent& event);
     void OnPaneToggleUpdate(wxUpdateUIEvent& event);
@@ -111,10 +128,13 @@ private:
     bool m_bHotKeys = false;
     bool m_bCreated = true;
     bool m_bLayoutRestored = false;  // the constructor has applied the saved layout
-    wxAuiManager m_aui;
+    CPanelDockManager m_aui;
     std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
     wxMenu* m_pBarsMenu = nullptr;
     CObjPropertyBar* m_pPropertyBar = nullptr;
     CStyleSchemeViewBar* m_pStyleSchemeBar = nullptr;
     std::unique_ptr<CCustomization> m_pCustomize;
+    CPanelGroup* m_pPanelGroup = nullptr;
+    std::unique_ptr<CLockIndicators> m_pLockIndicators;
+    std::unique_ptr<CHelpCommands> m_pHelpCommands;
 };

@@ -13,6 +13,9 @@
 #   ks_shot NAME                the whole screen to $E2E_OUT/NAME.png (prints the path)
 #   ks_key KEYS... / ks_click X Y / ks_rclick X Y / ks_dclick X Y / ks_drag X1 Y1 X2 Y2 / ks_type TEXT
 #   ks_move X Y                 pointer to X Y
+#   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
+#                               large jump of a moving window for the window jumping, not being dragged)
+#   ks_geometry WINDOW          prints "X Y W H" of a window
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
 #   ks_window_titled TITLE [SECONDS]  waits for a top-level window whose title is exactly TITLE (any
@@ -21,6 +24,9 @@
 #   ks_no_window_titled TITLE [SECONDS]  waits until there is no such window
 #   ks_shot_window ID NAME      one window's inside to $E2E_OUT/NAME.png (prints the path); dialogs that
 #                               the whole-screen picture does not show come out this way
+#   ks_titled_window TITLE [SECONDS]     a visible window of the editor titled exactly TITLE (any
+#                               characters: xdotool's name search does not read UTF-8 titles); prints its id
+#   ks_no_titled_window TITLE [SECONDS]  waits until no visible window of the editor is titled TITLE
 #   ks_wait_file PATH [SECONDS] waits until PATH exists and has stopped growing
 #   ks_pixels PNG ARGS...       tests/e2e/pixels.py on a picture (see there)
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
@@ -39,7 +45,7 @@ e2e_init() {
   mkdir -p "$KS_DIR/run" "$KS_DIR/home"; chmod 700 "$KS_DIR/run"
   KS_PID= KS_WMPID= KS_XPID=
   trap 'ks_stop' EXIT
-  for tool in Xvfb xdotool xwd convert python3; do
+  for tool in Xvfb xdotool xwd xprop convert python3; do
     command -v "$tool" >/dev/null || { echo "missing program: $tool" >&2; exit 1; }
   done
 }
@@ -122,6 +128,21 @@ ks_no_window_titled() {
 }
 
 ks_shot_window() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; echo "$E2E_OUT/$2.png"; }
+ks_title() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+
+ks_find_titled() {
+  local id; for id in $(xdotool search --onlyvisible --class korvo 2>/dev/null); do
+    [ "$(ks_title "$id")" = "$1" ] && { echo "$id"; return 0; }
+  done; return 1
+}
+
+ks_titled_window() {
+  local i; for i in $(seq $(( ${2:-10} * 10 ))); do ks_find_titled "$1" && return 0; sleep 0.1; done; return 1
+}
+
+ks_no_titled_window() {
+  local i; for i in $(seq $(( ${2:-10} * 10 ))); do ks_find_titled "$1" >/dev/null || return 0; sleep 0.1; done; return 1
+}
 
 ks_wait_file() {
   local i size=-1 now; for i in $(seq $(( ${2:-10} * 10 ))); do
@@ -141,6 +162,24 @@ ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
 ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
+
+ks_slow_drag() {
+  local i n=16 x y
+  xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.2
+  for i in $(seq 1 $n); do
+    if [ "$i" -le $(( n - 4 )) ]; then
+      x=$(( $1 + ($3 - 8 - $1) * i / (n - 4) )); y=$(( $2 + ($4 - $2) * i / (n - 4) ))
+    else
+      x=$(( $3 - 2 * (n - i) )); y=$4
+    fi
+    xdotool mousemove --sync "$x" "$y" sleep 0.08
+  done
+  sleep 0.3; xdotool mouseup 1; sleep 0.5
+}
+
+ks_geometry() {
+  xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 } END { print "" }'
+}
 
 ks_clean_stderr() {
   if grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' \

@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -63,5 +64,15 @@ inline wxImage Capture(wxWindow* window) {
     std::remove(name);
     return img;
 }
+
+// Puts the real pointer back where it was when this was made: a test that moves it (through
+// wxUIActionSimulator) leaves later tests the windows under it that they expect.
+struct KeepPointer {
+    wxPoint at = wxGetMousePosition();
+    ~KeepPointer() {
+        wxUIActionSimulator().MouseMove(at);
+        Settle();
+    }
+};
 
 }  // namespace

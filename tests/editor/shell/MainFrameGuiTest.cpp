@@ -26,6 +26,7 @@
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawApp.h"
 #include "editor/shell/DrawXmlSetting.h"
+#include "editor/shell/LockIndicators.h"
 #include "editor/shell/MainFrame.h"
 
 namespace {
@@ -52,27 +53,18 @@ protected:
 TEST_F(MainFrameGuiTest, FirstStartDocksTheFiveBarsAtTheTopInOrder) {
     OpenFrame();
     const std::vector<wxString> expected = {"MainToolBar", "FormatBar", "DrawingBar", "AdjustBar", "AlignSnapBar"};
-    // The five bars first, then the docking panels (the object property bar).
-    const std::vector<wxString>& names = m_frame->GetPaneNames();
-    ASSERT_GE(names.size(), expected.size());
-    EXPECT_EQ(std::vector<wxString>(names.begin(), names.begin() + expected.size()), expected);
-    // The panels in their order: the object properties, the style schemes, then the help panel, hidden,
-    // in the same group, then the stencil libraries, shown, in the same group.
-    ASSERT_EQ(names.size(), expected.size() + 4);
-    EXPECT_EQ(names[expected.size()], "ObjProperty");
-    EXPECT_EQ(names[expected.size() + 1], "StyleScheme");
-    EXPECT_EQ(names[expected.size() + 2], "HelpView");
-    EXPECT_EQ(names[expected.size() + 3], "DrawStencilBar");
-    const wxAuiPaneInfo& property = m_frame->GetAuiManager().GetPane("ObjProperty");
-    const wxAuiPaneInfo& help = m_frame->GetAuiManager().GetPane("HelpView");
-    EXPECT_TRUE(m_frame->GetAuiManager().GetPane("DrawStencilBar").IsShown());
-    EXPECT_EQ(m_frame->GetAuiManager().GetPane("DrawStencilBar").dock_direction, property.dock_direction);
-    EXPECT_EQ(m_frame->GetAuiManager().GetPane("DrawStencilBar").caption, wxString::FromUTF8("模版库"));
-    EXPECT_TRUE(property.IsShown());
-    EXPECT_FALSE(help.IsShown());
-    EXPECT_EQ(help.caption, wxString::FromUTF8("实时在线帮助"));
-    EXPECT_EQ(help.dock_direction, property.dock_direction);
-    EXPECT_EQ(help.dock_row, property.dock_row);
+    // The five bars are the frame's panes; the docking panels share the tabbed group (PanelGroupGuiTest).
+    EXPECT_EQ(m_frame->GetPaneNames(), expected);
+    // The object properties, the stencil libraries and the style schemes as its tabs, the help panel
+    // hidden in the same group.
+    const CPanelGroup* group = m_frame->GetPanelGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).IsShown());
+    EXPECT_EQ(group->GetLayout().Tabs(), (std::vector<std::string>{"ObjProperty", "DrawStencilBar", "StyleScheme"}));
+    EXPECT_TRUE(group->GetLayout().IsMember("HelpView"));
+    EXPECT_FALSE(m_frame->IsPaneShown("HelpView"));
+    EXPECT_EQ(group->GetCaption("DrawStencilBar"), wxString::FromUTF8("模版库"));
+    EXPECT_EQ(group->GetCaption("HelpView"), wxString::FromUTF8("实时在线帮助"));
     const char* titles[] = {"主工具条", "属性设置", "图形工具条", "调整工具条", "对齐与吸附"};
     int lastRow = 0, lastX = -1;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -94,6 +86,9 @@ TEST_F(MainFrameGuiTest, FirstStartDocksTheFiveBarsAtTheTopInOrder) {
     }
     ASSERT_NE(m_frame->GetStatusBar(), nullptr);
     EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), 4);
+    // The lock panes read "CAP" and so on while the locks are on (LockIndicatorsGuiTest).
+    m_frame->GetLockIndicators()->SetQuery([](KeyLocks::Lock) { return true; });
+    m_frame->GetLockIndicators()->Update();
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), "CAP");
 }
 

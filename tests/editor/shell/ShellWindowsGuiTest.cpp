@@ -126,13 +126,12 @@ TEST_F(ShellFrameTest, HelpPanelAndFullScreenFromTheMenus) {
     EXPECT_EQ(bar->FindItem(ViewCmd::Cmd(kWindowsDialog))->GetItemLabelText(), wxString::FromUTF8("当前活动窗体管理..."));
     EXPECT_NE(bar->FindItem(ViewCmd::Cmd(kNextGroup)), nullptr);
 
-    wxAuiPaneInfo& help = m_frame->GetAuiManager().GetPane("HelpView");
-    ASSERT_TRUE(help.IsOk());
-    EXPECT_FALSE(help.IsShown());
+    ASSERT_TRUE(m_frame->GetPanelGroup()->HasPanel("HelpView"));
+    EXPECT_FALSE(m_frame->IsPaneShown("HelpView"));
     Command(ViewCmd::Cmd(kHelpPanel));
-    EXPECT_TRUE(m_frame->GetAuiManager().GetPane("HelpView").IsShown());
+    EXPECT_TRUE(m_frame->IsPaneShown("HelpView"));
     Command(ViewCmd::Cmd(kHelpPanel));
-    EXPECT_FALSE(m_frame->GetAuiManager().GetPane("HelpView").IsShown());
+    EXPECT_FALSE(m_frame->IsPaneShown("HelpView"));
 
     Command(ViewCmd::Cmd(kFullScreen));
     EXPECT_TRUE(m_frame->IsFullScreen());

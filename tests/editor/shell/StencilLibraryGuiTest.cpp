@@ -43,8 +43,7 @@ protected:
         TheStencilLibrary().Close();
     }
     CDrawStencilBar* Bar() {
-        wxAuiPaneInfo& pane = m_frame->GetAuiManager().GetPane(CDrawStencilBar::kPaneName);
-        return pane.IsOk() ? dynamic_cast<CDrawStencilBar*>(pane.window) : nullptr;
+        return dynamic_cast<CDrawStencilBar*>(m_frame->GetPanelGroup()->GetPanel(CDrawStencilBar::kPaneName));
     }
     CStorageTreeWnd* Tree() { return Bar()->GetTree(); }
     wxTreeItemId Item(const std::vector<std::string>& path) {
@@ -92,7 +91,7 @@ protected:
 
 TEST_F(StencilLibraryGuiTest, FirstStartShowsBothLibrariesAndTheClickedItemsNote) {
     ASSERT_NE(Bar(), nullptr);
-    EXPECT_EQ(m_frame->GetAuiManager().GetPane(CDrawStencilBar::kPaneName).caption, wxString::FromUTF8("模版库"));
+    EXPECT_EQ(m_frame->GetPanelGroup()->GetCaption(CDrawStencilBar::kPaneName), wxString::FromUTF8("模版库"));
     // Its toggle in the view menu's bars and panels.
     EXPECT_NE(m_frame->GetMenuBar()->FindMenuItem(wxString::FromUTF8("视图(&V)"), wxString::FromUTF8("数据库模版")), wxNOT_FOUND);
     EXPECT_EQ(Tree()->GetItemText(Tree()->GetRootItem()), "DrawManger");

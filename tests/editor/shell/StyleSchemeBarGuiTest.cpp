@@ -69,18 +69,17 @@ protected:
 
 TEST_F(StyleSchemeBarGuiTest, DockedWithItsToggleAndKinds) {
     ASSERT_NE(Bar(), nullptr);
-    const wxAuiPaneInfo& pane = m_frame->GetAuiManager().GetPane(CStyleSchemeViewBar::kPaneName);
-    ASSERT_TRUE(pane.IsOk());
-    EXPECT_EQ(pane.caption, wxString::FromUTF8("调整方案"));
-    EXPECT_TRUE(pane.IsShown());
+    ASSERT_TRUE(m_frame->GetPanelGroup()->HasPanel(CStyleSchemeViewBar::kPaneName));
+    EXPECT_EQ(m_frame->GetPanelGroup()->GetCaption(CStyleSchemeViewBar::kPaneName), wxString::FromUTF8("调整方案"));
+    EXPECT_TRUE(m_frame->IsPaneShown(CStyleSchemeViewBar::kPaneName));
     // The view menu's "工具条和面板" toggles it.
     const int toggle = m_frame->GetMenuBar()->FindMenuItem(wxString::FromUTF8("视图(&V)"), wxString::FromUTF8("调整方案"));
     ASSERT_NE(toggle, wxNOT_FOUND);
     EXPECT_EQ(m_frame->GetMenuBar()->FindItem(toggle)->GetHelp(), wxString::FromUTF8("显示隐藏配色方案"));
     Command(toggle);
-    EXPECT_FALSE(m_frame->GetAuiManager().GetPane(CStyleSchemeViewBar::kPaneName).IsShown());
+    EXPECT_FALSE(m_frame->IsPaneShown(CStyleSchemeViewBar::kPaneName));
     Command(toggle);
-    EXPECT_TRUE(m_frame->GetAuiManager().GetPane(CStyleSchemeViewBar::kPaneName).IsShown());
+    EXPECT_TRUE(m_frame->IsPaneShown(CStyleSchemeViewBar::kPaneName));
     wxChoice* kinds = Bar()->GetKindCombo();
     ASSERT_EQ(kinds->GetCount(), 5u);
     const char* texts[] = {"画刷填充", "纹理填充", "自定义填充", "线条", "阴影"};
@@ -93,6 +92,8 @@ TEST_F(StyleSchemeBarGuiTest, DockedWithItsToggleAndKinds) {
 
 TEST_F(StyleSchemeBarGuiTest, ListDrawsSelectedAndHotFrames) {
     CStyleSchemeViewBar* bar = Bar();
+    // The panel's tab in front, so that the list is on the screen.
+    m_frame->GetPanelGroup()->ShowPanel(CStyleSchemeViewBar::kPaneName, true, /*activate=*/true);
     for (Gdiplus::ARGB c : {0xFFFF0000u, 0xFF00C000u, 0xFF0000FFu}) bar->AddBrush(Solid(c));
     Settle();
     Capture(m_frame).SaveFile("test-output/style-scheme-frame.png", wxBITMAP_TYPE_PNG);
