@@ -195,7 +195,15 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 CDrawView::CDrawView()
-    : m_timerAutosave(this, CAutosave::kTimerId), m_timerCaret(this, CDrawTextTool::kCaretTimerId) {}
+    : m_timerAutosave(this, CAutosave::kTimerId), m_timerCaret(this, CDrawTextTool::kCaretTimerId) {
+    // Before any update handler of the table: a command the view takes is enabled unless its own
+    // update handler says otherwise. A command without an update handler goes on to the main frame,
+    // which enables it while a drawing is open.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+        if (ViewCommandTable::IsViewCommand(event.GetId())) event.Enable(true);
+        event.Skip();
+    });
+}
 
 namespace {
 
@@ -496,6 +504,9 @@ void CDrawView::ClientToDocF(float& x, float& y) const {
     y = float(p.y);
 }
 
+// Before the initial update the scrollable area is a placeholder: no bars for it.
+wxWindow* CDrawView::GetScrollWindow() const { return m_bInitialised ? m_pWindow : nullptr; }
+
 CRect CDrawView::GetClientRect() const { return CRect(0, 0, GetClientSize().x, GetClientSize().y); }
 
 PointF CDrawView::SnapToGrid(PointF pt) const {
@@ -742,7 +753,12 @@ void CDrawView::OnUpdateLineGallery(wxUpdateUIEvent& event) {
 // --- tools ---------------------------------------------------------------------------------------------
 
 void CDrawView::SetTool(std::unique_ptr<CDrawTool> tool) {
+    // The old tool's gesture ends with it: a figure it was drawing goes (its feedback is repainted
+    // away) and so does its hold on the pointer.
+    const bool drawing = m_pTool && m_pTool->m_pWorking && m_pTool->m_pWorking->GetMemberCount() > 0;
+    ReleaseMouse();
     m_pTool = std::move(tool);
+    if (drawing) InvalidateAll(true);
     if (m_pTool) {
         m_pTool->m_fNudgeStep = m_fNudgeStep;
         m_pTool->m_fMarkerHalfSize = m_fMarkerHalfSize;
@@ -921,6 +937,10 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
         m_bStencilDragIn = false;
     }
     if (m_pTool) m_pTool->OnLButtonUp(this, flags, p);
+    // The pointer is held only while the button is: a figure placed click by click waits between
+    // its clicks without it, so that a click on a toolbar or the menu bar goes there and never
+    // becomes a point of the figure (the toolkit would hand every click of the program to the view).
+    ReleaseMouse();
 }
 
 void CDrawView::OnLButtonDblClk(unsigned flags, CPoint point) {
@@ -982,6 +1002,17 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     CDrawTool::c_selectMode = CDrawTool::kMove;
 }
 
+bool CDrawView::CancelCreation() {
+    const int mode = CDrawTool::c_selectMode;
+    if ((mode != CDrawTool::kCreate && mode != CDrawTool::kSecondPhase) || !m_pTool ||
+        m_pTool->m_pWorking->GetMemberCount() == 0)
+        return false;
+    // A fresh tool of the same command, as choosing the tool again gives.
+    for (const ToolCommandEntry& entry : ToolCommandTable())
+        if (entry.shapeCode == CDrawTool::c_drawShape) return SelectToolCommand(entry.command);
+    return false;
+}
+
 void CDrawView::FinishToolAction() {
     if (m_pTool) m_pTool->OnLButtonUp(this, 0, CDrawTool::c_last);
     InvalidateAll(true);
@@ -1026,6 +1057,7 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
         // Other keys still become characters (OnChar).
         return text->OnKeyDown(key, (modifiers & kKeyControl) != 0);
     }
+    if (keyCode == WXK_ESCAPE && CancelCreation()) return true;
     if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
         if (keyCode != WXK_SPACE) return false;
         wxCommandEvent cmd(wxEVT_MENU, ViewCmd::kCurveRemoveLastPoint);
@@ -1050,11 +1082,13 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     }
 }
 
-void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction) {
+void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction, bool sideways) {
     CycleMeasureUnit();
     if (delta == 0) return;
+    // Turning the wheel away from the user (a positive rotation) scrolls up, or to the left.
     const int lines = -rotation / delta * std::max(1, linesPerAction);
-    OnScrollBy(0, lines * std::max(1, GetLineStep().y));
+    if (sideways) OnScrollBy(lines * std::max(1, GetLineStep().x), 0);
+    else OnScrollBy(0, lines * std::max(1, GetLineStep().y));
 }
 
 bool CDrawView::CycleMeasureUnit() {
