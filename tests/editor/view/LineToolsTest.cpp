@@ -365,6 +365,12 @@ TEST_F(LineToolFixture, AConnectorBetweenSideMiddlesStaysOnBothRectanglesWhenEit
         ExpectAt(routed->GetStartPoint(), m.start.X, m.start.Y);
         ExpectAt(routed->GetEndPoint(), m.end.X, m.end.Y);
         ExpectChained(*routed);
+        // The rectangles keep their sizes.
+        for (const GUID& figure : {left->m_guid, right->m_guid}) {
+            const RectF b = layer.FindByGuid(figure)->GetWorldBounds();
+            EXPECT_FLOAT_EQ(b.Width, 100);
+            EXPECT_FLOAT_EQ(b.Height, 80);
+        }
     }
 }
 

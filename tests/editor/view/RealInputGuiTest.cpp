@@ -3,12 +3,18 @@
 // are those a user meets.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <wx/aui/auibar.h>
+#include <wx/scrolbar.h>
 #include <wx/uiaction.h>
 
 #include "../EditorGui.h"
 #include "editor/model/Canvas.h"
+#include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/Rulers.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/SelectTool.h"
 #include "editor/view/ViewCommands.h"
@@ -31,6 +37,29 @@ protected:
         MoveTo(window, client);
         m_sim.MouseDblClick();
         Settle();
+    }
+    // A drag with the left button through a point halfway.
+    void DragOn(wxWindow* window, wxPoint from, wxPoint to) {
+        MoveTo(window, from);
+        m_sim.MouseDown();
+        Settle();
+        MoveTo(window, (from + to) / 2);
+        MoveTo(window, to);
+        m_sim.MouseUp();
+        Settle();
+    }
+    // The client point of a document point in the active drawing.
+    wxPoint Client(Gdiplus::PointF doc) const {
+        CRect rc(int(std::lround(doc.X)), int(std::lround(doc.Y)), int(std::lround(doc.X)), int(std::lround(doc.Y)));
+        ActiveView()->DocToClient(rc);
+        return wxPoint(rc.left, rc.top);
+    }
+    // The layer's figure of a kind, the last one when there are several.
+    template <class T> T* Last(int kind) const {
+        T* found = nullptr;
+        for (CDrawObj* obj : Layer()->m_lstMembers)
+            if (obj->m_nObjectKind == kind) found = dynamic_cast<T*>(obj);
+        return found;
     }
     // The centre of a toolbar button.
     wxPoint ToolCentre(wxAuiToolBar* bar, int id) const {
@@ -65,4 +94,144 @@ TEST_F(RealInputGui, AToolbarClickDuringACurveChoosesTheToolAndAddsNoPoint) {
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
     EXPECT_EQ(Layer()->GetMemberCount(), 0);
     EXPECT_TRUE(Layer()->m_lstUndoTitles.empty());
+}
+
+// Two rectangles connected by the middles of their facing sides with the real pointer (a click, then a
+// double click as the toolkit delivers it), then each rectangle dragged: the connector starts and ends
+// on the two points and stays on both rectangles.
+TEST_F(RealInputGui, AConnectorBetweenTwoRectanglesStaysOnBothWhenEitherMoves) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    view->SetSnapToEdges(false);
+    Command(ViewCmd::kToolRect);
+    DragOn(m_window, wxPoint(100, 100), wxPoint(260, 220));
+    DragOn(m_window, wxPoint(420, 300), wxPoint(580, 420));
+    ASSERT_EQ(Layer()->GetMemberCount(), 2);
+    const GUID a = Layer()->m_lstMembers.front()->m_guid, b = Layer()->m_lstMembers.back()->m_guid;
+    const auto bounds = [&](const GUID& id) { return Layer()->FindByGuid(id)->GetWorldBounds(); };
+    const auto rightMiddle = [&](const GUID& id) {
+        const Gdiplus::RectF r = bounds(id);
+        return Gdiplus::PointF(r.X + r.Width, r.Y + r.Height / 2);
+    };
+    const auto leftMiddle = [&](const GUID& id) {
+        const Gdiplus::RectF r = bounds(id);
+        return Gdiplus::PointF(r.X, r.Y + r.Height / 2);
+    };
+
+    Command(ViewCmd::kToolLinkLine);
+    ClickAt(m_window, Client(rightMiddle(a)));
+    MoveTo(m_window, wxPoint(340, 260));
+    MoveTo(m_window, Client(leftMiddle(b)));
+    DoubleClickAt(m_window, Client(leftMiddle(b)));
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    auto* link = Last<CDrawLinkLine>(23);
+    ASSERT_NE(link, nullptr);
+    const GUID id = link->m_guid;
+    EXPECT_TRUE(link->GetStartFigure() == a);
+    EXPECT_TRUE(link->GetEndFigure() == b);
+    const auto expectOn = [&](const char* what, Gdiplus::PointF p, Gdiplus::PointF want) {
+        EXPECT_NEAR(p.X, want.X, 0.5f) << what;
+        EXPECT_NEAR(p.Y, want.Y, 0.5f) << what;
+    };
+    expectOn("start", link->GetStartPoint(), rightMiddle(a));
+    expectOn("end", link->GetEndPoint(), leftMiddle(b));
+
+    Command(ViewCmd::kToolSelect);
+    DragOn(m_window, wxPoint(140, 120), wxPoint(140, 40));  // the first rectangle up
+    link = dynamic_cast<CDrawLinkLine*>(Layer()->FindByGuid(id));
+    ASSERT_NE(link, nullptr);
+    expectOn("start after the first moved", link->GetStartPoint(), rightMiddle(a));
+    expectOn("end after the first moved", link->GetEndPoint(), leftMiddle(b));
+    DragOn(m_window, wxPoint(540, 400), wxPoint(600, 480));  // the second down and right
+    link = dynamic_cast<CDrawLinkLine*>(Layer()->FindByGuid(id));
+    ASSERT_NE(link, nullptr);
+    expectOn("start after the second moved", link->GetStartPoint(), rightMiddle(a));
+    expectOn("end after the second moved", link->GetEndPoint(), leftMiddle(b));
+}
+
+// Escape while a curve is being placed drops it; the tool stays for the next one.
+TEST_F(RealInputGui, EscapeDropsAFigureInProgress) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kToolCurve);
+    ClickAt(m_window, wxPoint(200, 200));
+    MoveTo(m_window, wxPoint(300, 260));
+    ClickAt(m_window, wxPoint(300, 260));
+    MoveTo(m_window, wxPoint(360, 200));
+    ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    EXPECT_EQ(CDrawTool::c_drawShape, 14);
+    EXPECT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 0);
+    EXPECT_EQ(Layer()->GetMemberCount(), 0);
+    // Without a figure in progress Escape changes nothing.
+    Key(WXK_ESCAPE);
+    EXPECT_EQ(CDrawTool::c_drawShape, 14);
+}
+
+// The view's scroll bars stand beside it while the zoomed page is larger than the window; the wheel
+// as the toolkit delivers it scrolls sideways for a horizontal wheel and with Shift, and every side of
+// the page can be brought into the window at 200 %.
+TEST_F(RealInputGui, ScrollBarsAndSidewaysWheelReachEverySideOfThePageAtTwiceTheSize) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ZoomByText("200%"), "200%");
+    Settle();
+    auto* frame = dynamic_cast<CRulerSplitterWnd*>(m_window->GetParent());
+    ASSERT_NE(frame, nullptr);
+    wxScrollBar* across = frame->GetViewScrollBar(wxHORIZONTAL);
+    wxScrollBar* down = frame->GetViewScrollBar(wxVERTICAL);
+    ASSERT_TRUE(across && down);
+    EXPECT_TRUE(across->IsShown());
+    EXPECT_TRUE(down->IsShown());
+    EXPECT_EQ(across->GetRange(), view->GetTotalSize().x);
+    EXPECT_EQ(across->GetThumbSize(), view->GetClientSize().x);
+    EXPECT_EQ(view->GetClientSize(), m_window->GetClientSize());
+    // The window gives way to the bars: they lie beside it, not over it.
+    EXPECT_LE(m_window->GetPosition().x + m_window->GetSize().x, down->GetPosition().x);
+    EXPECT_LE(m_window->GetPosition().y + m_window->GetSize().y, across->GetPosition().y);
+
+    const auto wheel = [&](int rotation, bool horizontal, bool shift, int times) {
+        for (int i = 0; i < times; ++i) {
+            wxMouseEvent event(wxEVT_MOUSEWHEEL);
+            event.SetPosition(wxPoint(200, 200));
+            event.m_wheelAxis = horizontal ? wxMOUSE_WHEEL_HORIZONTAL : wxMOUSE_WHEEL_VERTICAL;
+            event.m_wheelRotation = rotation;
+            event.m_wheelDelta = 120;
+            event.m_linesPerAction = 3;
+            event.m_shiftDown = shift;
+            event.SetEventObject(m_window);
+            m_window->ProcessWindowEvent(event);
+        }
+        Settle();
+    };
+    const wxSize page = dynamic_cast<CDrawDoc*>(view->GetDocument())->GetPageSize();
+    const auto pageOnScreen = [&] {
+        CRect rc(-page.x / 2, -page.y / 2, page.x / 2, page.y / 2);
+        view->DocToClient(rc);
+        return rc;
+    };
+    const int width = view->GetClientSize().x, height = view->GetClientSize().y;
+    // The middle of the page: neither side in the window.
+    EXPECT_LT(pageOnScreen().left, 0);
+    EXPECT_GT(pageOnScreen().right, width);
+    const int y = view->GetScrollPosition().y;
+    wheel(120, true, false, 100);  // a horizontal wheel pushed to the right
+    EXPECT_EQ(view->GetScrollPosition().y, y) << "no vertical scrolling";
+    EXPECT_EQ(view->GetScrollPosition().x, view->GetTotalSize().x - width);
+    EXPECT_LT(pageOnScreen().right, width) << "the page's right side is in the window";
+    EXPECT_EQ(across->GetThumbPosition(), view->GetScrollPosition().x);
+    wheel(120, false, true, 100);  // Shift and the wheel turned away: to the left
+    EXPECT_EQ(view->GetScrollPosition().x, 0);
+    EXPECT_GT(pageOnScreen().left, 0) << "the page's left side is in the window";
+    wheel(-120, false, false, 100);  // the wheel turned towards the user: down
+    EXPECT_LT(pageOnScreen().bottom, height) << "the page's bottom is in the window";
+    wheel(120, false, false, 100);
+    EXPECT_GT(pageOnScreen().top, 0) << "the page's top is in the window";
+
+    // The bar's own scrolling moves the view: a page to the right.
+    wxScrollEvent step(wxEVT_SCROLL_PAGEDOWN, across->GetId(), 0, wxHORIZONTAL);
+    step.SetEventObject(across);
+    across->ProcessWindowEvent(step);
+    EXPECT_EQ(view->GetScrollPosition().x, width);
 }
