@@ -195,15 +195,7 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 CDrawView::CDrawView()
-    : m_timerAutosave(this, CAutosave::kTimerId), m_timerCaret(this, CDrawTextTool::kCaretTimerId) {
-    // Before any update handler of the table: a command the view takes is enabled unless its own
-    // update handler says otherwise. A command without an update handler goes on to the main frame,
-    // which enables it while a drawing is open.
-    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
-        if (ViewCommandTable::IsViewCommand(event.GetId())) event.Enable(true);
-        event.Skip();
-    });
-}
+    : m_timerAutosave(this, CAutosave::kTimerId), m_timerCaret(this, CDrawTextTool::kCaretTimerId) {}
 
 namespace {
 
@@ -748,6 +740,7 @@ void CDrawView::OnUpdateLineGallery(wxUpdateUIEvent& event) {
     const std::optional<bool> checked =
         command < kLineStyleFirst ? IsLineWidthChecked(*layer, command) : IsLineStyleChecked(*layer, command);
     if (checked) event.Check(*checked);
+    event.Skip();  // enabled by the route: the main frame enables it while a drawing is open
 }
 
 // --- tools ---------------------------------------------------------------------------------------------
@@ -1297,6 +1290,7 @@ void CDrawView::OnUpdateViewOption(wxUpdateUIEvent& event) {
     case ViewCmd::kFigureMarks: event.Check(m_bFigureMarks); break;
     default: break;
     }
+    event.Skip();  // enabled by the route: the main frame enables it while a drawing is open
 }
 
 void CDrawView::OnZoomCommand(wxCommandEvent& event) {
@@ -1411,7 +1405,10 @@ void CDrawView::OnUpdateNodeCommand(wxUpdateUIEvent& event) {
         return;
     }
     const CDrawBezier* path = SelectedBezier(*layer);
-    if (!path) return;  // another figure: left as it is
+    if (!path) {  // another figure: left to the route (enabled while a drawing is open)
+        event.Skip();
+        return;
+    }
     if (event.GetId() == ViewCmd::kNodeDelete) {
         event.Enable(true);
         return;
@@ -1431,11 +1428,14 @@ void CDrawView::OnPrintCommand(wxCommandEvent& event) {
 
 void CDrawView::OnNoEffect(wxCommandEvent&) {}
 
-void CDrawView::OnUpdateNoEffect(wxUpdateUIEvent&) {}
+// The view says nothing about these: the main frame enables them while a drawing is open.
+void CDrawView::OnUpdateNoEffect(wxUpdateUIEvent& event) { event.Skip(); }
 
 void CDrawView::OnUpdateOtherCommand(wxUpdateUIEvent& event) {
+    // A command with an update handler of its own reaches this only when that handler left the state
+    // to the route.
     const ViewCommandTable::Entry* entry = ViewCommandTable::FindCommand(event.GetId());
-    if (!entry) {
+    if (!entry || entry->state == ViewCommandTable::State::NoEffect || ViewCommandTable::HasUpdateHandler(event.GetId())) {
         event.Skip();
         return;
     }

@@ -13,6 +13,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
+#include "editor/shapes/text/DrawDimension.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/DrawView.h"
@@ -234,4 +235,27 @@ TEST_F(RealInputGui, ScrollBarsAndSidewaysWheelReachEverySideOfThePageAtTwiceThe
     step.SetEventObject(across);
     across->ProcessWindowEvent(step);
     EXPECT_EQ(view->GetScrollPosition().x, width);
+}
+
+// The dimension tool's second phase under the real pointer: after the drag that lays the measured
+// line, the dimension line follows the pointer with the button up (no capture is held then), and a
+// click places it.
+TEST_F(RealInputGui, TheDimensionLineFollowsThePointerAfterTheDragAndAClickPlacesIt) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kToolDimension);
+    DragOn(m_window, wxPoint(200, 300), wxPoint(400, 300));
+    EXPECT_FALSE(m_window->HasCapture());
+    ASSERT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 1);
+    auto* dimension = dynamic_cast<CDrawDimension*>(view->GetTool()->m_pWorking->GetMemberAt(0));
+    ASSERT_NE(dimension, nullptr);
+    MoveTo(m_window, wxPoint(300, 240));
+    const float first = dimension->m_ptLineStart.Y;
+    MoveTo(m_window, wxPoint(300, 200));
+    const float placed = dimension->m_ptLineStart.Y;
+    EXPECT_LT(placed, first) << "the dimension line follows the pointer up";
+    ClickAt(m_window, wxPoint(300, 200));
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    ASSERT_NE(Last<CDrawDimension>(43), nullptr);
+    EXPECT_NEAR(Last<CDrawDimension>(43)->m_ptLineStart.Y, placed, 0.5f);
 }
