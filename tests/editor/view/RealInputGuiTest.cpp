@@ -67,6 +67,14 @@ protected:
         const wxRect r = bar->GetToolRect(id);
         return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
+    // "曲线" and two points of a curve placed, the pointer moved on.
+    void PlaceTwoCurvePoints() {
+        Command(ViewCmd::kToolCurve);
+        ClickAt(m_window, wxPoint(200, 200));
+        MoveTo(m_window, wxPoint(300, 260));
+        ClickAt(m_window, wxPoint(300, 260));
+        MoveTo(m_window, wxPoint(360, 200));
+    }
     wxAuiToolBar* DrawingBar() const { return dynamic_cast<wxAuiToolBar*>(m_frame->FindWindowByName("DrawingBar")); }
 
     wxUIActionSimulator m_sim;
@@ -80,11 +88,7 @@ protected:
 TEST_F(RealInputGui, AToolbarClickDuringACurveChoosesTheToolAndAddsNoPoint) {
     CDrawView* view = NewDrawing();
     ASSERT_NE(view, nullptr);
-    Command(ViewCmd::kToolCurve);
-    ClickAt(m_window, wxPoint(200, 200));
-    MoveTo(m_window, wxPoint(300, 260));
-    ClickAt(m_window, wxPoint(300, 260));
-    MoveTo(m_window, wxPoint(360, 200));
+    PlaceTwoCurvePoints();
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
     EXPECT_FALSE(m_window->HasCapture()) << "between the clicks the drawing holds no capture";
 
@@ -154,11 +158,7 @@ TEST_F(RealInputGui, AConnectorBetweenTwoRectanglesStaysOnBothWhenEitherMoves) {
 TEST_F(RealInputGui, EscapeDropsAFigureInProgress) {
     CDrawView* view = NewDrawing();
     ASSERT_NE(view, nullptr);
-    Command(ViewCmd::kToolCurve);
-    ClickAt(m_window, wxPoint(200, 200));
-    MoveTo(m_window, wxPoint(300, 260));
-    ClickAt(m_window, wxPoint(300, 260));
-    MoveTo(m_window, wxPoint(360, 200));
+    PlaceTwoCurvePoints();
     ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
     Key(WXK_ESCAPE);
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
