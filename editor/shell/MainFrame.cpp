@@ -1,5 +1,7 @@
 #include "editor/shell/MainFrame.h"
 
+#include <utility>
+
 #include <wx/accel.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/tabmdi.h>
@@ -29,6 +31,7 @@
 #include "editor/view/DrawView.h"
 #include "editor/view/ToolCommands.h"
 #include "platform/DataPaths.h"
+#include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -203,9 +206,25 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         const int bits[] = {0x2, 0x1, 0x8, 0x4};
         e.Enable(TabGroupMenuAllowed(GetNotebook()) & bits[ViewCmd::Number(e.GetId()) - kTabNewHorizontal]);
     }, ViewCmd::Cmd(kTabNewHorizontal), ViewCmd::Cmd(kTabPreviousGroup));
+    // The drawing view's commands that no drawing took (the frame comes after the active view on the
+    // route): greyed while no drawing is open, as every command that no window on the route handles.
+    for (const auto& [first, last] : {std::pair{ViewCmd::Cmd(32768), ViewCmd::Cmd(33081)},
+                                      std::pair{ViewCmd::Cmd(57600), ViewCmd::Cmd(57856)},
+                                      std::pair{int(ViewCmd::kZoomPresetFirst), int(ViewCmd::kMoveLayerHotKey)}})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, first, last);
     // The menus are whole: the customisation adds its entries and puts the key map in force.
     m_pCustomize->Start();
     UpdateHotKeys(nullptr);
+}
+
+void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
+    if (!ViewCommandTable::IsViewCommand(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    const ViewCommandTable::Entry* entry = ViewCommandTable::FindCommand(event.GetId());
+    const bool drawing = m_docManager && m_docManager->GetCurrentView();
+    event.Enable(drawing && (!entry || entry->state != ViewCommandTable::State::Later));
 }
 
 wxMenuBar* CMainFrame::BuildMenuBar() {

@@ -123,6 +123,8 @@ private:
     // "打印设置": the printer set-up, then the active drawing re-reads its page.
     void OnPrintSetup(wxCommandEvent& event);
     void OnWindowCommand(wxCommandEvent& event);
+    // The update of a drawing-view command that no drawing took.
+    void OnUpdateViewCommand(wxUpdateUIEvent& event);
     bool CheckCreated(wxWindow* bar);
 
     bool m_bHotKeys = false;

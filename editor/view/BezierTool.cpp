@@ -154,8 +154,10 @@ void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poi
     TrackHover(view, &d);
     CObjList& sel = m_pLayer->m_lstSelection;
 
-    // Hovering: only the cursor, from the first selected object.
-    if (!view->HasCapture() && !sel.empty()) {
+    // Hovering (no path being shaped, no button held): only the cursor, from the first selected object.
+    CDrawBezier* shaped = WorkingBezier();
+    const bool shaping = shaped && (c_selectMode == kCreate || c_selectMode == kSecondPhase);
+    if (!shaping && !view->HasCapture() && !sel.empty()) {
         CDrawObj* first = sel.front();
         auto* bezier = first->m_nObjectKind == CDrawBezier::kKind ? dynamic_cast<CDrawBezier*>(first) : nullptr;
         const int mode = m_pLayer->m_nEditMode;
@@ -175,8 +177,7 @@ void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poi
         return;
     }
 
-    CDrawBezier* path = WorkingBezier();
-    if (path && (c_selectMode == kCreate || c_selectMode == kSecondPhase)) {
+    if (CDrawBezier* path = shaping ? shaped : nullptr) {
         // The path or copy is the selection while it is shaped.
         if (c_selectMode == kCreate) {
             for (CDrawObj* obj : CObjList(sel)) view->Deselect(obj);

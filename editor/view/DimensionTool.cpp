@@ -34,7 +34,8 @@ void CDrawDimenesionTool::OnLButtonDown(IToolView* view, unsigned flags, const P
 
 void CDrawDimenesionTool::OnMouseMove(IToolView* view, unsigned /*flags*/, const PointF& point) {
     const PointF d = DocPointF(view, point);
-    if (!view->HasCapture()) {
+    // Hovering unless a dimension is being drawn (button held) or its label placed (button up).
+    if (!WorkingHead() || (c_selectMode != kCreate && c_selectMode != kMove)) {
         const CObjList& selection = m_pLayer->m_lstSelection;
         if (selection.size() == 1) {
             const int mode = m_pLayer->m_nEditMode;

@@ -6,6 +6,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/LinkEnds.h"
+#include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/ToolView.h"
 #include "geometry/Vuvuva2D.h"
 
@@ -31,6 +32,15 @@ constexpr int kFeedbackMargin = 20;  // the erased area around the old working g
 // Cursor table slots.
 constexpr int kCursorMove = 5;
 constexpr int kCursorRotate = 11;
+
+// Moves a connector's start or end to a point: a connector line keeps its far end and its joints;
+// another figure with ends has its first or last handle moved.
+void MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
+    if (auto* link = dynamic_cast<CDrawLinkLine*>(member))
+        link->MoveEndTo(atEnd, pt);
+    else
+        member->MoveHandleTo(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, pt, kEditModeNodes);
+}
 
 }  // namespace
 
@@ -216,11 +226,11 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
         PointF start = member->GetHandle(1, kEditModeNodes);
         PointF end = member->GetHandle(last, kEditModeNodes);
         if (carry(ends->GetStartFigure(), start)) {
-            member->MoveHandleTo(1, start, kEditModeNodes);
+            MoveLinkEnd(member, false, start);
             moved = true;
         }
         if (carry(ends->GetEndFigure(), end)) {
-            member->MoveHandleTo(member->GetHandleCount(kEditModeNodes), end, kEditModeNodes);
+            MoveLinkEnd(member, true, end);
             moved = true;
         }
     }
@@ -239,18 +249,18 @@ void CDrawTool::UpdateLinkLines() {
         if (!ends || last < 1)
             continue;
         const GUID none{};
-        const auto follow = [&](const GUID& figureId, int handle) {
+        const auto follow = [&](const GUID& figureId, bool atEnd) {
             if (figureId == none)
                 return;
             CDrawObj* figure = m_pLayer->FindByGuid(figureId);
-            PointF pt = member->GetHandle(handle, kEditModeNodes);
+            PointF pt = member->GetHandle(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, kEditModeNodes);
             if (figure && figure->GetNearestOutlinePoint(pt)) {
-                member->MoveHandleTo(handle, pt, kEditModeNodes);
+                MoveLinkEnd(member, atEnd, pt);
                 moved = true;
             }
         };
-        follow(ends->GetStartFigure(), 1);
-        follow(ends->GetEndFigure(), last);
+        follow(ends->GetStartFigure(), false);
+        follow(ends->GetEndFigure(), true);
     }
     // The connectors changed in place: the layer's index of figures no longer knows where they are.
     if (moved)

@@ -496,6 +496,9 @@ void CDrawView::ClientToDocF(float& x, float& y) const {
     y = float(p.y);
 }
 
+// Before the initial update the scrollable area is a placeholder: no bars for it.
+wxWindow* CDrawView::GetScrollWindow() const { return m_bInitialised ? m_pWindow : nullptr; }
+
 CRect CDrawView::GetClientRect() const { return CRect(0, 0, GetClientSize().x, GetClientSize().y); }
 
 PointF CDrawView::SnapToGrid(PointF pt) const {
@@ -737,12 +740,18 @@ void CDrawView::OnUpdateLineGallery(wxUpdateUIEvent& event) {
     const std::optional<bool> checked =
         command < kLineStyleFirst ? IsLineWidthChecked(*layer, command) : IsLineStyleChecked(*layer, command);
     if (checked) event.Check(*checked);
+    event.Skip();  // enabled by the route: the main frame enables it while a drawing is open
 }
 
 // --- tools ---------------------------------------------------------------------------------------------
 
 void CDrawView::SetTool(std::unique_ptr<CDrawTool> tool) {
+    // The old tool's gesture ends with it: a figure it was drawing goes (its feedback is repainted
+    // away) and so does its hold on the pointer.
+    const bool drawing = m_pTool && m_pTool->m_pWorking && m_pTool->m_pWorking->GetMemberCount() > 0;
+    ReleaseMouse();
     m_pTool = std::move(tool);
+    if (drawing) InvalidateAll(true);
     if (m_pTool) {
         m_pTool->m_fNudgeStep = m_fNudgeStep;
         m_pTool->m_fMarkerHalfSize = m_fMarkerHalfSize;
@@ -921,6 +930,10 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
         m_bStencilDragIn = false;
     }
     if (m_pTool) m_pTool->OnLButtonUp(this, flags, p);
+    // The pointer is held only while the button is: a figure placed click by click waits between
+    // its clicks without it, so that a click on a toolbar or the menu bar goes there and never
+    // becomes a point of the figure (the toolkit would hand every click of the program to the view).
+    ReleaseMouse();
 }
 
 void CDrawView::OnLButtonDblClk(unsigned flags, CPoint point) {
@@ -982,6 +995,17 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     CDrawTool::c_selectMode = CDrawTool::kMove;
 }
 
+bool CDrawView::CancelCreation() {
+    const int mode = CDrawTool::c_selectMode;
+    if ((mode != CDrawTool::kCreate && mode != CDrawTool::kSecondPhase) || !m_pTool ||
+        m_pTool->m_pWorking->GetMemberCount() == 0)
+        return false;
+    // A fresh tool of the same command, as choosing the tool again gives.
+    for (const ToolCommandEntry& entry : ToolCommandTable())
+        if (entry.shapeCode == CDrawTool::c_drawShape) return SelectToolCommand(entry.command);
+    return false;
+}
+
 void CDrawView::FinishToolAction() {
     if (m_pTool) m_pTool->OnLButtonUp(this, 0, CDrawTool::c_last);
     InvalidateAll(true);
@@ -1026,6 +1050,7 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
         // Other keys still become characters (OnChar).
         return text->OnKeyDown(key, (modifiers & kKeyControl) != 0);
     }
+    if (keyCode == WXK_ESCAPE && CancelCreation()) return true;
     if (CDrawTool::c_selectMode == CDrawTool::kCreate) {
         if (keyCode != WXK_SPACE) return false;
         wxCommandEvent cmd(wxEVT_MENU, ViewCmd::kCurveRemoveLastPoint);
@@ -1050,11 +1075,13 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     }
 }
 
-void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction) {
+void CDrawView::OnMouseWheel(int rotation, int delta, int linesPerAction, bool sideways) {
     CycleMeasureUnit();
     if (delta == 0) return;
+    // Turning the wheel away from the user (a positive rotation) scrolls up, or to the left.
     const int lines = -rotation / delta * std::max(1, linesPerAction);
-    OnScrollBy(0, lines * std::max(1, GetLineStep().y));
+    if (sideways) OnScrollBy(lines * std::max(1, GetLineStep().x), 0);
+    else OnScrollBy(0, lines * std::max(1, GetLineStep().y));
 }
 
 bool CDrawView::CycleMeasureUnit() {
@@ -1263,6 +1290,7 @@ void CDrawView::OnUpdateViewOption(wxUpdateUIEvent& event) {
     case ViewCmd::kFigureMarks: event.Check(m_bFigureMarks); break;
     default: break;
     }
+    event.Skip();  // enabled by the route: the main frame enables it while a drawing is open
 }
 
 void CDrawView::OnZoomCommand(wxCommandEvent& event) {
@@ -1377,7 +1405,10 @@ void CDrawView::OnUpdateNodeCommand(wxUpdateUIEvent& event) {
         return;
     }
     const CDrawBezier* path = SelectedBezier(*layer);
-    if (!path) return;  // another figure: left as it is
+    if (!path) {  // another figure: left to the route (enabled while a drawing is open)
+        event.Skip();
+        return;
+    }
     if (event.GetId() == ViewCmd::kNodeDelete) {
         event.Enable(true);
         return;
@@ -1397,11 +1428,14 @@ void CDrawView::OnPrintCommand(wxCommandEvent& event) {
 
 void CDrawView::OnNoEffect(wxCommandEvent&) {}
 
-void CDrawView::OnUpdateNoEffect(wxUpdateUIEvent&) {}
+// The view says nothing about these: the main frame enables them while a drawing is open.
+void CDrawView::OnUpdateNoEffect(wxUpdateUIEvent& event) { event.Skip(); }
 
 void CDrawView::OnUpdateOtherCommand(wxUpdateUIEvent& event) {
+    // A command with an update handler of its own reaches this only when that handler left the state
+    // to the route.
     const ViewCommandTable::Entry* entry = ViewCommandTable::FindCommand(event.GetId());
-    if (!entry) {
+    if (!entry || entry->state == ViewCommandTable::State::NoEffect || ViewCommandTable::HasUpdateHandler(event.GetId())) {
         event.Skip();
         return;
     }

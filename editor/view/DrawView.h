@@ -181,6 +181,10 @@ public:
     void OnLButtonDblClk(unsigned flags, CPoint point);
     void OnMouseMove(unsigned flags, CPoint point);
     void OnMouseLeave();
+    // Escape while a figure is being created (placed click by click, or in the second phase of a
+    // two-phase figure): the figure is dropped, as choosing the tool again drops it. False (nothing
+    // changes) when no creation is open.
+    bool CancelCreation();
     // Sends the current tool a button-up without keys at the last point, then repaints.
     void FinishToolAction();
     // The pointer left the view while a move ran and has not come back.
@@ -202,8 +206,9 @@ public:
     // Ends an open text edit (committing it) before a command changes the layer or the view goes.
     void FinishTextEdit();
     // The wheel: over exactly one selected measuring figure each notch first cycles its unit (pixel,
-    // inch, centimetre; no undo step), then the view scrolls as usual.
-    void OnMouseWheel(int rotation, int delta, int linesPerAction);
+    // inch, centimetre; no undo step), then the view scrolls as usual: up and down, or with
+    // 'sideways' (a horizontal wheel, or the wheel with Shift held) left and right.
+    void OnMouseWheel(int rotation, int delta, int linesPerAction, bool sideways = false);
     // The unit step of the wheel; true when a measuring figure took it.
     bool CycleMeasureUnit();
     // The context menu at a client point: the popup that fits the gesture or the selection.
@@ -300,6 +305,10 @@ public:
     // The process-wide mouse-tracking flag: set by the first move in a view, cleared when the
     // pointer leaves it.
     static bool s_bMouseTracking;
+
+protected:
+    // The drawing window shows the scroll bars of the scrollable area.
+    wxWindow* GetScrollWindow() const override;
 
 private:
     // Command routing (the event table).

@@ -7,6 +7,7 @@
 #include <wx/graphics.h>
 
 #include "editor/view/DrawView.h"
+#include "editor/view/Rulers.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/TextCodec.h"
 
@@ -29,7 +30,7 @@ private:
 
 CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+               wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_pView(view) {
     // Painting covers every pixel of the clip box: no background erase, so no flicker.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -55,6 +56,10 @@ CDrawWindow::CDrawWindow(wxWindow* parent, CDrawView* view)
 
 void CDrawWindow::ForwardToView(wxEvent& event) {
     if (!m_pView || !m_pView->ProcessEvent(event)) event.Skip();
+}
+
+void CDrawWindow::SetScrollbar(int orient, int pos, int thumbVisible, int range, bool) {
+    if (auto* frame = dynamic_cast<CRulerSplitterWnd*>(GetParent())) frame->SetViewScrollBar(orient, pos, thumbVisible, range);
 }
 
 void CDrawWindow::OnContextMenu(wxContextMenuEvent& event) {
@@ -129,7 +134,12 @@ void CDrawWindow::OnMouse(wxMouseEvent& event) {
     } else if (type == wxEVT_LEAVE_WINDOW) {
         m_pView->OnMouseLeave();
     } else if (type == wxEVT_MOUSEWHEEL) {
-        m_pView->OnMouseWheel(event.GetWheelRotation(), event.GetWheelDelta(), event.GetLinesPerAction());
+        // A vertical wheel turned away from the user gives a positive rotation, a horizontal one a
+        // positive rotation when pushed to the right: the view takes positive as up or to the left.
+        // With Shift the vertical wheel scrolls sideways.
+        const bool horizontal = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+        const int rotation = horizontal ? -event.GetWheelRotation() : event.GetWheelRotation();
+        m_pView->OnMouseWheel(rotation, event.GetWheelDelta(), event.GetLinesPerAction(), horizontal || event.ShiftDown());
         return;
     }
     event.Skip();

@@ -12,6 +12,8 @@ public:
     ~CDrawWindow() override;
 
     CDrawView* GetView() const { return m_pView; }
+    // The view's scroll bars stand beside the window, in the ruler frame around it (none without one).
+    void SetScrollbar(int orient, int pos, int thumbVisible, int range, bool refresh = true) override;
     // The view goes before its window: it is forgotten.
     void DetachView() { m_pView = nullptr; }
 

@@ -1,18 +1,49 @@
 #include "editor/view/LinkLineTool.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "editor/model/Canvas.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/ToolView.h"
 
 using Gdiplus::PointF;
+using Gdiplus::RectF;
 
 namespace {
 
-constexpr float kNewSegmentDrop = 2.0f;  // a new segment heads this far below the click
-constexpr float kFloatingDrop = 5.0f;    // and its end first floats this far below it
+constexpr float kFloatingDrop = 5.0f;     // the floating end first hangs this far below a click
 constexpr float kSparePressSlack = 2.0f;  // client pixels a triple click's last press may stray
+
+// The direction in which a run crosses the side of 'figure' nearest to 'p': horizontally through the
+// left or right side, vertically through the top or bottom.
+int CrossingDirection(const CDrawObj& figure, const PointF& p) {
+    RectF b = figure.GetWorldBounds();
+    NormalizeRectF(b);
+    const float side = std::min(std::fabs(p.X - b.X), std::fabs(b.X + b.Width - p.X));
+    const float edge = std::min(std::fabs(p.Y - b.Y), std::fabs(b.Y + b.Height - p.Y));
+    return side <= edge ? CDrawLinkLine::kRunHorizontal : CDrawLinkLine::kRunVertical;
+}
+
+// The point of the figure's outline nearest to 'p' ('p' itself for a figure without an outline).
+PointF NearestOnOutline(const CDrawObj& figure, const PointF& p) {
+    const std::vector<PointF> outline = figure.GetOutlinePoints();
+    PointF best = p;
+    double bestDistance = -1;
+    for (size_t i = 0; i < outline.size() && outline.size() >= 2; ++i) {
+        const PointF a = outline[i], b = outline[(i + 1) % outline.size()];
+        const double vx = double(b.X) - a.X, vy = double(b.Y) - a.Y, len2 = vx * vx + vy * vy;
+        const double t = len2 > 0 ? std::clamp(((double(p.X) - a.X) * vx + (double(p.Y) - a.Y) * vy) / len2, 0.0, 1.0) : 0.0;
+        const PointF q(float(a.X + t * vx), float(a.Y + t * vy));
+        const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y, distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = q;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -29,11 +60,20 @@ CDrawLinkLine* CLinkLineTool::Connector() const {
 
 CLinkLineTool::Snap CLinkLineTool::TrackedPoint(IToolView* view, const PointF& client) {
     const PointF d = DocPointF(view, client);
-    Snap snap{d, GUID{}};
-    if (TrackHover(view, &snap.point)) {
-        // The figure the hover tracking found the connection point on.
-        if (const CDrawObj* over = m_pLayer->HitTestObject(d)) snap.figure = over->m_guid;
-    }
+    Snap snap{d};
+    PointF hover = d;
+    TrackHover(view, &hover);  // the cursor, and the marker on a connection point under the pointer
+    // The figure under the point; connectors lying over it (one that ends on this very point, say)
+    // are looked through.
+    CDrawObj* over = m_pLayer->HitTestObject(d);
+    while (over && !over->IsLinkable()) over = m_pLayer->HitTestObject(d, over);
+    if (!over) return snap;
+    // On a connection point the point is that point; elsewhere it goes onto the figure's outline,
+    // where the connector can stay on the figure when it moves.
+    PointF vertex = d;
+    snap.point = over->HitTestVertex(vertex) >= 1 ? vertex : NearestOnOutline(*over, d);
+    snap.figure = over->m_guid;
+    snap.direction = CrossingDirection(*over, snap.point);
     return snap;
 }
 
@@ -42,41 +82,46 @@ bool CLinkLineTool::NearFinish(const PointF& client) const {
            std::fabs(client.Y - m_finishedAt.Y) <= kSparePressSlack;
 }
 
+void CLinkLineTool::Route(CDrawLinkLine* link, bool floating) const {
+    std::vector<Snap> points = m_points;
+    if (floating) points.push_back(m_floating);
+    link->m_arrSegments.clear();
+    for (size_t i = 1; i < points.size(); ++i) {
+        // Across the figure's side where the connector starts and where it ends; free in between.
+        const int leave = i == 1 ? points[0].direction : CDrawLinkLine::kEitherWay;
+        const int arrive = i + 1 == points.size() ? points[i].direction : CDrawLinkLine::kEitherWay;
+        CDrawLinkLine::AppendRoute(link->m_arrSegments, points[i - 1].point, points[i].point, leave, arrive);
+    }
+    link->RecalcPath();
+}
+
 void CLinkLineTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& point) {
     // The spare press of a triple click that ended in the finishing double click.
     const bool spare = NearFinish(point);
     m_bJustFinished = false;
     if (spare) return;
     if (CloseActiveItem(view)) return;
-    const PointF d = DocPointF(view, point);
+    RecordPress(flags, point);
     const Snap snap = TrackedPoint(view, point);
     CDrawLinkLine* link = c_selectMode == kCreate ? Connector() : nullptr;
     if (!link) {
-        // A press on a connection point starts a connector there; elsewhere the press may grab or pick
-        // a figure first.
-        if (snap.figure == GUID{}) {
-            CDrawTool::OnLButtonDown(view, flags, point);
-            if (c_selectMode != kIdle) return;
-        } else {
-            RecordPress(flags, point);
-        }
+        // A press never takes hold of a figure with this tool: wherever it falls, a connector starts.
         if (!view->HasCapture()) view->CaptureMouse();
         m_pWorking->DeleteAllMembers();
+        if (!m_pLayer->m_lstSelection.empty()) {
+            m_pLayer->ExpandSelectionGroups();
+            m_pLayer->ClearSelection();
+        }
         view->InvalidateAll(true);
-        auto made = std::make_unique<CDrawLinkLine>(m_pLayer);
-        made->AddSegment(snap.point, PointF(d.X, d.Y + kNewSegmentDrop));
-        link = made.release();
+        link = new CDrawLinkLine(m_pLayer);
         m_pWorking->AddMember(link);
-        m_pWorking->RecalcBounds();
-        m_start = snap;
-        m_lastPress = Snap{};
+        m_points = {snap};
     } else {
-        link->MoveLastEnd(snap.point.X, snap.point.Y);
-        link->AddSegment(snap.point, PointF(d.X, d.Y + kNewSegmentDrop));
-        m_lastPress = snap;
+        m_points.push_back(snap);
     }
-    m_floating = Snap{};
-    link->MoveLastEnd(snap.point.X, snap.point.Y + kFloatingDrop);
+    m_floating = Snap{PointF(snap.point.X, snap.point.Y + kFloatingDrop)};
+    Route(link, true);
+    m_pWorking->RecalcBounds();
     view->InvalObj(link);
     view->SetCursor(CursorSlot::Sys(CursorSlot::System::Cross));
     c_selectMode = kCreate;
@@ -89,8 +134,8 @@ void CLinkLineTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& p
     CDrawLinkLine* link = c_selectMode == kCreate ? Connector() : nullptr;
     if (!link || (flags & kMouseLeftButton)) return;
     view->InvalObj(link);
-    link->MoveLastEnd(snap.point.X, snap.point.Y);
     m_floating = snap;
+    Route(link, true);
     view->InvalObj(link);
     c_last = point;
 }
@@ -106,56 +151,59 @@ void CLinkLineTool::OnLButtonDblClk(IToolView* view, unsigned /*flags*/, const P
     if (!link) return;
     m_bJustFinished = true;
     m_finishedAt = point;
-    const bool trim = m_bTrimOnFinish != 0;
-    if (trim) link->RemoveLastSegment();
+    // Trimmed, the connector ends at the last click (the double click's own press); kept, the
+    // floating runs stay part of it.
+    if (!m_bTrimOnFinish) m_points.push_back(m_floating);
     c_selectMode = kIdle;
     m_bTrimOnFinish = 1;
-    Commit(view, link, trim ? m_lastPress : m_floating);
+    Route(link, false);
+    Commit(view, link);
 }
 
 void CLinkLineTool::CloseShape(IToolView* view, unsigned /*flags*/, const PointF& /*point*/) {
     CDrawLinkLine* link = Connector();
     if (!link) return;
     ReleaseCapture(view);
-    Commit(view, link, m_floating);
+    if (c_selectMode == kCreate) {
+        m_points.push_back(m_floating);
+        Route(link, false);
+    }
+    Commit(view, link);
     c_selectMode = kIdle;
     c_nDragHandle = 0;
 }
 
-void CLinkLineTool::Commit(IToolView* view, CDrawLinkLine* link, const Snap& end) {
-    if (link->m_arrSegments.empty()) {
+void CLinkLineTool::Commit(IToolView* view, CDrawLinkLine* link) {
+    const std::vector<Snap> points = std::move(m_points);
+    m_points.clear();
+    if (link->m_arrSegments.empty() || points.empty()) {
         // Nothing left to show: the connector is not kept.
         m_pWorking->DeleteAllMembers();
         view->InvalidateAll(true);
         return;
     }
-    // The ends sit exactly on the connection points they were snapped to.
-    if (m_start.figure != GUID{}) {
-        link->MoveHandleTo(1, m_start.point, 2);
-        link->SetStartFigure(m_start.figure);
-    }
-    if (end.figure != GUID{}) {
-        link->MoveHandleTo(link->GetHandleCount(2), end.point, 2);
-        link->SetEndFigure(end.figure);
-    }
+    link->SetStartFigure(points.front().figure);
+    link->SetEndFigure(points.back().figure);
     link->RecalcPath();
     const CObjList objects = m_pWorking->m_lstMembers;
     m_pWorking->RemoveAllMembers();  // the layer owns it from now on
     m_pLayer->AddObjects(objects, "");
+    m_pLayer->ClearSelection();
     view->Select(link, true);
-    view->InvalObj(link);
+    view->InvalidateAll(true);
     view->SetModified();
     view->UpdatePropertyBar();
-    m_start = m_lastPress = m_floating = Snap{};
 }
 
-void CLinkLineTool::DiscardWorking() { m_pWorking->DeleteAllMembers(); }
+void CLinkLineTool::DiscardWorking() {
+    m_pWorking->DeleteAllMembers();
+    m_points.clear();
+}
 
 bool CLinkLineTool::RemoveLastSegment() {
     CDrawLinkLine* link = c_selectMode == kCreate ? Connector() : nullptr;
-    if (!link || link->m_arrSegments.empty()) return false;
-    link->RemoveLastSegment();
-    link->RecalcPath();
-    m_lastPress = Snap{};
+    if (!link || m_points.size() < 2) return false;
+    m_points.pop_back();
+    Route(link, true);
     return true;
 }

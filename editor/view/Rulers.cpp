@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/scrolbar.h>
 #include <wx/settings.h>
 
 namespace {
@@ -209,6 +211,19 @@ bool CRulerSplitterWnd::CreateRulerPanes(wxWindow* parent) {
     m_pCorner = new CRulerCornerView(this);
     m_pHorizontal = new CRulerView(this, 1);
     m_pVertical = new CRulerView(this, 0);
+    m_pHBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    m_pVBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    for (wxScrollBar* bar : {m_pHBar, m_pVBar}) {
+        bar->Hide();
+        bar->Bind(wxEVT_SCROLL_TOP, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_BOTTOM, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEUP, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_LINEDOWN, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEUP, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_PAGEDOWN, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBTRACK, &CRulerSplitterWnd::OnBarScroll, this);
+        bar->Bind(wxEVT_SCROLL_THUMBRELEASE, &CRulerSplitterWnd::OnBarScroll, this);
+    }
     Bind(wxEVT_SIZE, &CRulerSplitterWnd::OnSize, this);
     LayoutPanes();
     return true;
@@ -242,6 +257,22 @@ void CRulerSplitterWnd::OnSize(wxSizeEvent& event) {
 
 void CRulerSplitterWnd::LayoutPanes() {
     if (!m_pCorner) return;
+    // The view's new size can make it show or hide a bar, which asks for the panes to be placed
+    // again: that happens once this placing is done.
+    if (m_bPlacing) {
+        m_bReplace = true;
+        return;
+    }
+    m_bPlacing = true;
+    for (int round = 0; round < 3; ++round) {
+        m_bReplace = false;
+        PlacePanes();
+        if (!m_bReplace) break;
+    }
+    m_bPlacing = false;
+}
+
+void CRulerSplitterWnd::PlacePanes() {
     const wxSize size = GetClientSize();
     const int t = m_bShown ? CRulerView::kThickness : 0;
     const int off = m_bShown ? t + kGap : 0;
@@ -251,7 +282,43 @@ void CRulerSplitterWnd::LayoutPanes() {
     m_pCorner->SetSize(0, 0, t, t);
     m_pHorizontal->SetSize(off, 0, std::max(0, size.x - off), t);
     m_pVertical->SetSize(0, off, t, std::max(0, size.y - off));
-    if (m_pView) m_pView->SetSize(off, off, std::max(0, size.x - off), std::max(0, size.y - off));
+    const int barW = m_pVBar->IsShown() ? m_pVBar->GetBestSize().x : 0;
+    const int barH = m_pHBar->IsShown() ? m_pHBar->GetBestSize().y : 0;
+    const int w = std::max(0, size.x - off - barW), h = std::max(0, size.y - off - barH);
+    if (barW) m_pVBar->SetSize(off + w, off, barW, h);
+    if (barH) m_pHBar->SetSize(off, off + h, w, barH);
+    if (m_pView) m_pView->SetSize(off, off, w, h);
     m_pHorizontal->Refresh(false);
     m_pVertical->Refresh(false);
+}
+
+void CRulerSplitterWnd::SetViewScrollBar(int orient, int position, int visible, int range) {
+    wxScrollBar* bar = GetViewScrollBar(orient);
+    if (!bar) return;
+    const bool show = visible > 0 && range > visible;
+    if (show) bar->SetScrollbar(position, visible, range, visible);
+    if (bar->IsShown() == show) return;
+    bar->Show(show);
+    LayoutPanes();
+}
+
+void CRulerSplitterWnd::OnBarScroll(wxScrollEvent& event) {
+    static const std::pair<wxEventType, wxEventType> kTypes[] = {
+        {wxEVT_SCROLL_TOP, wxEVT_SCROLLWIN_TOP},
+        {wxEVT_SCROLL_BOTTOM, wxEVT_SCROLLWIN_BOTTOM},
+        {wxEVT_SCROLL_LINEUP, wxEVT_SCROLLWIN_LINEUP},
+        {wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLLWIN_LINEDOWN},
+        {wxEVT_SCROLL_PAGEUP, wxEVT_SCROLLWIN_PAGEUP},
+        {wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLLWIN_PAGEDOWN},
+        {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLLWIN_THUMBTRACK},
+        {wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLLWIN_THUMBRELEASE},
+    };
+    if (!m_pView) return;
+    for (const auto& [from, to] : kTypes) {
+        if (event.GetEventType() != from) continue;
+        wxScrollWinEvent scroll(to, event.GetPosition(), event.GetOrientation());
+        scroll.SetEventObject(m_pView);
+        m_pView->GetEventHandler()->ProcessEvent(scroll);
+        return;
+    }
 }

@@ -13,6 +13,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+class wxScrollBar;
+
 // What the view hands to the rulers; copied whole.
 struct RulerState {
     // 1 the vertical strip, 2 the horizontal strip, 3 the pointer position only, other values both.
@@ -144,15 +146,27 @@ public:
     void UpdateRulersInfo(RulerState state);
     // The view's client size (its scroll bars left out).
     wxSize GetViewClientSize() const;
+    // The view's scroll bars, along its right side (wxVERTICAL) and its bottom (wxHORIZONTAL): a bar
+    // stands there while the scrollable range exceeds the visible part, the view's pane giving way to
+    // it. Moving a bar sends the view the window scroll event of the move (top, bottom, line, page,
+    // thumb track or release).
+    void SetViewScrollBar(int orient, int position, int visible, int range);
+    wxScrollBar* GetViewScrollBar(int orient) const { return orient == wxHORIZONTAL ? m_pHBar : m_pVBar; }
 
 private:
     void OnSize(wxSizeEvent& event);
+    void OnBarScroll(wxScrollEvent& event);
     void LayoutPanes();
+    void PlacePanes();
 
     CRulerCornerView* m_pCorner = nullptr;
     CRulerView* m_pHorizontal = nullptr;
     CRulerView* m_pVertical = nullptr;
+    wxScrollBar* m_pHBar = nullptr;
+    wxScrollBar* m_pVBar = nullptr;
     wxWindow* m_pView = nullptr;
     bool m_bShown = false;
     bool m_bRemembered = false;
+    bool m_bPlacing = false;   // panes are being placed (a bar shown meanwhile places them again)
+    bool m_bReplace = false;
 };

@@ -262,4 +262,9 @@ bool HasUpdateHandler(int id) {
                        [id](const Entry& e) { return e.kind == Kind::UpdateUi && id >= e.first && id <= e.last; });
 }
 
+bool IsViewCommand(int id) {
+    return FindCommand(id) || (id >= ViewCmd::kZoomPresetFirst && id <= ViewCmd::kZoomPresetLast) ||
+           id == ViewCmd::kMoveLayerHotKey;
+}
+
 }  // namespace ViewCommandTable

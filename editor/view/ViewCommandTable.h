@@ -35,5 +35,8 @@ std::span<const Entry> Entries();
 const Entry* FindCommand(int id);
 // Whether the view has an update handler for the command.
 bool HasUpdateHandler(int id);
+// Whether the id is a command the drawing view takes: one of the table's commands, or one of the
+// shell's items that reach the view (the zoom choices of the view menu, the layer hot key).
+bool IsViewCommand(int id);
 
 }  // namespace ViewCommandTable

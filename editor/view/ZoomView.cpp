@@ -107,7 +107,9 @@ void CZoomView::SetClientSize(const wxSize& size) {
 void CZoomView::UpdateScrollBars() {
     wxWindow* w = GetScrollWindow();
     if (!w) return;
-    const bool h = m_sizeTotalDev.x > m_sizeClient.x, v = m_sizeTotalDev.y > m_sizeClient.y;
+    // A window too small to hold the bars themselves (while the frame is being laid out) shows none.
+    const bool room = m_sizeClient.x >= kMinClientForBars && m_sizeClient.y >= kMinClientForBars;
+    const bool h = room && m_sizeTotalDev.x > m_sizeClient.x, v = room && m_sizeTotalDev.y > m_sizeClient.y;
     w->SetScrollbar(wxHORIZONTAL, h ? m_ptScroll.x : 0, m_sizeClient.x, h ? m_sizeTotalDev.x : 0);
     w->SetScrollbar(wxVERTICAL, v ? m_ptScroll.y : 0, m_sizeClient.y, v ? m_sizeTotalDev.y : 0);
 }

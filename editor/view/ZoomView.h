@@ -57,6 +57,8 @@ public:
     void SetClientSize(const wxSize& size);
 
 protected:
+    // The client width and height below which the window shows no scroll bars.
+    static constexpr int kMinClientForBars = 64;
     // The window that shows the view (null without one): repainted and its scroll bars set.
     virtual wxWindow* GetScrollWindow() const { return nullptr; }
     void UpdateScrollBars();

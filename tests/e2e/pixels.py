@@ -7,6 +7,8 @@
   pixels.py PNG differ X0 Y0 X1 Y1 RRGGBB [TOL]    prints how many pixels of the box do NOT match the colour
   pixels.py PNG same X0 Y0 X1 Y1 OTHER DX DY [TOL] prints how many pixels of the box differ from those of the
                                                    box moved by DX DY in the picture OTHER
+  pixels.py PNG columns X0 Y0 X1 Y1 RRGGBB TOL MIN prints the x of each column of the box with at least MIN
+                                                   matching pixels (a line running down the box), one a line
 
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
@@ -72,6 +74,13 @@ def main(argv):
         print(len(hits))
     elif op == "differ":
         print((x1 - x0 + 1) * (y1 - y0 + 1) - len(hits))
+    elif op == "columns":
+        least, per_column = int(argv[9]), {}
+        for hx, _ in hits:
+            per_column[hx] = per_column.get(hx, 0) + 1
+        for x in range(x0, x1 + 1):
+            if per_column.get(x, 0) >= least:
+                print(x)
     elif op == "bbox":
         if not hits:
             print("none")

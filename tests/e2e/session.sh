@@ -29,6 +29,9 @@
 #   ks_no_titled_window TITLE [SECONDS]  waits until no visible window of the editor is titled TITLE
 #   ks_wait_file PATH [SECONDS] waits until PATH exists and has stopped growing
 #   ks_pixels PNG ARGS...       tests/e2e/pixels.py on a picture (see there)
+#   ks_until SECONDS CMD...     runs CMD every 0.3 s until it succeeds, at most SECONDS; its status is the last run's
+#   ks_wheel BUTTON COUNT       turns the wheel at the pointer: 4 up, 5 down, 6 left, 7 right; Shift held with S4/S5
+#   ks_windows                  prints how many visible windows the editor has (menus that are open among them)
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
 # Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
@@ -162,6 +165,15 @@ ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
 ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
+ks_until()  { local limit=$1 i; shift; for i in $(seq $(( limit * 10 / 3 ))); do "$@" && return 0; sleep 0.3; done; "$@"; }
+ks_wheel()  {
+  local button=${1#S} shift=; [ "$button" != "$1" ] && shift=shift
+  [ -n "$shift" ] && xdotool keydown shift
+  xdotool click --repeat "$2" --delay 30 "$button"
+  [ -n "$shift" ] && xdotool keyup shift
+  sleep 0.3
+}
+ks_windows() { xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null | wc -l; }
 
 ks_slow_drag() {
   local i n=16 x y

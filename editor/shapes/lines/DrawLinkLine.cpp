@@ -147,6 +147,60 @@ PointF CDrawLinkLine::GetStartPoint() const {
     return m_arrSegments.empty() ? PointF(0, 0) : m_arrSegments.front().Start();
 }
 
+void CDrawLinkLine::AppendRoute(std::vector<SmartLine>& segments, PointF from, PointF to, int leave, int arrive) {
+    if (from.X == to.X && from.Y == to.Y) return;
+    const auto run = [&segments](PointF a, PointF b) { segments.emplace_back(a.X, a.Y, b.X, b.Y); };
+    if (from.X == to.X || from.Y == to.Y) {
+        run(from, to);
+        return;
+    }
+    if (leave == kEitherWay) leave = std::fabs(to.Y - from.Y) > std::fabs(to.X - from.X) ? kRunVertical : kRunHorizontal;
+    if (arrive == kEitherWay) arrive = leave;
+    if (leave == kRunHorizontal && arrive == kRunHorizontal) {
+        const float mid = (from.X + to.X) * 0.5f;
+        run(from, PointF(mid, from.Y));
+        run(PointF(mid, from.Y), PointF(mid, to.Y));
+        run(PointF(mid, to.Y), to);
+    } else if (leave == kRunVertical && arrive == kRunVertical) {
+        const float mid = (from.Y + to.Y) * 0.5f;
+        run(from, PointF(from.X, mid));
+        run(PointF(from.X, mid), PointF(to.X, mid));
+        run(PointF(to.X, mid), to);
+    } else {
+        const PointF corner = leave == kRunHorizontal ? PointF(to.X, from.Y) : PointF(from.X, to.Y);
+        run(from, corner);
+        run(corner, to);
+    }
+}
+
+void CDrawLinkLine::MoveEndTo(bool atEnd, const PointF& pt) {
+    const int n = int(m_arrSegments.size());
+    if (n == 0) return;
+    const int inner = atEnd ? n - 2 : 1;
+    const SmartLine& end = atEnd ? m_arrSegments[n - 1] : m_arrSegments[0];
+    if (n >= 2 && m_arrSegments[inner].m_nDirection != end.m_nDirection) {
+        MoveHandleTo(atEnd ? 2 * n + 1 : 1, pt, 2);
+        return;
+    }
+    PointF p = pt;
+    if (!InverseTransformPoint(p)) return;
+    p = MapPointBetweenRects(p, m_rcBound, m_rcReference);
+    const SmartLine old = end;
+    std::vector<SmartLine> route;
+    if (atEnd) {
+        AppendRoute(route, old.Start(), p, old.m_nDirection, old.m_nDirection);
+        if (route.empty()) route.emplace_back(p.X, p.Y, p.X, p.Y);  // the ends met: a run of no length
+        m_arrSegments.pop_back();
+        m_arrSegments.insert(m_arrSegments.end(), route.begin(), route.end());
+    } else {
+        AppendRoute(route, p, old.End(), old.m_nDirection, old.m_nDirection);
+        if (route.empty()) route.emplace_back(p.X, p.Y, p.X, p.Y);
+        m_arrSegments.erase(m_arrSegments.begin());
+        m_arrSegments.insert(m_arrSegments.begin(), route.begin(), route.end());
+    }
+    RecalcPath();
+}
+
 int CDrawLinkLine::RecalcPath() {
     if (m_arrSegments.empty()) {
         // Nothing left to draw: no path, so no handles and nothing drawn.

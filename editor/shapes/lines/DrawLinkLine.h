@@ -93,6 +93,23 @@ public:
     // The start of the first segment; (0, 0) without segments.
     Gdiplus::PointF GetStartPoint() const;
 
+    // Directions a route may be asked to leave or arrive in; kEitherWay leaves the choice to the route.
+    static constexpr int kRunHorizontal = 0, kRunVertical = 1, kEitherWay = -1;
+    // Appends the axis-parallel runs from 'from' to 'to' (the connector's own frame) to 'segments',
+    // leaving 'from' in the direction 'leave' and arriving at 'to' in the direction 'arrive'. Equal
+    // points add nothing; two points on one horizontal or vertical line one run. Otherwise: an L when
+    // the two directions differ, a Z turning halfway between the points when they agree. A direction
+    // left to the route is that of the larger difference (horizontal on a tie) when leaving, and the
+    // leaving one when arriving.
+    static void AppendRoute(std::vector<SmartLine>& segments, Gdiplus::PointF from, Gdiplus::PointF to, int leave,
+                            int arrive);
+    // Moves the start or the end of the connector to a point (document units) and rebuilds, keeping
+    // the rest of the chain where it is: the end segment slides along with its neighbour when the two
+    // run in different directions (as dragging the end handle does); otherwise (a single segment, or
+    // two in one direction) the end segment is routed afresh from its inner point, in its direction,
+    // so the far end never moves.
+    void MoveEndTo(bool atEnd, const Gdiplus::PointF& pt);
+
     GUID m_guidStartFigure{};
     GUID m_guidEndFigure{};
     int m_nReserved[4] = {0, 0, 0, 0};  // kept for the record only

@@ -76,7 +76,7 @@ TEST_F(BezierToolFixture, TheCommandMakesTheTool) {
 TEST_F(BezierToolFixture, ClicksAndDragsDrawAPathClosedOnItsFirstAnchor) {
     g.Press(10, 10).Release(10, 10);  // a corner
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
-    EXPECT_TRUE(view.capture);
+    EXPECT_FALSE(view.capture);  // between the clicks the pointer is free for the rest of the window
     g.Move(60, 10).Press(60, 10).Move(70, 15).Move(80, 20).Release(80, 20);  // a smooth node
     g.Move(40, 70).Press(40, 70).Release(40, 70);                            // a corner
     g.Move(20, 40).Move(11, 9);  // onto the first anchor: the rubber node goes

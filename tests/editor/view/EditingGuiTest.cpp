@@ -134,9 +134,18 @@ TEST_F(EditingGui, TheSpaceBarStepsBackWhileAPointListFigureIsDrawn) {
         Key(WXK_SPACE);
         EXPECT_EQ(shape->GetPointCount(), points - 1);
         EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
-        Key(WXK_ESCAPE);
         Command(ViewCmd::kEditClear);  // drops the unfinished figure
         EXPECT_EQ(tool->m_pWorking->GetMemberCount(), 0);
+        // Escape drops one too: a fresh tool of the same command takes over, with nothing in progress.
+        Click(200, 200);
+        Click(300, 200);
+        ASSERT_EQ(tool->m_pWorking->GetMemberCount(), 1);
+        Key(WXK_ESCAPE);
+        tool = dynamic_cast<CPolyTool*>(view->GetTool());
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->m_pWorking->GetMemberCount(), 0);
+        EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+        EXPECT_EQ(Layer()->GetMemberCount(), 0);
     }
 }
 

@@ -168,10 +168,13 @@ public:
         m_tool.OnMouseMove(&m_view, 0, ClientOf(x, y));
         return *this;
     }
+    // The release, after which the view lets go of the pointer as the drawing view does: between
+    // the clicks of a figure placed click by click no capture is held.
     Gesture& Release(float x, float y, unsigned mods = 0) {
         m_view.keys = mods;
         m_tool.OnLButtonUp(&m_view, mods, ClientOf(x, y));
         m_view.keys = 0;
+        m_view.ReleaseMouse();
         return *this;
     }
     Gesture& DoubleClick(float x, float y, unsigned mods = 0) {

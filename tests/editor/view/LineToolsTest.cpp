@@ -10,6 +10,7 @@
 #include "editor/shapes/lines/DrawRandLine.h"
 #include "editor/view/LinesTool.h"
 #include "editor/view/LinkLineTool.h"
+#include "editor/shapes/closed/DrawRect.h"
 #include "editor/view/SelectTool.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
@@ -229,12 +230,13 @@ TEST_F(LineToolFixture, TheFinishingClicksAsTheWindowSendsThemLeaveBothEndsTied)
             EXPECT_EQ(tool.m_pWorking->GetMemberCount(), 0);
             ASSERT_FALSE(canvas.m_lstUndoTitles.empty());
             EXPECT_EQ(canvas.m_lstUndoTitles.front(), "添加图形");
-            // Once the pointer has moved on, a press there is handled again (it grabs the new
-            // connector's end).
+            // Once the pointer has moved on, a press there is handled again: the next connector
+            // starts on that connection point (it is not left for a later gesture).
             g.Hover(150, 160).Hover(199, 119).Press(199, 119);
-            EXPECT_NE(CDrawTool::c_selectMode, CDrawTool::kIdle);
+            EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
             g.Release(199, 119);
-            EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+            ASSERT_EQ(tool.m_pWorking->GetMemberCount(), 1);
+            ExpectAt(dynamic_cast<CDrawLinkLine*>(tool.m_pWorking->GetMemberAt(0))->GetStartPoint(), 200, 120);
         }
         int connectors = 0;
         for (CDrawObj* obj : canvas.m_lstMembers) connectors += obj->m_nObjectKind == 23;
@@ -255,7 +257,16 @@ TEST_F(LineToolFixture, TheFinishingClicksAsTheWindowSendsThemLeaveBothEndsTied)
     }
 }
 
-TEST_F(LineToolFixture, AConnectorWithoutSnapsHasFreeEndsAndTheStepBackRemovesASegment) {
+// Every segment runs horizontally or vertically and starts where the one before it ends.
+void ExpectChained(const CDrawLinkLine& link) {
+    for (size_t i = 0; i < link.m_arrSegments.size(); ++i) {
+        const CDrawLinkLine::SmartLine& s = link.m_arrSegments[i];
+        EXPECT_TRUE(s.m_fX1 == s.m_fX2 || s.m_fY1 == s.m_fY2) << "segment " << i << " is axis-parallel";
+        if (i > 0) ExpectAt(s.Start(), link.m_arrSegments[i - 1].m_fX2, link.m_arrSegments[i - 1].m_fY2);
+    }
+}
+
+TEST_F(LineToolFixture, AConnectorWithoutSnapsHasFreeEndsAndTheStepBackTakesAPointBack) {
     CLinkLineTool tool(21, &layer);
     Gesture g(view, tool);
     g.Click(10, 10);
@@ -263,21 +274,135 @@ TEST_F(LineToolFixture, AConnectorWithoutSnapsHasFreeEndsAndTheStepBackRemovesAS
     ASSERT_NE(link, nullptr);
     ExpectAt(link->GetEndPoint(), 10, 15);
     g.Hover(60, 12).Click(60, 12).Hover(60, 80);
-    EXPECT_EQ(link->m_arrSegments.size(), 2u);
+    ExpectAt(link->GetEndPoint(), 60, 80);
+    ExpectChained(*link);
+    // The step back: the point (60, 12) goes, the floating end stays with the pointer.
     EXPECT_TRUE(tool.RemoveLastSegment());
-    EXPECT_EQ(link->m_arrSegments.size(), 1u);
-    g.Hover(70, 12).Click(70, 12).Hover(70, 50).DoubleClick(70, 50);
+    ExpectAt(link->GetEndPoint(), 60, 80);
+    for (const CDrawLinkLine::SmartLine& s : link->m_arrSegments)
+        EXPECT_FALSE(s.m_fY1 == 12 || s.m_fY2 == 12) << "nothing runs to the point taken back";
+    EXPECT_FALSE(tool.RemoveLastSegment()) << "the start stays";
+    // A click and a double click as the window sends it (press, release, double click, release).
+    g.Hover(70, 12).Click(70, 12).Hover(70, 50).Click(70, 50).DoubleClick(70, 50).Release(70, 50);
     auto* done = OnlyOf<CDrawLinkLine>(layer, 23);
     ASSERT_NE(done, nullptr);
     EXPECT_TRUE(done->GetStartFigure() == GUID{});
     EXPECT_TRUE(done->GetEndFigure() == GUID{});
-    ExpectAt(done->GetEndPoint(), 70, 10);
+    ExpectAt(done->GetStartPoint(), 10, 10);
+    ExpectAt(done->GetEndPoint(), 70, 50);
+    ExpectChained(*done);
+    EXPECT_EQ(layer.m_lstSelection.size(), 1u);
     // A click and a double click at once leave nothing to keep.
     CCanvas other;
     FakeToolView v2(&other);
     CLinkLineTool t2(21, &other);
-    Gesture(v2, t2).Click(5, 5).DoubleClick(5, 5);
+    Gesture(v2, t2).Click(5, 5).Click(5, 5).DoubleClick(5, 5).Release(5, 5);
     EXPECT_EQ(other.GetMemberCount(), 0);
+}
+
+// The floating end follows the pointer wherever it goes, not only along one axis.
+TEST_F(LineToolFixture, TheConnectorsFloatingEndReachesThePointer) {
+    CLinkLineTool tool(21, &layer);
+    Gesture g(view, tool);
+    g.Click(0, 0);
+    auto* link = dynamic_cast<CDrawLinkLine*>(tool.m_pWorking->GetMemberAt(0));
+    ASSERT_NE(link, nullptr);
+    for (const PointF p : {PointF(150, 40), PointF(30, 200), PointF(-80, -60), PointF(0, 90), PointF(120, 0)}) {
+        g.Hover(p.X, p.Y);
+        ExpectAt(link->GetStartPoint(), 0, 0);
+        ExpectAt(link->GetEndPoint(), p.X, p.Y);
+        ExpectChained(*link);
+    }
+    // With the button held the floating end stays.
+    g.Move(10, 10);
+    ExpectAt(link->GetEndPoint(), 120, 0);
+}
+
+// From the middle of one rectangle's right side to the middle of another's left side, lower and
+// further right, with the clicks the window sends: the connector starts and ends on those points and
+// stays on both rectangles when either of them moves.
+TEST_F(LineToolFixture, AConnectorBetweenSideMiddlesStaysOnBothRectanglesWhenEitherMoves) {
+    view.snapToEdges = false;
+    CDrawRect* left = AddFigure(layer, 0, 0, 100, 80);
+    CDrawRect* right = AddFigure(layer, 300, 200, 100, 80);
+    {
+        CLinkLineTool tool(21, &layer);
+        Gesture g(view, tool);
+        g.Hover(101, 41).Click(101, 41).Hover(200, 150).Hover(299, 239);
+        g.Click(299, 239).DoubleClick(299, 239).Release(299, 239);
+        EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    }
+    auto* link = OnlyOf<CDrawLinkLine>(layer, 23);
+    ASSERT_NE(link, nullptr);
+    const GUID id = link->m_guid;
+    EXPECT_TRUE(link->GetStartFigure() == left->m_guid);
+    EXPECT_TRUE(link->GetEndFigure() == right->m_guid);
+    ExpectAt(link->GetStartPoint(), 100, 40);
+    ExpectAt(link->GetEndPoint(), 300, 240);
+    ExpectChained(*link);
+    // It leaves the left rectangle and reaches the right one across their sides (horizontally).
+    EXPECT_EQ(link->m_arrSegments.front().m_nDirection, 0);
+    EXPECT_EQ(link->m_arrSegments.back().m_nDirection, 0);
+
+    const auto connector = [&] { return dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(id)); };
+    const struct {
+        const char* name;
+        PointF from, to;
+        PointF start, end;
+    } moves[] = {
+        {"the left rectangle up", {50, 60}, {50, -40}, {100, -60}, {300, 240}},
+        {"the right rectangle down and right", {350, 260}, {380, 360}, {100, -60}, {330, 340}},
+        {"the left rectangle down below the right one", {50, -40}, {50, 460}, {100, 440}, {330, 340}},
+        {"the right rectangle onto the left one's level", {380, 360}, {380, 460}, {100, 440}, {330, 440}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        layer.ClearSelection();
+        CSelectTool select(&layer);
+        Gesture(view, select).Drag(m.from.X, m.from.Y, m.to.X, m.to.Y);
+        CDrawLinkLine* routed = connector();
+        ASSERT_NE(routed, nullptr);
+        ExpectAt(routed->GetStartPoint(), m.start.X, m.start.Y);
+        ExpectAt(routed->GetEndPoint(), m.end.X, m.end.Y);
+        ExpectChained(*routed);
+        // The rectangles keep their sizes.
+        for (const GUID& figure : {left->m_guid, right->m_guid}) {
+            const RectF b = layer.FindByGuid(figure)->GetWorldBounds();
+            EXPECT_FLOAT_EQ(b.Width, 100);
+            EXPECT_FLOAT_EQ(b.Height, 80);
+        }
+    }
+}
+
+// A press inside a figure with the connector tool starts a connector on that figure's outline; the
+// figure neither moves nor becomes selected, selected or not.
+TEST_F(LineToolFixture, APressInsideAFigureStartsAConnectorOnIt) {
+    view.snapToEdges = false;
+    CDrawRect* box = AddFigure(layer, 0, 0, 100, 80);
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "not selected");
+        layer.ClearSelection();
+        if (selected) layer.AddToSelection(layer.FindByGuid(box->m_guid));
+        const RectF before = layer.FindByGuid(box->m_guid)->GetWorldBounds();
+        CLinkLineTool tool(21, &layer);
+        Gesture g(view, tool);
+        g.Hover(30, 70).Press(30, 70).Move(60, 75).Release(60, 75);
+        EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kCreate);
+        const RectF after = layer.FindByGuid(box->m_guid)->GetWorldBounds();
+        EXPECT_FLOAT_EQ(after.X, before.X);
+        EXPECT_FLOAT_EQ(after.Y, before.Y);
+        EXPECT_FLOAT_EQ(after.Width, before.Width);
+        EXPECT_TRUE(layer.m_lstSelection.empty());
+        auto* link = dynamic_cast<CDrawLinkLine*>(tool.m_pWorking->GetMemberAt(0));
+        ASSERT_NE(link, nullptr);
+        ExpectAt(link->GetStartPoint(), 30, 80);  // the bottom side is the nearest
+        g.Hover(30, 200).Click(30, 200).DoubleClick(30, 200).Release(30, 200);
+        auto* done = dynamic_cast<CDrawLinkLine*>(layer.m_lstMembers.back());
+        ASSERT_NE(done, nullptr);
+        EXPECT_TRUE(done->GetStartFigure() == box->m_guid);
+        ExpectAt(done->GetStartPoint(), 30, 80);
+        ExpectAt(done->GetEndPoint(), 30, 200);
+    }
 }
 
 TEST_F(LineToolFixture, AConnectorEndingOnABlockArrowFollowsIt) {

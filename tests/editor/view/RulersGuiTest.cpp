@@ -3,6 +3,8 @@
 // the active drawing's zoom.
 #include <gtest/gtest.h>
 
+#include <wx/scrolbar.h>
+
 #include "../shell/ShellFrameFixture.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/Rulers.h"
@@ -55,14 +57,19 @@ TEST_F(RulersGuiTest, RulersFrameTheViewAndFollowZoomScrollingAndUnit) {
     EXPECT_TRUE(splitter->GetRememberedShown());
     EXPECT_EQ(top->GetOrientation(), 1);
     EXPECT_EQ(left->GetOrientation(), 0);
-    // Strips of 15 pixels, the view beyond the 3-pixel gap, the strips as long as the view's side.
+    // Strips of 15 pixels, the view beyond the 3-pixel gap, the strips as long as the view's side
+    // (its window and the scroll bar beside it).
     const int off = CRulerView::kThickness + CRulerSplitterWnd::kGap;
     EXPECT_EQ(top->GetSize().y, CRulerView::kThickness);
     EXPECT_EQ(left->GetSize().x, CRulerView::kThickness);
     EXPECT_EQ(view->GetWindow()->GetPosition(), wxPoint(off, off));
     EXPECT_EQ(top->GetPosition().x, off);
-    EXPECT_EQ(top->GetSize().x, view->GetWindow()->GetSize().x);
-    EXPECT_EQ(left->GetSize().y, view->GetWindow()->GetSize().y);
+    const auto bar = [&](int orient) {
+        wxWindow* b = splitter->GetViewScrollBar(orient);
+        return b && b->IsShown() ? (orient == wxVERTICAL ? b->GetSize().x : b->GetSize().y) : 0;
+    };
+    EXPECT_EQ(top->GetSize().x, view->GetWindow()->GetSize().x + bar(wxVERTICAL));
+    EXPECT_EQ(left->GetSize().y, view->GetWindow()->GetSize().y + bar(wxHORIZONTAL));
 
     // Centimetres after the start; the unit and zoom combos say so.
     EXPECT_EQ(top->GetState().unit, 2);

@@ -197,6 +197,86 @@ TEST(DrawLinkLine, DraggingTheEndAMiddleAndAJoint) {
     ExpectNear(joint->m_arrSegments[0].End(), PointF(5, 4));
 }
 
+TEST(DrawLinkLine, ARouteReachesItsEndInAxisParallelRuns) {
+    using L = CDrawLinkLine;
+    const int H = L::kRunHorizontal, V = L::kRunVertical, E = L::kEitherWay;
+    const struct Case {
+        const char* name;
+        PointF from, to;
+        int leave, arrive;
+        std::vector<PointF> corners;  // the points the route passes, 'from' first and 'to' last
+    } cases[] = {
+        {"one point", {5, 5}, {5, 5}, H, H, {}},
+        {"on one horizontal line", {0, 0}, {40, 0}, V, V, {{0, 0}, {40, 0}}},
+        {"on one vertical line", {0, 0}, {0, -30}, H, E, {{0, 0}, {0, -30}}},
+        {"free, wider than high: turning halfway across", {0, 0}, {100, 40}, E, E, {{0, 0}, {50, 0}, {50, 40}, {100, 40}}},
+        {"free, higher than wide: turning halfway down", {0, 0}, {30, -90}, E, E, {{0, 0}, {0, -45}, {30, -45}, {30, -90}}},
+        {"a tie leaves horizontally", {0, 0}, {20, 20}, E, E, {{0, 0}, {10, 0}, {10, 20}, {20, 20}}},
+        {"out sideways, in from above", {0, 0}, {60, 80}, H, V, {{0, 0}, {60, 0}, {60, 80}}},
+        {"out downwards, in from the side", {0, 0}, {60, 80}, V, H, {{0, 0}, {0, 80}, {60, 80}}},
+        {"out downwards, in from above", {0, 0}, {60, 10}, V, V, {{0, 0}, {0, 5}, {60, 5}, {60, 10}}},
+        {"free arrival follows the leaving", {0, 0}, {10, 80}, H, E, {{0, 0}, {5, 0}, {5, 80}, {10, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<L::SmartLine> runs;
+        L::AppendRoute(runs, c.from, c.to, c.leave, c.arrive);
+        ASSERT_EQ(runs.size() + (c.corners.empty() ? 0 : 1), c.corners.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            ExpectNear(runs[i].Start(), c.corners[i]);
+            ExpectNear(runs[i].End(), c.corners[i + 1]);
+            EXPECT_EQ(runs[i].m_nDirection, runs[i].m_fY1 == runs[i].m_fY2 ? H : V);
+        }
+    }
+}
+
+// An end moved to a new point: the far end stays, the chain stays joined and axis-parallel.
+TEST(DrawLinkLine, AMovedEndKeepsTheFarEndAndTheChain) {
+    CCanvas layer;
+    const auto make = [&](std::vector<PointF> corners) {
+        auto l = std::make_unique<CDrawLinkLine>(&layer);
+        for (size_t i = 1; i < corners.size(); ++i) l->AddSegment(corners[i - 1], corners[i]);
+        l->RecalcPath();
+        return l;
+    };
+    const auto expectChain = [](const CDrawLinkLine& l, PointF start, PointF end) {
+        ExpectNear(l.GetStartPoint(), start);
+        ExpectNear(l.GetEndPoint(), end);
+        for (size_t i = 0; i < l.m_arrSegments.size(); ++i) {
+            const CDrawLinkLine::SmartLine& s = l.m_arrSegments[i];
+            EXPECT_TRUE(s.m_fX1 == s.m_fX2 || s.m_fY1 == s.m_fY2);
+            if (i > 0) ExpectNear(s.Start(), l.m_arrSegments[i - 1].End());
+        }
+    };
+    // One horizontal segment: the end moved off its line turns it into three runs from the start.
+    auto single = make({{0, 0}, {100, 0}});
+    single->MoveEndTo(true, PointF(100, 60));
+    EXPECT_EQ(single->m_arrSegments.size(), 3u);
+    expectChain(*single, {0, 0}, {100, 60});
+    auto front = make({{0, 0}, {100, 0}});
+    front->MoveEndTo(false, PointF(0, -60));
+    EXPECT_EQ(front->m_arrSegments.size(), 3u);
+    expectChain(*front, {0, -60}, {100, 0});
+    // Across, down and across: the end slides with the run before it, nothing is added.
+    auto z = make({{0, 0}, {50, 0}, {50, 40}, {100, 40}});
+    z->MoveEndTo(true, PointF(120, 90));
+    EXPECT_EQ(z->m_arrSegments.size(), 3u);
+    expectChain(*z, {0, 0}, {120, 90});
+    z->MoveEndTo(false, PointF(-10, -30));
+    EXPECT_EQ(z->m_arrSegments.size(), 3u);
+    expectChain(*z, {-10, -30}, {120, 90});
+    // Two runs in one direction at the end: the last one is routed afresh from the joint.
+    auto straight = make({{0, 0}, {0, 50}, {0, 80}});
+    straight->MoveEndTo(true, PointF(30, 100));
+    expectChain(*straight, {0, 0}, {30, 100});
+    // A moved connector (its frame no longer its drawing's): the point is taken in document units.
+    auto moved = make({{0, 0}, {100, 0}});
+    moved->MoveBy(10, 20);
+    moved->MoveEndTo(true, PointF(110, 80));
+    ExpectNear(moved->GetHandle(1, 2), PointF(10, 20));
+    ExpectNear(moved->GetHandle(moved->GetHandleCount(2), 2), PointF(110, 80));
+}
+
 TEST(DrawLinkLine, WithoutSegmentsThereIsNoHandleNoPathAndNoHit) {
     CCanvas layer;
     CDrawLinkLine l(&layer);
