@@ -80,15 +80,8 @@ protected:
         return bar ? dynamic_cast<CFormatBar*>(bar->GetClientObject()) : nullptr;
     }
 
-    // A press of the left button at a client point of a control, as the mouse gives it.
     static void Press(wxWindow* w, wxPoint p) {
-        for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent e(type);
-            e.SetPosition(p);
-            e.m_leftDown = type == wxEVT_LEFT_DOWN;
-            e.SetEventObject(w);
-            w->ProcessWindowEvent(e);
-        }
+        PressAt(w, p);
         wxYield();
     }
     static wxPoint Centre(const CRect& r) { return wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
