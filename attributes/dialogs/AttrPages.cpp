@@ -212,7 +212,7 @@ CObjectTextPage::CObjectTextPage(wxWindow* parent) : CFillSourcePage(parent, U("
     SetSizer(all);
 
     m_fontCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnCbnSelchangeComboFont(); });
-    m_sizeCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { OnFontSizeText(e.GetString().ToStdString(wxConvUTF8)); });
+    m_sizeCombo->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { OnCbnSelchangeComboFontsize(e.GetString().ToStdString(wxConvUTF8)); });
     m_sizeCombo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnFontSizeText(m_sizeCombo->GetValue().ToStdString(wxConvUTF8)); });
     m_sizeCombo->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
@@ -285,12 +285,18 @@ void CObjectTextPage::OnCbnSelchangeComboFont() {
     SetModified();
 }
 
-void CObjectTextPage::OnFontSizeText(const std::string& text) {
+void CObjectTextPage::OnCbnSelchangeComboFontsize(const std::string& text) { TakeFontSize(text, true); }
+
+void CObjectTextPage::OnFontSizeText(const std::string& text) { TakeFontSize(text, false); }
+
+void CObjectTextPage::TakeFontSize(const std::string& text, bool chosen) {
     if (m_bLoading) return;
     int size = 0;
     if (!PageRules::ParseFontSize(text, size)) return;  // CheckFields refuses it at OK
     if (m_sizeCombo->GetValue().ToStdString(wxConvUTF8) != text) m_sizeCombo->ChangeValue(wxString::FromUTF8(text));
-    if (size == m_TextStruct.GetTextFontSize() && IsModified()) return;
+    // Leaving the box (or Enter) with the size it shows is no edit: on several figures it would
+    // hand the sheet's defaults back as their text.
+    if (!chosen && size == m_TextStruct.GetTextFontSize()) return;
     m_TextStruct.SetTextFontSize(size);
     SetModified();
 }
@@ -337,8 +343,18 @@ void CObjectTextPage::OnCheck(int id) {
 void CObjectTextPage::OnSetTextColor(COLORREF ref) {
     m_strTextColor = ColorText(ref);
     m_TextStruct.SetTextColor(ColorFromRef(ref, m_TextStruct.GetTextColor().GetA()));
+    PaintLetters(m_TextStruct.GetTextColor());
     UpdateControls();
     SetModified();
+}
+
+void CObjectTextPage::PaintLetters(Gdiplus::Color c) {
+    // The letters are painted by the record's brush (its fill source 0): the text colour goes there
+    // too, or the figure would keep its old colour. A brush of no kind becomes solid.
+    BrushStruct& brush = m_TextStruct.m_Brush;
+    brush.SetFillColor(c);
+    brush.SolidWhenBlank();
+    ShowFill();
 }
 
 void CObjectTextPage::OnSetTextBackColor(COLORREF ref) {
@@ -354,6 +370,7 @@ void CObjectTextPage::OnHScroll(int id, int p) {
         m_nBackPercent = PercentOfSlider(p);
     } else if (id == 1061) {
         m_TextStruct.SetTextColor(WithAlpha(m_TextStruct.GetTextColor(), AlphaOfSlider(p)));
+        PaintLetters(WithAlpha(m_TextStruct.m_Brush.GetFillColor(), AlphaOfSlider(p)));
         m_nTextPercent = PercentOfSlider(p);
     } else {
         return;
@@ -614,6 +631,12 @@ void CObjectPatternPage::OnSelPatternTypeEndOK(int cell) {
 void CObjectPatternPage::OnFillColorBar(COLORREF ref) {
     SetColorText(m_fillText, ref);
     m_BrushStruct.SetFillColor(ColorFromRef(ref, m_BrushStruct.GetFillColor().GetA()));
+    // A colour chosen while the well stands on "no fill" means a solid fill of it: otherwise the
+    // line, shadow or figure this brush goes to would not show the colour.
+    if (m_BrushStruct.SolidWhenBlank()) {
+        m_well->HighlightCell(m_BrushStruct.GetFillType());
+        m_center->m_FillType = m_BrushStruct.GetFillType();
+    }
     m_center->m_FillColor = ColorFromRef(ref, m_center->m_FillAlpha);
     ShowPreview();
     UpdateControls();
@@ -952,7 +975,14 @@ void CObjectShadowPage::FillTaken() {
 
 void CObjectShadowPage::OnSelShadowTypeEndOK(int cell) {
     m_ShadowStruct.SetShadowStyle(cell);
-    m_shadowPreview->m_ShadowStruct.SetShadowStyle(cell);
+    // A shadow chosen for a record without a paint (a new figure's) is painted with the shadow's
+    // brush, solid in its colour; otherwise neither the figure nor the preview would show it.
+    if (cell > 0) {
+        if (m_ShadowStruct.GetShadowType() < 0) m_ShadowStruct.SetShadowType(0);
+        if (m_ShadowStruct.GetShadowType() == 0) m_ShadowStruct.m_Brush.SolidWhenBlank();
+        ShowFill();
+    }
+    m_shadowPreview->m_ShadowStruct = m_ShadowStruct;
     m_shadowPreview->Refresh(false);
     SetModified();
 }

@@ -100,8 +100,9 @@ public:
     bool CheckFields(std::string& field) const override;
 
     void OnCbnSelchangeComboFont();
-    // Chosen from the list or typed into the box (on Enter or when the box is left): a valid size
-    // is taken, anything else puts the record's size back into the box.
+    // A size chosen from the list is taken. A size typed into the box is taken on Enter or when the
+    // box is left, when it differs from the record's (leaving the box as it was is no edit).
+    void OnCbnSelchangeComboFontsize(const std::string& text);
     void OnFontSizeText(const std::string& text);
     void OnCbnSelchangeComboHorzsite(int index);
     void OnCbnSelchangeComboVertsite(int index);
@@ -141,6 +142,9 @@ protected:
     void SetFillSource(int s) override { m_TextStruct.SetUsedType(s); }
 
 private:
+    void TakeFontSize(const std::string& text, bool chosen);
+    // The text colour (and its transparency) also paints the letters: it goes into the brush.
+    void PaintLetters(Gdiplus::Color c);
     void UpdateControls();
     bool m_bLoading = false;
 };

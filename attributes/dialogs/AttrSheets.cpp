@@ -1,6 +1,7 @@
 #include "attributes/dialogs/AttrSheets.h"
 
 #include <wx/bookctrl.h>
+#include <wx/combo.h>
 #include <wx/imaglist.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -54,6 +55,18 @@ wxBitmap PageIcon(int icon) {
     return DialogPaint::ToWxBitmap(*picture);
 }
 
+// Closes the open drop-down list among the window's descendants; false when none is open.
+bool DismissOpenPopup(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child); combo && combo->IsPopupShown()) {
+            combo->Dismiss();
+            return true;
+        }
+        if (DismissOpenPopup(child)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- base -------------------------------------------------------------------------------------------
@@ -67,6 +80,12 @@ CAttrSheetBase::CAttrSheetBase(wxWindow* notify, const wxString& caption) : m_pN
     m_showMessage = [this](const std::string& text) {
         wxMessageBox(wxString::FromUTF8(text), GetTitle(), wxOK | wxICON_EXCLAMATION, this);
     };
+    // Escape in an open drop-down of a page closes that drop-down, not the sheet (the key reaches
+    // the sheet's hook first, which would take it for Cancel and drop every edit).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && DismissOpenPopup(this)) return;
+        e.Skip();
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         const int id = e.GetId();
         if (id == wxID_OK || id == wxID_APPLY || id == wxID_CANCEL)

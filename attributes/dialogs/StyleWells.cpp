@@ -298,7 +298,9 @@ template <class Well>
 void CStyleWellWindow<Well>::InitCells() {
     Well::InitCells();
     if constexpr (std::is_same_v<Well, CHatchWell>) {
+        // Also the size the page's layout gives it: all 65 cells in reach.
         const CSize s = Well::FittedSize();
+        SetMinSize(wxSize(s.cx, s.cy));
         SetSize(wxSize(s.cx, s.cy));
     }
     Refresh(false);

@@ -12,6 +12,12 @@ BrushStruct* BrushStruct::Clone() const {
     return copy;
 }
 
+bool BrushStruct::SolidWhenBlank() {
+    if (Paints()) return false;
+    m_FillType = kSolid;
+    return true;
+}
+
 void BrushStruct::Serialize(CArchive& ar) {
     using RecordArchive::Exchange;
     Exchange(ar, m_FillType);

@@ -32,6 +32,15 @@ public:
     float GetRotAngle() const { return m_RotAngle; }
     void SetRotAngle(float v) { m_RotAngle = v; }
 
+    // Whether the fill kind paints anything: 0 (none) and kinds beyond the gradients paint nothing.
+    bool Paints() const { return m_FillType >= kSolid && m_FillType <= kLastKind; }
+    // A brush that paints nothing becomes solid, so that a colour given to it shows; other kinds stay.
+    // True when the kind changed.
+    bool SolidWhenBlank();
+
+    static constexpr int kSolid = 1;
+    static constexpr int kLastKind = 64;
+
 private:
     int m_FillType;
     Gdiplus::Color m_FillColor;

@@ -55,10 +55,12 @@ bool ApplyLineColor(CCanvas& layer, COLORREF color) {
 }
 
 bool ApplyFillColor(CCanvas& layer, COLORREF color) {
-    // Only the target's own fill record switches to the brush: members of a group keep theirs.
+    // Only the target's own fill record switches to the brush: members of a group keep theirs. A
+    // brush of no kind (that of a new figure) becomes solid, or the colour would not show.
     auto set = [color](CDrawObj& o) {
         o.SetFillColor(color);
         o.m_fill.SetFillType(0);
+        o.m_fill.m_Brush.SolidWhenBlank();
     };
     return EditSelection(layer, kTitleFillColor, set, set, false);
 }

@@ -80,7 +80,8 @@ bool ApplyFontName(CCanvas& layer, const FontDesc& font);
 bool ApplyFontSize(CCanvas& layer, int points);
 bool ApplyTextColor(CCanvas& layer, COLORREF color);
 bool ApplyLineColor(CCanvas& layer, COLORREF color);
-// The fill colour, and the fill source of the target's own fill record becomes the brush.
+// The fill colour, and the fill source of the target's own fill record becomes the brush (solid when
+// its kind painted nothing).
 bool ApplyFillColor(CCanvas& layer, COLORREF color);
 
 // The galleries by command number. Nothing is applied for the "more" entries (the line sheet opens

@@ -11,6 +11,11 @@
 #   ks_restart [FILE...]        ends korvo (as a user closes it) and starts it again on the same data
 #   ks_quit                     closes the main window as a user does (the window manager's close)
 #   ks_shot NAME                the whole screen to $E2E_OUT/NAME.png (prints the path)
+#   ks_shot_all NAME            as ks_shot, composed window by window: drop-downs and menus show too (xwd
+#                               leaves those black)
+#   ks_active NAME [SECONDS]    waits until the focused window's title is NAME (Chinese titles too, which
+#                               xdotool's search does not match); prints its id
+#   ks_client_box WIN           prints "X Y W H" of the window's client area on the screen
 #   ks_key KEYS... / ks_click X Y / ks_rclick X Y / ks_dclick X Y / ks_drag X1 Y1 X2 Y2 / ks_type TEXT
 #   ks_move X Y                 pointer to X Y
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
@@ -155,6 +160,27 @@ ks_wait_file() {
 }
 
 ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
+ks_shot_all() { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
+
+ks_active() {
+  local id i; for i in $(seq $(( ${2:-10} * 10 ))); do
+    id=$(xdotool getactivewindow 2>/dev/null) && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] \
+      && { echo "$id"; return 0; }
+    sleep 0.1
+  done; return 1
+}
+
+ks_client_box() {
+  # The pointer put on the client's corner tells where it is (xdotool's own position counts the window
+  # manager's frame twice); the pointer goes back where it was.
+  local X Y SCREEN WINDOW WIDTH HEIGHT x y
+  eval "$(xdotool getmouselocation --shell)"; local px=$X py=$Y
+  xdotool mousemove --sync --window "$1" 0 0
+  eval "$(xdotool getmouselocation --shell)"; x=$X y=$Y
+  xdotool mousemove --sync "$px" "$py"
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$x $y $WIDTH $HEIGHT"
+}
 ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
 ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
 ks_move()   { xdotool mousemove --sync "$1" "$2"; sleep 0.2; }

@@ -100,6 +100,18 @@ protected:
     wxWindow* m_window = nullptr;
 };
 
+// A press of the left button at a client point of a control (a dialog's, a page's), as the mouse
+// gives it: a move there, the button down, the button up.
+inline void PressAt(wxWindow* control, wxPoint at) {
+    for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        event.SetEventObject(control);
+        control->ProcessWindowEvent(event);
+    }
+}
+
 // Waits (on a timer, inside whatever modal loop runs) for a modal dialog of type T and hands it to
 // 'drive', which should end it. A watchdog cancels every modal dialog still open after about 30
 // seconds, so a test whose dialog does not close fails instead of hanging.

@@ -45,6 +45,23 @@ TEST(AttributeRecords, BrushDefaultsAndLayout) {
     EXPECT_EQ(Store(b), Cat({Int(62), Argb(0x11223344), Argb(0x55667788), Float(30), Float(70), Float(-45.5f)}));
 }
 
+// A brush that paints nothing turns solid when given a colour; a kind that paints is kept.
+TEST(AttributeRecords, BrushTurnsSolidOnlyWhenItPaintsNothing) {
+    const struct {
+        int kind;
+        bool paints;
+        int after;
+    } cases[] = {{0, false, 1}, {-1, false, 1}, {65, false, 1}, {1, true, 1}, {2, true, 2}, {53, true, 53}, {64, true, 64}};
+    for (const auto& c : cases) {
+        BrushStruct b;
+        b.SetFillType(c.kind);
+        EXPECT_EQ(b.Paints(), c.paints) << c.kind;
+        EXPECT_EQ(b.SolidWhenBlank(), !c.paints) << c.kind;
+        EXPECT_EQ(b.GetFillType(), c.after) << c.kind;
+        EXPECT_EQ(b.GetFillColor().GetValue(), 0xC8000000u) << c.kind;
+    }
+}
+
 TEST(AttributeRecords, CustomDefaultsAndLayout) {
     CustomStruct c;
     EXPECT_EQ(c.GetStyle(), 0);

@@ -87,12 +87,19 @@ TEST_F(FormatCommandsTest, EachCommandOnOneFigureIsOneStepWithItsTitle) {
 
 TEST_F(FormatCommandsTest, FillColourTurnsTheBrushOnOnlyForTheTargetsOwnRecord) {
     At(0)->m_fill.SetFillType(-1);
+    At(0)->m_fill.m_Brush.SetFillType(0);  // a new figure's: no kind
     At(1)->m_fill.SetFillType(-1);
     layer->AddToSelection(At(0));
     ApplyFillColor(*layer, 0x0000FF00);
     EXPECT_EQ(At(0)->m_fill.GetFillType(), 0);
+    EXPECT_EQ(At(0)->m_fill.m_Brush.GetFillType(), 1);  // solid, so the colour shows
     EXPECT_EQ(At(0)->GetFillColorRef() & 0xFFFFFF, 0x0000FF00u);
     EXPECT_EQ(Steps().front(), "填充颜色");
+    // A hatch keeps its kind and takes the colour as its fore colour.
+    At(0)->m_fill.m_Brush.SetFillType(20);
+    ApplyFillColor(*layer, 0x00FF0000);
+    EXPECT_EQ(At(0)->m_fill.m_Brush.GetFillType(), 20);
+    EXPECT_EQ(At(0)->GetFillColorRef() & 0xFFFFFF, 0x00FF0000u);
 
     // On a multiple selection the members keep their fill source: only the group's own record changes.
     At(0)->m_fill.SetFillType(-1);

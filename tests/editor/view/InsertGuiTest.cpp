@@ -36,14 +36,7 @@ TEST_F(InsertGui, InsertSymbolDialogInsertsTheClickedCharacter) {
     const size_t steps = Layer()->m_lstUndoTitles.size();
     ModalDriver<CDlgInsertSpecilChar> driver([](CDlgInsertSpecilChar& dialog) {
         CCharListEx* grid = dialog.GetGrid();
-        const wxPoint at = grid->Logic().CellRect(33).GetPosition() + wxSize(8, 8);
-        for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
-            wxMouseEvent event(type);
-            event.SetPosition(at);
-            event.m_leftDown = type == wxEVT_LEFT_DOWN;
-            event.SetEventObject(grid);
-            grid->ProcessWindowEvent(event);
-        }
+        PressAt(grid, grid->Logic().CellRect(33).GetPosition() + wxSize(8, 8));
         PressButton(&dialog, CDlgInsertSpecilChar::kInsert);
         // "关闭" once the posted insert had its turn.
         dialog.CallAfter([&dialog] { PressButton(&dialog, wxID_CANCEL); });
