@@ -23,7 +23,7 @@ ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 400 300 700 500              # the new rectangle stays selected
 
 # The format bar's fill colour drop-down, then the palette's red in it.
-ks_click 1226 64
+ks_click 1242 64                      # the arrow of the fill colour button
 read -r cx0 cy0 cx1 cy1 < <(wait_colour colour-drop-down ff0000 8 1150 72 1500 420) \
   || fail "the fill colour drop-down showed no red"
 ks_click $(( (cx0 + cx1) / 2 )) $(( (cy0 + cy1) / 2 ))

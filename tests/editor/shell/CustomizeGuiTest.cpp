@@ -231,10 +231,12 @@ TEST_F(CustomizeGuiTest, TheToolbarMenuListsEveryBarAndPanelAndEndsInCustomise) 
     C().FillToolbarMenu(menu);
     std::vector<wxString> texts;
     for (const wxMenuItem* item : menu.GetMenuItems()) texts.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText());
+    // The bars, then the panels of the tabbed group (the stencil libraries' entry by its command's
+    // text), then the user bars, then the customising entry.
     std::vector<wxString> expected;
-    for (const wxString& name : m_frame->GetPaneNames()) expected.push_back(m_frame->GetAuiManager().GetPane(name).caption);
-    expected[expected.size() - 1] = U("数据库模版");  // the stencil libraries' entry
-    expected.insert(expected.end(), {"-", U("甲"), "-", U("自定义")});
+    for (const char* text : {"主工具条", "属性设置", "图形工具条", "调整工具条", "对齐与吸附", "-", "图元属性", "数据库模版",
+                             "调整方案", "实时在线帮助", "-", "甲", "-", "自定义"})
+        expected.push_back(U(text));
     EXPECT_EQ(texts, expected);
     // The check marks follow the bars.
     m_frame->TogglePane("FormatBar");

@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include "../EditorGui.h"
+#include "editor/shell/Customization.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
 
@@ -46,12 +47,21 @@ protected:
 };
 
 TEST_F(ViewCommandStatesGui, TheViewsCommandsAreGreyedWithoutADrawingAndEnabledWithOne) {
-    // No drawing open: every entry of 编辑, 排列 and 工具 is a command of the drawing view and greyed.
+    // No drawing open: every entry of 编辑, 排列 and 工具 is a command of the drawing view and greyed,
+    // but for the frame's own in 工具 (the user tools, customising and the key map), which stay enabled.
+    const auto frameOwn = [](int id) {
+        return (id >= CCustomization::kUserToolFirst && id <= CCustomization::kUserToolLast) ||
+               id == CCustomization::kCustomizeCommand || id == CCustomization::kKeyMapCommand;
+    };
     for (const char* title : {"编辑(&E)", "排列(&A)", "工具(&T)"}) {
         SCOPED_TRACE(title);
         const std::vector<wxMenuItem*> items = UpdatedItems(title);
         EXPECT_FALSE(items.empty());
         for (wxMenuItem* item : items) {
+            if (frameOwn(item->GetId())) {
+                EXPECT_TRUE(item->IsEnabled()) << Label(item);
+                continue;
+            }
             EXPECT_TRUE(ViewCommandTable::IsViewCommand(item->GetId())) << Label(item);
             EXPECT_FALSE(item->IsEnabled()) << Label(item);
         }
@@ -86,7 +96,8 @@ TEST_F(ViewCommandStatesGui, TheViewsCommandsAreGreyedWithoutADrawingAndEnabledW
     for (wxDocument* doc : m_manager->GetDocumentsVector()) doc->Modify(false);
     ASSERT_TRUE(m_manager->CloseDocuments(true));
     Settle();
-    for (wxMenuItem* item : UpdatedItems("工具(&T)")) EXPECT_FALSE(item->IsEnabled()) << Label(item);
+    for (wxMenuItem* item : UpdatedItems("工具(&T)"))
+        if (!frameOwn(item->GetId())) EXPECT_FALSE(item->IsEnabled()) << Label(item);
     EXPECT_FALSE(ToolEnabled(ViewCmd::kToolRect));
 }
 
