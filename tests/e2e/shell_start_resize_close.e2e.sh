@@ -71,3 +71,7 @@ done
 
 ks_quit
 ks_clean_stderr
+# Nor any other complaint of the toolkit's libraries (Gdk's about windows already gone among them).
+if grep -E 'Gdk-|Pango-|Gtk-|GLib|CRITICAL|WARNING|BUG' "$KS_DIR/korvo.err" >&2; then
+  fail "the editor wrote toolkit warnings to stderr"
+fi
