@@ -15,6 +15,19 @@ status_texts() {
        "$(ks_pixels "$shot" count $((x + w - 190)) $((y + h - 20)) $((x + w - 25)) $((y + h - 4)) $TEXT 60)"
 }
 
+# After a resize: waits until the status bar's texts show at the frame's new bottom (a shot NAME of the
+# screen), then sets SHOT and the frame's inside GX GY GW GH.
+shot_after_resize() {
+  local i message indicators
+  for i in $(seq 40); do
+    read -r GX GY GW GH < <(ks_geometry "$KS_WIN")
+    SHOT=$(ks_shot "$1")
+    read -r message indicators < <(status_texts "$SHOT" $GX $GY $GW $GH)
+    [ "$message" -gt 10 ] && [ "$indicators" -gt 60 ] && return 0; sleep 0.25
+  done
+  fail "the $1 frame's status bar shows $message / $indicators text pixels at its bottom"
+}
+
 ks_start
 ks_key ctrl+n
 # The second drawing's tab ("未命名2") beside the first one.
@@ -31,23 +44,17 @@ ks_dclick 800 $((y - 10))
 ks_wait_size "$KS_WIN" '[ $w -lt 1600 ]' || fail "the frame was not restored from maximised"
 xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" 1000 700
 ks_wait_size "$KS_WIN" '[ $w -eq 1000 ] && [ $h -eq 700 ]' || fail "the window manager did not resize the frame"
-sleep 1
-read -r sx sy sw sh < <(ks_geometry "$KS_WIN")
-small=$(ks_shot small)
-read -r message indicators < <(status_texts "$small" $sx $sy $sw $sh)
-[ "$message" -gt 10 ] && [ "$indicators" -gt 60 ] || fail "the small frame's status bar shows $message / $indicators text pixels"
+shot_after_resize small
+read -r sx sy sw sh <<<"$GX $GY $GW $GH"
 
 # Larger again: the user drags the frame's bottom right corner.
 ks_move $((sx + sw - 1)) $((sy + sh - 1))
 xdotool mousedown 1 sleep 0.2 mousemove --sync 1300 850 sleep 0.2 mousemove --sync 1580 980 sleep 0.3 mouseup 1
 ks_wait_size "$KS_WIN" '[ $w -gt 1400 ] && [ $h -gt 900 ]' || fail "dragging the corner did not resize the frame"
-sleep 1
-read -r lx ly lw lh < <(ks_geometry "$KS_WIN")
-large=$(ks_shot large)
-read -r message indicators < <(status_texts "$large" $lx $ly $lw $lh)
-[ "$message" -gt 10 ] && [ "$indicators" -gt 60 ] || fail "the large frame's status bar shows $message / $indicators text pixels"
+shot_after_resize large
+ly=$GY
 # Where the status bar stood before, the drawing shows now: no text of it is left there.
-read -r message indicators < <(status_texts "$large" $sx $sy $sw $sh)
+read -r message indicators < <(status_texts "$SHOT" $sx $sy $sw $sh)
 [ "$message" -eq 0 ] && [ "$indicators" -eq 0 ] || fail "the status bar's texts are left where it stood: $message / $indicators"
 
 # A rectangle makes the drawing modified; closing it (窗口 → 关闭) asks whether to save it.
