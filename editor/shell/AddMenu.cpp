@@ -16,9 +16,9 @@ namespace {
 
 using namespace ViewCmd;
 
-const char* const kBoxes = "矩形类";
-const char* const kCurves = "弧形类";
-const char* const kThreeD = "三维";
+constexpr const char* kBoxes = "矩形类";
+constexpr const char* kCurves = "弧形类";
+constexpr const char* kThreeD = "三维";
 
 // The texts are those of the menu items (which differ from the commands' own texts in places:
 // "园角矩形", the leading blanks of " 星形", " 双圆角矩形" and " 双椭圆", the trailing blanks of
