@@ -295,13 +295,16 @@ std::vector<uint8_t> CDrawDoc::StoreDrawing() {
     return ar.TakeBuffer();
 }
 
-void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers) {
+void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers, bool upToBreak) {
     int32_t pageW = 0, pageH = 0, canvasW = 0, canvasH = 0;
-    uint32_t count = 0;
-    ar >> setup.paper >> pageW >> pageH >> canvasW >> canvasH >> setup.scale >> count;
+    ar >> setup.paper >> pageW >> pageH >> canvasW >> canvasH >> setup.scale;
     setup.page = wxSize(pageW, pageH);
     setup.canvas = wxSize(canvasW, canvasH);
-    ar.CheckCount(count, kMinLayerBytes);
+    setup.read = true;
+    uint32_t count = 0;
+    ar >> count;
+    // A whole file must hold its count; a copy that breaks off keeps the layers before the break.
+    if (!upToBreak) ar.CheckCount(count, kMinLayerBytes);
     for (uint32_t i = 0; i < count; ++i) {
         std::unique_ptr<CCanvas> layer;
         {
@@ -314,12 +317,15 @@ void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers
     }
 }
 
-void CDrawDoc::TakeOver(const PageSetup& setup, LayerList& layers) {
+void CDrawDoc::TakeOver(const PageSetup& setup, LayerList& layers, bool whole) {
+    if (setup.read) {
+        m_crPaper = setup.paper;
+        m_sizePage = setup.page;
+        m_sizeCanvas = setup.canvas;
+        m_fScale = setup.scale;
+    }
+    if (!whole && layers.empty()) return;
     DestroyLayers();
-    m_crPaper = setup.paper;
-    m_sizePage = setup.page;
-    m_sizeCanvas = setup.canvas;
-    m_fScale = setup.scale;
     for (auto& layer : layers)
         m_lstCanvas.push_back(layer.release());
     layers.clear();
@@ -327,12 +333,20 @@ void CDrawDoc::TakeOver(const PageSetup& setup, LayerList& layers) {
 }
 
 bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
+    return LoadDrawing(path, message, false) == LoadExtent::Whole;
+}
+
+CDrawDoc::LoadExtent CDrawDoc::LoadDrawingFileUpToBreak(const std::string& path, std::string& message) {
+    return LoadDrawing(path, message, true);
+}
+
+CDrawDoc::LoadExtent CDrawDoc::LoadDrawing(const std::string& path, std::string& message, bool keepPart) {
     std::unique_ptr<CArchive> ar;
     try {
         ar = std::make_unique<CArchive>(path, CArchive::load);
     } catch (const std::exception&) {
         message = kMsgOpenFailed;
-        return false;
+        return LoadExtent::Nothing;
     }
     std::string magic;
     try {
@@ -341,23 +355,25 @@ bool CDrawDoc::LoadDrawingFile(const std::string& path, std::string& message) {
     }
     if (magic != kFileMagic) {
         message = kMsgWrongFormat;
-        return false;
+        return LoadExtent::Nothing;
     }
     m_nLastFileSize = ar->GetPosition() + ar->GetRemaining();
     PageSetup setup;
     LayerList layers;
     const unsigned refused = TextureStruct::RefusedPictureCount();
+    LoadExtent extent = LoadExtent::Whole;
     try {
-        ReadDrawingBody(*ar, setup, layers);
+        ReadDrawingBody(*ar, setup, layers, keepPart);
     } catch (const std::exception&) {
         // Archive errors and whatever a broken record makes a loader give up with.
         message = kMsgUnexpectedFormat;
-        return false;
+        if (!keepPart) return LoadExtent::Nothing;
+        extent = LoadExtent::Part;
     }
-    TakeOver(setup, layers);
+    TakeOver(setup, layers, extent == LoadExtent::Whole);
     if (TextureStruct::RefusedPictureCount() != refused)
         GetDocServices().ShowMessage(kMsgPictureRefused);
-    return true;
+    return extent;
 }
 
 bool CDrawDoc::WriteDocFile(const std::string& path) {

@@ -140,6 +140,13 @@ public:
     // and 'message' the text to show (kMsgOpenFailed, kMsgWrongFormat, kMsgUnexpectedFormat), when the
     // file cannot be read whole.
     bool LoadDrawingFile(const std::string& path, std::string& message);
+    // How much of a drawing file a load took over.
+    enum class LoadExtent { Nothing, Part, Whole };
+    // As LoadDrawingFile, for a copy that may break off where its writing stopped: what was read whole
+    // before the break is taken over (the page set-up when the header was whole, every whole layer; the
+    // document keeps its own layers when no layer was), with 'message' kMsgUnexpectedFormat. Nothing,
+    // with the document as it was, when the file cannot be opened or is no drawing file.
+    LoadExtent LoadDrawingFileUpToBreak(const std::string& path, std::string& message);
     // Checks the file's magic first (kMsgOpenFailed, kMsgWrongFormat), then loads it.
     bool OnOpenDocument(const wxString& path) override;
     // Saves; a successful save removes the recovery entry.
@@ -189,13 +196,17 @@ private:
         wxSize page{820, 1122};
         wxSize canvas{984, 1346};
         float scale = 1.0f;
+        bool read = false;  // the header was read whole
     };
     using LayerList = std::list<std::unique_ptr<CCanvas>>;
 
-    // Reads everything after the magic into 'setup' and 'layers'; throws CArchiveException.
-    static void ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers);
-    // Takes over a completely read drawing.
-    void TakeOver(const PageSetup& setup, LayerList& layers);
+    // Reads everything after the magic into 'setup' and 'layers' (each layer once read whole); throws
+    // CArchiveException. 'upToBreak': the file may end before its layer count says.
+    static void ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers, bool upToBreak = false);
+    // Takes over a read drawing: the page set-up when its header was read, and the layers in place of
+    // the document's own (which a drawing read only in part keeps when it brings no layer).
+    void TakeOver(const PageSetup& setup, LayerList& layers, bool whole = true);
+    LoadExtent LoadDrawing(const std::string& path, std::string& message, bool keepPart);
     void DestroyLayers();
     // Keeps the current layer valid: the last flagged layer, else the top one, else a new one.
     void ChooseCurrentLayer();

@@ -6,8 +6,10 @@
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
 
-CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
-    : CChildFrameBase(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString()) {
+CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent) {
+    // Made in two steps so that the window, realized at once inside the shown main frame, already
+    // takes this class's realize handling.
+    Create(doc, view, parent, wxID_ANY, doc ? doc->GetUserReadableName() : wxString());
     auto* splitter = new CRulerSplitterWnd;
     if (splitter->CreateRulerPanes(this)) m_pSplitter = splitter;
     else delete splitter;
@@ -15,6 +17,10 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     Bind(wxEVT_MENU, &CChildFrame::OnTemplateCommand, this, kCmdShowTemplateBars);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!m_strTemplateGroup.empty()); }, kCmdNewTemplateType);
 }
+
+#ifdef __WXGTK__
+void CChildFrame::GTKHandleRealized() { wxWindow::GTKHandleRealized(); }
+#endif
 
 void CChildFrame::AttachViewWindow(wxWindow* window) {
     if (m_pSplitter) m_pSplitter->SetViewPane(window);

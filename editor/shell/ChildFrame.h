@@ -31,6 +31,13 @@ public:
 
     ~CChildFrame() override;
 
+#ifdef __WXGTK__
+    // A drawing frame is a child window inside the main frame's notebook, not a window of the window
+    // system: the top-level window's set-up on realizing (decorations, icons, the size grip) does
+    // not apply to it and only made GTK complain.
+    void GTKHandleRealized() override;
+#endif
+
     // --- template panels (TemplatePanels.cpp) ----------------------------------------------------
     // Makes the panels of the pending template (one per type; a template without types gets the type
     // "新建立的模版"); false when a panel could not be made.

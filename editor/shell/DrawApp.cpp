@@ -14,13 +14,15 @@
 #include "controls/InstanceChecker.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawDocManager.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/FileHelpers.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/ToolkitLanguage.h"
 #include "platform/DataPaths.h"
 
 namespace {
-constexpr size_t kRecentFiles = 10;
+constexpr size_t kRecentFiles = CDrawDocManager::kRecentFiles;
 const char* kRecentKey = "RecentFileList";
 }  // namespace
 
@@ -73,7 +75,13 @@ bool CDrawApp::OnCmdLineParsed(wxCmdLineParser& parser) {
     return wxApp::OnCmdLineParsed(parser);
 }
 
+bool CDrawApp::Initialize(int& argc, wxChar** argv) {
+    PrepareToolkitLanguage();
+    return wxApp::Initialize(argc, argv);
+}
+
 bool CDrawApp::OnInit() {
+    InstallToolkitCatalogue();
     if (!wxApp::OnInit()) return false;
     // A running editor is brought to the front and this start ends. A smoke test goes on all the
     // same, so that it can run beside an editor in use.
@@ -94,7 +102,7 @@ bool CDrawApp::OnInit() {
     m_pServices = std::make_unique<CAppDocServices>();
     SetDocServices(m_pServices.get());
 
-    m_pDocManager = new wxDocManager;
+    m_pDocManager = new CDrawDocManager;
     m_pDocManager->SetMaxDocsOpen(1000);
     m_pMainFrame = new CMainFrame(m_pDocManager);
     if (!m_pMainFrame->IsCreated()) {

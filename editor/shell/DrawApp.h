@@ -1,7 +1,7 @@
 #pragma once
 // The application object: brings the editor up and down.
-// Start: the single-instance check (a running editor gets the drawing named on the command line and
-// this start ends), the "C" numeric locale, the settings store read from "DrawInterface.xml" in the
+// Start: the toolkit's texts in Chinese, the single-instance check (a running editor gets the drawing
+// named on the command line and this start ends), the "C" numeric locale, the settings store read from "DrawInterface.xml" in the
 // data folder, the document manager with the drawing template and the recent-file list, the main
 // frame with its saved layout, and the drawing named on the command line (a new empty drawing
 // without one).
@@ -25,6 +25,8 @@ public:
     CDrawApp();
     ~CDrawApp() override;
 
+    // Sets the language of the libraries under the toolkit before it starts.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
@@ -49,9 +51,12 @@ public:
     // Restoring a recovery copy: opens the drawing file at 'path' as a new untitled drawing
     // "恢复数据_%d" (numbered by the restores of this run), marked modified, that remembers the
     // recovery entry 'key'; when a drawing restored from 'key' is open, its window is brought forward
-    // instead. A file that cannot be opened does nothing; one that is no drawing file, or cannot be
-    // read whole, shows kMsgRestoreFailed and leaves no document. Answers the drawing shown, or null.
+    // instead. A file that cannot be opened does nothing; one that is no drawing file shows
+    // kMsgRestoreFailed and leaves no document; one that breaks off part-way opens with what was
+    // written before the break and shows kMsgRestoreIncomplete. Answers the drawing shown, or null.
     static constexpr const char* kMsgRestoreFailed = "恢复数据失败！不能进行正常的数据恢复,给您带来的不便请谅解！";
+    static constexpr const char* kMsgRestoreIncomplete =
+        "恢复数据不完整：备份在写入中途中断，只恢复了中断之前的内容。";
     static constexpr const char* kRestoreTitle = "恢复数据_%d";
     static CDrawDoc* RestoreBackup(wxDocManager& manager, const std::string& path, const std::string& key);
     // Drawings restored in this run (the number in the last title).

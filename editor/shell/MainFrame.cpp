@@ -1,5 +1,6 @@
 #include "editor/shell/MainFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <wx/accel.h>
@@ -12,6 +13,7 @@
 
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/AddMenu.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/Customization.h"
 #include "editor/shell/CustomizeToolBars.h"
@@ -29,7 +31,6 @@
 #include "editor/shell/PropertyStencil.h"
 #include "editor/shell/StyleSchemeViewBar.h"
 #include "editor/view/DrawView.h"
-#include "editor/view/ToolCommands.h"
 #include "platform/DataPaths.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
@@ -103,31 +104,17 @@ wxMenu* MakeMenu(std::initializer_list<Item> items) {
     return menu;
 }
 
-// The tool commands that live outside the flat list of the add menu: the 3-D shapes in their own
-// submenu "三维", the fill-adjustment and free-transform tools in the tools menu.
-bool IsThreeDTool(int command) { return command == ViewCmd::kToolColumn || command == ViewCmd::kToolCube; }
-bool IsAdjustingTool(int command) { return command == ViewCmd::kToolFill || command == ViewCmd::kToolShear; }
-
-void AppendTools(wxMenu* menu) {
-    auto* threeD = new wxMenu;
-    for (const ToolCommandEntry& e : ToolCommandTable()) {
-        if (IsAdjustingTool(e.command)) continue;
-        (IsThreeDTool(e.command) ? threeD : menu)->AppendCheckItem(e.command, U(e.text));
-    }
-    menu->AppendSubMenu(threeD, U("三维"));
-}
-
-void AppendAdjustingTools(wxMenu* menu) {
-    menu->AppendSeparator();
-    for (const ToolCommandEntry& e : ToolCommandTable())
-        if (IsAdjustingTool(e.command)) menu->AppendCheckItem(e.command, U(e.text));
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager)
     : CMainFrameBase(manager, nullptr, wxID_ANY, "Korvo", wxDefaultPosition, wxSize(1024, 768)) {
     SetWindowMenu(nullptr);  // the frame's own window menu stands in the menu bar
+#ifdef __WXGTK__
+    // Shown at once rather than held back until the window manager has told the size of its
+    // decorations: while held back GTK lays the frame out at a width of 2 pixels, too narrow for the
+    // menu bar. The frame comes up maximised, so the decorations' size does not matter.
+    m_deferShow = false;
+#endif
     SetMenuBar(BuildMenuBar());
     CheckCreated(GetMenuBar());
     m_aui.SetManagedWindow(this);
@@ -257,12 +244,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     view->AppendCheckItem(kStatusBarToggle, U("状态栏"));
     view->AppendCheckItem(kFullScreen, U("全屏显示"));
 
-    auto* add = new wxMenu;
-    AppendTools(add);
-    add->AppendSeparator();
-    add->Append(kInsertSymbol, U("插入符号..."));
-    add->Append(kInsertFigure, U("插入图元"));
-    add->Append(kAddIcon, U("添加图标"));
+    auto* add = BuildAddMenu();
 
     auto* arrange = MakeMenu({
         {kBringToFront, "置于顶层"}, {kSendToBack, "置于底层"}, {kBringForward, "前移一层"}, {kSendBackward, "后移一层"},
@@ -299,8 +281,8 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     bar->Append(file, U("文件(&F)"));
     bar->Append(edit, U("编辑(&E)"));
     bar->Append(view, U("视图(&V)"));
-    bar->Append(add, U("添加(&I)"));
-    bar->Append(arrange, U("排列(&A)"));
+    bar->Append(add, U(kAddMenuTitle));
+    bar->Append(arrange, U("排列(&R)"));
     bar->Append(tools, U("工具(&T)"));
     bar->Append(window, U("窗口(&W)"));
     bar->Append(help, U("帮助(&H)"));
@@ -406,7 +388,12 @@ void CMainFrame::BuildToolBars() {
 void CMainFrame::BuildStatusBar() {
     wxStatusBar* status = CreateStatusBar(4);
     if (!CheckCreated(status)) return;
-    const int widths[] = {-1, 50, 50, 50};
+    // Each indicator as wide as its text needs; the last one also holds the size grip that the bar
+    // draws while the frame is not maximised.
+    int widths[] = {-1, 50, 50, 50};
+    const char* indicators[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 1; i < 4; ++i) widths[i] = std::max(widths[i], status->GetTextExtent(indicators[i - 1]).x + 16);
+    widths[3] += status->GetSize().y;
     status->SetStatusWidths(4, widths);
     status->SetStatusText(wxString::FromUTF8("就绪"), 0);
     m_pLockIndicators = std::make_unique<CLockIndicators>(status);

@@ -21,6 +21,9 @@ const char* const kImageFilter =
     "Metafile (*.WMF)|*.wmf|\t\t\t\tWindows Enhanced Metafile (*.EMF)|*.Emf|\t\t\t\tPortable Network Graphics "
     "(*.PNG)|*.png|\t\t\t\tAll Files (*.*)|*.*|";
 
+// The smallest size at which the grid lays out its rows and its description box.
+const wxSize kMinGridSize(120, 160);
+
 }  // namespace
 
 const std::vector<std::string>& CObjPropertyBar::OptionsOf(const std::string& name) {
@@ -61,8 +64,13 @@ CObjPropertyBar::CObjPropertyBar(wxWindow* parent, const std::string& stencilFol
     m_wndToolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { SetAlphabeticMode(false); }, kCategorized);
     m_wndToolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { SetAlphabeticMode(true); }, kAlphabetic);
 
-    m_wndPropList = new wxPropertyGridManager(this, 2, wxDefaultPosition, wxDefaultSize,
-                                              wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    // The description box is switched on only once the grid has been sized: on its first size event
+    // the grid lays that box out before it knows its own width, handing the toolkit negative sizes.
+    // For the same reason the grid never gets smaller than the box needs.
+    m_wndPropList = new wxPropertyGridManager(this, 2, wxDefaultPosition, kMinGridSize,
+                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    m_wndPropList->SendSizeEvent();
+    m_wndPropList->SetWindowStyleFlag(m_wndPropList->GetWindowStyleFlag() | wxPG_DESCRIPTION);
     wxPropertyGrid* pg = m_wndPropList->GetGrid();
     pg->SetCellBackgroundColour(wxColour(0xFEF3E4u));
     pg->SetCellTextColour(wxColour(0xA5462Eu));
@@ -73,6 +81,7 @@ CObjPropertyBar::CObjPropertyBar(wxWindow* parent, const std::string& stencilFol
     pg->Append(new wxPropertyCategory(U("调整 选择图形的属性"), "intro"));
     m_wndPropList->Bind(wxEVT_PG_CHANGED, &CObjPropertyBar::OnPropertyChanged, this);
 
+    m_wndPropList->SetMinSize(kMinGridSize);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_wndToolBar, 0, wxEXPAND);
     sizer->Add(m_wndPropList, 1, wxEXPAND);

@@ -67,10 +67,12 @@ CDrawDoc* CDrawApp::RestoreBackup(wxDocManager& manager, const std::string& path
 
     auto* doc = dynamic_cast<CDrawDoc*>(manager.CreateDocument(wxString(), wxDOC_NEW));
     if (!doc) return nullptr;
-    // The copy's layers take the place of the new drawing's empty one, as opening a file does; a copy
-    // that breaks off leaves no half-read drawing open.
+    // The copy's layers take the place of the new drawing's empty one, as opening a file does. A copy
+    // that breaks off (its writing stopped with the run) brings back what was written before the break.
     std::string message;
-    if (!doc->LoadDrawingFile(path, message)) {
+    const CDrawDoc::LoadExtent extent = doc->LoadDrawingFileUpToBreak(path, message);
+    if (extent == CDrawDoc::LoadExtent::Nothing) {
+        // The file went or changed since it was looked at.
         doc->Modify(false);
         doc->DeleteAllViews();
         services.ShowMessage(kMsgRestoreFailed);
@@ -89,5 +91,6 @@ CDrawDoc* CDrawApp::RestoreBackup(wxDocManager& manager, const std::string& path
         static_cast<wxView*>(node->GetData())->OnChangeFilename();
     doc->UpdateAllViews();
     ForEachDrawView(*doc, [](CDrawView& view) { view.SetSelectTool(); });
+    if (extent == CDrawDoc::LoadExtent::Part) services.ShowMessage(kMsgRestoreIncomplete);
     return doc;
 }

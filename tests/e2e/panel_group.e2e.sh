@@ -69,7 +69,7 @@ grep -q 'members=DrawStencilBar,ObjProperty,-HelpView;out=StyleScheme;active=Obj
   fail "the settings file keeps another panel layout: $(grep -o 'members=[^"]*' "$KS_DIR/home/DrawInterface.xml")"
 
 # Caps Lock: CAP lights in the status bar, and goes out again.
-CAP_BOX="1445 982 1495 998"
+CAP_BOX="1415 982 1470 998"
 [ "$(ks_pixels "$shot" count $CAP_BOX 000000 80)" = 0 ] || fail "CAP shows before Caps Lock was pressed"
 xdotool key Caps_Lock
 for i in $(seq 20); do

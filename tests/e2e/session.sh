@@ -38,6 +38,12 @@
 #   ks_wheel BUTTON COUNT       turns the wheel at the pointer: 4 up, 5 down, 6 left, 7 right; Shift held with S4/S5
 #   ks_windows                  prints how many visible windows the editor has (menus that are open among them)
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
+#   ks_shot_window WIN NAME     one window as it draws itself, to $E2E_OUT/NAME.png (prints the path); dialogs
+#                               and menus show in a whole-screen shot of Xvfb only as black boxes
+#   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
+#   ks_dialog [SECONDS]         waits for a visible window of korvo other than the main window; prints its id
+#   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
+#                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
 # Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
 set -u
@@ -224,6 +230,27 @@ ks_clean_stderr() {
        "$KS_DIR/korvo.err" >&2; then
     fail "the editor wrote toolkit warnings to stderr"
   fi
+}
+
+ks_shot_window() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; echo "$E2E_OUT/$2.png"; }
+
+ks_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
+                           END{print x, y, w, h}'
+}
+
+ks_dialog() {
+  local id i; for i in $(seq $(( ${1:-10} * 10 ))); do
+    for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
+      [ "$id" != "$KS_WIN" ] && [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 50 ] && { echo "$id"; return 0; }
+    done; sleep 0.1
+  done; return 1
+}
+
+ks_wait_size() {
+  local i x y w h; for i in $(seq $(( ${3:-10} * 10 ))); do
+    read -r x y w h < <(ks_geometry "$1"); eval "$2" && return 0; sleep 0.1
+  done; return 1
 }
 
 ks_stop() {

@@ -18,6 +18,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/DrawDocManager.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
 
@@ -52,7 +53,7 @@ protected:
     virtual std::string StorePath() const { return (m_dir / "store.korvo").string(); }
 
     void OpenFrame(int width = 1100, int height = 850) {
-        m_manager = new wxDocManager;
+        m_manager = new CDrawDocManager;
         m_frame = new CMainFrame(m_manager);
         new CDrawDocTemplate(m_manager, m_frame);
         m_frame->SetSize(0, 0, width, height);  // no window manager under Xvfb: no maximising

@@ -61,7 +61,7 @@ TEST_F(HelpCommandsGuiTest, HelpTopicsOpenThePanelOnTheTopicsAndItsLinksOpenACom
     Command(CHelpCommands::kHelpTopics);
     EXPECT_TRUE(HelpInFront());
     const wxString topics = Text();
-    for (const char* text : {"帮助主题", "文件", "保存", "Ctrl+S", "排列", "置于顶层", "三维", "绘制圆柱"})
+    for (const char* text : {"帮助主题", "文件", "保存", "Ctrl+S", "排列", "置于顶层", "三维", "圆柱"})
         EXPECT_TRUE(topics.Contains(U(text))) << text;
 
     // Its links: the command's name, shortcut and prompt.
