@@ -15,9 +15,17 @@
 #   ks_move X Y                 pointer to X Y
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
+#   ks_titled TITLE [SECONDS]   waits for a visible window of the editor titled exactly TITLE (also a
+#                               title the X server holds only as UTF-8, which ks_window cannot match); prints its id
+#   ks_other_window [SECONDS]   waits for a visible window of the editor besides its main window (a dialog,
+#                               titled or not); prints its id
+#   ks_grab NAME                the whole screen to $E2E_OUT/NAME.png through ImageMagick's import, which also
+#                               takes the windows that xwd shows black (menus, some dialogs); prints the path
 #   ks_wait_file PATH [SECONDS] waits until PATH exists and has stopped growing
 #   ks_pixels PNG ARGS...       tests/e2e/pixels.py on a picture (see there)
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
+#   ks_stderr_lines             prints how many lines the editor has written to stderr so far
+#   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
 # Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
 set -u
@@ -98,6 +106,22 @@ ks_no_window() {
   done; return 1
 }
 
+ks_titled() {
+  local id i; for i in $(seq $(( ${2:-10} * 10 ))); do
+    for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+    done; sleep 0.1
+  done; return 1
+}
+
+ks_other_window() {
+  local id i; for i in $(seq $(( ${1:-10} * 10 ))); do
+    for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
+      [ "$id" != "$KS_WIN" ] && { echo "$id"; return 0; }
+    done; sleep 0.1
+  done; return 1
+}
+
 ks_wait_file() {
   local i size=-1 now; for i in $(seq $(( ${2:-10} * 10 ))); do
     if [ -e "$1" ]; then now=$(stat -c %s "$1"); [ "$now" = "$size" ] && [ "$now" -gt 0 ] && return 0; size=$now; fi
@@ -105,6 +129,7 @@ ks_wait_file() {
   done; return 1
 }
 
+ks_grab()   { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
 ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
@@ -120,6 +145,15 @@ ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
 ks_clean_stderr() {
   if grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' \
        "$KS_DIR/korvo.err" >&2; then
+    fail "the editor wrote toolkit warnings to stderr"
+  fi
+}
+
+ks_stderr_lines() { wc -l < "$KS_DIR/korvo.err"; }
+
+ks_clean_stderr_after() {
+  if tail -n +$(( $1 + 1 )) "$KS_DIR/korvo.err" |
+       grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' >&2; then
     fail "the editor wrote toolkit warnings to stderr"
   fi
 }
