@@ -318,6 +318,13 @@ public:
     }
 
 protected:
+    // The new object of a class's Clone, made on its new owner by the class's owner constructor. A
+    // copy that is to keep the original's GUID (copyGuid) gets none of its own made for it.
+    template <class T> static T* NewCopy(CDrawObj* owner, int copyGuid) {
+        std::optional<StoredGuidScope> keep;
+        if (copyGuid) keep.emplace();
+        return new T(owner);
+    }
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).
     void CopyCommonTo(CDrawObj& copy, int copyGuid) const;
