@@ -273,3 +273,45 @@ TEST(PictureCodec, IconTakesItsMaskOrItsAlpha) {
     ico[18] = 0xFF;  // the entry's offset now points past the file
     EXPECT_EQ(DecodeCounting(ico).result, Result::Damaged);
 }
+
+TEST(PictureCodec, PngEncodingIsRgbWhenOpaqueAndKeepsStraightAlphaOtherwise) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> pixels;  // 3 x 2 premultiplied, in rows of 4 words (one word of padding)
+        uint8_t colourType;            // 2 RGB, 6 RGBA
+    } cases[] = {
+        {"opaque", {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xDEADBEEF, 0xFFFFFFFF, 0xFF000000, 0xFF123456, 0xDEADBEEF}, 2},
+        {"alpha", {0xFFFF0000, 0x80400000, 0x00000000, 0xDEADBEEF, 0xFFFFFFFF, 0x01010101, 0xFF123456, 0xDEADBEEF}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes png = {0xAA};  // the encoding is appended
+        ASSERT_TRUE(PictureCodec::EncodePng(c.pixels.data(), 3, 2, 4, png));
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_EQ(png[0], 0xAA);
+        EXPECT_EQ(PictureCodec::Identify(png.data() + 1, png.size() - 1), PictureCodec::Format::Png);
+        EXPECT_EQ(png[1 + 8 + 8 + 8], 8);  // bit depth in the header chunk
+        EXPECT_EQ(png[1 + 8 + 8 + 9], c.colourType);
+        std::vector<uint32_t> back;
+        size_t stride = 0;
+        ASSERT_EQ(PictureCodec::Decode(png.data() + 1, png.size() - 1,
+                                       [&](uint32_t w, uint32_t h, size_t& s) {
+                                           back.assign(size_t(w) * h, 0);
+                                           s = stride = w;
+                                           return back.data();
+                                       }),
+                  Result::Ok);
+        ASSERT_EQ(back.size(), 6u);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const uint32_t want = c.pixels[size_t(y) * 4 + x], got = back[size_t(y) * stride + x];
+                // Straight alpha in the file: colours of a translucent pixel come back within rounding.
+                EXPECT_EQ(got >> 24, want >> 24) << x << "," << y;
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 1) << x << "," << y;
+            }
+    }
+    Bytes none;
+    EXPECT_FALSE(PictureCodec::EncodePng(nullptr, 3, 2, 4, none));
+    EXPECT_TRUE(none.empty());
+}
