@@ -51,6 +51,12 @@ protected:
     static uint32_t Rgb(const wxImage& img, int x, int y) {
         return (uint32_t(img.GetRed(x, y)) << 16) | (uint32_t(img.GetGreen(x, y)) << 8) | img.GetBlue(x, y);
     }
+    // The picture the export writes for the settings (not valid when it writes none).
+    wxImage Exported(const ExportSettings& s, const std::string& name) {
+        const std::string path = Path(name);
+        EXPECT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
+        return Load(path);
+    }
     static bool Dark(const wxImage& img, int x, int y) {
         return img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 3 * 128;
     }
@@ -184,12 +190,10 @@ TEST_F(PictureCommandsTest, EllipseAndRectangleComeOutWholeWhereverTheyLie) {
     s.scope = 2;  // "整个页面"
     s.width = 501;  // the painted area: 200 units hold 201 pixel centres
     s.height = 151;
-    const std::string path = Path("both.png");
-    ASSERT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
-    const wxImage img = Load(path);
+    const wxImage img = Exported(s, "both.png");
     ASSERT_EQ(img.GetWidth(), 501);
     ASSERT_EQ(img.GetHeight(), 151);
-    SaveTestPng(*std::make_unique<Gdiplus::Bitmap>(path.c_str()), "export-ellipse-and-rectangle.png");
+    SaveTestPng(*std::make_unique<Gdiplus::Bitmap>(Path("both.png").c_str()), "export-ellipse-and-rectangle.png");
     ExpectEllipseAt(img, 0, 0);
     ExpectWholeRectangleAt(img, 300, 0);
 
@@ -198,8 +202,7 @@ TEST_F(PictureCommandsTest, EllipseAndRectangleComeOutWholeWhereverTheyLie) {
     Layer()->AddToSelection(Layer()->m_lstMembers.front());
     s.scope = 0;
     s.width = 201;
-    ASSERT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
-    const wxImage alone = Load(path);
+    const wxImage alone = Exported(s, "alone.png");
     ASSERT_EQ(alone.GetWidth(), 201);
     ExpectEllipseAt(alone, 0, 0);
 }
@@ -213,9 +216,8 @@ TEST_F(PictureCommandsTest, ASelectionOfSeveralFiguresKeepsTheirStacking) {
     ExportSettings s;
     s.width = 80;
     s.height = 40;
-    const std::string path = Path("both.png");
-    ASSERT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
-    const wxImage img = Load(path);
+    const wxImage img = Exported(s, "stacked.png");
+    ASSERT_TRUE(img.IsOk());
     EXPECT_EQ(Rgb(img, 5, 5), 0xFF0000u);
     EXPECT_EQ(Rgb(img, 35, 15), 0x0000FFu);  // where they overlap the upper one shows, as in the view
     EXPECT_EQ(Rgb(img, 75, 35), 0x0000FFu);
