@@ -99,7 +99,8 @@ public:
     // The whole pixels that painting the scene at its place covers: left and top of the first
     // pixel, width and height in pixels.
     Gdiplus::RectF GetPaintedArea() const;
-    // Each figure's shadow, then the figure, bottom to top, as a layer draws its figures.
+    // Each figure's shadow, then the figure, bottom to top, as a layer draws its figures (a group
+    // draws its members' shadows itself).
     void Draw(Gdiplus::Graphics& g) const;
 
 private:
