@@ -16,23 +16,23 @@ ks_shot drawing >/dev/null
 
 # 文件 -> 保存图片 (the sixth item), a file name typed into the file dialog.
 ks_key alt+f
-ks_grab file-menu >/dev/null
+ks_shot_all file-menu >/dev/null
 ks_key Down Down Down Down Down Return
 ks_other_window 10 >/dev/null || fail "no file dialog"
 sleep 0.5
 picture=$KS_DIR/drawing.png
 ks_type "$picture"
 ks_key Return
-ks_titled 图片属性 10 >/dev/null || fail "no picture export dialog"
+ks_titled_window 图片属性 10 >/dev/null || fail "no picture export dialog"
 sleep 0.5
 # The scope group is the third stop of the focus chain (width, height, units); 整个页面 is its third
 # button. OK takes the proposed size.
 ks_key Tab Tab Tab Down Down
-ks_grab export-dialog >/dev/null
+ks_shot_all export-dialog >/dev/null
 ks_key Return
-ks_wait_file "$picture" 10 || { ks_grab no-picture >/dev/null; fail "no picture was written"; }
+ks_wait_file "$picture" 10 || { ks_shot_all no-picture >/dev/null; fail "no picture was written"; }
 cp "$picture" "$E2E_OUT/exported.png"
-ks_grab after-export >/dev/null
+ks_shot_all after-export >/dev/null
 
 read -r w h < <(identify -format '%w %h\n' "$picture")
 [ "$w" -ge 480 ] && [ "$w" -le 520 ] && [ "$h" -ge 140 ] && [ "$h" -le 170 ] || fail "the picture is $w x $h"

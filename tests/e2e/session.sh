@@ -15,11 +15,11 @@
 #   ks_move X Y                 pointer to X Y
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
-#   ks_titled TITLE [SECONDS]   waits for a visible window of the editor titled exactly TITLE (also a
-#                               title the X server holds only as UTF-8, which ks_window cannot match); prints its id
+#   ks_titled_window TITLE [SECONDS]  waits for a visible window of the editor titled exactly TITLE (also
+#                               a title the X server holds only as UTF-8, which ks_window cannot match); prints its id
 #   ks_other_window [SECONDS]   waits for a visible window of the editor besides its main window (a dialog,
 #                               titled or not); prints its id
-#   ks_grab NAME                the whole screen to $E2E_OUT/NAME.png through ImageMagick's import, which also
+#   ks_shot_all NAME            the whole screen to $E2E_OUT/NAME.png through ImageMagick's import, which also
 #                               takes the windows that xwd shows black (menus, some dialogs); prints the path
 #   ks_wait_file PATH [SECONDS] waits until PATH exists and has stopped growing
 #   ks_pixels PNG ARGS...       tests/e2e/pixels.py on a picture (see there)
@@ -106,7 +106,7 @@ ks_no_window() {
   done; return 1
 }
 
-ks_titled() {
+ks_titled_window() {
   local id i; for i in $(seq $(( ${2:-10} * 10 ))); do
     for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
       [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
@@ -129,7 +129,7 @@ ks_wait_file() {
   done; return 1
 }
 
-ks_grab()   { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
+ks_shot_all() { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
 ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
