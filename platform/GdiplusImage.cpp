@@ -32,13 +32,7 @@ void EnsureHandlers() {
 
 using PictureCodec::Premultiply;
 
-inline uint32_t Unpremultiply(uint32_t p) {
-    uint32_t a = p >> 24;
-    if (a == 255) return p;
-    if (a == 0) return 0;
-    auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-    return (a << 24) | (div((p >> 16) & 0xFF) << 16) | (div((p >> 8) & 0xFF) << 8) | div(p & 0xFF);
-}
+using PictureCodec::Unpremultiply;
 
 uint32_t* Row(cairo_surface_t* s, int y) {
     return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + ptrdiff_t(y) * cairo_image_surface_get_stride(s));
@@ -310,6 +304,14 @@ Status Image::Save(std::vector<uint8_t>& out, const CLSID* clsidEncoder, const E
     if (!codec) return m_lastStatus = InvalidParameter;
     if (!m_surface || GetWidth() == 0 || GetHeight() == 0) return m_lastStatus = WrongState;
     const int w = int(GetWidth()), h = int(GetHeight());
+    cairo_surface_flush(m_surface);
+    if (codec->type == wxBITMAP_TYPE_PNG) {
+        // Straight from the surface's rows through libpng.
+        out.clear();
+        const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(m_surface));
+        const size_t stride = size_t(cairo_image_surface_get_stride(m_surface)) / 4;
+        return m_lastStatus = PictureCodec::EncodePng(pixels, uint32_t(w), uint32_t(h), stride, out) ? Ok : OutOfMemory;
+    }
     wxImage img(w, h, false);
     const bool gif = codec->type == wxBITMAP_TYPE_GIF;
     const bool keepAlpha = codec->type != wxBITMAP_TYPE_JPEG && codec->type != wxBITMAP_TYPE_BMP && !gif;
@@ -317,7 +319,6 @@ Status Image::Save(std::vector<uint8_t>& out, const CLSID* clsidEncoder, const E
     if (keepAlpha) img.SetAlpha();
     unsigned char* rgb = img.GetData();
     unsigned char* alpha = keepAlpha ? img.GetAlpha() : nullptr;
-    cairo_surface_flush(m_surface);
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = Row(m_surface, y);
         for (int x = 0; x < w; ++x) {

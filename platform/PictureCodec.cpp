@@ -116,6 +116,58 @@ Result DecodePng(const uint8_t* data, size_t size, Target& target) {
     return Result::Ok;
 }
 
+// The bytes libpng writes, appended to a vector; a failed append stops the writing.
+struct PngSink {
+    std::vector<uint8_t>* out;
+    bool failed = false;
+};
+
+void PngWrite(png_structp png, png_bytep data, size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (sink->failed) return;
+    try {
+        sink->out->insert(sink->out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        sink->failed = true;
+    }
+}
+
+void PngFlush(png_structp) {}
+
+// No object with a destructor lives in this function: libpng leaves it by longjmp. 'row' has room for
+// one row of straight-alpha words; it is used only for a picture that is not opaque.
+bool WritePng(const uint32_t* pixels, uint32_t width, uint32_t height, size_t stride, bool opaque, uint32_t* row,
+              PngSink& sink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarn);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &sink, PngWrite, PngFlush);
+    png_set_IHDR(png, info, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);  // B, G, R, A in memory: one little-endian ARGB word
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is left out
+    for (uint32_t y = 0; y < height && !sink.failed; ++y) {
+        const uint32_t* src = pixels + size_t(y) * stride;
+        if (!opaque) {
+            for (uint32_t x = 0; x < width; ++x) row[x] = Unpremultiply(src[x]);
+            src = row;
+        }
+        png_write_row(png, reinterpret_cast<png_const_bytep>(src));
+    }
+    if (!sink.failed) png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return !sink.failed;
+}
+
 // ---- JPEG (libjpeg-turbo) -------------------------------------------------------------------------
 
 struct JpegErrors {
@@ -550,6 +602,28 @@ Result Decode(const uint8_t* data, size_t size, const Allocate& allocate, uint64
         for (uint32_t x = 0; x < target.width; ++x) row[x] = Premultiply(row[x]);
     }
     return Result::Ok;
+}
+
+bool EncodePng(const uint32_t* pixels, uint32_t width, uint32_t height, size_t stride, std::vector<uint8_t>& out) {
+    if (!pixels || width == 0 || height == 0 || stride < width) return false;
+    bool opaque = true;
+    for (uint32_t y = 0; y < height && opaque; ++y) {
+        const uint32_t* src = pixels + size_t(y) * stride;
+        for (uint32_t x = 0; x < width; ++x)
+            if (src[x] < 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    const size_t size = out.size();
+    try {
+        std::vector<uint32_t> row(opaque ? 0 : width);
+        PngSink sink{&out};
+        if (WritePng(pixels, width, height, stride, opaque, row.data(), sink)) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    out.resize(size);
+    return false;
 }
 
 }  // namespace PictureCodec

@@ -285,7 +285,7 @@ void CDrawCombo::CopyGroupStateTo(CDrawCombo& copy, int copyGuid) const {
 }
 
 CDrawObj* CDrawCombo::Clone(CDrawObj* owner, int copyGuid) const {
-    auto copy = std::make_unique<CDrawCombo>(owner);
+    std::unique_ptr<CDrawCombo> copy(NewCopy<CDrawCombo>(owner, copyGuid));
     for (CDrawObj* m : m_lstMembers)
         if (CDrawObj* c = m->Clone(const_cast<CDrawCombo*>(this), copyGuid))
             copy->AddMember(c);

@@ -30,7 +30,7 @@ CDrawComboSel::CDrawComboSel(CDrawObj* owner) : CDrawCombo(owner) {
 }
 
 CDrawObj* CDrawComboSel::Clone(CDrawObj* owner, int copyGuid) const {
-    auto copy = std::make_unique<CDrawComboSel>(owner);
+    std::unique_ptr<CDrawComboSel> copy(NewCopy<CDrawComboSel>(owner, copyGuid));
     for (CDrawObj* m : m_lstMembers)
         if (CDrawObj* c = m->Clone(const_cast<CDrawComboSel*>(this), copyGuid))
             copy->AddMember(c);

@@ -57,6 +57,8 @@ RectF Normalized(RectF rc) {
     return rc;
 }
 
+}  // namespace
+
 // The largest factor by which the matrix stretches a vector (its largest singular value).
 double MaxStretch(const Matrix& m) {
     const float* e = m.Data();
@@ -80,8 +82,6 @@ double ArrowCapReach(int style) {
     };
     return style >= 0 && style <= 42 ? reach[style] : 0;
 }
-
-}  // namespace
 
 // --- construction -----------------------------------------------------------------------------
 

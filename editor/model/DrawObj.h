@@ -318,6 +318,13 @@ public:
     }
 
 protected:
+    // The new object of a class's Clone, made on its new owner by the class's owner constructor. A
+    // copy that is to keep the original's GUID (copyGuid) gets none of its own made for it.
+    template <class T> static T* NewCopy(CDrawObj* owner, int copyGuid) {
+        std::optional<StoredGuidScope> keep;
+        if (copyGuid) keep.emplace();
+        return new T(owner);
+    }
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).
     void CopyCommonTo(CDrawObj& copy, int copyGuid) const;
@@ -394,6 +401,11 @@ int GetDirectionCode(double x1, double y1, double x2, double y2);
 Gdiplus::RectF RoundRectOutward(const Gdiplus::RectF& rc);
 // Angle of (b - centre) minus the angle of (a - centre), brought into [-pi, pi].
 double CalcTurnAngle(Gdiplus::PointF centre, Gdiplus::PointF a, Gdiplus::PointF b);
+// The largest factor by which the matrix stretches a vector (its largest singular value).
+double MaxStretch(const Gdiplus::Matrix& m);
+// How far arrow cap 'style' (1 to 42) reaches from the line's end, in pen widths before its size
+// factor; 0 for other styles.
+double ArrowCapReach(int style);
 // The bounding rectangle of the four corners of 'rc' under 'first' (may be null) and then 'm'.
 Gdiplus::RectF TransformRectBounds(const Gdiplus::RectF& rc, const Gdiplus::Matrix* first, const Gdiplus::Matrix& m);
 

@@ -13,7 +13,6 @@
 
 #include "attributes/dialogs/DialogPaint.h"
 #include "editor/model/Canvas.h"
-#include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/GdiplusImage.h"
@@ -83,11 +82,8 @@ void CPrevStatic::OnPaint(wxPaintEvent&) {
 CDlgExport::CDlgExport(wxWindow* parent, CDrawDoc& doc)
     : wxDialog(parent, wxID_ANY, U("图片属性"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), m_doc(doc) {
     BuildControls();
-    // The first selected figure's bounds, or 100 x 100.
-    RectF b(0, 0, 100, 100);
-    if (CCanvas* layer = m_doc.GetCurrentLayer(); layer && !layer->m_lstSelection.empty())
-        b = layer->m_lstSelection.front()->GetShadowBounds();
-    m_sizes.SetPixels(b.Width, b.Height);
+    // The area the selection paints, or 100 x 100.
+    if (!SizesFromScope()) m_sizes.SetPixels(100, 100);
     ShowSizes();
     m_pUnit[0]->SetValue(true);
     m_pScope[0]->SetValue(true);
@@ -164,7 +160,9 @@ void CDlgExport::BuildControls() {
     top->Add(body, 1, wxEXPAND);
 
     auto* okCancel = new wxStdDialogButtonSizer;
-    okCancel->AddButton(new wxButton(this, wxID_OK, U("确定")));
+    auto* ok = new wxButton(this, wxID_OK, U("确定"));
+    ok->SetDefault();  // Return takes the dialog's values, as in every dialog with an OK button
+    okCancel->AddButton(ok);
     okCancel->AddButton(new wxButton(this, wxID_CANCEL, U("取消")));
     okCancel->Realize();
     top->Add(okCancel, 0, wxALIGN_RIGHT | wxALL, 8);
@@ -197,21 +195,11 @@ PictureCommands::ExportSettings CDlgExport::GetSettings() {
 }
 
 bool CDlgExport::SizesFromScope() {
-    CCanvas* layer = m_doc.GetCurrentLayer();
-    if (!layer) return false;
-    RectF b;
-    if (m_nScope == 0) {
-        if (layer->m_lstSelection.empty()) return false;
-        b = layer->m_lstSelection.front()->GetShadowBounds();
-    } else if (m_nScope == 1) {
-        if (layer->GetMemberCount() == 0) return false;
-        b = layer->GetShadowBounds();
-    } else {
-        auto group = PictureCommands::BuildExportGroup(m_doc, 2);
-        if (!group) return false;
-        b = group->GetShadowBounds();
-    }
-    m_sizes.SetPixels(b.Width, b.Height);
+    // The whole pixels the scope paints, strokes included.
+    const PictureCommands::ExportScene scene(m_doc, m_nScope);
+    if (scene.IsEmpty()) return false;
+    const RectF p = scene.GetPaintedArea();
+    m_sizes.SetPixels(p.Width, p.Height);
     return true;
 }
 
@@ -243,10 +231,8 @@ void CDlgExport::OnCurrentPage() {
     m_pPage->SetValue(m_bPage != 0);
     if (m_bPage) {
         m_sizes.SetPixels(float(m_doc.GetPageSize().x), float(m_doc.GetPageSize().y));
-    } else {
-        auto group = PictureCommands::BuildExportGroup(m_doc, m_nScope);
-        const RectF b = group ? group->GetShadowBounds() : RectF();
-        m_sizes.SetPixels(b.Width, b.Height);
+    } else if (!SizesFromScope()) {
+        m_sizes.SetPixels(0, 0);
     }
     ShowSizes();
     RenderPreview();
@@ -256,13 +242,13 @@ void CDlgExport::RenderPreview() {
     CCanvas* layer = m_doc.GetCurrentLayer();
     if (!layer || layer->GetMemberCount() == 0) return;
     const PictureCommands::ExportSettings settings = GetSettings();
-    auto group = PictureCommands::BuildExportGroup(m_doc, settings.scope);
+    const PictureCommands::ExportScene scene(m_doc, settings.scope);
     PictureCommands::ExportFrame frame;
     const wxSize client = m_pPreview->GetClientSize();
     // The picture is made at the control's size (less its frame), whatever size was typed.
-    if (!group || !PictureCommands::PlaceExportGroup(*group, m_doc, settings, frame) || client.x <= 2 || client.y <= 2) {
+    if (scene.IsEmpty() || !PictureCommands::PlaceExport(scene, m_doc, settings, frame) || client.x <= 2 || client.y <= 2) {
         m_pPreview->SetImage(nullptr);
         return;
     }
-    m_pPreview->SetImage(PictureCommands::RenderExport(*group, m_doc.GetPaperColor(), frame, client.x - 2, client.y - 2));
+    m_pPreview->SetImage(PictureCommands::RenderExport(scene, m_doc.GetPaperColor(), frame, client.x - 2, client.y - 2));
 }

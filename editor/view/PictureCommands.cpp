@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 
 #include "attributes/records/PenAndBrush.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shapes/DrawShape.h"
 #include "editor/shapes/lines/DrawPencil.h"
 #include "editor/view/ToolView.h"
 #include "platform/GdiplusGraphics.h"
@@ -155,38 +157,135 @@ const wchar_t* MimeForKey(const std::string& key) {
     return nullptr;
 }
 
-std::unique_ptr<CDrawCombo> BuildExportGroup(const CDrawDoc& doc, int scope) {
-    CCanvas* layer = doc.GetCurrentLayer();
-    if (!layer) return nullptr;
-    auto group = std::make_unique<CDrawCombo>();
-    CObjList clones;
-    switch (scope) {
-    case 0:
-        if (!layer->m_lstSelection.empty())
-            if (CDrawObj* c = layer->m_lstSelection.front()->Clone(group.get(), 1)) clones.push_back(c);
-        break;
-    case 1:
-        for (CDrawObj* m : layer->m_lstMembers)
-            if (CDrawObj* c = m->Clone(group.get(), 1)) {
-                c->RecalcPath();
-                clones.push_back(c);
-            }
-        break;
-    case 2:
-        for (CCanvas* l : doc.GetLayers())
-            if (l->GetMemberCount() > 0)
-                if (CDrawObj* c = l->Clone(group.get(), 1)) clones.push_back(c);
-        break;
-    default: return nullptr;
+// --- the scene ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether the figure's outline has ends (and so caps): it is dashed, or its path has an open figure.
+// A figure without a path of its own is taken to have them.
+bool OutlineHasEnds(const CDrawObj& figure) {
+    const auto* shape = dynamic_cast<const CDrawShape*>(&figure);
+    const Gdiplus::GraphicsPath* path = shape ? shape->GetPath() : nullptr;
+    if (!path || figure.m_line.GetLineStyle() != 1) return true;  // style 1 is the solid line
+    const std::vector<Gdiplus::BYTE>& types = path->Types();
+    for (size_t i = 0; i < types.size(); ++i) {
+        const bool last = i + 1 == types.size() || (types[i + 1] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;
+        if (last && !(types[i] & Gdiplus::PathPointTypeCloseSubpath)) return true;
     }
-    if (clones.empty()) return nullptr;
-    for (CDrawObj* c : clones) group->AddMember(c);
-    group->RecalcPath();
-    return group;
+    return false;
 }
 
-bool PlaceExportGroup(CDrawCombo& group, const CDrawDoc& doc, const ExportSettings& s, ExportFrame& frame) {
-    const RectF b = group.GetShadowBounds();
+// The painted extent of a figure in pixel edges (world units): its bounds with shadows, and for a
+// figure with an outline the reach of its pen (at least one pixel wide; a square or triangular cap's
+// corner reaches farther than half the pen) and of its arrow caps around them, moved by the half
+// pixel by which strokes are placed on pixel centres. A group's is that of its members.
+RectF PaintedEdges(const CDrawObj& figure) {
+    if (const auto* group = dynamic_cast<const CDrawCombo*>(&figure); group && !group->m_lstMembers.empty()) {
+        RectF u;
+        bool first = true;
+        for (const CDrawObj* m : group->m_lstMembers) {
+            const RectF e = PaintedEdges(*m);
+            if (first) u = e;
+            else RectF::Union(u, u, e);
+            first = false;
+        }
+        RectF world = TransformRectBounds(u, &group->m_matShadow, group->m_matTransform);
+        // The half-pixel move was made in the members' frame: allow for it once more in the world's.
+        if (!group->m_matTransform.IsIdentity() || !group->m_matShadow.IsIdentity()) world.Inflate(1.0f, 1.0f);
+        return world;
+    }
+    RectF b = figure.GetShadowBounds();
+    NormalizeRectF(b);
+    const LineStruct& line = figure.m_line;
+    if (line.GetLineStyle() <= 0) return b;
+    const double pen = std::max(1.0, std::fabs(double(line.GetLineWidth())) * MaxStretch(figure.m_matTransform));
+    const int cap = line.GetDashCap();
+    double reach = pen / 2;
+    if ((cap == 1 || cap == 3) && OutlineHasEnds(figure)) reach = pen * M_SQRT1_2;
+    for (auto [style, size] : {std::pair{line.GetLineStartArrowStyle(), line.GetLineStartArrowSize()},
+                               std::pair{line.GetLineEndArrowStyle(), line.GetLineEndArrowSize()}})
+        if (style >= 1 && style <= 42)
+            reach = std::max({reach, std::fabs(double(size)), pen * (std::fabs(double(size)) * ArrowCapReach(style) + 1)});
+    const float r = float(reach);
+    b.Inflate(r, r);
+    b.Offset(0.5f, 0.5f);
+    return b;
+}
+
+}  // namespace
+
+ExportScene::ExportScene(const CDrawDoc& doc, int scope) {
+    CCanvas* layer = doc.GetCurrentLayer();
+    if (!layer) return;
+    switch (scope) {
+    case 0: {
+        if (layer->m_lstSelection.empty()) break;
+        CDrawObj* entry = layer->m_lstSelection.front();
+        const auto* wrapper = entry->m_nObjectKind == 3 && layer->GetMemberIndex(entry) < 0
+                                  ? static_cast<const CDrawCombo*>(entry)
+                                  : nullptr;
+        if (!wrapper) {
+            m_figures.push_back(entry);
+            break;
+        }
+        // A selection made of several figures: those figures, in their layer's stacking order.
+        const std::unordered_set<const CDrawObj*> chosen(wrapper->m_lstMembers.begin(), wrapper->m_lstMembers.end());
+        for (CDrawObj* f : layer->m_lstMembers)
+            if (chosen.count(f)) m_figures.push_back(f);
+        if (m_figures.size() != chosen.size()) m_figures.assign(wrapper->m_lstMembers.begin(), wrapper->m_lstMembers.end());
+        break;
+    }
+    case 1: m_figures.assign(layer->m_lstMembers.begin(), layer->m_lstMembers.end()); break;
+    case 2:
+        for (const CCanvas* l : doc.GetLayers()) m_figures.insert(m_figures.end(), l->m_lstMembers.begin(), l->m_lstMembers.end());
+        break;
+    default: break;
+    }
+}
+
+RectF ExportScene::GetShadowBounds() const {
+    RectF u;
+    bool first = true;
+    for (const CDrawObj* f : m_figures) {
+        RectF b = f->GetShadowBounds();
+        NormalizeRectF(b);
+        if (first) u = b;
+        else RectF::Union(u, u, b);
+        first = false;
+    }
+    return u;
+}
+
+RectF ExportScene::GetPaintedArea() const {
+    if (m_figures.empty()) return RectF();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (const CDrawObj* f : m_figures) {
+        const RectF e = PaintedEdges(*f);
+        if (first) {
+            left = e.X, top = e.Y, right = double(e.X) + e.Width, bottom = double(e.Y) + e.Height;
+        } else {
+            left = std::min<double>(left, e.X);
+            top = std::min<double>(top, e.Y);
+            right = std::max(right, double(e.X) + e.Width);
+            bottom = std::max(bottom, double(e.Y) + e.Height);
+        }
+        first = false;
+    }
+    left = std::floor(left), top = std::floor(top);
+    return RectF(float(left), float(top), float(std::ceil(right) - left), float(std::ceil(bottom) - top));
+}
+
+void ExportScene::Draw(Gdiplus::Graphics& g) const {
+    for (CDrawObj* f : m_figures) {
+        if (f->m_nObjectKind != 2) f->DrawShadow(&g);  // a group draws its members' shadows itself
+        f->Draw(&g);
+    }
+}
+
+// --- placing and rendering -------------------------------------------------------------------------
+
+bool PlaceExport(const ExportScene& scene, const CDrawDoc& doc, const ExportSettings& s, ExportFrame& frame) {
     frame = ExportFrame();
     double w, h;
     if (s.page) {
@@ -200,22 +299,24 @@ bool PlaceExportGroup(CDrawCombo& group, const CDrawDoc& doc, const ExportSettin
     frame.width = int(w);
     frame.height = int(h);
     if (s.page) {
-        group.MoveBy(doc.GetPageSize().x / 2, doc.GetPageSize().y / 2);
-        group.RecalcPath();
-    } else if (!s.fit) {
-        group.MoveBy(-b.X, -b.Y);
-    } else {
-        // A drawing without extent along an axis is not scaled along it.
-        const float sx = b.Width > 0 ? float(w / b.Width) : 1.0f;
-        const float sy = b.Height > 0 ? float(h / b.Height) : 1.0f;
-        frame.fitTransform = true;
-        frame.fit = Gdiplus::Matrix(sx, 0, 0, sy, -b.X * sx, -b.Y * sy);
+        frame.place.Translate(float(doc.GetPageSize().x / 2), float(doc.GetPageSize().y / 2));
+        return true;
     }
+    const RectF p = scene.GetPaintedArea();
+    if (!s.fit) {
+        frame.place.Translate(-p.X, -p.Y);
+        return true;
+    }
+    // A drawing without extent along an axis is not scaled along it.
+    const float sx = p.Width > 0 ? float(w / p.Width) : 1.0f;
+    const float sy = p.Height > 0 ? float(h / p.Height) : 1.0f;
+    frame.fitted = true;
+    frame.place = Gdiplus::Matrix(sx, 0, 0, sy, -p.X * sx, -p.Y * sy);
     return true;
 }
 
-std::unique_ptr<Gdiplus::Bitmap> RenderExport(CDrawCombo& group, uint32_t paper, const ExportFrame& frame, int width,
-                                              int height) {
+std::unique_ptr<Gdiplus::Bitmap> RenderExport(const ExportScene& scene, uint32_t paper, const ExportFrame& frame,
+                                              int width, int height) {
     if (width < 1 || height < 1 || frame.width < 1 || frame.height < 1) return nullptr;
     auto picture = std::make_unique<Gdiplus::Bitmap>(width, height);
     if (picture->GetLastStatus() != Gdiplus::Ok) return nullptr;
@@ -223,8 +324,8 @@ std::unique_ptr<Gdiplus::Bitmap> RenderExport(CDrawCombo& group, uint32_t paper,
     g.Clear(PaperColor(paper));
     if (width != frame.width || height != frame.height)
         g.ScaleTransform(float(width) / float(frame.width), float(height) / float(frame.height));
-    if (frame.fitTransform) g.MultiplyTransform(&frame.fit);
-    group.Draw(&g);
+    g.MultiplyTransform(&frame.place);
+    scene.Draw(g);
     return picture;
 }
 
@@ -238,21 +339,24 @@ ExportResult ExportPicture(const CDrawDoc& doc, const ExportSettings& settings, 
         return WriteIconFile(icons, path) ? ExportResult::Written : ExportResult::WriteFailed;
     }
     if (!mime && !metafile) return ExportResult::UnknownFormat;
-    auto group = BuildExportGroup(doc, settings.scope);
-    if (!group) return ExportResult::Nothing;
+    const ExportScene scene(doc, settings.scope);
+    if (scene.IsEmpty()) return ExportResult::Nothing;
     ExportFrame frame;
-    if (!PlaceExportGroup(*group, doc, settings, frame)) return ExportResult::BadSize;
+    if (!PlaceExport(scene, doc, settings, frame)) return ExportResult::BadSize;
     if (metafile) {
-        // The shapes keep their coordinates as placed: the frame is their bounds grown by the margin.
-        RectF b = group->GetShadowBounds();
+        // No fitting here: the figures keep their coordinates as placed, and the frame is their
+        // bounds grown by the margin.
+        Gdiplus::Matrix place;
+        if (!frame.fitted) place = frame.place;
+        RectF b = TransformRectBounds(scene.GetShadowBounds(), nullptr, place);
         const int x0 = int(std::floor(b.X - kMetafileMargin)), y0 = int(std::floor(b.Y - kMetafileMargin));
         const int x1 = int(std::ceil(b.X + b.Width + kMetafileMargin)), y1 = int(std::ceil(b.Y + b.Height + kMetafileMargin));
         if (int64_t(x1 - x0) * (y1 - y0) > int64_t(PictureCodec::kDefaultMaxPixels)) return ExportResult::BadSize;
         const Gdiplus::Rect where(x0, y0, x1 - x0, y1 - y0);
         // Vector records; what has no plain vector form goes in as pictures of its own area.
         auto draw = [&](Gdiplus::Graphics& g) {
-            group->DrawShadow(&g);
-            group->Draw(&g);
+            g.MultiplyTransform(&place);
+            scene.Draw(g);
         };
         const bool ok = key == "EMF" ? Metafile::WriteEmf(path, where, draw) : Metafile::WriteWmf(path, where, draw);
         return ok ? ExportResult::Written : ExportResult::WriteFailed;
@@ -261,7 +365,7 @@ ExportResult ExportPicture(const CDrawDoc& doc, const ExportSettings& settings, 
     if (uint64_t(frame.width) > PictureCodec::kMaxSide || uint64_t(frame.height) > PictureCodec::kMaxSide ||
         uint64_t(frame.width) * uint64_t(frame.height) > PictureCodec::kDefaultMaxPixels)
         return ExportResult::BadSize;
-    auto picture = RenderExport(*group, doc.GetPaperColor(), frame, frame.width, frame.height);
+    auto picture = RenderExport(scene, doc.GetPaperColor(), frame, frame.width, frame.height);
     if (!picture) return ExportResult::BadSize;
     ExportResult result = ExportResult::WriteFailed;
     SaveRaster(*picture, mime, path, result);

@@ -4,11 +4,14 @@
 // the drawing exported as a raster picture (through the drawing layer's image encoders, quality
 // 100), as an enhanced or Windows metafile, or the document's icon formats as an icon file.
 //
-// Export placement: the export group G (clones of the scope's figures, GUIDs kept) has bounds B
-// (with shadows). Without page mode the picture is W x H pixels (the typed size times the unit's
-// scale); with "fit" G is scaled onto it, else G is moved so that B starts at the picture's origin.
-// In page mode the picture has the page's size and G is moved by half the page, so the page area
-// lands on it.
+// Export: the scope's figures are drawn where they lie in the drawing, as the view paints them (each
+// figure's shadow under it, a group's members inside their group), through a placing transform;
+// nothing is copied and the drawing is not changed. The picture covers the whole pixels that the
+// figures paint, strokes included (pixel centres sit on whole coordinates, so a one-unit line at x
+// covers pixel x). Without page mode the picture is W x H pixels (the typed size times the unit's
+// scale); with "fit" the painted area is scaled onto it, else it is moved by whole pixels so that
+// its first pixel is the picture's first. In page mode the picture has the page's size and the
+// drawing is moved by half the page, so the page area lands on it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +21,12 @@
 #include "platform/GdiplusTypes.h"
 
 class CCanvas;
-class CDrawCombo;
 class CDrawDoc;
 class CDrawObj;
 class IToolView;
 namespace Gdiplus {
 class Bitmap;
+class Graphics;
 }
 
 namespace PictureCommands {
@@ -82,23 +85,43 @@ std::string FormatKey(const std::string& path);
 // "EXIF"), or null for any other key.
 const wchar_t* MimeForKey(const std::string& key);
 
-// The export group of a scope, with its path rebuilt; null when the scope has nothing.
-std::unique_ptr<CDrawCombo> BuildExportGroup(const CDrawDoc& doc, int scope);
-// Where the picture comes from: its size in pixels and, with fit, the transform that scales the
-// group onto it (prepended to the world transform).
+// The figures of a scope (0 the selection's first entry, 1 the current layer, 2 every layer that
+// has figures, visible or not), in the order the view paints them. It only observes the drawing,
+// which must outlive it and stay unchanged while it is used.
+class ExportScene {
+public:
+    ExportScene(const CDrawDoc& doc, int scope);
+
+    bool IsEmpty() const { return m_figures.empty(); }
+    const std::vector<CDrawObj*>& GetFigures() const { return m_figures; }
+    // The figures' bounds with their shadows (an empty rectangle for an empty scene).
+    Gdiplus::RectF GetShadowBounds() const;
+    // The whole pixels that painting the scene at its place covers: left and top of the first
+    // pixel, width and height in pixels.
+    Gdiplus::RectF GetPaintedArea() const;
+    // Each figure's shadow, then the figure, bottom to top, as a layer draws its figures (a group
+    // draws its members' shadows itself).
+    void Draw(Gdiplus::Graphics& g) const;
+
+private:
+    std::vector<CDrawObj*> m_figures;
+};
+
+// Where the picture comes from: its size in pixels and the transform that places the scene on it
+// (prepended to the world transform).
 struct ExportFrame {
     int width = 0;
     int height = 0;
-    bool fitTransform = false;
-    Gdiplus::Matrix fit;
+    bool fitted = false;  // the placement scales the painted area onto the picture
+    Gdiplus::Matrix place;
 };
-// Moves the group as the settings place it and gives the picture's frame. False when the picture
-// would be empty (nothing is moved then); its size is not limited here (a preview draws it smaller).
-bool PlaceExportGroup(CDrawCombo& group, const CDrawDoc& doc, const ExportSettings& settings, ExportFrame& frame);
-// The placed group drawn on the paper colour (0x00BBGGRR) into a picture of 'width' x 'height'; the
+// The picture's frame for the settings. False when the picture would be empty; its size is not
+// limited here (a preview draws it smaller).
+bool PlaceExport(const ExportScene& scene, const CDrawDoc& doc, const ExportSettings& settings, ExportFrame& frame);
+// The placed scene drawn on the paper colour (0x00BBGGRR) into a picture of 'width' x 'height'; the
 // frame's picture is mapped onto it (so a preview can be smaller than the export).
-std::unique_ptr<Gdiplus::Bitmap> RenderExport(CDrawCombo& group, uint32_t paper, const ExportFrame& frame, int width,
-                                              int height);
+std::unique_ptr<Gdiplus::Bitmap> RenderExport(const ExportScene& scene, uint32_t paper, const ExportFrame& frame,
+                                              int width, int height);
 // The whole export to 'path' by its format key.
 ExportResult ExportPicture(const CDrawDoc& doc, const ExportSettings& settings, const std::string& path);
 

@@ -20,7 +20,6 @@
 #   ks_move X Y                 pointer to X Y
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
 #                               large jump of a moving window for the window jumping, not being dragged)
-#   ks_geometry WINDOW          prints "X Y W H" of a window
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
 #   ks_window_titled TITLE [SECONDS]  waits for a top-level window whose title is exactly TITLE (any
@@ -38,6 +37,8 @@
 #   ks_wheel BUTTON COUNT       turns the wheel at the pointer: 4 up, 5 down, 6 left, 7 right; Shift held with S4/S5
 #   ks_windows                  prints how many visible windows the editor has (menus that are open among them)
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
+#   ks_stderr_lines             prints how many lines the editor has written to stderr so far
+#   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   ks_shot_window WIN NAME     one window as it draws itself, to $E2E_OUT/NAME.png (prints the path); dialogs
 #                               and menus show in a whole-screen shot of Xvfb only as black boxes
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
@@ -165,8 +166,8 @@ ks_wait_file() {
   done; return 1
 }
 
-ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 ks_shot_all() { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
+ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 
 ks_active() {
   local id i; for i in $(seq $(( ${2:-10} * 10 ))); do
@@ -221,18 +222,12 @@ ks_slow_drag() {
   sleep 0.3; xdotool mouseup 1; sleep 0.5
 }
 
-ks_geometry() {
-  xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 } END { print "" }'
-}
-
 ks_clean_stderr() {
   if grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' \
        "$KS_DIR/korvo.err" >&2; then
     fail "the editor wrote toolkit warnings to stderr"
   fi
 }
-
-ks_shot_window() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; echo "$E2E_OUT/$2.png"; }
 
 ks_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
@@ -251,6 +246,15 @@ ks_wait_size() {
   local i x y w h; for i in $(seq $(( ${3:-10} * 10 ))); do
     read -r x y w h < <(ks_geometry "$1"); eval "$2" && return 0; sleep 0.1
   done; return 1
+}
+
+ks_stderr_lines() { wc -l < "$KS_DIR/korvo.err"; }
+
+ks_clean_stderr_after() {
+  if tail -n +$(( $1 + 1 )) "$KS_DIR/korvo.err" |
+       grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' >&2; then
+    fail "the editor wrote toolkit warnings to stderr"
+  fi
 }
 
 ks_stop() {

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -272,4 +273,103 @@ TEST(PictureCodec, IconTakesItsMaskOrItsAlpha) {
     EXPECT_EQ(d.pixels, (std::vector<uint32_t>{0xFF0000FF, 0}));
     ico[18] = 0xFF;  // the entry's offset now points past the file
     EXPECT_EQ(DecodeCounting(ico).result, Result::Damaged);
+}
+
+namespace {
+
+// A premultiplied picture of w x h in rows of 'stride' words; the padding words hold junk that the
+// encoder must not read as pixels. 'alpha' gives each pixel's alpha; the colours are any up to it.
+std::vector<uint32_t> PremultipliedPicture(uint32_t w, uint32_t h, size_t stride, uint32_t (*alpha)(uint32_t, uint32_t)) {
+    std::vector<uint32_t> px(stride * h, 0xDEADBEEF);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint32_t a = alpha(x, y);
+            const uint32_t r = (x * 7 + y) % (a + 1), g = (x + y * 13) % (a + 1), b = (x * y + 5) % (a + 1);
+            px[y * stride + x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    return px;
+}
+
+}  // namespace
+
+TEST(PictureCodec, PngEncodingIsRgbWhenOpaqueAndKeepsStraightAlphaOtherwise) {
+    using Alpha = uint32_t (*)(uint32_t, uint32_t);
+    const Alpha opaque = [](uint32_t, uint32_t) { return 255u; };
+    const Alpha ramp = [](uint32_t x, uint32_t y) { return (x + 3 * y) % 256; };
+    const Alpha oneClear = [](uint32_t x, uint32_t y) { return x == 2 && y == 1 ? 0u : 255u; };
+    const Alpha clear = [](uint32_t, uint32_t) { return 0u; };
+    struct Case {
+        const char* name;
+        uint32_t width, height;
+        size_t stride;
+        Alpha alpha;
+        uint8_t colourType;  // 2 RGB, 6 RGBA
+    } cases[] = {
+        {"one opaque pixel", 1, 1, 1, opaque, 2},
+        {"opaque, padded rows", 3, 2, 4, opaque, 2},
+        {"one clear pixel makes it RGBA", 3, 2, 4, oneClear, 6},
+        {"long opaque rows", 1000, 5, 1000, opaque, 2},
+        {"every alpha, padded rows", 257, 40, 260, ramp, 6},
+        {"all clear, one column", 1, 300, 1, clear, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> pixels = PremultipliedPicture(c.width, c.height, c.stride, c.alpha);
+        Bytes png = {0xAA};  // the encoding is appended
+        ASSERT_TRUE(PictureCodec::EncodePng(pixels.data(), c.width, c.height, c.stride, png));
+        ASSERT_GT(png.size(), 1u + 8 + 25);
+        EXPECT_EQ(png[0], 0xAA);
+        // Signature and header chunk: size, width, height, depth 8, colour type, deflate, adaptive
+        // filtering, no interlace.
+        Bytes head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        PutBig32(head, c.width);
+        PutBig32(head, c.height);
+        for (uint8_t v : {uint8_t(8), c.colourType, uint8_t(0), uint8_t(0), uint8_t(0)}) head.push_back(v);
+        EXPECT_EQ(Bytes(png.begin() + 1, png.begin() + 1 + ptrdiff_t(head.size())), head);
+
+        std::vector<uint32_t> back;
+        size_t stride = 0;
+        ASSERT_EQ(PictureCodec::Decode(png.data() + 1, png.size() - 1,
+                                       [&](uint32_t w, uint32_t h, size_t& s) {
+                                           back.assign(size_t(w) * h, 0);
+                                           s = stride = w;
+                                           return back.data();
+                                       }),
+                  Result::Ok);
+        ASSERT_EQ(back.size(), size_t(c.width) * c.height);
+        int wrong = 0;
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x) {
+                const uint32_t want = pixels[y * c.stride + x], got = back[y * stride + x];
+                // Opaque pixels come back exactly; the colours of a translucent one within rounding
+                // of the straight alpha in the file.
+                const int slack = (want >> 24) == 255 ? 0 : 1;
+                bool same = (got >> 24) == (want >> 24);
+                for (int shift : {0, 8, 16})
+                    same = same && std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) <= slack;
+                if (!same && wrong++ < 5) ADD_FAILURE() << std::hex << want << " came back as " << got << " at " << std::dec << x << "," << y;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PictureCodec, PngEncodingRefusesAPictureWithoutPixels) {
+    const uint32_t pixels[6] = {};
+    struct Case {
+        const char* name;
+        const uint32_t* pixels;
+        uint32_t width, height;
+        size_t stride;
+    } cases[] = {
+        {"no memory", nullptr, 3, 2, 3},
+        {"no width", pixels, 0, 2, 3},
+        {"no height", pixels, 3, 0, 3},
+        {"rows shorter than the width", pixels, 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out = {1, 2};
+        EXPECT_FALSE(PictureCodec::EncodePng(c.pixels, c.width, c.height, c.stride, out));
+        EXPECT_EQ(out, (Bytes{1, 2}));
+    }
 }

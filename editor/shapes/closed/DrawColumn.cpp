@@ -75,7 +75,7 @@ void CDrawColumn::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawColumn::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawColumn(owner);
+    auto* copy = NewCopy<CDrawColumn>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_pBodyPath.reset(m_pBodyPath ? m_pBodyPath->Clone() : nullptr);
     copy->m_pBodyEdgePath.reset(m_pBodyEdgePath ? m_pBodyEdgePath->Clone() : nullptr);

@@ -75,7 +75,7 @@ void CDrawCube::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawCube::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawCube(owner);
+    auto* copy = NewCopy<CDrawCube>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     const auto dup = [](const std::unique_ptr<GraphicsPath>& p) {
         return std::unique_ptr<GraphicsPath>(p ? p->Clone() : nullptr);

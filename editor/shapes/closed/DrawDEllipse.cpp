@@ -32,7 +32,7 @@ void CDrawDEllipse::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawDEllipse::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawDEllipse(owner);
+    auto* copy = NewCopy<CDrawDEllipse>(owner, copyGuid);
     CopyRingTo(*copy, copyGuid);
     return copy;
 }

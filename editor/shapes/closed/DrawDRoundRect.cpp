@@ -36,7 +36,7 @@ void CDrawDRoundRect::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawDRoundRect::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawDRoundRect(owner);
+    auto* copy = NewCopy<CDrawDRoundRect>(owner, copyGuid);
     CopyRingTo(*copy, copyGuid);
     copy->m_fCornerWidth = m_fCornerWidth;
     copy->m_fCornerHeight = m_fCornerHeight;

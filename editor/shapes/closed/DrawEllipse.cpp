@@ -34,7 +34,7 @@ CDrawEllipse::~CDrawEllipse() = default;
 void CDrawEllipse::Serialize(CArchive& ar) { CDrawShape::Serialize(ar); }
 
 CDrawObj* CDrawEllipse::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawEllipse(owner);
+    auto* copy = NewCopy<CDrawEllipse>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     return copy;
 }

@@ -23,7 +23,7 @@ CDrawFillObj::~CDrawFillObj() = default;
 void CDrawFillObj::Serialize(CArchive& ar) { CDrawObj::Serialize(ar); }
 
 CDrawObj* CDrawFillObj::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawFillObj(owner);
+    auto* copy = NewCopy<CDrawFillObj>(owner, copyGuid);
     copy->m_nSmoothingMode = m_nSmoothingMode;
     copy->m_strTypeName = m_strTypeName;
     if (copyGuid) copy->m_guid = m_guid;

@@ -32,7 +32,7 @@ CDrawGrid::~CDrawGrid() = default;
 void CDrawGrid::Serialize(CArchive& ar) { CDrawShape::Serialize(ar); }
 
 CDrawObj* CDrawGrid::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawGrid(owner);
+    auto* copy = NewCopy<CDrawGrid>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     copy->m_bOutline = m_bOutline;
     return copy;

@@ -141,7 +141,7 @@ void CDrawOleObj::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawOleObj::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawOleObj(owner);
+    auto* copy = NewCopy<CDrawOleObj>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_bPlaced = 1;
     if (m_pItem) {

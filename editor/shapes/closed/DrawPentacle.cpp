@@ -128,7 +128,7 @@ int CDrawPentacle::SetPropertyValue(const std::string& name, const PropertyValue
 }
 
 CDrawObj* CDrawPentacle::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawPentacle(owner);
+    auto* copy = NewCopy<CDrawPentacle>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_nCorners = m_nCorners;
     copy->m_bPolygon = m_bPolygon;

@@ -31,7 +31,7 @@ void CDrawRect::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawRect::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawRect(owner);
+    auto* copy = NewCopy<CDrawRect>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     return copy;
 }

@@ -35,7 +35,7 @@ void CDrawRoundRect::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawRoundRect::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawRoundRect(owner);
+    auto* copy = NewCopy<CDrawRoundRect>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     copy->m_fCornerWidth = m_fCornerWidth;
     copy->m_fCornerHeight = m_fCornerHeight;

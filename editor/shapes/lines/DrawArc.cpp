@@ -51,7 +51,7 @@ void CDrawArc::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawArc::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawArc(owner);
+    auto* copy = NewCopy<CDrawArc>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     copy->m_bOutline = m_bOutline;
     copy->m_fStartAngle = m_fStartAngle;

@@ -33,7 +33,7 @@ CDrawArcArrow::CDrawArcArrow(CDrawObj* owner) : CDrawShape(owner) {
 CDrawArcArrow::~CDrawArcArrow() = default;
 
 CDrawObj* CDrawArcArrow::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawArcArrow(owner);
+    auto* copy = NewCopy<CDrawArcArrow>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     copy->m_bOutline = m_bOutline;
     copy->m_pPathHead = CopyOf(m_pPathHead);

@@ -232,7 +232,7 @@ void CDrawArrow::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawArrow::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawArrow(owner);
+    auto* copy = NewCopy<CDrawArrow>(owner, copyGuid);
     CopyArrowTo(*copy, copyGuid);
     copy->m_fArrowAngle = m_fArrowAngle;
     copy->m_bOneWay = m_bOneWay;
@@ -375,7 +375,7 @@ void CDraw4WayArrow::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDraw4WayArrow::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDraw4WayArrow(owner);
+    auto* copy = NewCopy<CDraw4WayArrow>(owner, copyGuid);
     CopyArrowTo(*copy, copyGuid);
     copy->m_fArrowAngleH = m_fArrowAngleH;
     copy->m_fArrowAngleV = m_fArrowAngleV;

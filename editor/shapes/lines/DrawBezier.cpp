@@ -119,7 +119,7 @@ void CDrawBezier::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawBezier::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawBezier(owner);
+    auto* copy = NewCopy<CDrawBezier>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_arrNodes = m_arrNodes;
     copy->m_nCurrentNode = m_nCurrentNode;

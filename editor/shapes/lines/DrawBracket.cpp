@@ -51,7 +51,7 @@ void CDrawBracket::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawBracket::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawBracket(owner);
+    auto* copy = NewCopy<CDrawBracket>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_ptTip = m_ptTip;
     copy->m_bOutline = m_bOutline;

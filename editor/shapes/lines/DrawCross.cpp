@@ -131,7 +131,7 @@ void CDrawCross::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawCross::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawCross(owner);
+    auto* copy = NewCopy<CDrawCross>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_firstLine = m_firstLine;
     copy->m_secondLine = m_secondLine;

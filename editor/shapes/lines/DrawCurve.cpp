@@ -102,7 +102,7 @@ void CDrawCurve::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawCurve::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawCurve(owner);
+    auto* copy = NewCopy<CDrawCurve>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     return copy;
 }

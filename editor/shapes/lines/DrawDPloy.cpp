@@ -84,7 +84,7 @@ void CDrawDPloy::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawDPloy::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawDPloy(owner);
+    auto* copy = NewCopy<CDrawDPloy>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_fRadius = m_fRadius;
     copy->m_fRadius2 = m_fRadius2;

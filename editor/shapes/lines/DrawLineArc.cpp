@@ -72,7 +72,7 @@ void CDrawLineArc::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawLineArc::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawLineArc(owner);
+    auto* copy = NewCopy<CDrawLineArc>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_fRadius = m_fRadius;
     copy->m_rails = m_rails;

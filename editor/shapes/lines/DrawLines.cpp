@@ -65,7 +65,7 @@ void CDrawLines::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawLines::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawLines(owner);
+    auto* copy = NewCopy<CDrawLines>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_lstBounds = m_lstBounds;
     copy->m_bNewList = m_bNewList;

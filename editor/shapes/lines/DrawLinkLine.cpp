@@ -114,7 +114,7 @@ void CDrawLinkLine::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawLinkLine::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawLinkLine(owner);
+    auto* copy = NewCopy<CDrawLinkLine>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     copy->m_arrSegments = m_arrSegments;
     copy->SetStartFigure(m_guidStartFigure);

@@ -33,7 +33,7 @@ void CDrawPencil::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawPencil::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawPencil(owner);
+    auto* copy = NewCopy<CDrawPencil>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_bFileClosed = m_bFileClosed;
     return copy;

@@ -53,7 +53,7 @@ void CDrawRandLine::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawRandLine::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawRandLine(owner);
+    auto* copy = NewCopy<CDrawRandLine>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_rawContour = m_rawContour;
     copy->m_bCurve = m_bCurve;

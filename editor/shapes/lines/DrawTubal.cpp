@@ -72,7 +72,7 @@ void CDrawTubal::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawTubal::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawTubal(owner);
+    auto* copy = NewCopy<CDrawTubal>(owner, copyGuid);
     CopyContourTo(*copy, copyGuid);
     copy->m_fRadius = m_fRadius;
     copy->m_rails = m_rails;

@@ -66,7 +66,7 @@ void CDrawChar::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawChar::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawChar(owner);
+    auto* copy = NewCopy<CDrawChar>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_bPlaced = m_bPlaced;
     if (m_pGlyphPath) copy->m_pGlyphPath = std::make_unique<GraphicsPath>(*m_pGlyphPath);

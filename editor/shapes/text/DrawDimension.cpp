@@ -92,7 +92,7 @@ void CDrawDimension::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawDimension::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawDimension(owner);
+    auto* copy = NewCopy<CDrawDimension>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_nUnit = m_nUnit;
     copy->m_fScale = m_fScale;

@@ -53,7 +53,7 @@ void CDrawDistAxis::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawDistAxis::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawDistAxis(owner);
+    auto* copy = NewCopy<CDrawDistAxis>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_nUnit = m_nUnit;
     copy->m_fScale = m_fScale;

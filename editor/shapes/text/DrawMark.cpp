@@ -328,7 +328,7 @@ void CCalloutShape::DrawOutlineOnly(Gdiplus::Graphics* g) {
 CDrawMark::CDrawMark(CDrawObj* owner) : CCalloutShape(owner, kKind, "Shape_Mark", "注释\n图形") {}
 
 CDrawObj* CDrawMark::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawMark(owner);
+    auto* copy = NewCopy<CDrawMark>(owner, copyGuid);
     CopyCalloutTo(*copy, copyGuid);
     return copy;
 }
@@ -358,7 +358,7 @@ void CDrawRoundMark::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawRoundMark::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawRoundMark(owner);
+    auto* copy = NewCopy<CDrawRoundMark>(owner, copyGuid);
     CopyCalloutTo(*copy, copyGuid);
     copy->m_fCornerWidth = m_fCornerWidth;
     copy->m_fCornerHeight = m_fCornerHeight;

@@ -79,7 +79,7 @@ void CDrawPathText::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawPathText::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawPathText(owner);
+    auto* copy = NewCopy<CDrawPathText>(owner, copyGuid);
     // The common state, the three matrices and the layout rectangle included.
     CopyCommonTo(*copy, copyGuid);
     copy->m_contour = m_contour;

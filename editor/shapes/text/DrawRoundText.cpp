@@ -49,7 +49,7 @@ void CDrawRoundText::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawRoundText::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawRoundText(owner);
+    auto* copy = NewCopy<CDrawRoundText>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_fCornerWidth = m_fCornerWidth;
     copy->m_fCornerHeight = m_fCornerHeight;

@@ -87,7 +87,7 @@ void CDrawText::Serialize(CArchive& ar) {
 }
 
 CDrawObj* CDrawText::Clone(CDrawObj* owner, int copyGuid) const {
-    auto* copy = new CDrawText(owner);
+    auto* copy = NewCopy<CDrawText>(owner, copyGuid);
     CopyCommonTo(*copy, copyGuid);
     copy->m_arrLines = m_arrLines;
     copy->m_pLineOrigins = m_pLineOrigins;

@@ -6,7 +6,10 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "../shapes/closed/ClosedShapeTestUtil.h"
 #include "../view/ViewTestUtil.h"
+#include "editor/shapes/closed/DrawEllipse.h"
+#include "editor/shapes/closed/DrawRect.h"
 #include "editor/shell/DlgExport.h"
 
 namespace {
@@ -18,12 +21,32 @@ protected:
         m_dialog = nullptr;
         ViewTest::TearDown();
     }
+    // A test rectangle on the current layer. It paints no outline: its line record says so, as the
+    // export sizes strokes from it.
+    TestRect* AddRect(float x, float y, float w, float h, uint32_t argb = 0xFF2040C0) {
+        TestRect* r = ViewTest::AddRect(x, y, w, h, argb);
+        r->m_line.SetLineStyle(0);
+        return r;
+    }
     CDlgExport& Open() {
         m_dialog = new CDlgExport(nullptr, *m_doc);
         return *m_dialog;
     }
     std::string WidthText() const { return m_dialog->GetWidthEdit()->GetValue().utf8_string(); }
     std::string HeightText() const { return m_dialog->GetHeightEdit()->GetValue().utf8_string(); }
+    // Dark pixels of the preview's picture between the columns x0 and x1 (exclusive).
+    int DarkInPreview(int x0, int x1) const {
+        const Gdiplus::Bitmap* image = m_dialog->GetPreview()->GetImage();
+        if (!image) return 0;
+        int n = 0;
+        for (int y = 0; y < int(image->GetHeight()); ++y)
+            for (int x = x0; x < x1; ++x) {
+                Gdiplus::Color c;
+                image->GetPixel(x, y, &c);
+                n += c.GetR() + c.GetG() + c.GetB() < 3 * 128;
+            }
+        return n;
+    }
     CDlgExport* m_dialog = nullptr;
 };
 
@@ -99,6 +122,31 @@ TEST_F(DlgExportTest, PageModeAndScopes) {
     m_dialog->OnCurrentPage();
     EXPECT_EQ(WidthText(), "40");
     EXPECT_EQ(m_dialog->GetSettings().page, 0);
+}
+
+TEST_F(DlgExportTest, ProposedSizesHoldWholeStrokesAndThePreviewShowsTheFigures) {
+    // An ellipse and a rectangle as the tools leave them (one-unit black outlines), 200 x 150 each,
+    // on the upper left of the page; the ellipse selected.
+    CDrawEllipse* ellipse = ClosedShapeTest::Dragged<CDrawEllipse>(*Layer(), Gdiplus::RectF(-250, -100, 200, 150)).release();
+    Layer()->AddObject(ellipse);
+    auto* rect = new CDrawRect(Layer());
+    rect->CreateRect(Gdiplus::RectF(50, -100, 200, 150));
+    Layer()->AddObject(rect);
+    Layer()->ClearSelection();
+    Layer()->AddToSelection(ellipse);
+    Open();
+    // 200 units of outline hold 201 pixel centres.
+    EXPECT_EQ(WidthText(), "201");
+    EXPECT_EQ(HeightText(), "151");
+    ASSERT_NE(m_dialog->GetPreview()->GetImage(), nullptr);
+    const int w = int(m_dialog->GetPreview()->GetImage()->GetWidth());
+    EXPECT_GT(DarkInPreview(0, w), 100) << "the selected ellipse is missing from the preview";
+
+    m_dialog->OnScope(2);
+    EXPECT_EQ(WidthText(), "501");
+    EXPECT_EQ(HeightText(), "151");
+    EXPECT_GT(DarkInPreview(0, w * 2 / 5), 100) << "the ellipse is missing from the preview";
+    EXPECT_GT(DarkInPreview(w * 3 / 5, w), 100) << "the rectangle is missing from the preview";
 }
 
 TEST_F(DlgExportTest, PreviewIsMadeAtTheControlsSizeInsideItsFrame) {

@@ -5,9 +5,12 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "../shapes/closed/ClosedShapeTestUtil.h"
 #include "ViewTestUtil.h"
 #include "attributes/records/PenAndBrush.h"
 #include "editor/model/DrawCombo.h"
+#include "editor/shapes/closed/DrawEllipse.h"
+#include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawPencil.h"
 #include "editor/view/PictureCommands.h"
 #include "platform/IconImage.h"
@@ -31,9 +34,11 @@ protected:
         EXPECT_EQ(b.Save(path.c_str(), &png), Gdiplus::Ok);
         return path;
     }
-    // A red 50 x 30 rectangle at (10, 20), selected.
+    // A red 50 x 30 rectangle at (10, 20), selected. A test rectangle paints no outline: its line
+    // record says so, as the export sizes strokes from it.
     TestRect* SelectedRect() {
         TestRect* r = AddRect(10, 20, 50, 30, 0xFFFF0000);
+        r->m_line.SetLineStyle(0);
         Layer()->ClearSelection();
         Layer()->AddToSelection(r);
         return r;
@@ -45,6 +50,40 @@ protected:
     }
     static uint32_t Rgb(const wxImage& img, int x, int y) {
         return (uint32_t(img.GetRed(x, y)) << 16) | (uint32_t(img.GetGreen(x, y)) << 8) | img.GetBlue(x, y);
+    }
+    // The picture the export writes for the settings (not valid when it writes none).
+    wxImage Exported(const ExportSettings& s, const std::string& name) {
+        const std::string path = Path(name);
+        EXPECT_EQ(ExportPicture(*m_doc, s, path), ExportResult::Written);
+        return Load(path);
+    }
+    static bool Dark(const wxImage& img, int x, int y) {
+        return img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 3 * 128;
+    }
+    // An ellipse and a rectangle as the tools leave them (black outlines one unit wide), on the upper
+    // left of the page, which is centred on the document's origin: the ellipse at (-250, -100), the
+    // rectangle at (50, -100), both 200 x 150.
+    CDrawEllipse* EllipseAndRectangle() {
+        CDrawEllipse* ellipse = ClosedShapeTest::Dragged<CDrawEllipse>(*Layer(), Gdiplus::RectF(-250, -100, 200, 150)).release();
+        Layer()->AddObject(ellipse);
+        auto* rect = new CDrawRect(Layer());
+        rect->CreateRect(Gdiplus::RectF(50, -100, 200, 150));
+        Layer()->AddObject(rect);
+        return ellipse;
+    }
+    // The outline of the ellipse inscribed in (x, y, 200, 150) of the picture: dark where it meets its
+    // box, paper at its centre.
+    static void ExpectEllipseAt(const wxImage& img, int x, int y) {
+        for (auto [px, py] : {std::pair{x, y + 75}, {x + 200, y + 75}, {x + 100, y}, {x + 100, y + 150}})
+            EXPECT_TRUE(Dark(img, px, py)) << "ellipse outline at " << px << "," << py;
+        EXPECT_FALSE(Dark(img, x + 20, y + 20));
+    }
+    // Every pixel of the four edges of the rectangle (x, y, 200, 150) is dark.
+    static void ExpectWholeRectangleAt(const wxImage& img, int x, int y) {
+        int missing = 0;
+        for (int i = 0; i <= 200; ++i) missing += !Dark(img, x + i, y) + !Dark(img, x + i, y + 150);
+        for (int j = 0; j <= 150; ++j) missing += !Dark(img, x, y + j) + !Dark(img, x + 200, y + j);
+        EXPECT_EQ(missing, 0) << "pixels missing from the rectangle's outline";
     }
 };
 
@@ -143,6 +182,45 @@ TEST_F(PictureCommandsTest, FitOffPutsTheSelectionAtTheOrigin) {
     EXPECT_EQ(Rgb(img, 49, 29), 0xFF0000u);
     EXPECT_EQ(Rgb(img, 51, 15), 0xFFFFFFu);  // paper beyond the selection
     EXPECT_EQ(Rgb(img, 20, 31), 0xFFFFFFu);
+}
+
+TEST_F(PictureCommandsTest, EllipseAndRectangleComeOutWholeWhereverTheyLie) {
+    EllipseAndRectangle();
+    ExportSettings s;
+    s.scope = 2;  // "整个页面"
+    s.width = 501;  // the painted area: 200 units hold 201 pixel centres
+    s.height = 151;
+    const wxImage img = Exported(s, "both.png");
+    ASSERT_EQ(img.GetWidth(), 501);
+    ASSERT_EQ(img.GetHeight(), 151);
+    SaveTestPng(*std::make_unique<Gdiplus::Bitmap>(Path("both.png").c_str()), "export-ellipse-and-rectangle.png");
+    ExpectEllipseAt(img, 0, 0);
+    ExpectWholeRectangleAt(img, 300, 0);
+
+    // The selected ellipse alone, at its own size.
+    Layer()->ClearSelection();
+    Layer()->AddToSelection(Layer()->m_lstMembers.front());
+    s.scope = 0;
+    s.width = 201;
+    const wxImage alone = Exported(s, "alone.png");
+    ASSERT_EQ(alone.GetWidth(), 201);
+    ExpectEllipseAt(alone, 0, 0);
+}
+
+TEST_F(PictureCommandsTest, ASelectionOfSeveralFiguresKeepsTheirStacking) {
+    SelectedRect();  // red, (10, 20, 50, 30)
+    TestRect* above = AddRect(40, 30, 50, 30, 0xFF0000FF);
+    above->m_line.SetLineStyle(0);
+    Layer()->AddToSelection(above);
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);  // one selection group of both
+    ExportSettings s;
+    s.width = 80;
+    s.height = 40;
+    const wxImage img = Exported(s, "stacked.png");
+    ASSERT_TRUE(img.IsOk());
+    EXPECT_EQ(Rgb(img, 5, 5), 0xFF0000u);
+    EXPECT_EQ(Rgb(img, 35, 15), 0x0000FFu);  // where they overlap the upper one shows, as in the view
+    EXPECT_EQ(Rgb(img, 75, 35), 0x0000FFu);
 }
 
 TEST_F(PictureCommandsTest, FitOnScalesTheShapesOntoThePicture) {
@@ -308,22 +386,21 @@ TEST_F(PictureCommandsTest, EmptyAndZeroSizedExports) {
     EXPECT_TRUE(ReadBytes(Path("page0.png")).empty());
 }
 
-TEST_F(PictureCommandsTest, ExportGroupsByScope) {
+TEST_F(PictureCommandsTest, ExportScenesByScope) {
     TestRect* a = AddRect(0, 0, 10, 10);
-    AddRect(20, 0, 10, 10);
+    TestRect* b = AddRect(20, 0, 10, 10);
     CCanvas* second = m_doc->AddLayer();
-    second->AddObject(MakeRect(second, 100, 100, 5, 5));
-    EXPECT_EQ(BuildExportGroup(*m_doc, 0), nullptr);
+    TestRect* c = MakeRect(second, 100, 100, 5, 5);
+    second->AddObject(c);
+    EXPECT_TRUE(ExportScene(*m_doc, 0).IsEmpty());
     Layer()->AddToSelection(a);
-    auto selection = BuildExportGroup(*m_doc, 0);
-    ASSERT_NE(selection, nullptr);
-    EXPECT_EQ(selection->GetMemberCount(), 1);
-    EXPECT_EQ(selection->GetMemberAt(0)->m_guid, a->m_guid);
-    EXPECT_EQ(BuildExportGroup(*m_doc, 1)->GetMemberCount(), 2);
-    auto all = BuildExportGroup(*m_doc, 2);
-    ASSERT_EQ(all->GetMemberCount(), 2);  // one group per layer with figures
-    EXPECT_FLOAT_EQ(all->GetShadowBounds().Width, 105);
-    EXPECT_EQ(BuildExportGroup(*m_doc, 3), nullptr);
+    // The figures themselves, in the order the layers paint them.
+    EXPECT_EQ(ExportScene(*m_doc, 0).GetFigures(), std::vector<CDrawObj*>{a});
+    EXPECT_EQ(ExportScene(*m_doc, 1).GetFigures(), (std::vector<CDrawObj*>{a, b}));
+    const ExportScene all(*m_doc, 2);
+    EXPECT_EQ(all.GetFigures(), (std::vector<CDrawObj*>{a, b, c}));
+    EXPECT_FLOAT_EQ(all.GetShadowBounds().Width, 105);
+    EXPECT_TRUE(ExportScene(*m_doc, 3).IsEmpty());
 }
 
 }  // namespace
