@@ -207,7 +207,6 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
         now->TransformPoint(pt);
         return true;
     };
-    bool moved = false;
     for (CDrawObj* member : m_pLayer->m_lstMembers) {
         auto* ends = member->m_nObjectKind == kKindLinkLine ? dynamic_cast<ILinkEnds*>(member) : nullptr;
         const int last = ends ? member->GetHandleCount(kEditModeNodes) : 0;
@@ -217,19 +216,16 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
         PointF end = member->GetHandle(last, kEditModeNodes);
         if (carry(ends->GetStartFigure(), start)) {
             member->MoveHandleTo(1, start, kEditModeNodes);
-            moved = true;
+            m_pLayer->InvalidateFigure(member);
         }
         if (carry(ends->GetEndFigure(), end)) {
             member->MoveHandleTo(member->GetHandleCount(kEditModeNodes), end, kEditModeNodes);
-            moved = true;
+            m_pLayer->InvalidateFigure(member);
         }
     }
-    if (moved)
-        m_pLayer->InvalidateIndex();
 }
 
 void CDrawTool::UpdateLinkLines() {
-    bool moved = false;
     for (CDrawObj* member : m_pLayer->m_lstMembers) {
         if (member->m_nObjectKind != kKindLinkLine)
             continue;
@@ -246,15 +242,13 @@ void CDrawTool::UpdateLinkLines() {
             PointF pt = member->GetHandle(handle, kEditModeNodes);
             if (figure && figure->GetNearestOutlinePoint(pt)) {
                 member->MoveHandleTo(handle, pt, kEditModeNodes);
-                moved = true;
+                // The connector changed in place: the layer's index of figures is told.
+                m_pLayer->InvalidateFigure(member);
             }
         };
         follow(ends->GetStartFigure(), 1);
         follow(ends->GetEndFigure(), last);
     }
-    // The connectors changed in place: the layer's index of figures no longer knows where they are.
-    if (moved)
-        m_pLayer->InvalidateIndex();
 }
 
 // --- drag steps ---------------------------------------------------------------------------------------
