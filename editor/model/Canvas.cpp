@@ -484,19 +484,27 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         return 0;
     auto item = std::make_unique<CUndoItem>();
     int replaced = 0;
-    // The GUIDs in the layer (inside groups too), so that only an object whose GUID is there pays
-    // for the search of its holder.
+    // Many objects (a paste): the GUIDs in the layer (inside groups too) are gathered first, so
+    // that only an object whose GUID is there pays for the search of its holder. A few (a move, an
+    // edit of the selection) search for their holders straight away: gathering the GUIDs of a large
+    // drawing costs more than a few searches.
+    constexpr size_t kFewObjects = 4;
+    const bool gather = objects.size() > kFewObjects;
     std::unordered_set<GUID, GuidHash> known;
-    known.reserve(m_lstMembers.size() + objects.size());
-    CollectGuids(*this, known);
+    if (gather) {
+        known.reserve(m_lstMembers.size() + objects.size());
+        CollectGuids(*this, known);
+    }
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;
         int index = -1;
-        CDrawCombo* holder = known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
-        known.insert(obj->m_guid);
-        if (auto* group = dynamic_cast<CDrawCombo*>(obj))
-            CollectGuids(*group, known);
+        CDrawCombo* holder = !gather || known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
+        if (gather) {
+            known.insert(obj->m_guid);
+            if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+                CollectGuids(*group, known);
+        }
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner
