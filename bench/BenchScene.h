@@ -182,6 +182,28 @@ inline void DrawSceneWithCairo(cairo_t* cr, Scene& scene) {
     }
 }
 
+// The share of the surface's pixels (every 7th in each direction) that are not white: a paint that
+// drew nothing must not pass for a fast one.
+inline double PaintedShare(const Gdiplus::Bitmap& surface) {
+    int painted = 0, seen = 0;
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 7) {
+            Color c;
+            surface.GetPixel(x, y, &c);
+            painted += (c.GetValue() | 0xFF000000) != 0xFFFFFFFF;
+            ++seen;
+        }
+    return double(painted) / seen;
+}
+
+// Ends the benchmark with an error when the surface shows less than the scene covers.
+inline void CheckPainted(benchmark::State& state, const Gdiplus::Bitmap& surface) {
+    const double share = PaintedShare(surface);
+    state.counters["painted_share"] = share;
+    if (share < 0.5)
+        state.SkipWithError("the surface does not show the scene");
+}
+
 // The baseline benchmark: the scene on a white 1920 x 1080 surface, straight on Cairo.
 inline void RunCairoBaseline(benchmark::State& state) {
     Scene& scene = TheScene();
@@ -194,7 +216,11 @@ inline void RunCairoBaseline(benchmark::State& state) {
         cairo_surface_flush(surface.GetCairoSurface());
     }
     cairo_destroy(cr);
+    CheckPainted(state, surface);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
+
+// Repetitions of one paint are few and slow: a fixed number of them per repetition.
+inline constexpr int kPaintsPerRepetition = 4;
 
 }  // namespace bench

@@ -1,12 +1,14 @@
 // A full repaint of a 1920 x 1080 drawing view holding 10,000 mixed figures, through the view's paint
 // routine (desk, page, grid, layers; and once more with the off-screen copy of the window's paint),
-// next to the same paths drawn with Cairo directly. Run: ./bin/ViewPaintBench
+// next to the same paths drawn with Cairo directly; five repetitions each, interleaved, and the
+// ratios of the medians. Run: ./bin/ViewPaintBench
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "BenchMain.h"
 #include "BenchScene.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawDoc.h"
@@ -56,11 +58,12 @@ void PaintRepeatedly(benchmark::State& state, CDrawView& view) {
         view.Paint(g, target);
         benchmark::DoNotOptimize(surface.GetCairoSurface());
     }
+    CheckPainted(state, surface);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
 void BM_ViewPaint(benchmark::State& state) { PaintRepeatedly(state, *TheViewScene().view); }
-BENCHMARK(BM_ViewPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPaint)->Unit(benchmark::kMillisecond)->Iterations(kPaintsPerRepetition);
 
 // The same without the grid: what the grid's dotted lines cost.
 void BM_ViewPaintNoGrid(benchmark::State& state) {
@@ -69,7 +72,7 @@ void BM_ViewPaintNoGrid(benchmark::State& state) {
     PaintRepeatedly(state, view);
     view.ShowGrid(true);
 }
-BENCHMARK(BM_ViewPaintNoGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPaintNoGrid)->Unit(benchmark::kMillisecond)->Iterations(kPaintsPerRepetition);
 
 // Only the figures' own passes, as the layer draws them, for comparison.
 void BM_FiguresOnly(benchmark::State& state) {
@@ -81,9 +84,10 @@ void BM_FiguresOnly(benchmark::State& state) {
         for (CDrawObj* figure : layer->m_lstMembers) figure->Draw(&g);
         benchmark::DoNotOptimize(surface.GetCairoSurface());
     }
+    CheckPainted(state, surface);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_FiguresOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiguresOnly)->Unit(benchmark::kMillisecond)->Iterations(kPaintsPerRepetition);
 
 void BM_ViewPaintWindow(benchmark::State& state) {
     CDrawView& view = *TheViewScene().view;
@@ -93,13 +97,20 @@ void BM_ViewPaintWindow(benchmark::State& state) {
         view.PaintWindow(g, CRect(0, 0, kWidth, kHeight));
         benchmark::DoNotOptimize(surface.GetCairoSurface());
     }
+    CheckPainted(state, surface);
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
-BENCHMARK(BM_ViewPaintWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPaintWindow)->Unit(benchmark::kMillisecond)->Iterations(kPaintsPerRepetition);
 
 void BM_CairoBaseline(benchmark::State& state) { RunCairoBaseline(state); }
-BENCHMARK(BM_CairoBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoBaseline)->Unit(benchmark::kMillisecond)->Iterations(kPaintsPerRepetition);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::RunWithMedians(argc, argv,
+                                 {{"BM_ViewPaint", "BM_CairoBaseline"},
+                                  {"BM_ViewPaintNoGrid", "BM_CairoBaseline"},
+                                  {"BM_FiguresOnly", "BM_CairoBaseline"},
+                                  {"BM_ViewPaintWindow", "BM_CairoBaseline"}});
+}

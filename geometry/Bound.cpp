@@ -187,12 +187,12 @@ void Bound::Serialize(CArchive& ar) {
     if (closedFlag != 0 && closedFlag != 1) bad("contour: closed flag is neither 0 nor 1");
     if (n < 0) bad("contour: negative vertex count");
     ar.CheckCount(uint64_t(n), 16);
-    Bound loaded;
-    loaded.closed = closedFlag;
+    std::vector<Vuvuva2D> vertices;
+    vertices.reserve(size_t(n));
     for (int32_t i = 0; i < n; ++i) {
         Vuvuva2D v;
         v.Serialize(ar);
-        loaded.m_ring.Append(v);
+        vertices.push_back(v);
     }
     ar >> m;
     if (m < 0) bad("contour: negative edge count");
@@ -206,8 +206,11 @@ void Bound::Serialize(CArchive& ar) {
         if (t != kEdgeArc && t != kEdgeSegment) bad("contour: unknown edge type");
         types.push_back(t);
     }
-    loaded.BuildModel(types);
-    CopyFrom(loaded);
+    // All of it read: the contour takes it (a read that failed above left it as it was).
+    ClearAllPoint();
+    closed = closedFlag;
+    for (const Vuvuva2D& v : vertices) m_ring.Append(v);
+    BuildModel(types);
 }
 
 // ---- building

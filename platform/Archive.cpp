@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,21 @@ namespace {
 
 // Chunks of a file loaded or stored a piece at a time.
 constexpr size_t kChunk = size_t(1) << 20;
+
+// A store into memory of this size or more asks for huge pages: a drawing's bytes are written once
+// into fresh memory, and touching it page by page costs more than making the bytes where page
+// faults are dear.
+constexpr size_t kHugeBuffer = size_t(8) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+void AdviseHugePages(const uint8_t* data, size_t capacity) {
+    if (capacity < kHugeBuffer)
+        return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + capacity) & ~(kHugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);  // advice only
+}
 
 }  // namespace
 
@@ -48,6 +64,21 @@ CArchive::CArchive(const std::string& path, Mode mode) : m_mode(mode), m_path(pa
     m_file = nullptr;
     if (failed) throw CArchiveException(CArchiveException::generic, "cannot read " + path);
     m_total = m_buf.size();
+}
+
+std::unique_ptr<CArchive> CArchive::StoringInto(std::vector<uint8_t> room) {
+    std::unique_ptr<CArchive> ar(new CArchive);
+    room.clear();
+    ar->m_buf.swap(room);
+    return ar;
+}
+
+void CArchive::KeepAsRoom(std::vector<uint8_t>& bytes) {
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(bytes.data()) + 4095) & ~uintptr_t(4095);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.capacity()) & ~uintptr_t(4095);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_FREE);
+    bytes.clear();
 }
 
 std::unique_ptr<CArchive> CArchive::OverDescriptor(int fd) {
@@ -101,7 +132,24 @@ void CArchive::Grow(size_t more) {
         m_buf.reserve(std::max(kChunk, more));
         return;
     }
-    m_buf.reserve(std::max<size_t>({m_buf.size() + more, m_buf.capacity() * 2, 4096}));
+    MakeRoom(std::max<size_t>({m_buf.size() + more, m_buf.capacity() * 2, 4096}));
+}
+
+void CArchive::Reserve(size_t size) { MakeRoom(size); }
+
+void CArchive::MakeRoom(size_t capacity) {
+    if (capacity <= m_buf.capacity())
+        return;
+    if (capacity < kHugeBuffer) {
+        m_buf.reserve(capacity);
+        return;
+    }
+    // The new room is advised before the bytes so far are copied into it.
+    std::vector<uint8_t> room;
+    room.reserve(capacity);
+    AdviseHugePages(room.data(), room.capacity());
+    room.assign(m_buf.begin(), m_buf.end());
+    m_buf.swap(room);
 }
 
 TextCodec::GbkConverter& CArchive::Codec() {
@@ -166,6 +214,13 @@ void CArchive::Read(void* data, size_t size) {
         m_pos += n;
         size -= n;
     }
+}
+
+bool CArchive::SkipIfNext(const void* bytes, size_t size) {
+    if (m_mode != load || size > m_buf.size() - m_pos || std::memcmp(m_buf.data() + m_pos, bytes, size) != 0)
+        return false;
+    m_pos += size;
+    return true;
 }
 
 void CArchive::CheckCount(uint64_t count, size_t itemSize) const {

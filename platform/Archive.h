@@ -55,6 +55,12 @@ public:
     // A storing archive that writes to the open descriptor 'fd' in chunks as the bytes pile up and on
     // Flush; the caller keeps the descriptor. A failed write throws writeFailed.
     static std::unique_ptr<CArchive> OverDescriptor(int fd);
+    // A storing archive over memory that writes into the room of 'room': its bytes are dropped and
+    // its capacity used, so that a store like the last one touches no fresh memory.
+    static std::unique_ptr<CArchive> StoringInto(std::vector<uint8_t> room);
+    // Empties 'bytes' for a later StoringInto, keeping their capacity; meanwhile the system may take
+    // back the pages (a later store then finds them zeroed, else as they were).
+    static void KeepAsRoom(std::vector<uint8_t>& bytes);
     ~CArchive();
 
     CArchive(const CArchive&) = delete;
@@ -71,7 +77,7 @@ public:
     std::vector<uint8_t> TakeBuffer();
     // Store mode: makes room for 'size' bytes in all, so a store of about that size grows the
     // buffer once.
-    void Reserve(size_t size) { m_buf.reserve(size); }
+    void Reserve(size_t size);
     // Load mode: bytes not yet read; position of the next read.
     size_t GetRemaining() const { return m_total - m_base - m_pos; }
     size_t GetPosition() const { return m_base + m_pos; }
@@ -85,6 +91,10 @@ public:
     // Raw bytes.
     void Write(const void* data, size_t size);
     void Read(void* data, size_t size);  // throws endOfFile when fewer bytes remain
+
+    // Load mode: when the next 'size' bytes are those of 'bytes', reads past them and answers true;
+    // otherwise reads nothing (also when they cannot be looked at without a read from the file).
+    bool SkipIfNext(const void* bytes, size_t size);
 
     // Throws badFormat unless 'count' items of 'itemSize' bytes can still follow in the input.
     void CheckCount(uint64_t count, size_t itemSize) const;
@@ -161,6 +171,8 @@ private:
     // Makes room for at least 'more' bytes, doubling the capacity (over a descriptor: writes the
     // bytes out first once a chunk has piled up).
     void Grow(size_t more);
+    // Gives the buffer room for 'capacity' bytes in all.
+    void MakeRoom(size_t capacity);
     // Over a descriptor: writes the buffer out and empties it.
     void WriteOut();
     // Loading in chunks: moves on to the next chunk of the file; false at the end of the input.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/FrameworkTypes.h"
+#include "platform/SlabPool.h"
 
 template <class TYPE>
 class CList {
@@ -105,6 +106,9 @@ private:
         TYPE value;
         Node* prev;
         Node* next;
+        // Contours hold a node per vertex and per edge, thousands of them in a drawing.
+        static void* operator new(size_t size) { return SlabPool::Allocate(size); }
+        static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
     };
     static Node* NodeOf(POSITION pos) { return reinterpret_cast<Node*>(pos); }
     static POSITION Pos(Node* n) { return reinterpret_cast<POSITION>(n); }

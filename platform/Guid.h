@@ -16,7 +16,10 @@ struct GUID {
 };
 using CLSID = GUID;
 
-// A new GUID, time-ordered (successive values sort by creation time within one process).
+// A new time-based (version 1) GUID: its timestamp (in Data1, Data2 and Data3) grows with every
+// call in the process, and its clock sequence and node (Data4) are chosen at random once per
+// process. No two calls in a process give the same value, nor the same first 31 characters of
+// text. It costs no system call beyond reading the clock.
 GUID NewGuid();
 // NewGuidUnlessStored() while a StoredGuidScope is alive on this thread: the nil GUID, for objects
 // made only to read a record that carries their GUID (a fresh one would be overwritten at once).

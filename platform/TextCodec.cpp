@@ -106,6 +106,9 @@ bool IsAscii(std::string_view text) {
 
 struct GbkConverter::Converters {
     std::unique_ptr<Iconv> toGbk, toUtf8;
+    // The last text converted each way and its result: the records of a drawing repeat the same
+    // few texts (a font name in every figure).
+    std::string lastUtf8, lastUtf8AsGbk, lastGbk, lastGbkAsUtf8;
 };
 
 GbkConverter::GbkConverter() : m_cv(std::make_unique<Converters>()) {}
@@ -113,14 +116,22 @@ GbkConverter::~GbkConverter() = default;
 
 std::string GbkConverter::ToGbk(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
+    if (utf8 == m_cv->lastUtf8) return m_cv->lastUtf8AsGbk;
     if (!m_cv->toGbk) m_cv->toGbk = std::make_unique<Iconv>("GBK", "UTF-8");
-    return m_cv->toGbk->Run(utf8, "?", 0);
+    std::string gbk = m_cv->toGbk->Run(utf8, "?", 0);
+    m_cv->lastUtf8.assign(utf8);
+    m_cv->lastUtf8AsGbk = gbk;
+    return gbk;
 }
 
 std::string GbkConverter::ToUtf8(std::string_view gbk) {
     if (IsAscii(gbk)) return std::string(gbk);
+    if (gbk == m_cv->lastGbk) return m_cv->lastGbkAsUtf8;
     if (!m_cv->toUtf8) m_cv->toUtf8 = std::make_unique<Iconv>("UTF-8", "GBK");
-    return m_cv->toUtf8->Run(gbk, kReplacement, 1);
+    std::string utf8 = m_cv->toUtf8->Run(gbk, kReplacement, 1);
+    m_cv->lastGbk.assign(gbk);
+    m_cv->lastGbkAsUtf8 = utf8;
+    return utf8;
 }
 
 std::string Utf8ToGbk(std::string_view utf8) { return GbkConverter().ToGbk(utf8); }

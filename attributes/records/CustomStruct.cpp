@@ -139,15 +139,52 @@ size_t ReadEntryCount(CArchive& ar, size_t entrySize) {
     return static_cast<size_t>(count);
 }
 
-CustomStruct::RealList ReadReals(CArchive& ar) {
-    CustomStruct::RealList list(ReadEntryCount(ar, 4));
-    for (float& v : list) ar >> v;
-    return list;
+Gdiplus::Color ReadEntry(CArchive& ar, Gdiplus::Color*) { return RecordArchive::ReadColor(ar); }
+float ReadEntry(CArchive& ar, float*) {
+    float v;
+    ar >> v;
+    return v;
 }
 
-void WriteReals(CArchive& ar, const CustomStruct::RealList& list) {
-    ar << static_cast<int32_t>(list.size());
-    for (float v : list) ar << v;
+// A stored list, shared with the default when it holds the same values. Lists as short as the
+// defaults are read into place first, so that the usual record allocates nothing.
+template <class T>
+std::shared_ptr<const std::vector<T>> ReadShared(CArchive& ar, const std::shared_ptr<const std::vector<T>>& def) {
+    const size_t count = ReadEntryCount(ar, 4);
+    constexpr size_t kShort = 16;
+    if (count > kShort) {
+        std::vector<T> list(count);
+        for (T& v : list) v = ReadEntry(ar, static_cast<T*>(nullptr));
+        return SharedList(std::move(list));
+    }
+    T entries[kShort];
+    for (size_t i = 0; i < count; ++i) entries[i] = ReadEntry(ar, static_cast<T*>(nullptr));
+    if (count == def->size() && (count == 0 || std::memcmp(entries, def->data(), count * sizeof(T)) == 0))
+        return def;
+    return SharedList(std::vector<T>(entries, entries + count));
+}
+
+// The stored form of the three stop lists, each a 4-byte count and its entries: a colour as its
+// bytes alpha, red, green, blue; a position as a 4-byte float. Made in one piece and written at once.
+void AppendCount(std::vector<uint8_t>& out, size_t count) {
+    const auto n = static_cast<int32_t>(count);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&n);  // the archive is little-endian
+    out.insert(out.end(), bytes, bytes + 4);
+}
+void AppendReals(std::vector<uint8_t>& out, const CustomStruct::RealList& list) {
+    AppendCount(out, list.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(list.data());
+    out.insert(out.end(), bytes, bytes + list.size() * sizeof(float));
+}
+std::vector<uint8_t> StoredStops(const CustomStruct::ColorList& colors, const CustomStruct::RealList& positions,
+                                 const CustomStruct::RealList& dcPositions) {
+    std::vector<uint8_t> out;
+    out.reserve(12 + 4 * (colors.size() + positions.size() + dcPositions.size()));
+    AppendCount(out, colors.size());
+    for (const Gdiplus::Color& c : colors) out.insert(out.end(), {c.GetA(), c.GetR(), c.GetG(), c.GetB()});
+    AppendReals(out, positions);
+    AppendReals(out, dcPositions);
+    return out;
 }
 
 }  // namespace
@@ -161,19 +198,29 @@ void CustomStruct::Serialize(CArchive& ar) {
     Exchange(ar, m_RotAngle);
     Exchange(ar, m_FillColor);
     Exchange(ar, m_PatternColor);
+    // Nearly every record keeps the default stops: their stored form is made once.
+    static const std::vector<uint8_t> defaults = StoredStops(*DefaultColors(), *DefaultPositions(), *DefaultDcPositions());
     if (ar.IsStoring()) {
-        ar << static_cast<int32_t>(m_ColorArray->size());
-        for (const Gdiplus::Color& c : *m_ColorArray) RecordArchive::WriteColor(ar, c);
-        WriteReals(ar, *m_RealArray);
-        WriteReals(ar, *m_DcRealArray);
+        if (m_ColorArray == DefaultColors() && m_RealArray == DefaultPositions() && m_DcRealArray == DefaultDcPositions()) {
+            ar.Write(defaults.data(), defaults.size());
+        } else {
+            const std::vector<uint8_t> stops = StoredStops(*m_ColorArray, *m_RealArray, *m_DcRealArray);
+            ar.Write(stops.data(), stops.size());
+        }
         return;
     }
-    ColorList colors(ReadEntryCount(ar, 4));
-    for (Gdiplus::Color& c : colors) c = RecordArchive::ReadColor(ar);
-    RealList positions = ReadReals(ar);
+    if (ar.SkipIfNext(defaults.data(), defaults.size())) {
+        m_ColorArray = DefaultColors();
+        m_RealArray = DefaultPositions();
+        m_DcRealArray = DefaultDcPositions();
+        return;
+    }
     // Both arrays are kept as stored, even when their lengths differ, so that the record is written
     // back as it came; drawing takes stops whose counts differ for no blend.
-    m_ColorArray = ShareList(std::move(colors), DefaultColors());
-    m_RealArray = ShareList(std::move(positions), DefaultPositions());
-    m_DcRealArray = ShareList(ReadReals(ar), DefaultDcPositions());
+    auto colors = ReadShared(ar, DefaultColors());
+    auto positions = ReadShared(ar, DefaultPositions());
+    auto dcPositions = ReadShared(ar, DefaultDcPositions());
+    m_ColorArray = std::move(colors);
+    m_RealArray = std::move(positions);
+    m_DcRealArray = std::move(dcPositions);
 }

@@ -1,15 +1,40 @@
 #include "attributes/records/GuidText.h"
 
-#include <cctype>
-#include <cstdio>
+#include <cstdint>
 
 std::string MakeUuidToString(const GUID* guid) {
-    GUID g = guid ? *guid : GUID{};
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", g.Data1, g.Data2, g.Data3,
-                  g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6], g.Data4[7]);
-    return buf;
+    // Every figure's record carries this text: digit by digit rather than through a format string.
+    const GUID g = guid ? *guid : GUID{};
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text(36, '-');
+    size_t at = 0;
+    auto put = [&](uint32_t value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) text[at++] = kDigits[(value >> shift) & 0xF];
+    };
+    put(g.Data1, 8);
+    ++at;
+    put(g.Data2, 4);
+    ++at;
+    put(g.Data3, 4);
+    ++at;
+    put(g.Data4[0], 2);
+    put(g.Data4[1], 2);
+    ++at;
+    for (int i = 2; i < 8; ++i) put(g.Data4[i], 2);
+    return text;
 }
+
+namespace {
+
+// The value of a hexadecimal digit in either case, -1 for any other character.
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
 
 GUID MakeStringToUuid(const std::string& text) {
     if (text.size() != 36) return GUID{};
@@ -21,8 +46,9 @@ GUID MakeStringToUuid(const std::string& text) {
             if (c != '-') return GUID{};
             continue;
         }
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return GUID{};
-        nibbles[n++] = static_cast<uint8_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10));
+        const int v = HexValue(c);
+        if (v < 0) return GUID{};
+        nibbles[n++] = static_cast<uint8_t>(v);
     }
     auto take = [&](int from, int count) {
         uint32_t v = 0;

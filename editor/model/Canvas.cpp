@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/SpatialIndex.h"
 #include "platform/Archive.h"
 
 using Gdiplus::PointF;
@@ -110,11 +111,10 @@ void CCanvas::DrawLayer(CDC* dc, int /*canvasWidth*/, int /*canvasHeight*/) {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     if (const Gdiplus::RectF* clip = dc->GetClipBox()) {
         // A partial repaint: the figures that reach into the clip box, in stacking order.
-        const CSpatialIndex& index = GetIndex();
-        std::vector<int> places;
-        index.Query(*clip, places);
-        for (int place : places)
-            DrawFigure(g, index.FigureAt(place), printing);
+        std::vector<CDrawObj*> figures;
+        GetIndex().Query(*clip, figures);
+        for (CDrawObj* figure : figures)
+            DrawFigure(g, figure, printing);
         return;
     }
     for (CDrawObj* figure : m_lstMembers)
@@ -158,23 +158,71 @@ const CSpatialIndex& CCanvas::GetIndex() const {
         m_bIndexStale = false;
         m_nIndexedChange = m_nMembersChanged;
     }
+    m_pIndex->Refresh(m_lstMembers);
     return *m_pIndex;
+}
+
+void CCanvas::RefreshIndex() {
+    if (m_pIndex && !m_bIndexStale && m_nIndexedChange == m_nMembersChanged)
+        m_pIndex->Refresh(m_lstMembers);
+}
+
+void CCanvas::InvalidateFigure(const CDrawObj* figure) {
+    if (m_pIndex)
+        m_pIndex->Touch(figure);
+}
+
+void CCanvas::RebuildTopGroupOf(CDrawObj* group) {
+    CDrawObj* top = group;
+    while (top->m_pCanvas && top->m_pCanvas != this)
+        top = top->m_pCanvas;
+    top->RecalcPath();
+    InvalidateFigure(top);
+}
+
+void CCanvas::InvalidateMembersOf(const CDrawCombo& wrapper) {
+    if (!m_pIndex || wrapper.m_matTransform.IsIdentity())
+        return;
+    for (const CDrawObj* m : wrapper.m_lstMembers)
+        m_pIndex->Touch(m);
+}
+
+void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+    // Followed only while the index is in step with the list up to this very change.
+    if (!m_pIndex || m_bIndexStale)
+        return;
+    if (m_nIndexedChange + 1 != m_nMembersChanged) {
+        m_bIndexStale = true;
+        return;
+    }
+    bool followed = false;
+    switch (edit) {
+    case MemberEdit::inserted: followed = m_pIndex->Inserted(m_lstMembers, at); break;
+    case MemberEdit::removed: followed = m_pIndex->Removed(gone); break;
+    case MemberEdit::replaced: followed = m_pIndex->Replaced(at, gone); break;
+    case MemberEdit::moved: followed = m_pIndex->Moved(m_lstMembers, at); break;
+    case MemberEdit::changed:
+        m_pIndex->Touch(*at);
+        followed = true;
+        break;
+    case MemberEdit::many: break;
+    }
+    if (followed)
+        m_nIndexedChange = m_nMembersChanged;
+    else
+        m_bIndexStale = true;
 }
 
 CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
     // The figures whose box holds the point, then their own test from the top down.
     const CSpatialIndex& index = GetIndex();
-    int below = static_cast<int>(index.GetCount());
-    if (after) {
-        below = index.PlaceOf(after);
-        if (below < 0)
-            return nullptr;
-    }
-    std::vector<int> places;
-    index.Query(Gdiplus::RectF(pt.X, pt.Y, 0, 0), places);
-    for (auto it = places.rbegin(); it != places.rend(); ++it)
-        if (*it < below && index.FigureAt(*it)->HitTest(pt, 0) == 1)
-            return index.FigureAt(*it);
+    if (after && !index.Contains(after))
+        return nullptr;
+    std::vector<CDrawObj*> figures;
+    index.Query(Gdiplus::RectF(pt.X, pt.Y, 0, 0), figures, after);
+    for (auto it = figures.rbegin(); it != figures.rend(); ++it)
+        if ((*it)->HitTest(pt, 0) == 1)
+            return *it;
     return nullptr;
 }
 
@@ -210,7 +258,6 @@ void CCanvas::ClearSelection() {
 }
 
 int CCanvas::MakeSelectionGroup() {
-    InvalidateIndex();  // the figures' world places may change with their selection group
     if (m_lstSelection.size() < 2)
         return 0;
     auto* group = new CDrawComboSel(this);
@@ -223,7 +270,6 @@ int CCanvas::MakeSelectionGroup() {
 }
 
 void CCanvas::ExpandSelectionGroups() {
-    InvalidateIndex();  // the figures' world places may change with their selection group
     CObjList wrappers;
     for (CDrawObj* entry : m_lstSelection)
         if (IsWrapper(entry))
@@ -231,6 +277,7 @@ void CCanvas::ExpandSelectionGroups() {
     for (CDrawObj* entry : wrappers) {
         auto* wrapper = static_cast<CDrawCombo*>(entry);
         wrapper->Select(0);
+        InvalidateMembersOf(*wrapper);
         wrapper->ApplyTransformToMembers(1);
         m_lstSelection.remove(entry);
         m_lstSelection.insert(m_lstSelection.begin(), wrapper->m_lstMembers.begin(), wrapper->m_lstMembers.end());
@@ -381,7 +428,11 @@ void CCanvas::Record(CUndoItem* item, const std::string& title) {
     if (!owned || owned->IsEmpty())
         return;
     m_undoList.AddItem(owned.release());
-    InvalidateIndex();
+    // The step's own list changes reached the index one by one; the selection is what an edit may
+    // have changed in place.
+    for (const CDrawObj* figure : SelectedFigures())
+        InvalidateFigure(figure);
+    RefreshIndex();
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
     m_bModified = 1;
@@ -393,7 +444,7 @@ int CCanvas::Undo() {
         return 0;
     m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
     m_undoList.Undo();
-    InvalidateIndex();
+    RefreshIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
@@ -406,7 +457,7 @@ int CCanvas::Redo() {
         return 0;
     m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
     m_undoList.Redo();
-    InvalidateIndex();
+    RefreshIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
@@ -433,19 +484,27 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         return 0;
     auto item = std::make_unique<CUndoItem>();
     int replaced = 0;
-    // The GUIDs in the layer (inside groups too), so that only an object whose GUID is there pays
-    // for the search of its holder.
+    // Many objects (a paste): the GUIDs in the layer (inside groups too) are gathered first, so
+    // that only an object whose GUID is there pays for the search of its holder. A few (a move, an
+    // edit of the selection) search for their holders straight away: gathering the GUIDs of a large
+    // drawing costs more than a few searches.
+    constexpr size_t kFewObjects = 4;
+    const bool gather = objects.size() > kFewObjects;
     std::unordered_set<GUID, GuidHash> known;
-    known.reserve(m_lstMembers.size() + objects.size());
-    CollectGuids(*this, known);
+    if (gather) {
+        known.reserve(m_lstMembers.size() + objects.size());
+        CollectGuids(*this, known);
+    }
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;
         int index = -1;
-        CDrawCombo* holder = known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
-        known.insert(obj->m_guid);
-        if (auto* group = dynamic_cast<CDrawCombo*>(obj))
-            CollectGuids(*group, known);
+        CDrawCombo* holder = !gather || known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
+        if (gather) {
+            known.insert(obj->m_guid);
+            if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+                CollectGuids(*group, known);
+        }
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner
@@ -468,12 +527,8 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         cmd->m_pObject = old;
         holder->SetMemberAt(index, obj);
         obj->m_pCanvas = holder;
-        if (holder != this) {
-            CDrawObj* top = holder;
-            while (top->m_pCanvas && top->m_pCanvas != this)
-                top = top->m_pCanvas;
-            top->RecalcPath();
-        }
+        if (holder != this)
+            RebuildTopGroupOf(holder);
         // The selection names the version in place.
         for (CDrawObj*& entry : m_lstSelection) {
             if (entry == old)
@@ -503,6 +558,7 @@ void CCanvas::DeleteSelection(int record) {
     CObjList members;
     if (IsWrapper(first)) {
         auto* wrapper = static_cast<CDrawCombo*>(first);
+        InvalidateMembersOf(*wrapper);  // locked members stay where the transform puts them
         wrapper->ApplyTransformToMembers(1);
         members = wrapper->m_lstMembers;
     } else {
@@ -556,12 +612,8 @@ int CCanvas::DeleteObjectById(const GUID& guid, int record) {
         Record(item.release(), Joined(kTitleDelete, obj->GetName()));
     } else {
         holder->RemoveMemberAt(index);
-        if (holder != this) {
-            CDrawObj* top = holder;
-            while (top->m_pCanvas && top->m_pCanvas != this)
-                top = top->m_pCanvas;
-            top->RecalcPath();
-        }
+        if (holder != this)
+            RebuildTopGroupOf(holder);
         delete obj;
     }
     return 1;
@@ -590,7 +642,7 @@ void CCanvas::GroupSelection() {
     auto* group = new CDrawCombo(this);
     group->AddObjects(figures);
     for (CDrawObj* figure : figures)
-        m_lstMembers.remove(figure);
+        RemoveMemberAt(GetMemberIndex(figure));
     m_lstSelection.clear();
     AppendMember(group);
     group->m_pCanvas = this;

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "editor/model/DrawCombo.h"
-#include "editor/model/SpatialIndex.h"
 #include "editor/model/Undo.h"
 
 class CDrawComboSel;
+class CSpatialIndex;
 
 class CCanvas : public CDrawCombo {
 public:
@@ -95,11 +95,16 @@ public:
     // The top-most figure hit at the point, starting below 'after' when given (null when 'after' is
     // no figure of the layer).
     CDrawObj* HitTestObject(const Gdiplus::PointF& pt, CDrawObj* after = nullptr) const;
-    // The spatial index of the figures, rebuilt here when stale. It follows every recorded edit,
-    // undo and redo, loading and every change of the member list through the group's member
-    // functions; code that changes a figure in place otherwise calls InvalidateIndex.
+    // The spatial index of the figures. It follows every change of the member list made through
+    // the group's member functions entry by entry, and takes the boxes of the selected figures
+    // again at every recorded step; it is built afresh after loading and after InvalidateIndex.
+    // Code that changes a figure of the layer in place otherwise calls InvalidateFigure.
     const CSpatialIndex& GetIndex() const;
     void InvalidateIndex() { m_bIndexStale = true; }
+    void InvalidateFigure(const CDrawObj* figure);
+    // Rebuilds the figure of the layer around 'group' (the outermost group holding it), whose
+    // bounds follow its members, after the members of 'group' changed.
+    void RebuildTopGroupOf(CDrawObj* group);
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
     void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
 
@@ -134,6 +139,8 @@ public:
 protected:
     // The single-value attribute setters keep the values for the layer (the style of new figures).
     bool ForwardsAttributeValues() const override { return false; }
+    // Keeps the spatial index in step with the figure list.
+    void MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) override;
 
 private:
     // A selection group made by the selection operations to wrap the selection (marked as such when
@@ -159,8 +166,12 @@ private:
     void ChangeOrder(bool onlyFirstEntry, bool topFirst, int step, int to, const char* title);
     // Draws one figure as DrawLayer does (nothing when it is left out).
     void DrawFigure(Gdiplus::Graphics& g, CDrawObj* figure, bool printing);
+    // Marks the members of a selection group for the index when its transform will move them.
+    void InvalidateMembersOf(const CDrawCombo& wrapper);
+    // Takes the pending boxes of a built index now, so that the next query does not wait for them.
+    void RefreshIndex();
 
     mutable std::unique_ptr<CSpatialIndex> m_pIndex;
     mutable bool m_bIndexStale = true;
-    mutable uint64_t m_nIndexedChange = 0;  // m_nMembersChanged when the index was built
+    mutable uint64_t m_nIndexedChange = 0;  // m_nMembersChanged the index is in step with
 };

@@ -70,6 +70,7 @@ CDrawCombo::~CDrawCombo() { DeleteAllMembers(); }
 int CDrawCombo::AddObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.begin(), objects.begin(), objects.end());
     ++m_nMembersChanged;
+    MembersEdited(MemberEdit::many);
     for (CDrawObj* m : m_lstMembers)
         m->m_pCanvas = this;
     RecalcPath();
@@ -81,12 +82,14 @@ int CDrawCombo::AddObjects(const CObjList& objects) {
 void CDrawCombo::AppendObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.end(), objects.begin(), objects.end());
     ++m_nMembersChanged;
+    MembersEdited(MemberEdit::many);
 }
 
 int CDrawCombo::AddMember(CDrawObj* obj) {
     obj->m_pCanvas = this;
     m_lstMembers.push_back(obj);
     ++m_nMembersChanged;
+    MembersEdited(MemberEdit::inserted, std::prev(m_lstMembers.end()), nullptr);
     return GetMemberCount() - 1;
 }
 
@@ -99,12 +102,14 @@ void CDrawCombo::SetHandleSize(float size) {
 void CDrawCombo::RemoveAllMembers() {
     m_lstMembers.clear();
     ++m_nMembersChanged;
+    MembersEdited(MemberEdit::many);
 }
 
 void CDrawCombo::DeleteAllMembers() {
     CObjList members;
     members.swap(m_lstMembers);
     ++m_nMembersChanged;
+    MembersEdited(MemberEdit::many);
     for (CDrawObj* m : members)
         delete m;
 }
@@ -135,34 +140,36 @@ CDrawObj* CDrawCombo::GetMemberAt(int index) const {
 }
 
 void CDrawCombo::InsertMemberAt(int index, CDrawObj* obj) {
-    ++m_nMembersChanged;
     if (index < 0 || index > GetMemberCount())
         index = GetMemberCount();
-    m_lstMembers.insert(MemberIterator(index), obj);
+    const auto at = m_lstMembers.insert(MemberIterator(index), obj);
+    ++m_nMembersChanged;
+    MembersEdited(MemberEdit::inserted, at, nullptr);
 }
 
 CDrawObj* CDrawCombo::RemoveMemberAt(int index) {
-    ++m_nMembersChanged;
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
     auto it = MemberIterator(index);
     CDrawObj* obj = *it;
     m_lstMembers.erase(it);
+    ++m_nMembersChanged;
+    MembersEdited(MemberEdit::removed, m_lstMembers.end(), obj);
     return obj;
 }
 
 CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
-    ++m_nMembersChanged;
     if (index < 0 || index >= GetMemberCount())
         return nullptr;
     auto it = MemberIterator(index);
     CDrawObj* old = *it;
     *it = obj;
+    ++m_nMembersChanged;
+    MembersEdited(MemberEdit::replaced, it, old);
     return old;
 }
 
 void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
-    ++m_nMembersChanged;
     if (obj == anchor)
         return;
     auto from = std::find(m_lstMembers.begin(), m_lstMembers.end(), obj);
@@ -171,21 +178,27 @@ void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
         return;
     if (after)
         ++to;
-    m_lstMembers.splice(to, m_lstMembers, from);
+    m_lstMembers.splice(to, m_lstMembers, from);  // 'from' names the moved entry at its new place
+    ++m_nMembersChanged;
+    MembersEdited(MemberEdit::moved, from, nullptr);
 }
 
 CDrawObj* CDrawCombo::FindMemberById(const GUID& guid) {
-    ++m_nMembersChanged;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it) {
         CDrawObj* m = *it;
         if (m->m_guid == guid) {
             m_lstMembers.erase(it);
+            ++m_nMembersChanged;
+            MembersEdited(MemberEdit::removed, m_lstMembers.end(), m);
             return m;
         }
         if (m->m_nObjectKind == 2)
             if (auto* group = dynamic_cast<CDrawCombo*>(m))
-                if (CDrawObj* found = group->FindMemberById(guid))
+                if (CDrawObj* found = group->FindMemberById(guid)) {
+                    ++m_nMembersChanged;
+                    MembersEdited(MemberEdit::changed, it, nullptr);
                     return found;
+                }
     }
     return nullptr;
 }

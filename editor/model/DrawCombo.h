@@ -13,6 +13,7 @@
 //
 // Group record: the common object record, an int member count, then per member its int ObjectKind
 // and its own record. Loading re-creates every member through the ObjectKindFactory.
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -132,6 +133,7 @@ public:
     void AppendMember(CDrawObj* obj) {
         m_lstMembers.push_back(obj);
         ++m_nMembersChanged;
+        MembersEdited(MemberEdit::inserted, std::prev(m_lstMembers.end()), nullptr);
     }
     // Moves a member directly after (or before) another member of this list.
     void MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after);
@@ -153,6 +155,15 @@ public:
     int m_nTransparency = 0;  // a layer's transparency in percent; only layers set and store it
 
 protected:
+    // Told after each change of the member list made through the member functions above, for a
+    // subclass that keeps something in step with the list (the layer's index of figures): 'at' is
+    // the entry that was inserted, now holds another object, was moved, or holds a group whose own
+    // members changed; 'gone' the object that left the list (removed, or replaced at 'at'). 'many'
+    // stands for any larger change.
+    enum class MemberEdit { inserted, removed, replaced, moved, changed, many };
+    virtual void MembersEdited(MemberEdit /*edit*/, CObjList::iterator /*at*/, CDrawObj* /*gone*/) {}
+    void MembersEdited(MemberEdit edit) { MembersEdited(edit, m_lstMembers.end(), nullptr); }
+
     // Whether the single-value attribute setters reach the members (a layer keeps them for itself).
     virtual bool ForwardsAttributeValues() const { return true; }
     // Calls fn on every member when the single-value setters are forwarded.

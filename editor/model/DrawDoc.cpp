@@ -287,12 +287,18 @@ void CDrawDoc::Serialize(CArchive& ar) {
 }
 
 std::vector<uint8_t> CDrawDoc::StoreDrawing() {
-    CArchive ar;
+    const std::unique_ptr<CArchive> ar = CArchive::StoringInto(std::move(m_storeRoom));
+    m_storeRoom = {};
     // A drawing's size changes little between stores: room for the last one and an eighth more.
-    ar.Reserve(m_nLastFileSize + m_nLastFileSize / 8);
-    Serialize(ar);
-    m_nLastFileSize = ar.GetBuffer().size();
-    return ar.TakeBuffer();
+    ar->Reserve(m_nLastFileSize + m_nLastFileSize / 8);
+    Serialize(*ar);
+    m_nLastFileSize = ar->GetBuffer().size();
+    return ar->TakeBuffer();
+}
+
+void CDrawDoc::RecycleStoredBytes(std::vector<uint8_t> bytes) {
+    CArchive::KeepAsRoom(bytes);
+    m_storeRoom = std::move(bytes);
 }
 
 void CDrawDoc::ReadDrawingBody(CArchive& ar, PageSetup& setup, LayerList& layers, bool upToBreak) {

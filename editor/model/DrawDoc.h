@@ -123,8 +123,12 @@ public:
     // end: a wrong magic shows kMsgWrongFormat (as opening does) and reads nothing more; archive errors pass
     // through with the document unchanged.
     void Serialize(CArchive& ar);
-    // The drawing file's bytes.
+    // The drawing file's bytes, made in the memory last handed back with RecycleStoredBytes.
     std::vector<uint8_t> StoreDrawing();
+    // Keeps the memory of stored bytes no longer needed for the next StoreDrawing (the recovery
+    // copy is stored again and again while the drawing stays modified); an empty vector lets go of
+    // what is kept.
+    void RecycleStoredBytes(std::vector<uint8_t> bytes);
     // Writes the drawing file to 'path' in place of what is there; false (nothing shown) when it
     // cannot be written completely, the old file then being as it was.
     bool WriteDocFile(const std::string& path);
@@ -217,6 +221,7 @@ private:
     GUID m_guidDoc;
     CCanvas* m_pCurCanvas = nullptr;
     size_t m_nLastFileSize = 0;  // bytes of the last drawing file stored or loaded
+    std::vector<uint8_t> m_storeRoom;  // memory for the next StoreDrawing (no bytes)
     std::list<CCanvas*> m_lstCanvas;
     wxSize m_sizePage{820, 1122};
     uint32_t m_crPaper = 0xFFFFFF;

@@ -111,11 +111,16 @@ void CDrawDoc::UpdateBackup(bool write) {
         time = TextCodec::Utf8ToGbk(SaveTimeText());
     }
 
+    // The memory of the content serves the next autosave; without a write (the drawing was saved or
+    // goes) nothing is kept.
     CStorageFile& store = GetDocServices().GetRecoveryStore();
-    if (!OpenRecoveryStore(store))
+    if (!OpenRecoveryStore(store)) {
+        RecycleStoredBytes(std::move(content));
         return;
+    }
     const std::string name = GetRecoveryEntryName();
     if (!write) {
+        RecycleStoredBytes({});
         store.DestroyElement(name);
         store.Close();
         return;
@@ -151,4 +156,5 @@ void CDrawDoc::UpdateBackup(bool write) {
         // The store's own errors end the write; the old entry stays.
     }
     store.Close();
+    RecycleStoredBytes(std::move(content));
 }

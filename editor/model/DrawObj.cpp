@@ -216,13 +216,11 @@ void ExchangeColor(CArchive& ar, Color& c) {
 }  // namespace
 
 void CDrawObj::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar << MakeUuidToString(&m_guid);
-    } else {
-        std::string text;
-        ar >> text;
-        m_guid = MakeStringToUuid(text);
-    }
+    // GUID text is ASCII, the same bytes in every code page: no conversion either way.
+    if (ar.IsStoring())
+        ar.WriteRawString(MakeUuidToString(&m_guid));
+    else
+        m_guid = MakeStringToUuid(ar.ReadRawString());
     ExchangeInt(ar, m_bPlaced);
     ExchangeRect(ar, m_rcBound);
     ExchangeRect(ar, m_rcSaved);

@@ -35,6 +35,7 @@
 #include "editor/model/PropertyValue.h"
 #include "platform/Gdiplus.h"
 #include "platform/Guid.h"
+#include "platform/SlabPool.h"
 
 // Angles: the records and the property bar speak degrees, the matrices and rotations radians.
 inline constexpr double kPi = std::numbers::pi;
@@ -82,6 +83,10 @@ public:
     explicit CDrawObj(CDrawObj* owner);
     CDrawObj(const CDrawObj&) = delete;
     CDrawObj& operator=(const CDrawObj&) = delete;
+    // Drawable objects come in their thousands in a few sizes and mostly go together: their memory
+    // is cut from the slab pool rather than searched for in the general heap.
+    static void* operator new(size_t size) { return SlabPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
 
     // --- virtual operations, in their fixed order ---------------------------------------------
     /* 1 */ virtual const char* GetRuntimeClass() const { return "CDrawObj"; }

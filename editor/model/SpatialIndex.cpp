@@ -5,6 +5,8 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -17,17 +19,54 @@ using Gdiplus::RectF;
 namespace {
 using Point = bg::model::point<float, 2, bg::cs::cartesian>;
 using Box = bg::model::box<Point>;
-using Entry = std::pair<Box, int>;  // box and place
+using Entry = std::pair<Box, CDrawObj*>;
+// Quadratic splits: a packed tree answers as fast as with R*, and single updates cost half as much.
+using Tree = bgi::rtree<Entry, bgi::quadratic<16>>;
 
-Box ToBox(const RectF& r) { return Box(Point(r.X, r.Y), Point(r.X + r.Width, r.Y + r.Height)); }
+// Keys are dealt out over the lower half of the range; the upper half is room for figures put on
+// top one after another, each this far above the last.
+constexpr uint64_t kKeySpan = uint64_t(1) << 63;
+constexpr uint64_t kTopStep = uint64_t(1) << 32;
+// Refresh rebuilds instead of updating when more figures than this wait, and a quarter of all.
+constexpr size_t kManyPending = 256;
+
+Box ToBox(const RectF& r) {
+    if (!(std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height)))
+        return Box(Point(-3e38f, -3e38f), Point(3e38f, 3e38f));  // no sensible bounds: found everywhere
+    return Box(Point(r.X, r.Y), Point(r.X + r.Width, r.Y + r.Height));
+}
 }  // namespace
 
-struct CSpatialIndex::Tree {
-    bgi::rtree<Entry, bgi::rstar<16>> tree;
-    std::unordered_map<const CDrawObj*, int> places;
+struct CSpatialIndex::Impl {
+    struct Slot {
+        uint64_t key = 0;  // order from the bottom; never 0
+        Box box;           // valid when 'boxed'
+        bool boxed = false;
+        bool pending = false;  // in 'pending', its box to be taken
+    };
+    Tree tree;
+    std::unordered_map<const CDrawObj*, Slot> slots;
+    std::vector<CDrawObj*> pending;
+    size_t builds = 0;
+
+    Slot* Find(const CDrawObj* figure) {
+        auto it = slots.find(figure);
+        return it == slots.end() ? nullptr : &it->second;
+    }
+    void MarkPending(CDrawObj* figure, Slot& slot) {
+        if (slot.pending)
+            return;
+        slot.pending = true;
+        pending.push_back(figure);
+    }
+    void Unbox(const CDrawObj* figure, Slot& slot) {
+        if (slot.boxed)
+            tree.remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
+        slot.boxed = false;
+    }
 };
 
-CSpatialIndex::CSpatialIndex() : m_tree(std::make_unique<Tree>()) {}
+CSpatialIndex::CSpatialIndex() : m(std::make_unique<Impl>()) {}
 CSpatialIndex::~CSpatialIndex() = default;
 
 RectF CSpatialIndex::BoxOf(const CDrawObj& figure) {
@@ -50,30 +89,183 @@ RectF CSpatialIndex::BoxOf(const CDrawObj& figure) {
 }
 
 void CSpatialIndex::Rebuild(const CObjList& figures) {
-    m_figures.assign(figures.begin(), figures.end());
+    ++m->builds;
     std::vector<Entry> entries;
-    entries.reserve(m_figures.size());
-    m_tree->places.clear();
-    m_tree->places.reserve(m_figures.size());
-    for (size_t i = 0; i < m_figures.size(); ++i) {
-        const RectF r = BoxOf(*m_figures[i]);
-        if (std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height))
-            entries.emplace_back(ToBox(r), int(i));
-        else  // a figure without sensible bounds is found everywhere
-            entries.emplace_back(Box(Point(-3e38f, -3e38f), Point(3e38f, 3e38f)), int(i));
-        m_tree->places.emplace(m_figures[i], int(i));
+    entries.reserve(figures.size());
+    m->slots.clear();
+    m->slots.reserve(figures.size());
+    m->pending.clear();
+    const uint64_t step = kKeySpan / (figures.size() + 1);
+    uint64_t key = 0;
+    for (CDrawObj* figure : figures) {
+        Impl::Slot& slot = m->slots[figure];
+        slot.key = key += step;
+        slot.box = ToBox(BoxOf(*figure));
+        slot.boxed = true;
+        entries.emplace_back(slot.box, figure);
     }
-    m_tree->tree = bgi::rtree<Entry, bgi::rstar<16>>(entries.begin(), entries.end());  // packed
+    m->tree = Tree(entries.begin(), entries.end());  // packed
 }
 
-int CSpatialIndex::PlaceOf(const CDrawObj* figure) const {
-    auto it = m_tree->places.find(figure);
-    return it == m_tree->places.end() ? -1 : it->second;
+size_t CSpatialIndex::GetCount() const { return m->slots.size(); }
+size_t CSpatialIndex::GetPendingCount() const { return m->pending.size(); }
+size_t CSpatialIndex::GetBuildCount() const { return m->builds; }
+bool CSpatialIndex::Contains(const CDrawObj* figure) const { return m->slots.count(figure) != 0; }
+
+bool CSpatialIndex::Renumber(const CObjList& figures) {
+    const uint64_t step = kKeySpan / (figures.size() + 1);
+    uint64_t key = 0;
+    for (const CDrawObj* figure : figures) {
+        Impl::Slot* slot = m->Find(figure);
+        if (!slot)
+            return false;
+        slot->key = key += step;
+    }
+    return true;
 }
 
-void CSpatialIndex::Query(const RectF& box, std::vector<int>& places) const {
-    places.clear();
-    m_tree->tree.query(bgi::intersects(ToBox(box)),
-                       boost::make_function_output_iterator([&](const Entry& e) { places.push_back(e.second); }));
-    std::sort(places.begin(), places.end());
+uint64_t CSpatialIndex::KeyAt(const CObjList& figures, CObjList::const_iterator at) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint64_t low = 0;
+        if (at != figures.begin()) {
+            const Impl::Slot* below = m->Find(*std::prev(at));
+            if (!below)
+                return 0;
+            low = below->key;
+        }
+        const auto next = std::next(at);
+        if (next == figures.end()) {
+            if (low <= std::numeric_limits<uint64_t>::max() - kTopStep)
+                return low + kTopStep;
+        } else {
+            const Impl::Slot* above = m->Find(*next);
+            if (!above)
+                return 0;
+            if (above->key > low + 1)
+                return low + (above->key - low) / 2;
+        }
+        // No room between the neighbours: every entry (this one included) gets a key afresh.
+        if (!Renumber(figures))
+            return 0;
+        if (const Impl::Slot* self = m->Find(*at))
+            return self->key;
+    }
+    return 0;
+}
+
+bool CSpatialIndex::Inserted(const CObjList& figures, CObjList::const_iterator at) {
+    CDrawObj* figure = *at;
+    if (m->slots.count(figure))
+        return false;  // one object in two entries: nothing an index can follow
+    Impl::Slot& slot = m->slots[figure];
+    slot.key = KeyAt(figures, at);
+    if (slot.key == 0)
+        return false;
+    m->MarkPending(figure, slot);
+    return true;
+}
+
+bool CSpatialIndex::Removed(const CDrawObj* figure) {
+    auto it = m->slots.find(figure);
+    if (it == m->slots.end())
+        return false;
+    m->Unbox(figure, it->second);
+    m->slots.erase(it);  // a pending mention of it is skipped by Refresh
+    return true;
+}
+
+bool CSpatialIndex::Replaced(CObjList::const_iterator at, const CDrawObj* old) {
+    CDrawObj* figure = *at;
+    auto it = m->slots.find(old);
+    if (it == m->slots.end() || (figure != old && m->slots.count(figure)))
+        return false;
+    const uint64_t key = it->second.key;
+    m->Unbox(old, it->second);
+    m->slots.erase(it);
+    Impl::Slot& slot = m->slots[figure];
+    slot.key = key;
+    m->MarkPending(figure, slot);
+    return true;
+}
+
+bool CSpatialIndex::Moved(const CObjList& figures, CObjList::const_iterator at) {
+    Impl::Slot* slot = m->Find(*at);
+    if (!slot)
+        return false;
+    const uint64_t key = KeyAt(figures, at);  // (a renumbering keeps the slots where they are)
+    if (key == 0)
+        return false;
+    slot->key = key;
+    return true;
+}
+
+void CSpatialIndex::Touch(const CDrawObj* figure) {
+    auto it = m->slots.find(figure);
+    if (it != m->slots.end())
+        m->MarkPending(const_cast<CDrawObj*>(figure), it->second);
+}
+
+void CSpatialIndex::Refresh(const CObjList& figures) {
+    if (m->pending.empty())
+        return;
+    if (m->pending.size() > kManyPending && m->pending.size() * 4 > m->slots.size()) {
+        Rebuild(figures);
+        return;
+    }
+    std::vector<CDrawObj*> pending;
+    pending.swap(m->pending);
+    for (CDrawObj* figure : pending) {
+        Impl::Slot* slot = m->Find(figure);
+        if (!slot || !slot->pending)
+            continue;  // removed since, or mentioned twice
+        m->Unbox(figure, *slot);
+        slot->box = ToBox(BoxOf(*figure));
+        m->tree.insert(Entry(slot->box, figure));
+        slot->boxed = true;
+        slot->pending = false;
+    }
+}
+
+void CSpatialIndex::Query(const RectF& box, std::vector<CDrawObj*>& figures, const CDrawObj* below) const {
+    figures.clear();
+    uint64_t limit = std::numeric_limits<uint64_t>::max();
+    if (below) {
+        const Impl::Slot* slot = m->Find(below);
+        if (!slot)
+            return;
+        limit = slot->key;
+    }
+    std::vector<std::pair<uint64_t, CDrawObj*>> found;
+    m->tree.query(bgi::intersects(ToBox(box)), boost::make_function_output_iterator([&](const Entry& e) {
+                      const uint64_t key = m->slots.find(e.second)->second.key;
+                      if (key < limit)
+                          found.emplace_back(key, e.second);
+                  }));
+    std::sort(found.begin(), found.end());
+    figures.reserve(found.size());
+    for (const auto& f : found)
+        figures.push_back(f.second);
+}
+
+bool CSpatialIndex::GetIndexedBox(const CDrawObj* figure, RectF& box) const {
+    const Impl::Slot* slot = m->Find(figure);
+    if (!slot || !slot->boxed || slot->pending)
+        return false;
+    const Point& lo = slot->box.min_corner();
+    const Point& hi = slot->box.max_corner();
+    box = RectF(lo.get<0>(), lo.get<1>(), hi.get<0>() - lo.get<0>(), hi.get<1>() - lo.get<1>());
+    return true;
+}
+
+bool CSpatialIndex::FollowsOrderOf(const CObjList& figures) const {
+    if (figures.size() != m->slots.size())
+        return false;
+    uint64_t last = 0;
+    for (const CDrawObj* figure : figures) {
+        const Impl::Slot* slot = m->Find(figure);
+        if (!slot || slot->key <= last)
+            return false;
+        last = slot->key;
+    }
+    return true;
 }

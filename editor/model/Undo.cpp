@@ -49,10 +49,7 @@ void CUndoCommand::RebuildGroup(CDrawCombo* list) const {
         return;
     // The group's bounds follow its members; rebuild the outermost group on the layer, which rebuilds
     // every group inside it.
-    CDrawObj* top = list;
-    while (top->m_pCanvas && top->m_pCanvas != m_pCanvas)
-        top = top->m_pCanvas;
-    top->RecalcPath();
+    m_pCanvas->RebuildTopGroupOf(list);
 }
 
 void CUndoCommand::DeleteHeld() {

@@ -217,7 +217,6 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
         now->TransformPoint(pt);
         return true;
     };
-    bool moved = false;
     for (CDrawObj* member : m_pLayer->m_lstMembers) {
         auto* ends = member->m_nObjectKind == kKindLinkLine ? dynamic_cast<ILinkEnds*>(member) : nullptr;
         const int last = ends ? member->GetHandleCount(kEditModeNodes) : 0;
@@ -227,19 +226,16 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
         PointF end = member->GetHandle(last, kEditModeNodes);
         if (carry(ends->GetStartFigure(), start)) {
             MoveLinkEnd(member, false, start);
-            moved = true;
+            m_pLayer->InvalidateFigure(member);
         }
         if (carry(ends->GetEndFigure(), end)) {
             MoveLinkEnd(member, true, end);
-            moved = true;
+            m_pLayer->InvalidateFigure(member);
         }
     }
-    if (moved)
-        m_pLayer->InvalidateIndex();
 }
 
 void CDrawTool::UpdateLinkLines() {
-    bool moved = false;
     for (CDrawObj* member : m_pLayer->m_lstMembers) {
         if (member->m_nObjectKind != kKindLinkLine)
             continue;
@@ -256,15 +252,13 @@ void CDrawTool::UpdateLinkLines() {
             PointF pt = member->GetHandle(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, kEditModeNodes);
             if (figure && figure->GetNearestOutlinePoint(pt)) {
                 MoveLinkEnd(member, atEnd, pt);
-                moved = true;
+                // The connector changed in place: the layer's index of figures is told.
+                m_pLayer->InvalidateFigure(member);
             }
         };
         follow(ends->GetStartFigure(), false);
         follow(ends->GetEndFigure(), true);
     }
-    // The connectors changed in place: the layer's index of figures no longer knows where they are.
-    if (moved)
-        m_pLayer->InvalidateIndex();
 }
 
 // --- drag steps ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -268,6 +269,43 @@ TEST(Archive, DescriptorStoreAndChunkedLoadAgreeWithMemory) {
     }
     EXPECT_EQ(read, size_t(1500000));  // fifteen whole blocks, then the cut
     EXPECT_EQ(cut.GetPosition(), size_t(1500000));
+    unlink(path.c_str());
+}
+
+// Known bytes are skipped where they stand, else read as usual: across the chunks of a file the
+// values after them come out the same either way, and bytes that differ are never skipped.
+TEST(Archive, SkippingKnownBytesLeavesEveryOtherValueInPlace) {
+    const uint8_t known[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const uint8_t other[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0};
+    constexpr int kRounds = 150000;  // about 2.4 MB: the runs cross chunk ends
+    const std::string path = DataPaths::MakeTempFile("ar", ".bin", "/tmp");
+    ASSERT_FALSE(path.empty());
+    {
+        CArchive out(path, CArchive::store);
+        for (int i = 0; i < kRounds; ++i) {
+            out.Write(known, sizeof known);
+            out << int32_t(i);
+        }
+        out.Close();
+    }
+    CArchive in(path, CArchive::load);
+    int skipped = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        ASSERT_FALSE(in.SkipIfNext(other, sizeof other));
+        if (in.SkipIfNext(known, sizeof known)) {
+            ++skipped;
+        } else {
+            uint8_t bytes[12];
+            in.Read(bytes, sizeof bytes);
+            ASSERT_EQ(std::memcmp(bytes, known, sizeof known), 0);
+        }
+        int32_t v;
+        in >> v;
+        ASSERT_EQ(v, i);
+    }
+    EXPECT_TRUE(in.IsEnd());
+    EXPECT_GT(skipped, kRounds - 10);
+    EXPECT_FALSE(in.SkipIfNext(known, 1));
     unlink(path.c_str());
 }
 

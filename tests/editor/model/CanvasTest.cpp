@@ -313,6 +313,33 @@ TEST(CanvasEdit, ReplacementTitles) {
     l.ExpectTitlesMatchHistory();
 }
 
+// Replacements inside a group and in the layer, a new figure and a second version of it in the
+// same call land alike whether the call brings a few objects or many.
+TEST(CanvasEdit, ReplacementsLandAlikeInShortAndLongCalls) {
+    for (int extra : {0, 6}) {
+        SCOPED_TRACE(extra);
+        Layer l(4);
+        auto* group = l.Grouped({0, 1});  // order 2, 3, G[1, 0]
+        ASSERT_NE(group, nullptr);
+        TestRect* fresh = MakeRect(l.layer.get(), 0, 0, 1, 1, 30);
+        TestRect* again = MakeRect(l.layer.get(), 0, 0, 1, 1, 31);
+        again->m_guid = fresh->m_guid;
+        CObjList objects{l.Edited(0, 20), l.Edited(3, 13), fresh, again};
+        std::vector<int> expected{2, 13, -1, 31};
+        for (int i = 0; i < extra; ++i) {
+            objects.push_back(MakeRect(l.layer.get(), 0, 0, 1, 1, 40 + i));
+            expected.push_back(40 + i);
+        }
+        l->AddObjects(objects, "调整位置");
+        EXPECT_EQ(l.Order(), expected);
+        EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 20}));
+        EXPECT_EQ(l.UndoTitles().front(), "调整位置  多个图形");
+        l->Undo();
+        EXPECT_EQ(l.Order(), (std::vector<int>{2, 3, -1}));
+        EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
+    }
+}
+
 TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
     Layer l(3);
     auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]

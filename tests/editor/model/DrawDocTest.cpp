@@ -157,6 +157,28 @@ TEST_F(DocTest, StoresHeaderAndLayersByteForByteAndReadsThemBack) {
     EXPECT_TRUE(m_services.m_messages.empty());
 }
 
+// Each autosave stores into the memory of the one before: whether the drawing grew or shrank in
+// between, the bytes are those of the file.
+TEST_F(DocTest, StoresIntoTheMemoryOfAnEarlierStoreGiveTheFilesBytes) {
+    auto doc = NewDoc();
+    CCanvas* layer = doc->GetCurrentLayer();
+    for (int i = 0; i < 40; ++i)
+        layer->AppendMember(MakeRect(layer, float(i), 2, 3, 4, i));
+    layer->RecalcPath();  // storing rebuilds a group's bounds: start from rebuilt ones
+    const std::string path = Path("recycled.vec");
+    for (int change : {0, -30, +50, -60}) {
+        for (; change < 0; ++change)
+            delete layer->RemoveMemberAt(0);
+        for (; change > 0; --change)
+            layer->AppendMember(MakeRect(layer, 7, float(change), 3, 4, change));
+        layer->RecalcPath();
+        std::vector<uint8_t> bytes = doc->StoreDrawing();
+        ASSERT_TRUE(doc->WriteDocFile(path));
+        EXPECT_EQ(bytes, ReadBytes(path)) << layer->GetMemberCount() << " figures";
+        doc->RecycleStoredBytes(std::move(bytes));
+    }
+}
+
 TEST_F(DocTest, HandBuiltFileOpensWithTheRightCurrentLayer) {
     struct Case {
         std::vector<int> flags;

@@ -1,7 +1,9 @@
 // The spatial index against the plain answers: random edit sequences (adds, deletes, moves, groups,
-// ungroups, stacking order, undo, redo) on a layer of rectangles; after every step the undo places
-// give back the exact earlier member lists, and hit tests and clip-box culling through the index
-// agree with a linear walk over the figures.
+// ungroups, stacking order, selection groups moved and aligned, figures replaced or deleted inside
+// groups, undo, redo) on a layer of rectangles; after every step the undo places give back the exact
+// earlier member lists, hit tests and clip-box culling through the index agree with a linear walk
+// over the figures, and the index, built once, holds every figure's present box in the present
+// stacking order.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +14,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DeviceContext.h"
+#include "editor/model/SpatialIndex.h"
 #include "editor/shapes/closed/DrawRect.h"
 
 using Gdiplus::PointF;
@@ -55,6 +58,18 @@ public:
         if (m_layer.m_lstMembers.empty()) return nullptr;
         return Members(m_layer)[size_t(Rand(int(m_layer.m_lstMembers.size())))];
     }
+    CDrawCombo* AnyGroup() {
+        for (CDrawObj* f : m_layer.m_lstMembers)
+            if (f->m_nObjectKind == 2 && Rand(2)) return static_cast<CDrawCombo*>(f);
+        return nullptr;
+    }
+    // Two or three figures wrapped in a selection group; false when the layer has too few.
+    bool SelectSeveral() {
+        m_layer.ClearSelection();
+        for (int k = 2 + Rand(2); k > 0; --k)
+            if (CDrawObj* f = Any()) m_layer.AddToSelection(f);
+        return m_layer.m_lstSelection.size() == 1 && m_layer.m_lstSelection.front()->m_nObjectKind == 3;
+    }
     void SelectOnly(CDrawObj* figure) {
         m_layer.ClearSelection();
         m_layer.AddToSelection(figure);
@@ -64,7 +79,9 @@ public:
     void Step(bool& recorded) {
         recorded = false;
         const size_t before = m_layer.m_lstUndoTitles.size();
-        switch (Rand(9)) {
+        const int kind = Rand(15);
+        m_lastKind = kind;
+        switch (kind) {
         case 0: case 1: m_layer.AddMember(NewRect()); break;
         case 2: {  // paste of a few, one of them a new version of a figure already there
             CObjList list;
@@ -81,15 +98,10 @@ public:
         case 3:
             if (CDrawObj* f = Any()) m_layer.DeleteObjectById(f->m_guid, 1);
             break;
-        case 4: {  // a group of two or three
-            m_layer.ClearSelection();
-            for (int k = 2 + Rand(2); k > 0; --k)
-                if (CDrawObj* f = Any()) m_layer.AddToSelection(f);
-            if (m_layer.m_lstSelection.size() == 1 && m_layer.m_lstSelection.front()->m_nObjectKind == 3)
-                m_layer.GroupSelection();
+        case 4:  // a group of two or three
+            if (SelectSeveral()) m_layer.GroupSelection();
             m_layer.ClearSelection();
             break;
-        }
         case 5:
             if (CDrawObj* f = Any(); f && f->m_nObjectKind == 2) {
                 SelectOnly(f);
@@ -105,7 +117,53 @@ public:
             }
             break;
         case 7: m_layer.Undo(); m_layer.ClearSelection(); return;
-        default: m_layer.Redo(); m_layer.ClearSelection(); return;
+        case 8: m_layer.Redo(); m_layer.ClearSelection(); return;
+        case 9:  // a selection group turned: its transform goes into its figures when it is let go
+            if (SelectSeveral()) {
+                m_layer.m_lstSelection.front()->Rotate(0.1 * (Rand(20) - 10));
+                m_layer.ExpandSelectionGroups();
+            }
+            m_layer.ClearSelection();
+            break;
+        case 10:  // a turned selection group deleted, one figure locked against it
+            if (SelectSeveral()) {
+                auto* wrapper = static_cast<CDrawCombo*>(m_layer.m_lstSelection.front());
+                wrapper->m_lstMembers.front()->m_nLockFlags |= LOCK_DELETE;
+                wrapper->Rotate(0.1 * (Rand(20) - 10));
+                m_layer.DeleteSelection(1);
+            }
+            m_layer.ClearSelection();
+            break;
+        case 11:
+            if (SelectSeveral()) Rand(2) ? m_layer.AlignLeft() : m_layer.MakeSameSize(2);
+            m_layer.ClearSelection();
+            break;
+        case 12:  // a new version of a figure inside a group, or such a figure deleted
+            if (CDrawCombo* group = AnyGroup(); group && !group->m_lstMembers.empty()) {
+                CDrawObj* member = group->m_lstMembers.back();
+                if (Rand(2)) {
+                    // Unrecorded, it leaves the steps before it with a group they do not know.
+                    m_layer.DeleteObjectById(member->m_guid, m_bRecordAll ? 1 : Rand(2));
+                } else {
+                    CDrawObj* moved = member->Clone(group, 1);
+                    moved->m_matTransform.Translate(float(Rand(80) - 40), float(Rand(80) - 40));
+                    m_layer.AddObjects(CObjList{moved}, "移动");
+                }
+            }
+            break;
+        case 13:  // a figure changed in place, as the connector ends are, and said so
+            if (CDrawObj* f = Any()) {
+                f->MoveBy(Rand(40) - 20, Rand(40) - 20);
+                m_layer.InvalidateFigure(f);
+            }
+            break;
+        default:
+            if (CDrawObj* f = Any()) {
+                SelectOnly(f);
+                Rand(2) ? m_layer.BringToFront() : m_layer.SendBackward();
+                m_layer.ClearSelection();
+            }
+            break;
         }
         recorded = m_layer.m_lstUndoTitles.size() > before;
     }
@@ -120,18 +178,33 @@ public:
             std::set<CDrawObj*> expected;
             for (CDrawObj* f : m_layer.m_lstMembers)
                 if (Meets(f->GetDrawBounds(), clip)) expected.insert(f);
-            std::vector<int> places;
-            const CSpatialIndex& index = m_layer.GetIndex();
-            index.Query(clip, places);
-            std::set<CDrawObj*> culled;
-            for (int p : places) culled.insert(index.FigureAt(p));
+            std::vector<CDrawObj*> figures;
+            m_layer.GetIndex().Query(clip, figures);
+            const std::set<CDrawObj*> culled(figures.begin(), figures.end());
             // Everything that draws into the box is drawn (the index may add a near miss).
             for (CDrawObj* f : expected) ASSERT_TRUE(culled.count(f));
         }
     }
 
+    // The index holds every figure, in the layer's order, by the box it has now, and was built once.
+    void CheckIndexFollowsTheLayer() {
+        const CSpatialIndex& index = m_layer.GetIndex();
+        ASSERT_TRUE(index.FollowsOrderOf(m_layer.m_lstMembers));
+        ASSERT_EQ(index.GetBuildCount(), 1u);
+        for (CDrawObj* f : m_layer.m_lstMembers) {
+            const RectF now = CSpatialIndex::BoxOf(*f);
+            RectF held;
+            ASSERT_TRUE(index.GetIndexedBox(f, held));
+            for (auto [a, b] : {std::pair{held.X, now.X}, {held.Y, now.Y}, {held.GetRight(), now.GetRight()},
+                                {held.GetBottom(), now.GetBottom()}})
+                ASSERT_NEAR(a, b, 1e-3f);
+        }
+    }
+
     CCanvas m_layer;
     std::mt19937 m_rng;
+    int m_lastKind = -1;
+    bool m_bRecordAll = false;  // every edit of the figure lists as an undo step
 };
 
 TEST(SpatialIndex, HitTestsAndCullingAgreeWithTheLinearAnswersThroughRandomEdits) {
@@ -141,8 +214,9 @@ TEST(SpatialIndex, HitTestsAndCullingAgreeWithTheLinearAnswersThroughRandomEdits
             bool recorded;
             s.Step(recorded);
             s.CheckQueries(12);
+            s.CheckIndexFollowsTheLayer();
             if (HasFatalFailure()) {
-                ADD_FAILURE() << "seed " << seed << " step " << step;
+                ADD_FAILURE() << "seed " << seed << " step " << step << " kind " << s.m_lastKind;
                 return;
             }
         }
@@ -152,6 +226,7 @@ TEST(SpatialIndex, HitTestsAndCullingAgreeWithTheLinearAnswersThroughRandomEdits
 TEST(SpatialIndex, UndoAndRedoPlacesGiveBackEveryEarlierMemberList) {
     for (unsigned seed = 11; seed <= 14; ++seed) {
         Script s(seed);
+        s.m_bRecordAll = true;
         // The member list after each recorded step; undoing them all walks back through the lists.
         std::vector<std::vector<GUID>> states;
         auto guids = [&] {
@@ -169,7 +244,7 @@ TEST(SpatialIndex, UndoAndRedoPlacesGiveBackEveryEarlierMemberList) {
                 states.resize(before + 1);
                 states.push_back(guids());
             } else if (after != before) {
-                ASSERT_EQ(guids(), states[after]) << "seed " << seed << " step " << step;
+                ASSERT_EQ(guids(), states[after]) << "seed " << seed << " step " << step << " kind " << s.m_lastKind;
             }
         }
         while (s.m_layer.Undo()) {

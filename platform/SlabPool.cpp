@@ -1,0 +1,199 @@
+#include "platform/SlabPool.h"
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include <sys/mman.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVO_SLABS_BYPASSED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVO_SLABS_BYPASSED 1
+#endif
+#endif
+
+namespace SlabPool {
+
+namespace {
+
+constexpr size_t kSlabSize = size_t(2) << 20;  // one huge page; slabs are aligned to it
+// Block sizes: multiples of 16 bytes up to kSmall, of a cache line above.
+constexpr size_t kSmall = 512;
+constexpr size_t kLargest = 16384;  // larger blocks come from operator new
+constexpr size_t kClasses = kSmall / 16 + (kLargest - kSmall) / 64;
+constexpr size_t kSpareSlabs = 8;  // empty slabs kept for the next blocks instead of given back
+
+// The size class of a block of 'size' bytes (1 to kClasses) and the size of its blocks.
+size_t ClassOf(size_t size) { return size <= kSmall ? (size + 15) / 16 : kSmall / 16 + (size - kSmall + 63) / 64; }
+size_t BlockSizeOf(size_t cls) { return cls <= kSmall / 16 ? cls * 16 : kSmall + (cls - kSmall / 16) * 64; }
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// The head of a slab; its blocks follow.
+struct Slab {
+    size_t cls;
+    size_t blockSize;
+    FreeBlock* free;  // blocks given back
+    char* unused;     // the first block never handed out
+    char* end;        // the end of the last whole block
+    size_t live;
+    Slab* prev;  // in its class's list of slabs with room
+    Slab* next;
+    bool listed;
+};
+constexpr size_t kHeader = (sizeof(Slab) + 63) / 64 * 64;
+
+struct Pool {
+    std::mutex lock;
+    Slab* withRoom[kClasses + 1] = {};
+    size_t slabsOfClass[kClasses + 1] = {};
+    std::vector<Slab*> spare;
+    Usage usage;
+};
+
+Pool& ThePool() {
+    static Pool* pool = new Pool;  // never destroyed: figures may still be freed while the program ends
+    return *pool;
+}
+
+Slab* MapSlab(bool huge) {
+    // Twice the size, so that an aligned slab lies inside; the rest goes back at once.
+    void* raw = mmap(nullptr, 2 * kSlabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kSlabSize - 1) & ~(kSlabSize - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    if (const uintptr_t tail = start + 2 * kSlabSize - (aligned + kSlabSize); tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + kSlabSize), tail);
+    void* slab = reinterpret_cast<void*>(aligned);
+    if (huge)
+        madvise(slab, kSlabSize, MADV_HUGEPAGE);  // advice only: without huge pages it is ordinary memory
+    return static_cast<Slab*>(slab);
+}
+
+void Link(Pool& pool, Slab* slab) {
+    Slab*& head = pool.withRoom[slab->cls];
+    slab->prev = nullptr;
+    slab->next = head;
+    if (head)
+        head->prev = slab;
+    head = slab;
+    slab->listed = true;
+}
+
+void Unlink(Pool& pool, Slab* slab) {
+    Slab*& head = pool.withRoom[slab->cls];
+    (slab->prev ? slab->prev->next : head) = slab->next;
+    if (slab->next)
+        slab->next->prev = slab->prev;
+    slab->listed = false;
+}
+
+Slab* NewSlab(Pool& pool, size_t cls) {
+    Slab* slab;
+    if (!pool.spare.empty()) {
+        slab = pool.spare.back();
+        pool.spare.pop_back();
+    } else {
+        // A class's first slab stays on small pages, so that a few objects of a size hold no more
+        // than the pages they touch; huge pages pay off from the second slab on.
+        slab = MapSlab(pool.slabsOfClass[cls] > 0);
+        ++pool.usage.slabs;
+    }
+    ++pool.slabsOfClass[cls];
+    const size_t blockSize = BlockSizeOf(cls);
+    char* first = reinterpret_cast<char*>(slab) + kHeader;
+    slab->cls = cls;
+    slab->blockSize = blockSize;
+    slab->free = nullptr;
+    slab->unused = first;
+    slab->end = first + (kSlabSize - kHeader) / blockSize * blockSize;
+    slab->live = 0;
+    Link(pool, slab);
+    return slab;
+}
+
+void Retire(Pool& pool, Slab* slab) {
+    --pool.slabsOfClass[slab->cls];
+    if (pool.spare.size() < kSpareSlabs) {
+        pool.spare.push_back(slab);
+        return;
+    }
+    munmap(slab, kSlabSize);
+    --pool.usage.slabs;
+}
+
+}  // namespace
+
+#ifdef KORVO_SLABS_BYPASSED
+
+void* Allocate(size_t size) { return ::operator new(size); }
+void Release(void* block, size_t size) noexcept { ::operator delete(block, size); }
+
+#else
+
+void* Allocate(size_t size) {
+    if (size > kLargest)
+        return ::operator new(size);
+    const size_t cls = ClassOf(size == 0 ? 1 : size);
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    Slab* slab = pool.withRoom[cls];
+    if (!slab)
+        slab = NewSlab(pool, cls);
+    const size_t blockSize = slab->blockSize;
+    void* block;
+    if (slab->free) {
+        block = slab->free;
+        slab->free = slab->free->next;
+    } else {
+        block = slab->unused;
+        slab->unused += blockSize;
+    }
+    ++slab->live;
+    ++pool.usage.liveBlocks;
+    if (!slab->free && slab->unused == slab->end)
+        Unlink(pool, slab);  // full
+    return block;
+}
+
+void Release(void* block, size_t size) noexcept {
+    if (!block)
+        return;
+    if (size > kLargest) {
+        ::operator delete(block, size);
+        return;
+    }
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabSize - 1));
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = slab->free;
+    slab->free = freed;
+    --slab->live;
+    --pool.usage.liveBlocks;
+    if (slab->live == 0) {
+        if (slab->listed)
+            Unlink(pool, slab);
+        Retire(pool, slab);
+    } else if (!slab->listed) {
+        Link(pool, slab);  // was full, has room again
+    }
+}
+
+#endif
+
+Usage GetUsage() {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    return pool.usage;
+}
+
+}  // namespace SlabPool

@@ -1,0 +1,26 @@
+#pragma once
+// Memory for the many objects of a few sizes that a drawing holds (its figures): blocks of one size
+// class are cut from slabs of 2 MB laid on huge pages where the system offers them, so that a
+// drawing of 100,000 figures costs a few dozen page faults instead of tens of thousands, and a block
+// is one pop from a free list instead of a search of the allocator's bins for blocks of over a
+// kilobyte. A slab whose blocks are all free goes back to the system; a few are kept for the next
+// drawing. Thread-safe.
+//
+// Under AddressSanitizer every call goes to the global operator new and delete, so that the blocks
+// are checked like any other memory.
+#include <cstddef>
+
+namespace SlabPool {
+
+// A block of at least 'size' bytes, aligned for any object; throws std::bad_alloc.
+void* Allocate(size_t size);
+// Gives back a block from Allocate with the same size.
+void Release(void* block, size_t size) noexcept;
+
+struct Usage {
+    size_t slabs = 0;       // slabs held, the spare ones included
+    size_t liveBlocks = 0;  // blocks handed out and not yet given back
+};
+Usage GetUsage();
+
+}  // namespace SlabPool
