@@ -10,6 +10,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ClampedInt.h"
+
 namespace RichText {
 
 // ---- fonts ---------------------------------------------------------------------------------
@@ -123,8 +125,8 @@ FontDescPtr FontFor(const CharFormat& f, double scale = 1.0) {
     const std::string& cjk = ChineseFallbackFamily();
     if (families != cjk) families += "," + cjk;
     pango_font_description_set_family(desc.get(), families.c_str());
-    double px = std::max(1.0, UnitsOf(f.yHeight) * scale);
-    pango_font_description_set_absolute_size(desc.get(), px * PANGO_SCALE);
+    const double px = UnitsOf(f.yHeight) * scale;
+    pango_font_description_set_absolute_size(desc.get(), ClampedInt(px * PANGO_SCALE, PANGO_SCALE, kMaxFontSize));
     pango_font_description_set_weight(desc.get(), (f.dwEffects & CFE_BOLD) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc.get(), (f.dwEffects & CFE_ITALIC) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return desc;
@@ -219,7 +221,7 @@ private:
             if (offset) {
                 double size = UnitsOf(f.yHeight);
                 double rise = (f.dwEffects & CFE_SUPERSCRIPT) ? size / 3.0 : -size / 6.0;
-                Insert(attrs, pango_attr_rise_new(static_cast<int>(rise * PANGO_SCALE)), start, end);
+                Insert(attrs, pango_attr_rise_new(ClampedInt(rise * PANGO_SCALE)), start, end);
             }
             if (!(f.dwEffects & CFE_AUTOCOLOR)) {
                 uint32_t c = f.crTextColor;
@@ -252,10 +254,10 @@ private:
             first = others = textX;
         }
         box.x = std::max(0.0, std::min(first, others));
-        pango_layout_set_indent(layout, static_cast<int>((first - others) * PANGO_SCALE));
+        pango_layout_set_indent(layout, ClampedInt((first - others) * PANGO_SCALE));
         if (width > 0) {
             double avail = width - box.x - UnitsOf(pf.dxRightIndent);
-            pango_layout_set_width(layout, static_cast<int>(std::max(1.0, avail) * PANGO_SCALE));
+            pango_layout_set_width(layout, ClampedInt(avail * PANGO_SCALE, PANGO_SCALE));
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         }
         switch (pf.wAlignment) {
