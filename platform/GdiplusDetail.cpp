@@ -20,8 +20,12 @@ constexpr double kPi = 3.14159265358979323846;
 // one figure (the rest of a longer figure is stroked solid), and a pen at most this many flattening
 // tolerances wide (a quarter of a device pixel each when drawing: some four million pixels).
 constexpr int kMaxBezierSegments = 10000;
-constexpr size_t kMaxDashes = 100000;
+constexpr size_t kMaxDashes = 10000;
 constexpr double kMaxWidthInTolerances = 16777216.0;
+// Beyond this many dashes in one figure each dash is outlined alone and the pieces are not joined into
+// one outline: they are filled together by the winding rule. (Joining thousands of dashes along one
+// line costs their square.)
+constexpr size_t kMaxJoinedDashes = 500;
 
 struct Vec {
     double x, y;
@@ -210,6 +214,26 @@ void AddCustomCap(CL::Paths& into, const CustomLineCap& cap, Vec e, Vec d, doubl
     }
 }
 
+// The outline of one open piece with butt ends on its own: a straight piece is its rectangle.
+void OutlineAlone(CL::Paths& into, const std::vector<PointF>& p, CL::JoinType join, double miter, double half,
+                  double tolerance) {
+    if (p.size() == 2) {
+        Vec a = V(p[0]), b = V(p[1]);
+        Vec d{b.x - a.x, b.y - a.y};
+        const double l = Len(d);
+        if (!(l > 0)) return;
+        Vec n{-d.y / l * half, d.x / l * half};
+        AddOwn(into, {ToInt(a.x + n.x, a.y + n.y), ToInt(b.x + n.x, b.y + n.y), ToInt(b.x - n.x, b.y - n.y),
+                      ToInt(a.x - n.x, a.y - n.y)});
+        return;
+    }
+    CL::ClipperOffset offset(miter, tolerance * kScale);
+    offset.AddPath(ToInt(p), join, CL::etOpenButt);
+    CL::Paths outline;
+    offset.Execute(outline, half * kScale);
+    into.insert(into.end(), outline.begin(), outline.end());
+}
+
 // Splits a polyline into dashes. Each dash knows whether it touches the polyline's start or end.
 struct Dash {
     std::vector<PointF> points;
@@ -366,8 +390,10 @@ static Polygons StrokeOutlineUnchecked(const std::vector<Figure>& figures, const
     width = std::min(width, tolerance * kMaxWidthInTolerances);
     const double half = width / 2;
     const CL::JoinType join = JoinOf(pen.GetLineJoin());
-    CL::ClipperOffset offset(std::max(double(pen.GetMiterLimit()), 1.0), tolerance * kScale);
-    CL::Paths extra;  // caps and custom caps
+    const double miter = std::max(double(pen.GetMiterLimit()), 1.0);
+    CL::ClipperOffset offset(miter, tolerance * kScale);
+    CL::Paths extra;     // caps and custom caps
+    CL::Paths separate;  // dashes outlined alone
     const bool dashed = pen.GetDashStyle() != DashStyleSolid;
     const std::vector<double> pattern = dashed ? DashPattern(pen, width) : std::vector<double>{};
     const EndShape dashEnd = FromDashCap(pen.GetDashCap());
@@ -424,9 +450,13 @@ static Polygons StrokeOutlineUnchecked(const std::vector<Figure>& figures, const
             pieces.push_back({pts, true, true});
         }
 
+        const bool alone = pieces.size() > kMaxJoinedDashes;
         for (const auto& piece : pieces) {
             const auto& p = piece.points;
-            if (p.size() >= 2) offset.AddPath(ToInt(p), join, CL::etOpenButt);
+            if (p.size() >= 2) {
+                if (alone) OutlineAlone(separate, p, join, miter, half, tolerance);
+                else offset.AddPath(ToInt(p), join, CL::etOpenButt);
+            }
             EndShape s0 = piece.atStart ? startShape : dashEnd;
             EndShape s1 = piece.atEnd ? endShape : dashEnd;
             if (p.size() < 2) {
@@ -443,6 +473,11 @@ static Polygons StrokeOutlineUnchecked(const std::vector<Figure>& figures, const
 
     CL::Paths lines;
     offset.Execute(lines, half * kScale);
+    if (!separate.empty()) {
+        lines.insert(lines.end(), separate.begin(), separate.end());
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        return FromInt(lines);
+    }
     CL::Clipper c;
     c.AddPaths(lines, CL::ptSubject, true);
     c.AddPaths(extra, CL::ptSubject, true);

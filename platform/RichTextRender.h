@@ -34,9 +34,9 @@ Gdiplus::Status DrawDocument(Gdiplus::Graphics& g, const Document& doc, const Gd
 // for the Chinese faces of Windows and for faces with Chinese names).
 std::string ResolveFontFamily(const std::string& face);
 
-// The largest font size the layouts hand to Pango, in Pango units (1024 a pixel): two million
+// The largest font size the layouts hand to Pango, in Pango units (1024 a pixel): a million
 // pixels. Sizes from a record or a document beyond it are laid out at it.
-constexpr int kMaxFontSize = 2000000 * 1024;
+constexpr int kMaxFontSize = 1000000 * 1024;
 
 // Family names of the installed scalable (outline) fonts, one entry per family, sorted.
 std::vector<std::string> InstalledFaceNames();
