@@ -1,6 +1,8 @@
 // Plain text measured and laid out as outlines: alignment, line limit, wrapping, vertical writing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/PlainText.h"
 
 using namespace Gdiplus;
@@ -108,4 +110,14 @@ TEST(PlainTextTest, UnderlineAndStrikeoutAreOutlines) {
     plain.GetBounds(&a);
     lined.GetBounds(&b);
     EXPECT_GE(b.GetBottom(), a.GetBottom());
+}
+
+// Sizes and widths beyond what Pango takes in whole units lay out at its limits: a measure, not a wrap.
+TEST(PlainTextTest, HugeFontSizesAndWidthsLayOutAtTheLimits) {
+    const FontSpec huge{"宋体", 1e9f, 0};
+    const SizeF big = MeasureString("W", huge, 1e12f);
+    EXPECT_TRUE(std::isfinite(big.Width) && std::isfinite(big.Height));
+    EXPECT_GT(big.Height, 1e5f);
+    const SizeF wide = MeasureString("a b c d", kFont, 1e12f);
+    EXPECT_EQ(wide.Height, MeasureString("a", kFont).Height);  // one line: nothing wraps
 }

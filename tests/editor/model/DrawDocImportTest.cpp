@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -181,4 +183,80 @@ TEST_F(ImportTest, UnreadableDataGivesNothing) {
     }
     EXPECT_TRUE(m_services.m_messages.empty());
     EXPECT_TRUE(doc->GetCurrentLayer()->m_lstMembers.empty());
+}
+
+namespace {
+
+// The group record of a group as figure data: what a stencil of the dropped figures (ungrouped and
+// selected together) holds.
+std::vector<uint8_t> AsFigureData(CDrawCombo& group) {
+    CArchive ar;
+    ar.WriteString(CDrawDoc::kFigureMagic);
+    group.Serialize(ar);
+    return ar.GetBuffer();
+}
+
+struct RoundTrip {
+    const char* name;
+    std::function<void(CDrawCombo&)> fill;
+};
+
+}  // namespace
+
+// What the stencil drop takes in stores as figure data that the drop takes in again, at the same place
+// and to the very same bytes.
+TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSameBytes) {
+    const RoundTrip cases[] = {
+        {"a rectangle", [](CDrawCombo& g) { g.AddMember(MakeRect(&g, 0, 0, 20, 20, 1)); }},
+        {"a group holding an empty group", [](CDrawCombo& g) {
+             auto* inner = new CDrawCombo(&g);
+             inner->SetBoundRect(Gdiplus::RectF(10, 20, 30, 40));
+             auto* holder = new CDrawCombo(&g);
+             holder->AddMember(inner);
+             g.AddMember(holder);
+             g.AddMember(MakeRect(&g, 0, 0, 20, 20, 1));
+         }},
+        {"a group turned and stretched as a whole", [](CDrawCombo& g) {
+             g.AddMember(MakeRect(&g, 0, 0, 20, 10, 1));
+             g.RecalcPath();
+             g.m_matTransform.Rotate(30);
+             g.m_matTransform.Scale(2, 3);
+         }},
+        {"a figure far out, where single floats step by four",
+         [](CDrawCombo& g) { g.AddMember(MakeRect(&g, -5.3e7f, 1e7f, 1.06e8f, 5, 1)); }},
+        {"a figure left of and above the origin",
+         [](CDrawCombo& g) { g.AddMember(MakeRect(&g, -40.3f, -17.7f, 3.1f, 7.3f, 1)); }},
+    };
+    auto doc = NewDoc();
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawCombo source;
+        c.fill(source);
+        source.RecalcPath();
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(dropped);
+        const std::vector<uint8_t> stored = AsFigureData(*dropped);
+        std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(AsFigureData(*again), stored);
+        Gdiplus::RectF bounds = again->GetWorldBounds();
+        EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
+    }
+}
+
+// A figure whose matrix stretches its own frame far (a shear of 5e7) lies within the limits where it
+// is, but moving it to the drop point would carry its own coordinates beyond them: the drop takes in
+// nothing rather than a figure that stores as data nothing reads.
+TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
+    CDrawCombo source;
+    TestRect* sheared = MakeRect(&source, 0, 0, 1, 10, 1);
+    sheared->m_matTransform = Gdiplus::Matrix(1, 5e7f, 0, 1, 0, 0);
+    source.AddMember(sheared);
+    source.RecalcPath();
+    auto doc = NewDoc();
+    std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 80.25f, nullptr);
+    if (dropped) EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(*dropped), 120.5f, 80.25f, nullptr), nullptr);
+    EXPECT_EQ(dropped, nullptr);
+    // Dropped where it lies, it moves nothing and is taken in.
+    EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(source), 0.5f, 2.5e7f, nullptr), nullptr);
 }
