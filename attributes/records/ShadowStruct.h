@@ -3,6 +3,7 @@
 // and 0 no shadow); ShadowType the fill source; offsets in page units; RotAngle in degrees;
 // ShadowZoom in percent.
 #include <algorithm>
+#include <cmath>
 
 #include "attributes/records/BrushStruct.h"
 #include "attributes/records/CustomStruct.h"
@@ -33,7 +34,7 @@ public:
     // The zoom is kept as a float; the getter truncates it toward zero (a stored value beyond int,
     // or not a number, gives the nearest int, or 0).
     int GetShadowZoom() const {
-        if (!(m_ShadowZoom == m_ShadowZoom)) return 0;
+        if (std::isnan(m_ShadowZoom)) return 0;
         return static_cast<int>(std::clamp(m_ShadowZoom, -2147483520.0f, 2147483520.0f));
     }
     void SetShadowZoom(float v) { m_ShadowZoom = v; }
