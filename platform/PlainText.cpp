@@ -157,7 +157,8 @@ Gdiplus::Status AddStringToPath(Gdiplus::GraphicsPath& out, const std::string& u
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        const double bottom = (logical.y + logical.height) / double(PANGO_SCALE);
+        // Summed as doubles: a line of the largest font ends beyond the ints of Pango's units.
+        const double bottom = (double(logical.y) + logical.height) / PANGO_SCALE;
         if (format.lineLimit && bottom > across + 1e-3) break;
         lines.push_back({pango_layout_iter_get_line_readonly(it), logical.x / double(PANGO_SCALE),
                          pango_layout_iter_get_baseline(it) / double(PANGO_SCALE)});

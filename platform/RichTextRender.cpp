@@ -269,7 +269,7 @@ private:
 
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        box.width = (logical.x + logical.width) / double(PANGO_SCALE);
+        box.width = (double(logical.x) + logical.width) / PANGO_SCALE;
         box.height = logical.height / double(PANGO_SCALE);
         return box;
     }

@@ -121,3 +121,16 @@ TEST(PlainTextTest, HugeFontSizesAndWidthsLayOutAtTheLimits) {
     const SizeF wide = MeasureString("a b c d", kFont, 1e12f);
     EXPECT_EQ(wide.Height, MeasureString("a", kFont).Height);  // one line: nothing wraps
 }
+
+// Two lines of the largest font end beyond what Pango's whole units hold: the block is still measured
+// and laid out (its outlines are whatever the font engine gives at that size).
+TEST(PlainTextTest, TwoLinesOfTheLargestFontLayOut) {
+    const FontSpec huge{"宋体", 1e9f, 0};
+    for (Align across : {AlignNear, AlignCenter, AlignFar}) {
+        GraphicsPath p(FillModeWinding);
+        EXPECT_EQ(AddStringToPath(p, "W\nW", huge, RectF(0, 0, 5e6f, 6e6f), {AlignNear, across, true, false}), Ok);
+        RectF b;
+        p.GetBounds(&b);
+        EXPECT_TRUE(std::isfinite(b.Y) && std::isfinite(b.Height)) << across;
+    }
+}
