@@ -7,6 +7,7 @@
 
 #include "editor/model/DrawCombo.h"
 #include "editor/model/LinkEnds.h"
+#include "editor/shapes/closed/DrawEllipse.h"
 #include "platform/Archive.h"
 #include "DrawDocTestUtil.h"
 
@@ -224,6 +225,12 @@ TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSa
          }},
         {"a figure far out, where single floats step by four",
          [](CDrawCombo& g) { g.AddMember(MakeRect(&g, -5.3e7f, 1e7f, 1.06e8f, 5, 1)); }},
+        // Its outline's extents are rounded to steps of eight units out there, not where it lands.
+        {"a flat ellipse far out", [](CDrawCombo& g) {
+             auto* e = new CDrawEllipse(&g);
+             e->SetBoundRect(Gdiplus::RectF(2, 107375096, 0, 40.00024f));
+             g.AddMember(e);
+         }},
         {"a figure left of and above the origin",
          [](CDrawCombo& g) { g.AddMember(MakeRect(&g, -40.3f, -17.7f, 3.1f, 7.3f, 1)); }},
     };
@@ -241,22 +248,37 @@ TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSa
         EXPECT_EQ(AsFigureData(*again), stored);
         Gdiplus::RectF bounds = again->GetWorldBounds();
         EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
+        EXPECT_NEAR(bounds.Y + bounds.Height / 2, 80, std::max(1.0, std::fabs(bounds.Y) / 1e6));
     }
 }
 
-// A figure whose matrix stretches its own frame far (a shear of 5e7) lies within the limits where it
-// is, but moving it to the drop point would carry its own coordinates beyond them: the drop takes in
-// nothing rather than a figure that stores as data nothing reads.
+// A figure whose matrix stretches its own frame far lies within the limits where it is, but moving it
+// to the drop point would carry its own coordinates beyond them: the drop takes in nothing rather than
+// a figure that stores as data nothing reads. Dropped where it lies, it moves nothing and is taken in.
 TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
-    CDrawCombo source;
-    TestRect* sheared = MakeRect(&source, 0, 0, 1, 10, 1);
-    sheared->m_matTransform = Gdiplus::Matrix(1, 5e7f, 0, 1, 0, 0);
-    source.AddMember(sheared);
-    source.RecalcPath();
+    const struct {
+        const char* name;
+        std::function<void(CDrawObj&)> stretch;
+        float hereY;  // the figure's centre
+    } cases[] = {
+        {"a world matrix sheared by 5e7", [](CDrawObj& f) { f.m_matTransform = Gdiplus::Matrix(1, 5e7f, 0, 1, 0, 0); },
+         2.5e7f},
+        // The fill frame squashed to a three-millionth: a move of a hundred units moves the fill
+        // rectangle by some three hundred million.
+        {"a fill frame that is nearly flat",
+         [](CDrawObj& f) { f.m_matRotate = Gdiplus::Matrix(1, 0, 0, -3.3e-7f, 0, 0); }, 5},
+    };
     auto doc = NewDoc();
-    std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 80.25f, nullptr);
-    if (dropped) EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(*dropped), 120.5f, 80.25f, nullptr), nullptr);
-    EXPECT_EQ(dropped, nullptr);
-    // Dropped where it lies, it moves nothing and is taken in.
-    EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(source), 0.5f, 2.5e7f, nullptr), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawCombo source;
+        TestRect* stretched = MakeRect(&source, 0, 0, 1, 10, 1);
+        c.stretch(*stretched);
+        source.AddMember(stretched);
+        source.RecalcPath();
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 2e3f, nullptr);
+        EXPECT_EQ(dropped, nullptr);
+        if (dropped) EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(*dropped), 120.5f, 2e3f, nullptr), nullptr);
+        EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(source), 0.5f, c.hereY, nullptr), nullptr);
+    }
 }
