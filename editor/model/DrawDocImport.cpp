@@ -87,20 +87,45 @@ bool ReadsBack(CDrawCombo& group) {
     }
 }
 
-// Moves the group so that its world bounds are centred on 'drop'; false when they are already.
-bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
+// How far the centre of the group's world bounds is from 'drop', along the farther axis, and what
+// counts as on it: within a unit, or within what a move can miss by at the figure's coordinates.
+struct Offset {
+    int dx, dy;
+    float off, slack;
+};
+Offset OffsetFrom(const CDrawCombo& group, const Gdiplus::Point& drop) {
     Gdiplus::RectF bounds = group.GetWorldBounds();
     NormalizeRectF(bounds);
     const float centreX = bounds.X + bounds.Width * 0.5f, centreY = bounds.Y + bounds.Height * 0.5f;
     const float reach = std::max({std::fabs(bounds.X), std::fabs(bounds.Y), std::fabs(bounds.GetRight()),
                                   std::fabs(bounds.GetBottom())});
-    const float slack = std::max(1.0f, reach * kMoveSlack);
-    if (std::fabs(centreX - float(drop.X)) <= slack && std::fabs(centreY - float(drop.Y)) <= slack)
-        return false;
-    const int dx = drop.X - int(centreX), dy = drop.Y - int(centreY);
+    return {drop.X - int(centreX), drop.Y - int(centreY),
+            std::max(std::fabs(centreX - float(drop.X)), std::fabs(centreY - float(drop.Y))),
+            std::max(1.0f, reach * kMoveSlack)};
+}
+
+void MoveGroupBy(CDrawCombo& group, int dx, int dy) {
+    Gdiplus::RectF bounds = group.GetWorldBounds();
+    NormalizeRectF(bounds);
     group.MoveBy(dx, dy);
     bounds.Offset(float(dx), float(dy));
     group.MoveTo(bounds);
+    group.RecalcPath();
+}
+
+// Moves the group so that its world bounds are centred on 'drop'; false when they are on it
+// already, or when the move would not bring them nearer (a figure whose own frame is stretched far
+// moves its own coordinates by less than their float steps): moving it anyway would change its
+// stored coordinates on every drop.
+bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
+    const Offset before = OffsetFrom(group, drop);
+    if (before.off <= before.slack)
+        return false;
+    std::unique_ptr<CDrawCombo> trial(static_cast<CDrawCombo*>(group.Clone(nullptr, 1)));
+    MoveGroupBy(*trial, before.dx, before.dy);
+    if (OffsetFrom(*trial, drop).off > before.off - 0.5f)
+        return false;
+    MoveGroupBy(group, before.dx, before.dy);
     return true;
 }
 
@@ -145,16 +170,16 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
 
     // Centre the group on the drop point. A group centred on it already (a dropped figure stored and
     // dropped again) stays where it is: "on it" is within a unit, or within what a move can miss by
-    // at the figure's coordinates (single floats keep 24 bits). A figure moved in from far out can
-    // land with other extents (its outline was rounded to the coarser steps out there), and is
-    // centred once more from where it landed. Its bounds are saved once rebuilt, so that the saved
+    // at the figure's coordinates (single floats keep 24 bits), or where no move brings it nearer. A
+    // figure moved in from far out can land with other extents (its outline was rounded to the
+    // coarser steps out there), and is centred once more from where it landed. Its bounds are saved once rebuilt, so that the saved
     // and the current bounds agree whoever rebuilds it next.
     Gdiplus::Point drop{int(x), int(y)};
     if (view)
         view->ClientToDoc(drop);
     group->RecalcPath();
-    for (int pass = 0; pass < 2 && CentreOn(*group, drop); ++pass)
-        group->RecalcPath();
+    for (int pass = 0; pass < 2 && CentreOn(*group, drop); ++pass) {
+    }
     group->SaveBoundRect();
     // The group is taken in only as it can be stored and read again: a move of figures whose matrices
     // stretch their own frame can carry their coordinates beyond GeometryLimits.

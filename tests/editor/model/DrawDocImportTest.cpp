@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 
@@ -280,5 +283,28 @@ TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
         EXPECT_EQ(dropped, nullptr);
         if (dropped) EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(*dropped), 120.5f, 2e3f, nullptr), nullptr);
         EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(source), 0.5f, c.hereY, nullptr), nullptr);
+    }
+}
+
+// The fuzzed figure data of faults found before: what the drop takes in stores as figure data that
+// the drop takes in again, where it was, to the very same bytes (a flat ellipse far out lands with
+// other extents than it had there; a figure whose own frame is stretched far does not move by the
+// few units a second drop would move it).
+TEST_F(ImportTest, FuzzedFigureDataDropsAgainToTheSameBytes) {
+    const char* source = std::getenv("KORVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string dir = std::string(source) + "/fuzz/fixtures/figure_import/";
+    auto doc = NewDoc();
+    for (const char* name : {"flat-ellipse-far-out-lands-with-other-extents.vsc", "far-frame-moves-by-its-float-steps.vsc"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(dir + name, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(bytes, 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(dropped);
+        const std::vector<uint8_t> stored = AsFigureData(*dropped);
+        std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(AsFigureData(*again), stored);
     }
 }
