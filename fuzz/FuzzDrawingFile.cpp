@@ -1,5 +1,6 @@
-// The drawing file: loading any bytes either fails with the archive's error or gives a drawing,
-// and a loaded drawing stores bytes that load again and store the very same bytes.
+// The drawing file: loading any bytes either fails with the archive's error or gives a drawing; a
+// loaded drawing draws (with bounded work, whatever its geometry), and stores bytes that load again
+// and store the very same bytes.
 #include <cstdint>
 #include <exception>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "editor/model/DrawDoc.h"
 #include "fuzz/FuzzCommon.h"
 #include "platform/Archive.h"
+#include "platform/Gdiplus.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ bool Load(CDrawDoc& doc, const uint8_t* data, size_t size) {
     }
 }
 
+// Every layer onto a small picture, as the view draws them at zoom 1.
+void DrawLayers(CDrawDoc& doc) {
+    Gdiplus::Bitmap picture(48, 48);
+    Gdiplus::Graphics g(&picture);
+    for (CCanvas* layer : doc.GetLayers()) layer->Draw(&g);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,5 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CDrawDoc again;
     FUZZ_CHECK(Load(again, first.data(), first.size()));
     FUZZ_CHECK(again.StoreDrawing() == first);
+    DrawLayers(doc);
     return 0;
 }

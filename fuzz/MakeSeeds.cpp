@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "attributes/records/AttributeRecords.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/StencilElement.h"
+#include "editor/shell/StencilLibraryStore.h"
 #include "fuzz/FuzzCommon.h"
 #include "platform/Archive.h"
 #include "platform/CompoundFileFormat.h"
@@ -105,6 +108,37 @@ void AttributeSeeds() {
     store(6, text);
 }
 
+// A new stencil library store, and one holding an element made from the figures of 'layer' (figure,
+// icon and note) as the stencil list makes one, below a template and a type of its own.
+void StencilSeeds(CCanvas& layer) {
+    const std::string path = (g_root / "stencil-store.tmp").string();
+    {
+        StencilLibraryStore store;
+        if (!store.CreateNew(path)) return;
+    }
+    std::ifstream fresh(path, std::ios::binary);
+    Write("stencil_library", "seed-0", std::string(std::istreambuf_iterator<char>(fresh), {}));
+    fresh.close();
+    {
+        StencilLibraryStore store;
+        std::string made;
+        layer.SelectAll();
+        const std::vector<uint8_t> figure = StencilFigureBytes(layer.m_lstSelection, &layer);
+        const std::vector<uint8_t> icon = StencilIcon::WriteIconFile(StencilIcon::RenderObjects(layer.m_lstMembers, &layer));
+        if (!store.CreateNew(path) ||
+            !store.CreateUnique({StencilLibraryStore::kLocalLibrary}, "模版", made) ||
+            !store.CreateUnique({StencilLibraryStore::kLocalLibrary, "模版"}, StencilLibraryStore::kNewTypeName, made) ||
+            !store.CreateElement({StencilLibraryStore::kLocalLibrary, "模版", StencilLibraryStore::kNewTypeName},
+                                 StencilLibraryStore::kNewElementName, StencilLibraryStore::kNewElementNote, figure, icon,
+                                 made))
+            return;
+    }
+    std::ifstream full(path, std::ios::binary);
+    Write("stencil_library", "seed-1", std::string(std::istreambuf_iterator<char>(full), {}));
+    full.close();
+    std::filesystem::remove(path);
+}
+
 void DrawingSeeds() {
     auto picture = Picture(2, 2);
     CDrawDoc empty;
@@ -131,6 +165,8 @@ void DrawingSeeds() {
     Write("figure_import", "seed-0", figure.GetBuffer());
     figure << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);  // the layer values of a figure file
     Write("figure_import", "seed-1", figure.GetBuffer());
+
+    StencilSeeds(*layer);
 }
 
 void CompoundSeeds() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClampedInt.h"
 #include "platform/GdiplusPen.h"
 
 namespace Gdiplus::detail {
@@ -15,6 +16,16 @@ namespace CL = ClipperLib;
 
 constexpr double kScale = 1024.0;  // Clipper works on integers: 1/1024 of a world unit
 constexpr double kPi = 3.14159265358979323846;
+// Bounds of the work one path asks for, whatever its size: segments of one flattened Bezier, dashes of
+// one figure (the rest of a longer figure is stroked solid), and a pen at most this many flattening
+// tolerances wide (a quarter of a device pixel each when drawing: some four million pixels).
+constexpr int kMaxBezierSegments = 10000;
+constexpr size_t kMaxDashes = 10000;
+constexpr double kMaxWidthInTolerances = 16777216.0;
+// Beyond this many dashes in one figure each dash is outlined alone and the pieces are not joined into
+// one outline: they are filled together by the winding rule. (Joining thousands of dashes along one
+// line costs their square.)
+constexpr size_t kMaxJoinedDashes = 500;
 
 struct Vec {
     double x, y;
@@ -59,7 +70,7 @@ void AddOwn(CL::Paths& into, CL::Path path) {
 int CircleSegments(double radius, double tolerance) {
     if (radius <= tolerance) return 8;
     double step = 2 * std::acos(1 - tolerance / radius);
-    return std::clamp(int(std::ceil(2 * kPi / step)), 8, 720);
+    return ClampedInt(std::ceil(2 * kPi / step), 8, 720);  // a step of 0 (a huge radius) asks for the most
 }
 
 enum class EndShape { Flat, Square, Round, Triangle };
@@ -203,6 +214,26 @@ void AddCustomCap(CL::Paths& into, const CustomLineCap& cap, Vec e, Vec d, doubl
     }
 }
 
+// The outline of one open piece with butt ends on its own: a straight piece is its rectangle.
+void OutlineAlone(CL::Paths& into, const std::vector<PointF>& p, CL::JoinType join, double miter, double half,
+                  double tolerance) {
+    if (p.size() == 2) {
+        Vec a = V(p[0]), b = V(p[1]);
+        Vec d{b.x - a.x, b.y - a.y};
+        const double l = Len(d);
+        if (!(l > 0)) return;
+        Vec n{-d.y / l * half, d.x / l * half};
+        AddOwn(into, {ToInt(a.x + n.x, a.y + n.y), ToInt(b.x + n.x, b.y + n.y), ToInt(b.x - n.x, b.y - n.y),
+                      ToInt(a.x - n.x, a.y - n.y)});
+        return;
+    }
+    CL::ClipperOffset offset(miter, tolerance * kScale);
+    offset.AddPath(ToInt(p), join, CL::etOpenButt);
+    CL::Paths outline;
+    offset.Execute(outline, half * kScale);
+    into.insert(into.end(), outline.begin(), outline.end());
+}
+
 // Splits a polyline into dashes. Each dash knows whether it touches the polyline's start or end.
 struct Dash {
     std::vector<PointF> points;
@@ -213,10 +244,10 @@ std::vector<Dash> SplitDashes(const std::vector<PointF>& pts, const std::vector<
     std::vector<Dash> out;
     double period = 0;
     for (double v : pattern) period += v;
-    if (period <= 0 || pts.size() < 2) return {{pts, true, true}};
+    if (!(period > 0) || pts.size() < 2) return {{pts, true, true}};
     size_t idx = 0;
     double phase = std::fmod(offset, period);
-    if (phase < 0) phase += period;
+    if (!(phase >= 0)) phase = phase < 0 ? phase + period : 0;
     while (phase >= pattern[idx]) {
         phase -= pattern[idx];
         idx = (idx + 1) % pattern.size();
@@ -240,6 +271,14 @@ std::vector<Dash> SplitDashes(const std::vector<PointF>& pts, const std::vector<
                 cur = Dash{{q}, false, false};
             }
             on = !on;
+            if (out.size() >= kMaxDashes) {
+                // Enough dashes: the rest of the figure goes on as one piece from here.
+                cur = Dash{{q}, false, false};
+                cur.points.insert(cur.points.end(), pts.begin() + long(i), pts.end());
+                cur.atEnd = true;
+                out.push_back(cur);
+                return out;
+            }
             idx = (idx + 1) % pattern.size();
             remaining = pattern[idx];
         }
@@ -299,7 +338,7 @@ void FlattenBezier(const PointF& p0, const PointF& p1, const PointF& p2, const P
     double l1 = Len({a.x - 2 * b.x + c.x, a.y - 2 * b.y + c.y});
     double l2 = Len({b.x - 2 * c.x + d.x, b.y - 2 * c.y + d.y});
     double L = std::max(l1, l2);
-    int n = std::clamp(int(std::ceil(std::sqrt(0.75 * L / tolerance))), 1, 10000);
+    const int n = ClampedInt(std::ceil(std::sqrt(0.75 * L / tolerance)), 1, kMaxBezierSegments);
     for (int i = 1; i < n; ++i) {
         double t = double(i) / n, u = 1 - t;
         double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
@@ -347,11 +386,14 @@ Polygons StrokeOutline(const std::vector<Figure>& figures, const Pen& pen, doubl
 static Polygons StrokeOutlineUnchecked(const std::vector<Figure>& figures, const Pen& pen, double tolerance,
                                        double widthFloor) {
     double width = std::max(double(pen.GetWidth()), widthFloor);
-    if (width <= 0) width = 1;
+    if (!(width > 0)) width = 1;
+    width = std::min(width, tolerance * kMaxWidthInTolerances);
     const double half = width / 2;
     const CL::JoinType join = JoinOf(pen.GetLineJoin());
-    CL::ClipperOffset offset(std::max(double(pen.GetMiterLimit()), 1.0), tolerance * kScale);
-    CL::Paths extra;  // caps and custom caps
+    const double miter = std::max(double(pen.GetMiterLimit()), 1.0);
+    CL::ClipperOffset offset(miter, tolerance * kScale);
+    CL::Paths extra;     // caps and custom caps
+    CL::Paths separate;  // dashes outlined alone
     const bool dashed = pen.GetDashStyle() != DashStyleSolid;
     const std::vector<double> pattern = dashed ? DashPattern(pen, width) : std::vector<double>{};
     const EndShape dashEnd = FromDashCap(pen.GetDashCap());
@@ -408,9 +450,13 @@ static Polygons StrokeOutlineUnchecked(const std::vector<Figure>& figures, const
             pieces.push_back({pts, true, true});
         }
 
+        const bool alone = pieces.size() > kMaxJoinedDashes;
         for (const auto& piece : pieces) {
             const auto& p = piece.points;
-            if (p.size() >= 2) offset.AddPath(ToInt(p), join, CL::etOpenButt);
+            if (p.size() >= 2) {
+                if (alone) OutlineAlone(separate, p, join, miter, half, tolerance);
+                else offset.AddPath(ToInt(p), join, CL::etOpenButt);
+            }
             EndShape s0 = piece.atStart ? startShape : dashEnd;
             EndShape s1 = piece.atEnd ? endShape : dashEnd;
             if (p.size() < 2) {
@@ -427,6 +473,11 @@ static Polygons StrokeOutlineUnchecked(const std::vector<Figure>& figures, const
 
     CL::Paths lines;
     offset.Execute(lines, half * kScale);
+    if (!separate.empty()) {
+        lines.insert(lines.end(), separate.begin(), separate.end());
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        return FromInt(lines);
+    }
     CL::Clipper c;
     c.AddPaths(lines, CL::ptSubject, true);
     c.AddPaths(extra, CL::ptSubject, true);

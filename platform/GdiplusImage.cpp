@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/ClampedInt.h"
 #include "platform/GdiplusDetail.h"
 #include "platform/PictureCodec.h"
 
@@ -180,10 +181,10 @@ cairo_surface_t* CopySurface(cairo_surface_t* source, const RectF* sourceRect, c
     int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
     int x0 = 0, y0 = 0, x1 = sw, y1 = sh;
     if (sourceRect) {
-        x0 = std::clamp(int(std::lround(sourceRect->X)), 0, sw);
-        y0 = std::clamp(int(std::lround(sourceRect->Y)), 0, sh);
-        x1 = std::clamp(int(std::lround(sourceRect->X + sourceRect->Width)), x0, sw);
-        y1 = std::clamp(int(std::lround(sourceRect->Y + sourceRect->Height)), y0, sh);
+        x0 = ClampedInt(std::round(sourceRect->X), 0, sw);
+        y0 = ClampedInt(std::round(sourceRect->Y), 0, sh);
+        x1 = ClampedInt(std::round(double(sourceRect->X) + sourceRect->Width), x0, sw);
+        y1 = ClampedInt(std::round(double(sourceRect->Y) + sourceRect->Height), y0, sh);
     }
     if (x1 <= x0 || y1 <= y0) return nullptr;
     cairo_surface_t* out = NewSurface(x1 - x0, y1 - y0);

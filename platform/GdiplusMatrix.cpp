@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ClampedInt.h"
+
 namespace Gdiplus {
 
 namespace {
@@ -128,8 +130,8 @@ Status Matrix::TransformPoints(Point* pts, INT count) const {
     if (!pts || count < 0) return InvalidParameter;
     for (INT i = 0; i < count; ++i) {
         double x = pts[i].X, y = pts[i].Y;
-        pts[i].X = INT(std::lround(m_[0] * x + m_[2] * y + m_[4]));
-        pts[i].Y = INT(std::lround(m_[1] * x + m_[3] * y + m_[5]));
+        pts[i].X = ClampedInt(std::round(m_[0] * x + m_[2] * y + m_[4]));
+        pts[i].Y = ClampedInt(std::round(m_[1] * x + m_[3] * y + m_[5]));
     }
     return Ok;
 }

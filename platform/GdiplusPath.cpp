@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ClampedInt.h"
 #include "platform/GdiplusDetail.h"
 #include "platform/GdiplusPen.h"
 
@@ -182,7 +183,7 @@ void GraphicsPath::AddArcBeziers(const RectF& rect, REAL startAngle, REAL sweepA
     } else {
         AppendPoint(first, PathPointTypeLine);
     }
-    int n = std::max(1, int(std::ceil(std::fabs(sweep) / 90.0 - 1e-9)));
+    const int n = ClampedInt(std::ceil(std::fabs(sweep) / 90.0 - 1e-9), 1, 4);
     for (int i = 1; i <= n; ++i) {
         double a1 = Rad(startAngle + sweep * i / n);
         double t1 = ParamOfRay(a1, rx, ry);

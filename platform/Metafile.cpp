@@ -16,6 +16,7 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "platform/ClampedInt.h"
 #include "platform/GdiplusBrush.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/GdiplusImage.h"
@@ -350,8 +351,8 @@ private:
         flush();
         m_emf.Append(U_EMRENDPATH_set());
         if (bx1 < bx0) return none;
-        return rectl_set(pointl_set(int32_t(std::floor(bx0)), int32_t(std::floor(by0))),
-                         pointl_set(int32_t(std::ceil(bx1)), int32_t(std::ceil(by1))));
+        return rectl_set(pointl_set(ClampedInt(std::floor(bx0)), ClampedInt(std::floor(by0))),
+                         pointl_set(ClampedInt(std::ceil(bx1)), ClampedInt(std::ceil(by1))));
     }
 
     Emf& m_emf;

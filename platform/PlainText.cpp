@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/ClampedInt.h"
 #include "platform/RichTextRender.h"
 #include "platform/TextCodec.h"
 
@@ -44,8 +45,9 @@ public:
         const std::string chinese = RichText::ResolveFontFamily("宋体");
         if (families != chinese) families += "," + chinese;
         pango_font_description_set_family(desc, families.c_str());
-        double px = font.points * kPixelsPerPoint;
-        pango_font_description_set_absolute_size(desc, (px > 0 ? px : 1.0) * PANGO_SCALE);
+        const double px = font.points * kPixelsPerPoint;
+        pango_font_description_set_absolute_size(
+            desc, px > 0 ? ClampedInt(px * PANGO_SCALE, 0, RichText::kMaxFontSize) : PANGO_SCALE);
         pango_font_description_set_weight(desc, (font.style & StyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_style(desc, (font.style & StyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
         pango_layout_set_font_description(m_layout, desc);
@@ -61,7 +63,7 @@ public:
             pango_attr_list_unref(attrs);
         }
         if (width > 0) {
-            pango_layout_set_width(m_layout, static_cast<int>(width * PANGO_SCALE));
+            pango_layout_set_width(m_layout, ClampedInt(width * PANGO_SCALE, 1));
             pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
         }
     }
@@ -155,7 +157,8 @@ Gdiplus::Status AddStringToPath(Gdiplus::GraphicsPath& out, const std::string& u
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        const double bottom = (logical.y + logical.height) / double(PANGO_SCALE);
+        // Summed as doubles: a line of the largest font ends beyond the ints of Pango's units.
+        const double bottom = (double(logical.y) + logical.height) / PANGO_SCALE;
         if (format.lineLimit && bottom > across + 1e-3) break;
         lines.push_back({pango_layout_iter_get_line_readonly(it), logical.x / double(PANGO_SCALE),
                          pango_layout_iter_get_baseline(it) / double(PANGO_SCALE)});

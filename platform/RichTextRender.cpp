@@ -5,10 +5,13 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+
+#include "platform/ClampedInt.h"
 
 namespace RichText {
 
@@ -117,14 +120,14 @@ using FontDescPtr = std::unique_ptr<PangoFontDescription, FontDescFree>;
 
 double UnitsOf(int twips) { return twips / kTwipsPerUnit; }
 
-FontDescPtr FontFor(const CharFormat& f, double scale = 1.0) {
+FontDescPtr FontFor(const CharFormat& f, double scale, int maxSize) {
     FontDescPtr desc(pango_font_description_new());
     std::string families = ResolveFontFamily(f.szFaceName);
     const std::string& cjk = ChineseFallbackFamily();
     if (families != cjk) families += "," + cjk;
     pango_font_description_set_family(desc.get(), families.c_str());
-    double px = std::max(1.0, UnitsOf(f.yHeight) * scale);
-    pango_font_description_set_absolute_size(desc.get(), px * PANGO_SCALE);
+    const double px = UnitsOf(f.yHeight) * scale;
+    pango_font_description_set_absolute_size(desc.get(), ClampedInt(px * PANGO_SCALE, PANGO_SCALE, maxSize));
     pango_font_description_set_weight(desc.get(), (f.dwEffects & CFE_BOLD) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(desc.get(), (f.dwEffects & CFE_ITALIC) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return desc;
@@ -148,7 +151,9 @@ struct ParaBox {
 
 class DocLayout {
 public:
-    DocLayout(const Document& doc, double width, const Gdiplus::Color& autoColor) {
+    // 'stretch': how much the target the layout is drawn on magnifies it.
+    DocLayout(const Document& doc, double width, const Gdiplus::Color& autoColor, double stretch = 1)
+        : m_maxFontSize(stretch > 1 ? std::max(PANGO_SCALE, int(kMaxFontSize / stretch)) : kMaxFontSize) {
         PangoFontMap* map = pango_cairo_font_map_get_default();
         m_context = pango_font_map_create_context(map);
         // Unhinted metrics: positions do not snap to device pixels, so the layout is the same on
@@ -212,14 +217,14 @@ private:
             auto end = static_cast<guint>(text.size());
             const CharFormat& f = r.format;
             bool offset = (f.dwEffects & (CFE_SUBSCRIPT | CFE_SUPERSCRIPT)) != 0;
-            FontDescPtr desc = FontFor(f, offset ? 2.0 / 3.0 : 1.0);
+            FontDescPtr desc = FontFor(f, offset ? 2.0 / 3.0 : 1.0, m_maxFontSize);
             Insert(attrs, pango_attr_font_desc_new(desc.get()), start, end);
             if (f.dwEffects & CFE_UNDERLINE) Insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
             if (f.dwEffects & CFE_STRIKEOUT) Insert(attrs, pango_attr_strikethrough_new(TRUE), start, end);
             if (offset) {
                 double size = UnitsOf(f.yHeight);
                 double rise = (f.dwEffects & CFE_SUPERSCRIPT) ? size / 3.0 : -size / 6.0;
-                Insert(attrs, pango_attr_rise_new(static_cast<int>(rise * PANGO_SCALE)), start, end);
+                Insert(attrs, pango_attr_rise_new(ClampedInt(rise * PANGO_SCALE)), start, end);
             }
             if (!(f.dwEffects & CFE_AUTOCOLOR)) {
                 uint32_t c = f.crTextColor;
@@ -229,7 +234,7 @@ private:
             }
         }
         (void)autoColor;
-        FontDescPtr markFont = FontFor(p.markFormat);
+        FontDescPtr markFont = FontFor(p.markFormat, 1, m_maxFontSize);
         pango_layout_set_font_description(layout, markFont.get());  // the height of an empty paragraph
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
         pango_layout_set_attributes(layout, attrs);
@@ -241,7 +246,7 @@ private:
         if (pf.wNumbering == PFN_BULLET) {
             box.bullet.reset(pango_layout_new(m_context));
             const CharFormat& bf = p.runs.empty() ? p.markFormat : p.runs.front().format;
-            FontDescPtr bfont = FontFor(bf);
+            FontDescPtr bfont = FontFor(bf, 1, m_maxFontSize);
             pango_layout_set_font_description(box.bullet.get(), bfont.get());
             pango_layout_set_text(box.bullet.get(), "\xE2\x80\xA2", -1);  // •
             PangoRectangle logical;
@@ -252,10 +257,10 @@ private:
             first = others = textX;
         }
         box.x = std::max(0.0, std::min(first, others));
-        pango_layout_set_indent(layout, static_cast<int>((first - others) * PANGO_SCALE));
+        pango_layout_set_indent(layout, ClampedInt((first - others) * PANGO_SCALE));
         if (width > 0) {
             double avail = width - box.x - UnitsOf(pf.dxRightIndent);
-            pango_layout_set_width(layout, static_cast<int>(std::max(1.0, avail) * PANGO_SCALE));
+            pango_layout_set_width(layout, ClampedInt(avail * PANGO_SCALE, PANGO_SCALE));
             pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         }
         switch (pf.wAlignment) {
@@ -267,11 +272,12 @@ private:
 
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        box.width = (logical.x + logical.width) / double(PANGO_SCALE);
+        box.width = (double(logical.x) + logical.width) / PANGO_SCALE;
         box.height = logical.height / double(PANGO_SCALE);
         return box;
     }
 
+    int m_maxFontSize;
     PangoContext* m_context = nullptr;
     std::vector<ParaBox> m_boxes;
     double m_width = 0;
@@ -289,7 +295,11 @@ Gdiplus::Status DrawDocument(Gdiplus::Graphics& g, const Document& doc, const Gd
                              const RenderOptions& options) {
     cairo_t* cr = g.GetCairo();
     if (!cr) return Gdiplus::InvalidParameter;
-    DocLayout layout(doc, rect.Width, options.autoColor);
+    // The longer of the unit vectors as the target's matrix maps them.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double stretch = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+    DocLayout layout(doc, rect.Width, options.autoColor, std::isfinite(stretch) ? stretch : 1);
     layout.Draw(cr, rect.X, rect.Y, options.autoColor);
     return cairo_status(cr) == CAIRO_STATUS_SUCCESS ? Gdiplus::Ok : Gdiplus::GenericError;
 }

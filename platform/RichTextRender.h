@@ -34,6 +34,12 @@ Gdiplus::Status DrawDocument(Gdiplus::Graphics& g, const Document& doc, const Gd
 // for the Chinese faces of Windows and for faces with Chinese names).
 std::string ResolveFontFamily(const std::string& face);
 
+// The largest font size the layouts hand to Pango, in Pango units (1024 a pixel): the font engine
+// makes glyphs of at most 65535 pixels, and asked for more it leaves the face broken for every later
+// user of it, the window's own texts included. Sizes from a record or a document beyond it are laid
+// out at it; drawn on a magnified target, at what stays within it there.
+constexpr int kMaxFontSize = 65535 * 1024;
+
 // Family names of the installed scalable (outline) fonts, one entry per family, sorted.
 std::vector<std::string> InstalledFaceNames();
 

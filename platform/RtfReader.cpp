@@ -62,6 +62,14 @@ std::string IconvToUtf8(const char* from, std::string_view bytes) {
     }
     std::string out;
     char buf[512];
+    // Converters of composing code pages (1255, 1258) hold a base letter back until they see whether
+    // a combining mark follows: it is let out before a bad byte and at the end.
+    auto letOut = [&] {
+        char* dst = buf;
+        size_t room = sizeof buf;
+        iconv(cd, nullptr, nullptr, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+    };
     char* src = const_cast<char*>(bytes.data());
     size_t left = bytes.size();
     while (left > 0) {
@@ -70,12 +78,13 @@ std::string IconvToUtf8(const char* from, std::string_view bytes) {
         size_t r = iconv(cd, &src, &left, &dst, &room);
         out.append(buf, static_cast<size_t>(dst - buf));
         if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            letOut();
             out += kReplacement;
             ++src;
             --left;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    letOut();
     iconv_close(cd);
     return out;
 }
@@ -474,7 +483,16 @@ private:
             return;
         }
         case '*': m_ignorable = true; return;
-        case '\\': case '{': case '}': TextByteLiteral(static_cast<unsigned char>(c)); return;
+        case '\\': case '{': case '}':
+            if (m_skipCount > 0) { --m_skipCount; return; }
+            // The character itself, not a byte of the font's code page (JOHAB reads 0x5C as the won
+            // sign); only right after a possible lead byte it is the second byte of a pair.
+            if (!m_pending.empty() && static_cast<unsigned char>(m_pending.back()) >= 0x80) {
+                if (m_state.dest == Dest::Text || m_state.dest == Dest::FontTable) m_pending.push_back(c);
+                return;
+            }
+            EmitCodePoint(static_cast<unsigned char>(c));
+            return;
         default: break;
         }
         if (m_skipCount > 0) { --m_skipCount; return; }
@@ -486,11 +504,6 @@ private:
             return;
         default: return;  // \- optional hyphen, \: index entry, \| formula, and unknown symbols
         }
-    }
-
-    void TextByteLiteral(unsigned char c) {
-        if (m_skipCount > 0) { --m_skipCount; return; }
-        if (m_state.dest == Dest::Text || m_state.dest == Dest::FontTable) m_pending.push_back(static_cast<char>(c));
     }
 
     int ReadHex() {

@@ -2,6 +2,9 @@
 // ShadowStruct: the shadow of a figure. ShadowStyle is the shape chosen in the shadow picker (-1
 // and 0 no shadow); ShadowType the fill source; offsets in page units; RotAngle in degrees;
 // ShadowZoom in percent.
+#include <algorithm>
+#include <cmath>
+
 #include "attributes/records/BrushStruct.h"
 #include "attributes/records/CustomStruct.h"
 #include "attributes/records/TextureStruct.h"
@@ -28,8 +31,12 @@ public:
     void SetYOffsert(float v) { m_YOffsert = v; }
     float GetRotAngle() const { return m_RotAngle; }
     void SetRotAngle(float v) { m_RotAngle = v; }
-    // The zoom is kept as a float; the getter truncates it toward zero.
-    int GetShadowZoom() const { return static_cast<int>(m_ShadowZoom); }
+    // The zoom is kept as a float; the getter truncates it toward zero (a stored value beyond int,
+    // or not a number, gives the nearest int, or 0).
+    int GetShadowZoom() const {
+        if (std::isnan(m_ShadowZoom)) return 0;
+        return static_cast<int>(std::clamp(m_ShadowZoom, -2147483520.0f, 2147483520.0f));
+    }
     void SetShadowZoom(float v) { m_ShadowZoom = v; }
 
 private:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "attributes/records/PenAndBrush.h"
 #include "platform/Archive.h"
@@ -270,10 +271,12 @@ void CDrawCombo::Serialize(CArchive& ar) {
         }
         member->Serialize(ar);
         member->RecalcPath();
+        GeometryLimits::Require(GeometryLimits::InRange(member->GetWorldBounds()), "group: a member's world bounds");
         m_lstMembers.push_back(member.release());
     }
     RecalcPath();
     RecalcPath();
+    GeometryLimits::Require(GeometryLimits::InRange(GetWorldBounds()), "group: its world bounds");
 }
 
 // --- clone ------------------------------------------------------------------------------------------
@@ -340,6 +343,8 @@ int CDrawCombo::HitTest(const PointF& pt, int mode) const {
 }
 
 RectF CDrawCombo::GetWorldBounds() const {
+    // Without members a group is a plain object: its bounds are its own rectangle, which moves with it.
+    if (m_lstMembers.empty()) return CDrawObj::GetWorldBounds();
     RectF u;
     bool first = true;
     for (const CDrawObj* m : m_lstMembers) {
@@ -354,6 +359,7 @@ RectF CDrawCombo::GetWorldBounds() const {
 }
 
 RectF CDrawCombo::GetShadowBounds() const {
+    if (m_lstMembers.empty()) return CDrawObj::GetShadowBounds();
     RectF u;
     bool first = true;
     for (const CDrawObj* m : m_lstMembers) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "attributes/records/PenAndBrush.h"
+#include "platform/ClampedInt.h"
 
 using Gdiplus::Matrix;
 using Gdiplus::MatrixOrderAppend;
@@ -346,12 +347,12 @@ void CDrawComboSel::DistributeBy(Axis axis, Measure measure) {
     std::vector<DistList> records;
     records.reserve(n);
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it)
-        records.push_back({static_cast<int>(std::trunc(coordinate(*it))) * 100, it});
+        records.push_back({ClampedInt(std::trunc(coordinate(*it)) * 100.0), it});
     SortDistList(records, 0, static_cast<int>(records.size()));
 
     int total = 0;
     for (size_t i = 1; i < n; ++i)
-        total = static_cast<int>(total + distance(*records[i - 1].pos, *records[i].pos));
+        total = ClampedInt(total + distance(*records[i - 1].pos, *records[i].pos));
     const int step = total / static_cast<int>(n - 1);
     for (size_t i = 0; i + 1 < n; ++i) {
         CDrawObj* next = *records[i + 1].pos;

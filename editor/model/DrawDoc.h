@@ -163,8 +163,10 @@ public:
     // Reads figure data into a new group that belongs to the caller (it is on no layer), gives every
     // imported object whose GUID the current layer already uses (or that the data uses twice) a
     // new GUID, keeps connectors pointing at the figures they named, and centres the group on
-    // (x, y): client coordinates of 'view', or document coordinates without one. Null when the file
-    // cannot be read, is no figure data, or breaks off.
+    // (x, y): client coordinates of 'view', or document coordinates without one (a transform of the
+    // group itself goes into its members first; a group centred within a unit of the point already
+    // stays put, so a dropped figure stored and dropped again lands where it was). Null when the
+    // file cannot be read, is no figure data, breaks off or holds figures beyond GeometryLimits.
     std::unique_ptr<CDrawCombo> ImportVuvuvaFile(const std::string& path, float x, float y,
                                                  const IDrawingView* view);
     // The same for figure data held in memory (a stencil element's "DrawCmd").

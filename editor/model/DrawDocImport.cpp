@@ -1,4 +1,5 @@
 // Import of figure data (a figure file or a stencil element) as a new group.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -10,6 +11,7 @@
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawingView.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "platform/Archive.h"
 
@@ -67,20 +69,63 @@ void CDrawDoc::RenewImportedGuids(CDrawCombo& imported, CCanvas* layer) {
 
 namespace {
 
-// Figure coordinates beyond this are no drawing's: the centre and the move stay far from int's
-// limits.
-constexpr float kMaxCoordinate = 1 << 29;
+// What moving a figure by whole units can miss by, as a share of its coordinates: 32 steps of a
+// single float's 24 bits.
+constexpr float kMoveSlack = 1.0f / (1 << 18);
 
-bool InRange(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
-bool InRange(const Gdiplus::RectF& r) { return InRange(r.X) && InRange(r.Y) && InRange(r.Width) && InRange(r.Height); }
+// Whether the group's record, stored, loads again.
+bool ReadsBack(CDrawCombo& group) {
+    try {
+        CArchive stored;
+        group.Serialize(stored);
+        CArchive ar(stored.GetBuffer().data(), stored.GetBuffer().size());
+        CDrawCombo again;
+        again.Serialize(ar);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
-// Every object's own bounds and world bounds are finite and within reach.
-bool AllInRange(CDrawCombo& group) {
-    std::vector<CDrawObj*> objects;
-    CollectTree(&group, objects);
-    for (const CDrawObj* obj : objects)
-        if (!InRange(obj->m_rcBound) || !InRange(obj->GetWorldBounds()))
-            return false;
+// How far the centre of the group's world bounds is from 'drop', along the farther axis, and what
+// counts as on it: within a unit, or within what a move can miss by at the figure's coordinates.
+struct Offset {
+    int dx, dy;
+    float off, slack;
+};
+Offset OffsetFrom(const CDrawCombo& group, const Gdiplus::Point& drop) {
+    Gdiplus::RectF bounds = group.GetWorldBounds();
+    NormalizeRectF(bounds);
+    const float centreX = bounds.X + bounds.Width * 0.5f, centreY = bounds.Y + bounds.Height * 0.5f;
+    const float reach = std::max({std::fabs(bounds.X), std::fabs(bounds.Y), std::fabs(bounds.GetRight()),
+                                  std::fabs(bounds.GetBottom())});
+    return {drop.X - int(centreX), drop.Y - int(centreY),
+            std::max(std::fabs(centreX - float(drop.X)), std::fabs(centreY - float(drop.Y))),
+            std::max(1.0f, reach * kMoveSlack)};
+}
+
+void MoveGroupBy(CDrawCombo& group, int dx, int dy) {
+    Gdiplus::RectF bounds = group.GetWorldBounds();
+    NormalizeRectF(bounds);
+    group.MoveBy(dx, dy);
+    bounds.Offset(float(dx), float(dy));
+    group.MoveTo(bounds);
+    group.RecalcPath();
+}
+
+// Moves the group so that its world bounds are centred on 'drop'; false when they are on it
+// already, or when the move would not bring them nearer (a figure whose own frame is stretched far
+// moves its own coordinates by less than their float steps): moving it anyway would change its
+// stored coordinates on every drop.
+bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
+    const Offset before = OffsetFrom(group, drop);
+    if (before.off <= before.slack)
+        return false;
+    std::unique_ptr<CDrawCombo> trial(static_cast<CDrawCombo*>(group.Clone(nullptr, 1)));
+    MoveGroupBy(*trial, before.dx, before.dy);
+    if (OffsetFrom(*trial, drop).off > before.off - 0.5f)
+        return false;
+    MoveGroupBy(group, before.dx, before.dy);
     return true;
 }
 
@@ -113,27 +158,32 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
         return nullptr;
     }
     group->RecalcPath();
-    // Bounds that are not finite or lie beyond any page make the data as broken as a cut-off file.
-    if (!AllInRange(*group) || !InRange(x) || !InRange(y))
+    // A drop point beyond any page takes nothing in (figures beyond it the record's loading refused).
+    if (!GeometryLimits::InRange(x) || !GeometryLimits::InRange(y))
         return nullptr;
     if (TextureStruct::RefusedPictureCount() != refused)
         GetDocServices().ShowMessage(kMsgPictureRefused);
     RenewImportedGuids(*group, m_pCurCanvas);
+    // A transform of the whole group goes into its members, so that placing it is a plain move.
+    if (!group->m_matTransform.IsIdentity())
+        group->ApplyTransformToMembers(1);
 
-    // Centre the group on the drop point.
-    group->RecalcPath();
-    Gdiplus::RectF bounds = group->GetWorldBounds();
-    NormalizeRectF(bounds);
-    const int cx = int(bounds.X + bounds.Width * 0.5f);
-    const int cy = int(bounds.Y + bounds.Height * 0.5f);
+    // Centre the group on the drop point. A group centred on it already (a dropped figure stored and
+    // dropped again) stays where it is: "on it" is within a unit, or within what a move can miss by
+    // at the figure's coordinates (single floats keep 24 bits), or where no move brings it nearer. A
+    // figure moved in from far out can land with other extents (its outline was rounded to the
+    // coarser steps out there), and is centred once more from where it landed. Its bounds are saved once rebuilt, so that the saved
+    // and the current bounds agree whoever rebuilds it next.
     Gdiplus::Point drop{int(x), int(y)};
     if (view)
         view->ClientToDoc(drop);
-    const int dx = drop.X - cx, dy = drop.Y - cy;
-    group->MoveBy(dx, dy);
-    bounds.Offset(float(dx), float(dy));
-    group->MoveTo(bounds);
-    group->SaveBoundRect();
     group->RecalcPath();
+    for (int pass = 0; pass < 2 && CentreOn(*group, drop); ++pass) {
+    }
+    group->SaveBoundRect();
+    // The group is taken in only as it can be stored and read again: a move of figures whose matrices
+    // stretch their own frame can carry their coordinates beyond GeometryLimits.
+    if (!ReadsBack(*group))
+        return nullptr;
     return group;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "attributes/records/GuidText.h"
+#include "editor/model/GeometryLimits.h"
 #include "geometry/Edge2D.h"
 #include "geometry/Vuvuva2D.h"
 #include "platform/Archive.h"
@@ -245,6 +246,20 @@ void CDrawObj::Serialize(CArchive& ar) {
     // its colour back from that brush, so the colour setters and readers agree after a load.
     if (ar.IsLoading() && m_line.GetUsedType() == 0 && m_line.m_Brush.GetFillType() == 1)
         m_line.SetLineColor(m_line.m_Brush.GetFillColor());
+    if (ar.IsLoading()) CheckLoadedGeometry();
+}
+
+void CDrawObj::CheckLoadedGeometry() const {
+    using GeometryLimits::InRange;
+    GeometryLimits::Require(InRange(m_rcBound) && InRange(m_rcSaved) && InRange(m_rcReference) && InRange(m_rcLayout),
+                            "figure: a rectangle");
+    GeometryLimits::Require(InRange(m_ptRotateCenter) && InRange(m_fHandleSize), "figure: the rotation centre");
+    GeometryLimits::Require(InRange(m_matTransform) && InRange(m_matRotate), "figure: a matrix");
+    GeometryLimits::Require(InRange(m_line.GetLineWidth()) && InRange(m_line.GetLineStartArrowSize()) &&
+                                InRange(m_line.GetLineEndArrowSize()),
+                            "figure: the line width");
+    GeometryLimits::Require(InRange(m_shadow.GetXOffsert()) && InRange(m_shadow.GetYOffsert()),
+                            "figure: the shadow offset");
 }
 
 // --- state accessors ----------------------------------------------------------------------------

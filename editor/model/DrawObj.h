@@ -93,7 +93,9 @@ public:
     /* 2 */ virtual ~CDrawObj();
     // The common object record (GUID text, 152 bytes of geometry and flags, then the fill, shadow,
     // text and line records). Every class's own Serialize calls this one first. Archive errors pass
-    // through as CArchiveException and leave the object partly loaded.
+    // through as CArchiveException and leave the object partly loaded; so does geometry beyond the
+    // limits of GeometryLimits.h (rectangles, rotation centre, matrices, line width and arrow sizes,
+    // shadow offsets).
     /* 3 */ virtual void Serialize(CArchive& ar);
     /* 4 */ virtual void AssertValid() const {}
     /* 5 */ virtual void Dump() const {}
@@ -330,6 +332,9 @@ protected:
         if (copyGuid) keep.emplace();
         return new T(owner);
     }
+    // After a load: throws CArchiveException (badFormat) when the common record's geometry lies
+    // beyond GeometryLimits.
+    void CheckLoadedGeometry() const;
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).
     void CopyCommonTo(CDrawObj& copy, int copyGuid) const;

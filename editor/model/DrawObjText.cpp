@@ -10,6 +10,7 @@
 #include "attributes/records/PenAndBrush.h"
 #include "editor/model/DrawObj.h"
 #include "editor/model/DrawObjPasses.h"
+#include "platform/ClampedInt.h"
 #include "platform/PlainText.h"
 #include "platform/RichTextRender.h"
 #include "platform/Rtf.h"
@@ -49,7 +50,7 @@ std::vector<LineSize> MeasureLines(const std::string& text, const std::string& f
     std::vector<LineSize> sizes;
     for (const std::string& line : lines) {
         Gdiplus::SizeF s = PlainText::MeasureString(line.empty() ? kEmptyLineStandIn : line, font, kMeasureLayoutWidth);
-        sizes.push_back({static_cast<int>(std::ceil(s.Width)), static_cast<int>(std::ceil(s.Height))});
+        sizes.push_back({ClampedInt(std::ceil(s.Width)), ClampedInt(std::ceil(s.Height))});
     }
     return sizes;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
 
@@ -62,15 +63,6 @@ std::unique_ptr<Edge> EdgeAt(const RazevoVari::Bound& contour, int index, POSITI
 }  // namespace
 
 CDrawContourShape::CDrawContourShape(CDrawObj* owner) : CDrawShape(owner) {}
-
-bool CDrawContourShape::IsFinite(const RazevoVari::Bound& contour) {
-    POSITION pos = contour.GetPointHeadPosition();
-    for (int i = 0; i < contour.GetPointCount(); ++i) {
-        const Vuvuva2D v = contour.GetPointNext(pos);
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return false;
-    }
-    return true;
-}
 
 CDrawContourShape::~CDrawContourShape() = default;
 
@@ -408,6 +400,5 @@ void CDrawContourShape::SerializeContour(CArchive& ar) {
     int32_t outline = 0;
     ar >> outline;
     m_bOutline = outline;
-    if (!IsFinite(m_contour))
-        throw CArchiveException(CArchiveException::badFormat, "contour: a vertex is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(m_contour), "contour: a vertex");
 }

@@ -78,8 +78,6 @@ public:
 
     // --- plain operations --------------------------------------------------------------------------
     const RazevoVari::Bound& GetContour() const { return m_contour; }
-    // True when every vertex of the contour is a finite point.
-    static bool IsFinite(const RazevoVari::Bound& contour);
     // The frame mapping from m_rcReference into m_rcBound as a matrix (scale, then offset).
     Gdiplus::Matrix FrameMatrix() const;
     // Node handle n (world frame); (0, 0) for a number outside 1 to GetHandleCount of mode 2.

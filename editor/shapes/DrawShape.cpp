@@ -3,11 +3,8 @@
 #include <cmath>
 
 #include "editor/shapes/ShapePasses.h"
-#include "platform/Archive.h"
 
 using Gdiplus::GraphicsPath;
-using Gdiplus::Matrix;
-using Gdiplus::RectF;
 
 CDrawShape::CDrawShape(CDrawObj* owner) : CDrawObj(owner) {}
 
@@ -69,29 +66,4 @@ int CDrawShape::CloseFigure() { return 0; }
 void CDrawShape::CopyShapeTo(CDrawShape& copy, int copyGuid) const {
     CopyCommonTo(copy, copyGuid);
     copy.m_pPath.reset(m_pPath ? m_pPath->Clone() : nullptr);
-}
-
-namespace {
-
-bool Finite(const RectF& r) {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
-}
-
-bool Finite(const Matrix& m) {
-    float e[6];
-    m.GetElements(e);
-    for (float v : e)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-
-}  // namespace
-
-void CDrawShape::Serialize(CArchive& ar) {
-    CDrawObj::Serialize(ar);
-    if (ar.IsStoring()) return;
-    const bool finite = Finite(m_rcBound) && Finite(m_rcSaved) && Finite(m_rcReference) && Finite(m_rcLayout) &&
-                        std::isfinite(m_ptRotateCenter.X) && std::isfinite(m_ptRotateCenter.Y) &&
-                        std::isfinite(m_fHandleSize) && Finite(m_matTransform) && Finite(m_matRotate);
-    if (!finite) throw CArchiveException(CArchiveException::badFormat, "figure: geometry is not a finite number");
 }

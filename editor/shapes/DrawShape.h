@@ -32,11 +32,6 @@ public:
     explicit CDrawShape(CDrawObj* owner);
     ~CDrawShape() override;
 
-    // The common object record; loading refuses a geometric value that is not a finite number
-    // (CArchiveException, badFormat), so the document keeps its drawing instead of taking NaN in.
-    // Each class writes its own fields after it.
-    void Serialize(CArchive& ar) override;
-
     using CDrawObj::Draw;
     using CDrawObj::DrawOutlineOnly;
     using CDrawObj::DrawShadow;

@@ -194,9 +194,9 @@ void CDrawStencilBar::OnRename() {
     const int level = m_pTree->GetItemLevel(item);
     if ((level != 2 && level != 3) || IsProtected(item)) return;
     const std::vector<std::string> path = m_pTree->GetItemPath(item);
-    std::string newNote;
-    m_store.ReadNote(path, newNote);
-    std::string name = path.back();
+    std::string oldNote;
+    m_store.ReadNote(path, oldNote);
+    std::string name = path.back(), newNote = oldNote;
     if (!AskName(this, name, newNote)) return;
     std::vector<std::string> parent(path.begin(), path.end() - 1);
     if (name != path.back() && !m_store.Rename(parent, path.back(), name)) {
@@ -204,7 +204,8 @@ void CDrawStencilBar::OnRename() {
         return;
     }
     parent.push_back(name);
-    m_store.WriteNote(parent, newNote);
+    // An unchanged note keeps its bytes (bytes that are no GBK text read as replacement characters).
+    if (newNote != oldNote) m_store.WriteNote(parent, newNote);
     m_pTree->SetItemText(item, wxString::FromUTF8(name));
     SetNoteText(wxString::FromUTF8(newNote));
 }

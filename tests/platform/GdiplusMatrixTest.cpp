@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/Gdiplus.h"
 
 using namespace Gdiplus;
@@ -104,4 +106,15 @@ TEST(GdiplusMatrix, ParallelogramConstructor) {
     ExpectNear(Apply(m, {10, 0}), {30, 10});
     ExpectNear(Apply(m, {0, 20}), {10, 50});
     ExpectNear(Apply(m, {10, 20}), {30, 50});
+}
+
+// Whole-number points that the matrix carries beyond int end at int's limits (and NaN at its lowest).
+TEST(GdiplusMatrix, IntegerPointsBeyondIntAreClamped) {
+    Matrix far(1e4f, 0, 0, -1e4f, 0, 0);
+    Point pts[] = {{300000, 300000}, {-5, 7}};
+    ASSERT_EQ(far.TransformPoints(pts, 2), Ok);
+    EXPECT_EQ(pts[0].X, INT_MAX);
+    EXPECT_EQ(pts[0].Y, INT_MIN);
+    EXPECT_EQ(pts[1].X, -50000);
+    EXPECT_EQ(pts[1].Y, -70000);
 }

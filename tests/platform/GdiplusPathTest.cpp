@@ -242,6 +242,50 @@ TEST(GdiplusPath, WidenOpenLineGivesClosedOutline) {
     EXPECT_FALSE(p.IsVisible(50, 5.1f));
 }
 
+// Curves of any size, and curves that are not numbers at all, flatten into a bounded number of points
+// (the segment count is worked out in floating point and clamped before it becomes an int).
+TEST(GdiplusPath, FlatteningAnyCurveGivesABoundedNumberOfPoints) {
+    const float inf = INFINITY, nan = NAN;
+    struct {
+        float far;
+        REAL flatness;
+    } cases[] = {{100, 0.25f}, {1e12f, 0.25f}, {1e19f, 0.25f}, {3e38f, 1e-6f}, {inf, 0.25f}, {nan, 0.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.far);
+        GraphicsPath p;
+        p.AddBezier(PointF(0, 0), PointF(c.far, -c.far), PointF(-c.far, c.far), PointF(10, 0));
+        p.AddArc(RectF(0, 0, c.far, c.far), 0, 90);
+        p.Flatten(nullptr, c.flatness);
+        EXPECT_GE(p.GetPointCount(), 3);
+        EXPECT_LE(p.GetPointCount(), 2 * 10000 + 2);
+    }
+}
+
+// A dashed stroke far longer than any view makes a bounded number of dashes (the rest of the figure
+// is one piece), and a pen wider than any view a bounded outline.
+TEST(GdiplusPath, WideningHugeStrokesIsBounded) {
+    GraphicsPath dashed;
+    dashed.AddLine(0, 0, 1e6f, 0);
+    Pen dots(Color::Black, 1);
+    dots.SetDashStyle(DashStyleDot);
+    dashed.Widen(&dots);
+    size_t figures = 0;
+    for (BYTE t : dashed.Types()) figures += Kind(t) == PathPointTypeStart;
+    EXPECT_GT(figures, 1000u);
+    EXPECT_LE(figures, 10001u);
+    RectF b;
+    dashed.GetBounds(&b);
+    EXPECT_NEAR(b.GetRight(), 1e6f, 1);
+
+    GraphicsPath wide;
+    wide.AddLine(0, 0, 10, 10);
+    Pen huge(Color::Black, 1e30f);
+    huge.SetLineJoin(LineJoinRound);
+    huge.SetStartCap(LineCapRound);
+    wide.Widen(&huge);
+    EXPECT_LE(wide.GetPointCount(), 100000);
+}
+
 TEST(GdiplusPath, WindingOutlineIsTheUnion) {
     GraphicsPath p;
     p.AddRectangle(RectF(0, 0, 20, 20));

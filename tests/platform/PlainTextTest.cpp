@@ -1,6 +1,8 @@
 // Plain text measured and laid out as outlines: alignment, line limit, wrapping, vertical writing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/PlainText.h"
 
 using namespace Gdiplus;
@@ -108,4 +110,42 @@ TEST(PlainTextTest, UnderlineAndStrikeoutAreOutlines) {
     plain.GetBounds(&a);
     lined.GetBounds(&b);
     EXPECT_GE(b.GetBottom(), a.GetBottom());
+}
+
+// Sizes and widths beyond what Pango takes in whole units lay out at its limits: a measure, not a wrap.
+TEST(PlainTextTest, HugeFontSizesAndWidthsLayOutAtTheLimits) {
+    const FontSpec huge{"宋体", 1e9f, 0};
+    const SizeF big = MeasureString("W", huge, 1e12f);
+    EXPECT_TRUE(std::isfinite(big.Width) && std::isfinite(big.Height));
+    EXPECT_GT(big.Height, 5e4f);  // the largest font: 65535 pixels
+    const SizeF wide = MeasureString("a b c d", kFont, 1e12f);
+    EXPECT_EQ(wide.Height, MeasureString("a", kFont).Height);  // one line: nothing wraps
+}
+
+// Two lines of the largest font end beyond what Pango's whole units hold: the block is still measured
+// and laid out (its outlines are whatever the font engine gives at that size).
+TEST(PlainTextTest, TwoLinesOfTheLargestFontLayOut) {
+    const FontSpec huge{"宋体", 1e9f, 0};
+    for (Align across : {AlignNear, AlignCenter, AlignFar}) {
+        GraphicsPath p(FillModeWinding);
+        EXPECT_EQ(AddStringToPath(p, "W\nW", huge, RectF(0, 0, 5e6f, 6e6f), {AlignNear, across, true, false}), Ok);
+        RectF b;
+        p.GetBounds(&b);
+        EXPECT_TRUE(std::isfinite(b.Y) && std::isfinite(b.Height)) << across;
+    }
+}
+
+// The font engine makes glyphs of at most 65535 pixels: a larger size is laid out at that, and the
+// face stays whole for the texts that follow.
+TEST(PlainTextTest, FontsBeyondTheEngineLayOutAtItsLargestAndLeaveTheFaceWhole) {
+    const RectF r(0, 0, 300, 100);
+    const RectF before = Laid("中文", r, {});
+    for (bool vertical : {false, true}) {
+        const RectF huge = Laid("W", RectF(0, 0, 1e7f, 1e7f), {AlignNear, AlignNear, false, vertical}, {"宋体", 1e9f, 0});
+        EXPECT_GT(std::max(huge.Width, huge.Height), 30000) << vertical;
+        EXPECT_LT(std::max(huge.Width, huge.Height), 70000) << vertical;
+    }
+    const RectF after = Laid("中文", r, {});
+    EXPECT_NEAR(after.Width, before.Width, 0.01);
+    EXPECT_NEAR(after.Height, before.Height, 0.01);
 }

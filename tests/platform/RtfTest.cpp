@@ -140,6 +140,49 @@ TEST(Rtf, FaceNamesKeepEveryCharacterTheReaderGives) {
     EXPECT_EQ(back.document.Paragraphs()[0].runs[0].format.szFaceName, "A;B");
 }
 
+// Face names and text under every character set the reader knows keep every character through a
+// write and a read: the writer's 8-bit form of them (plain ASCII, escaped backslashes, \uN) must not
+// depend on a code page whose converter holds a character back for a combining mark (1255, 1258).
+TEST(Rtf, FaceNamesAndTextSurviveWriteAndReadUnderEveryCharset) {
+    const int charsets[] = {0, 1, 2, 77, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 254, 255};
+    const std::string face = "A\xE1\xBB\x9A\\B";  // A, U+1EDA, a backslash, B
+    const std::string text = "x\\y\xC3\xA9z";      // x, a backslash, y, e acute, z
+    for (int charset : charsets) {
+        SCOPED_TRACE(charset);
+        Document doc = Document::FromPlainText(text + "tail");
+        CharFormat f;
+        f.dwMask = CFM_FACE | CFM_CHARSET;
+        f.szFaceName = face;
+        f.bCharSet = static_cast<uint8_t>(charset);
+        doc.SetCharFormat(0, 5, f);  // the five characters of 'text'
+        f.szFaceName = "Arial";
+        f.bCharSet = ANSI_CHARSET;
+        doc.SetCharFormat(5, -1, f);  // text in another font after it
+        doc.Normalise();
+        const std::string written = WriteRtf(doc);
+        const RtfReadResult back = ReadRtf(written);
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_TRUE(back.document == doc) << written;
+        ASSERT_EQ(back.document.Paragraphs()[0].runs.size(), 2u) << written;
+        EXPECT_EQ(back.document.Paragraphs()[0].runs[0].format.szFaceName, face);
+        EXPECT_EQ(back.document.Paragraphs()[0].runs[0].text, text);
+    }
+}
+
+// Text read in a code page whose converter composes characters (1258) keeps its last character.
+TEST(Rtf, ComposingCodePagesKeepTheLastCharacterOfEveryPiece) {
+    RtfReadResult r = ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset163 A\\u7898?\\\\B;}{\\f1 Arial;}}"
+                              "\\f0 xy\\f1 z\\par}");
+    ASSERT_TRUE(r.ok);
+    const auto& runs = r.document.Paragraphs()[0].runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].format.szFaceName, "A\xE1\xBB\x9A\\B");
+    EXPECT_EQ(runs[0].text, "xy");
+    EXPECT_EQ(runs[1].text, "z");
+    EXPECT_EQ(CodePageToUtf8(1258, "a"), "a");
+    EXPECT_EQ(CodePageToUtf8(1255, "ab"), "ab");
+}
+
 TEST(Rtf, WritesTheSystemsEightBitForm) {
     Document doc = Document::FromPlainText(std::string(kZhongWen) + "\xF0\x9F\x98\x80" "A");  // 中文, an emoji, A
     CharFormat f;

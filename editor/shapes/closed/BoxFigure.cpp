@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
 
@@ -188,8 +189,7 @@ void SerializeCorners(CArchive& ar, float& cw, float& ch) {
     }
     float w = 0, h = 0;
     ar >> w >> h;
-    if (!std::isfinite(w) || !std::isfinite(h))
-        throw CArchiveException(CArchiveException::badFormat, "rounded figure: corner is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(w) && GeometryLimits::InRange(h), "rounded figure: the corner");
     cw = w;
     ch = h;
 }

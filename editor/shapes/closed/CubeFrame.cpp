@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
 
@@ -92,7 +93,7 @@ void SerializePoint(CArchive& ar, PointF& p, const char* what) {
     }
     float x = 0, y = 0;
     ar >> x >> y;
-    if (!std::isfinite(x) || !std::isfinite(y)) throw CArchiveException(CArchiveException::badFormat, what);
+    GeometryLimits::Require(GeometryLimits::InRange(x) && GeometryLimits::InRange(y), what);
     p = PointF(x, y);
 }
 

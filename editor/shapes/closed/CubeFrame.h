@@ -27,7 +27,7 @@ int SnapToModeHandles(const CDrawObj& o, Gdiplus::PointF& pt, int mode);
 // Small crosses at the handles of 'mode' while marks are shown.
 void DrawModeMarks(const CDrawObj& o, Gdiplus::Graphics* g, int mode);
 
-// Two float32 values; loading refuses a value that is not a finite number (badFormat, 'what').
+// Two float32 values; loading refuses a value beyond GeometryLimits (badFormat, naming 'what').
 void SerializePoint(CArchive& ar, Gdiplus::PointF& p, const char* what);
 
 }  // namespace CubeFrame

@@ -70,7 +70,7 @@ CDrawColumn::~CDrawColumn() = default;
 void CDrawColumn::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
     SerializeContour(ar);
-    CubeFrame::SerializePoint(ar, m_ptCap, "column: the cap point is not a finite number");
+    CubeFrame::SerializePoint(ar, m_ptCap, "column: the cap point");
     if (!ar.IsStoring()) m_bClosed = 0;
 }
 

@@ -71,7 +71,7 @@ CDrawCube::~CDrawCube() = default;
 void CDrawCube::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
     SerializeContour(ar);
-    CubeFrame::SerializePoint(ar, m_ptDepth, "cube: the depth point is not a finite number");
+    CubeFrame::SerializePoint(ar, m_ptDepth, "cube: the depth point");
 }
 
 CDrawObj* CDrawCube::Clone(CDrawObj* owner, int copyGuid) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -31,8 +32,7 @@ void ExchangeRect(CArchive& ar, RectF& r) {
     }
     RectF v;
     ar >> v.X >> v.Y >> v.Width >> v.Height;
-    if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.Width) || !std::isfinite(v.Height))
-        throw CArchiveException(CArchiveException::badFormat, "embedded object: a rectangle is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(v), "embedded object: a rectangle");
     r = v;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "geometry/Edge2D.h"
 #include "platform/Archive.h"
@@ -23,10 +24,6 @@ const char* const kCornersName = "边/角数";
 const char* const kPolygonName = "边";
 
 bool CornersInRange(int n) { return n >= CDrawPentacle::kMinCorners && n <= CDrawPentacle::kMaxCorners; }
-
-bool Finite(const RectF& r) {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
-}
 
 }  // namespace
 
@@ -147,7 +144,7 @@ void CDrawPentacle::Serialize(CArchive& ar) {
     RectF frame;
     ar >> corners >> polygon;
     ar >> frame.X >> frame.Y >> frame.Width >> frame.Height;
-    if (!Finite(frame)) throw CArchiveException(CArchiveException::badFormat, "star: frame is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(frame), "star: the frame");
     m_nCorners = corners;
     m_bPolygon = polygon;
     m_rcFrame = frame;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/shapes/ShapePasses.h"
 #include "editor/shapes/closed/BoxFigure.h"
 #include "platform/Archive.h"
@@ -56,10 +57,6 @@ void EditBox(RectF& r, int k, const PointF& p) {
         r.Y = p.Y;
         break;
     }
-}
-
-bool Finite(const RectF& r) {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
 
 }  // namespace
@@ -281,6 +278,6 @@ void CDrawRingShape::SerializeInner(CArchive& ar) {
     }
     RectF r;
     ar >> r.X >> r.Y >> r.Width >> r.Height;
-    if (!Finite(r)) throw CArchiveException(CArchiveException::badFormat, "ring: inner box is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(r), "ring: the inner box");
     m_rcInner = r;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -47,8 +48,6 @@ void AddOutline(GraphicsPath& path, std::initializer_list<PointF> points) {
     path.AddLines(v.data(), int(v.size()));
     path.CloseFigure();
 }
-
-bool Finite(PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 void ReadPoint(CArchive& ar, PointF& p) { ar >> p.X >> p.Y; }
 void WritePoint(CArchive& ar, const PointF& p) { ar << p.X << p.Y; }
@@ -220,8 +219,10 @@ void CDrawArrow::Serialize(CArchive& ar) {
     ar >> rotateDrag;
     ReadPoint(ar, last);
     ReadPoint(ar, shaft);
-    if (!std::isfinite(angle) || !Finite(left) || !Finite(right) || !Finite(last) || !Finite(shaft))
-        throw CArchiveException(CArchiveException::badFormat, "block arrow: a value is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(angle) && GeometryLimits::InRange(left) &&
+                                GeometryLimits::InRange(right) && GeometryLimits::InRange(last) &&
+                                GeometryLimits::InRange(shaft),
+                            "block arrow: a point");
     m_bOneWay = oneWay;
     m_fArrowAngle = angle;
     m_ptLeftEnd = left;
@@ -359,9 +360,9 @@ void CDraw4WayArrow::Serialize(CArchive& ar) {
     for (PointF& p : points) ReadPoint(ar, p);
     if (heads < 2 || heads > 4)
         throw CArchiveException(CArchiveException::badFormat, "four-way arrow: the head count is not 2, 3 or 4");
-    bool finite = std::isfinite(angleH) && std::isfinite(angleV);
-    for (const PointF& p : points) finite = finite && Finite(p);
-    if (!finite) throw CArchiveException(CArchiveException::badFormat, "four-way arrow: a value is not a finite number");
+    bool inRange = GeometryLimits::InRange(angleH) && GeometryLimits::InRange(angleV);
+    for (const PointF& p : points) inRange = inRange && GeometryLimits::InRange(p);
+    GeometryLimits::Require(inRange, "four-way arrow: a point");
     m_nHeadCount = heads;
     m_fArrowAngleH = angleH;
     m_fArrowAngleV = angleV;

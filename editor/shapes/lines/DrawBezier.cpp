@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "geometry/Vuvuva2D.h"
@@ -108,6 +109,7 @@ void CDrawBezier::Serialize(CArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t v[7];
         for (int32_t& x : v) ar >> x;
+        for (int k = 0; k < 6; ++k) GeometryLimits::Require(GeometryLimits::InRange(v[k]), "Bezier path: a node");
         nodes.push_back(BezierNode{v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
     }
     int32_t closed = 0;

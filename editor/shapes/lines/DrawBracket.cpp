@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "geometry/Vuvuva2D.h"
@@ -45,8 +46,7 @@ void CDrawBracket::Serialize(CArchive& ar) {
     }
     PointF tip;
     ar >> tip.X >> tip.Y;
-    if (!std::isfinite(tip.X) || !std::isfinite(tip.Y))
-        throw CArchiveException(CArchiveException::badFormat, "bracket: the tip is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(tip), "bracket: the tip");
     m_ptTip = tip;
 }
 

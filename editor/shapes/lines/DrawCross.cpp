@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "editor/shapes/lines/LineFrames.h"
@@ -113,15 +114,8 @@ void CDrawCross::Serialize(CArchive& ar) {
     int32_t outline = 0, closed = 0;
     float r1 = 0, r2 = 0;
     ar >> outline >> closed >> r1 >> r2;
-    for (const RazevoVari::Bound* line : {&first, &second}) {
-        for (int j = 1; j <= LineVertexCount(*line); ++j) {
-            const std::optional<Vuvuva2D> v = LineVertex(*line, j);
-            if (v && (!std::isfinite(v->x) || !std::isfinite(v->y)))
-                throw CArchiveException(CArchiveException::badFormat, "cross: a line point is not a finite number");
-        }
-    }
-    if (!std::isfinite(r1) || !std::isfinite(r2))
-        throw CArchiveException(CArchiveException::badFormat, "cross: a radius is not a number");
+    GeometryLimits::Require(GeometryLimits::InRange(first) && GeometryLimits::InRange(second), "cross: a line point");
+    GeometryLimits::Require(GeometryLimits::InRange(r1) && GeometryLimits::InRange(r2), "cross: a radius");
     m_firstLine = first;
     m_secondLine = second;
     m_bOutline = outline;

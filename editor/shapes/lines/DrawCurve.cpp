@@ -4,6 +4,7 @@
 #include "editor/shapes/ShapePasses.h"
 #include "editor/shapes/lines/LineFrames.h"
 #include "platform/Archive.h"
+#include "platform/ClampedInt.h"
 
 using Gdiplus::GraphicsPath;
 using Gdiplus::Matrix;
@@ -118,7 +119,7 @@ int CDrawCurve::GetNearestOutlinePoint(PointF& pt) const {
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
     if (!path) return 0;
     path->Flatten(&m_matTransform, kNearestFlatness);
-    const float reach = float(int(m_line.GetLineWidth() + 0.5f * m_fPickDistance));
+    const float reach = float(ClampedInt(m_line.GetLineWidth() + 0.5f * m_fPickDistance));
     return LineFrames::SnapBehind(path->Points(), reach, pt);
 }
 

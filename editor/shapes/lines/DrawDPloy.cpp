@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -76,8 +77,7 @@ void CDrawDPloy::Serialize(CArchive& ar) {
     int32_t closed = 0;
     float r1 = 0, r2 = 0;
     ar >> closed >> r1 >> r2;
-    if (!std::isfinite(r1) || !std::isfinite(r2))
-        throw CArchiveException(CArchiveException::badFormat, "parallel lines: radius is not a number");
+    GeometryLimits::Require(GeometryLimits::InRange(r1) && GeometryLimits::InRange(r2), "parallel lines: a radius");
     m_bClosed = closed;
     m_fRadius = r1;
     m_fRadius2 = r2;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
+#include "platform/ClampedInt.h"
 
 using Gdiplus::GraphicsPath;
 using Gdiplus::Matrix;
@@ -60,13 +62,8 @@ void CDrawLineArc::Serialize(CArchive& ar) {
     contour.Serialize(ar);
     float radius = 0;
     ar >> radius;
-    if (!std::isfinite(radius)) throw CArchiveException(CArchiveException::badFormat, "band: radius is not a number");
-    POSITION pos = contour.GetPointHeadPosition();
-    for (int i = 0; i < contour.GetPointCount() && pos; ++i) {
-        const RazevoVari::Vuvuva2D v = contour.GetPointNext(pos);
-        if (!std::isfinite(v.x) || !std::isfinite(v.y))
-            throw CArchiveException(CArchiveException::badFormat, "band: a vertex is not a finite number");
-    }
+    GeometryLimits::Require(GeometryLimits::InRange(radius), "band: the radius");
+    GeometryLimits::Require(GeometryLimits::InRange(contour), "band: a vertex");
     m_contour = contour;
     m_fRadius = radius;
 }
@@ -147,7 +144,7 @@ int CDrawLineArc::GetNearestOutlinePoint(PointF& pt) const {
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
     if (!path) return 0;
     path->Flatten(&m_matTransform, kNearestFlatness);
-    const float reach = float(int(m_line.GetLineWidth() + 0.5f * m_fPickDistance));
+    const float reach = float(ClampedInt(m_line.GetLineWidth() + 0.5f * m_fPickDistance));
     return LineFrames::SnapBehind(path->Points(), reach, pt);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "geometry/Edge2D.h"
@@ -52,12 +53,7 @@ void CDrawLines::Serialize(CArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
         BoundStruct list;
         list.m_bound.Serialize(ar);
-        POSITION pos = list.m_bound.GetPointHeadPosition();
-        for (int k = 0; k < list.m_bound.GetPointCount(); ++k) {
-            const Vuvuva2D v = list.m_bound.GetPointNext(pos);
-            if (!std::isfinite(v.x) || !std::isfinite(v.y))
-                throw CArchiveException(CArchiveException::badFormat, "multi-polyline: a vertex is not a finite number");
-        }
+        GeometryLimits::Require(GeometryLimits::InRange(list.m_bound), "multi-polyline: a vertex");
         lists.push_back(std::move(list));
     }
     m_bOutline = outline;

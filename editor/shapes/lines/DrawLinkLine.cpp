@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "attributes/records/GuidText.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
@@ -20,8 +21,9 @@ const bool registered = ObjectKindFactory::Register<CDrawLinkLine>(CDrawLinkLine
 constexpr Gdiplus::ARGB kMiddleWhite = 0xFFFFFFFF;
 constexpr int kHorizontal = 0, kVertical = 1;
 
-bool Finite(const CDrawLinkLine::SmartLine& s) {
-    return std::isfinite(s.m_fX1) && std::isfinite(s.m_fY1) && std::isfinite(s.m_fX2) && std::isfinite(s.m_fY2);
+bool InRange(const CDrawLinkLine::SmartLine& s) {
+    return GeometryLimits::InRange(s.m_fX1) && GeometryLimits::InRange(s.m_fY1) && GeometryLimits::InRange(s.m_fX2) &&
+           GeometryLimits::InRange(s.m_fY2);
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ void CDrawLinkLine::Serialize(CArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
         SmartLine s;
         s.Serialize(ar);
-        if (!Finite(s)) throw CArchiveException(CArchiveException::badFormat, "connector: a point is not a finite number");
+        GeometryLimits::Require(InRange(s), "connector: a point");
         segments.push_back(s);
     }
     SetStartFigure(MakeStringToUuid(start));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "editor/shapes/lines/LineFrames.h"
@@ -44,8 +45,9 @@ void CDrawRandLine::Serialize(CArchive& ar) {
     int32_t outline = 0, curve = 0;
     float simplify = 0;
     ar >> outline >> curve >> simplify;
-    if (!std::isfinite(simplify))
-        throw CArchiveException(CArchiveException::badFormat, "freehand line: the tolerance is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(m_contour) && GeometryLimits::InRange(m_rawContour),
+                            "freehand line: a point");
+    GeometryLimits::Require(GeometryLimits::InRange(simplify), "freehand line: the tolerance");
     m_bOutline = outline;
     m_bCurve = curve;
     m_fSimplify = simplify;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -66,7 +67,7 @@ void CDrawTubal::Serialize(CArchive& ar) {
     int32_t closed = 0;
     float radius = 0;
     ar >> closed >> radius;
-    if (!std::isfinite(radius)) throw CArchiveException(CArchiveException::badFormat, "tube: radius is not a number");
+    GeometryLimits::Require(GeometryLimits::InRange(radius), "tube: the radius");
     m_bClosed = closed;
     m_fRadius = radius;
 }

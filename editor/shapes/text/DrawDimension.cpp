@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -58,7 +59,6 @@ float Length(PointF a, PointF b) {
     const float dx = std::fabs(b.X - a.X), dy = std::fabs(b.Y - a.Y);
     return std::sqrt(dx * dx + dy * dy);
 }
-bool Finite(PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 }  // namespace
 
@@ -86,9 +86,9 @@ void CDrawDimension::Serialize(CArchive& ar) {
     float overshoot = 0;
     ar >> overshoot;
     for (const PointF& p : read)
-        if (!Finite(p)) throw CArchiveException(CArchiveException::badFormat, "dimension: a point is not a finite number");
+        GeometryLimits::Require(GeometryLimits::InRange(p), "dimension: a point");
     for (int i = 0; i < 6; ++i) *points[i] = read[i];
-    m_fExtOvershoot = std::isfinite(overshoot) ? overshoot : 12.0f;
+    m_fExtOvershoot = GeometryLimits::InRange(overshoot) ? overshoot : 12.0f;
 }
 
 CDrawObj* CDrawDimension::Clone(CDrawObj* owner, int copyGuid) const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "platform/Archive.h"
@@ -18,8 +19,6 @@ const bool registered = ObjectKindFactory::Register<CDrawDistAxis>(CDrawDistAxis
 constexpr float kAxisDrop = 10.0f;   // the axis runs this far below the middle
 constexpr int kDefaultArrow = 2;     // the line ends show this arrow when the record has none
 constexpr int kHighQuality = 2;
-
-bool Finite(PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 PlainText::Align AlignOf(int site) {
     switch (site) {
@@ -46,8 +45,7 @@ void CDrawDistAxis::Serialize(CArchive& ar) {
     }
     PointF start, end;
     ar >> start.X >> start.Y >> end.X >> end.Y;
-    if (!Finite(start) || !Finite(end))
-        throw CArchiveException(CArchiveException::badFormat, "distance measure: an axis end is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(start) && GeometryLimits::InRange(end), "distance measure: an axis end");
     m_ptAxisStart = start;
     m_ptAxisEnd = end;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "editor/shapes/lines/DrawBracket.h"
@@ -31,8 +32,6 @@ RectF Normal(RectF r) {
     NormalizeRectF(r);
     return r;
 }
-
-bool Finite(PointF p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
 RazevoVari::Vuvuva2D V(PointF p) { return RazevoVari::Vuvuva2D(p.X, p.Y); }
 
@@ -65,8 +64,8 @@ void CCalloutShape::Serialize(CArchive& ar) {
     PointF tip, b1, b2;
     int32_t side = 0;
     ar >> tip.X >> tip.Y >> b1.X >> b1.Y >> b2.X >> b2.Y >> side;
-    if (!Finite(tip) || !Finite(b1) || !Finite(b2))
-        throw CArchiveException(CArchiveException::badFormat, "callout: a pointer point is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(tip) && GeometryLimits::InRange(b1) && GeometryLimits::InRange(b2),
+                            "callout: a pointer point");
     m_ptTip = tip;
     m_ptBase1 = b1;
     m_ptBase2 = b2;
@@ -351,8 +350,7 @@ void CDrawRoundMark::Serialize(CArchive& ar) {
     }
     float w = 0, h = 0;
     ar >> w >> h;
-    if (!std::isfinite(w) || !std::isfinite(h))
-        throw CArchiveException(CArchiveException::badFormat, "rounded callout: the corner is not a finite number");
+    GeometryLimits::Require(GeometryLimits::InRange(w) && GeometryLimits::InRange(h), "rounded callout: the corner");
     m_fCornerWidth = w;
     m_fCornerHeight = h;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/ShapePasses.h"
 #include "editor/shapes/lines/LineFrames.h"
@@ -64,17 +65,16 @@ CDrawPathText::~CDrawPathText() = default;
 void CDrawPathText::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
     m_contour.Serialize(ar);
-    if (ar.IsLoading() && !IsFinite(m_contour))
-        throw CArchiveException(CArchiveException::badFormat, "text along a curve: a point is not a finite number");
+    if (ar.IsLoading()) GeometryLimits::Require(GeometryLimits::InRange(m_contour), "text along a curve: a point");
     TextOnPath::ExchangeInt(ar, m_bMarkerLine);
     TextOnPath::ExchangeInt(ar, m_bOutline);
     TextOnPath::ExchangeInt(ar, m_bUpright);
-    TextOnPath::ExchangeFinite(ar, m_fGlyphRotation);
-    TextOnPath::ExchangeFinite(ar, m_fSpacing);
-    TextOnPath::ExchangeFinite(ar, m_dProjectionAngle);
+    TextOnPath::ExchangeInRange(ar, m_fGlyphRotation);
+    TextOnPath::ExchangeInRange(ar, m_fSpacing);
+    TextOnPath::ExchangeInRange(ar, m_dProjectionAngle);
     TextOnPath::ExchangeInt(ar, m_nProjection);
-    TextOnPath::ExchangeFinite(ar, m_ptProjectionHandle.X);
-    TextOnPath::ExchangeFinite(ar, m_ptProjectionHandle.Y);
+    TextOnPath::ExchangeInRange(ar, m_ptProjectionHandle.X);
+    TextOnPath::ExchangeInRange(ar, m_ptProjectionHandle.Y);
     TextOnPath::Exchange3D(ar, *this);
 }
 

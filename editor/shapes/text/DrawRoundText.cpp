@@ -43,8 +43,8 @@ void CDrawRoundText::Serialize(CArchive& ar) {
     SerializeCorners(ar, m_fCornerWidth, m_fCornerHeight);
     TextOnPath::ExchangeInt(ar, m_bOutline);
     TextOnPath::ExchangeInt(ar, m_bUpright);
-    TextOnPath::ExchangeFinite(ar, m_fGlyphRotation);
-    TextOnPath::ExchangeFinite(ar, m_fSpacing);
+    TextOnPath::ExchangeInRange(ar, m_fGlyphRotation);
+    TextOnPath::ExchangeInRange(ar, m_fSpacing);
     TextOnPath::Exchange3D(ar, *this);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/PathTextLayout.h"
 #include "platform/Archive.h"
 
@@ -84,14 +85,14 @@ template <class T> void ExchangeNumber(CArchive& ar, T& v) {
     }
     T f{};
     ar >> f;
-    if (!std::isfinite(f)) throw CArchiveException(CArchiveException::badFormat, "text shape: value is not a number");
+    GeometryLimits::Require(GeometryLimits::InRange(f), "text shape: a value");
     v = f;
 }
 
 }  // namespace
 
-void ExchangeFinite(CArchive& ar, float& v) { ExchangeNumber(ar, v); }
-void ExchangeFinite(CArchive& ar, double& v) { ExchangeNumber(ar, v); }
+void ExchangeInRange(CArchive& ar, float& v) { ExchangeNumber(ar, v); }
+void ExchangeInRange(CArchive& ar, double& v) { ExchangeNumber(ar, v); }
 
 void Exchange3D(CArchive& ar, CDrawObj& o) {
     ExchangeInt(ar, o.m_n3DStyle);

@@ -57,11 +57,11 @@ std::unique_ptr<Gdiplus::GraphicsPath> Layout(const Gdiplus::GraphicsPath& guide
 int GetProperty(const CDrawObj& o, const Glyphs& g, const std::string& name, PropertyValue& value);
 int SetProperty(CDrawObj& o, const Glyphs& g, const std::string& name, const PropertyValue& value, bool& rebuild);
 
-// Record fields: an int32; a float or double that loading refuses (CArchiveException, badFormat)
-// when it is not a finite number.
+// Record fields: an int32; a float or double (an angle, a spacing, a point) that loading refuses
+// (CArchiveException, badFormat) beyond GeometryLimits.
 void ExchangeInt(CArchive& ar, int& v);
-void ExchangeFinite(CArchive& ar, float& v);
-void ExchangeFinite(CArchive& ar, double& v);
+void ExchangeInRange(CArchive& ar, float& v);
+void ExchangeInRange(CArchive& ar, double& v);
 // The tail of both records: int32 3-D style, depth (held to 0..kMaxDepth when loading), extra.
 void Exchange3D(CArchive& ar, CDrawObj& o);
 // What Clone copies besides the common state and the glyph settings: the logical font, the tension,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "attributes/records/AttributeRecords.h"
 #include "tests/attributes/records/RecordsTestUtil.h"
@@ -148,6 +150,11 @@ TEST(AttributeRecords, ShadowStoresTypeBeforeStyle) {
     s.SetXOffsert(-4);
     s.SetYOffsert(6);
     s.SetRotAngle(15);
+    // A stored zoom beyond int, or not a number, reads as the nearest int, or 0.
+    for (auto [zoom, read] : {std::pair{1e20f, 2147483520}, {-1e20f, -2147483520}, {NAN, 0}, {-99.9f, -99}}) {
+        s.SetShadowZoom(zoom);
+        EXPECT_EQ(s.GetShadowZoom(), read) << zoom;
+    }
     s.SetShadowZoom(99.9f);
     EXPECT_EQ(s.GetShadowZoom(), 99);
     auto bytes = Store(s);

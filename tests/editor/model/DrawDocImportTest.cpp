@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 
 #include "editor/model/DrawCombo.h"
 #include "editor/model/LinkEnds.h"
+#include "editor/shapes/closed/DrawEllipse.h"
 #include "platform/Archive.h"
 #include "DrawDocTestUtil.h"
 
@@ -181,4 +187,124 @@ TEST_F(ImportTest, UnreadableDataGivesNothing) {
     }
     EXPECT_TRUE(m_services.m_messages.empty());
     EXPECT_TRUE(doc->GetCurrentLayer()->m_lstMembers.empty());
+}
+
+namespace {
+
+// The group record of a group as figure data: what a stencil of the dropped figures (ungrouped and
+// selected together) holds.
+std::vector<uint8_t> AsFigureData(CDrawCombo& group) {
+    CArchive ar;
+    ar.WriteString(CDrawDoc::kFigureMagic);
+    group.Serialize(ar);
+    return ar.GetBuffer();
+}
+
+struct RoundTrip {
+    const char* name;
+    std::function<void(CDrawCombo&)> fill;
+};
+
+}  // namespace
+
+// What the stencil drop takes in stores as figure data that the drop takes in again, at the same place
+// and to the very same bytes.
+TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSameBytes) {
+    const RoundTrip cases[] = {
+        {"a rectangle", [](CDrawCombo& g) { g.AddMember(MakeRect(&g, 0, 0, 20, 20, 1)); }},
+        {"a group holding an empty group", [](CDrawCombo& g) {
+             auto* inner = new CDrawCombo(&g);
+             inner->SetBoundRect(Gdiplus::RectF(10, 20, 30, 40));
+             auto* holder = new CDrawCombo(&g);
+             holder->AddMember(inner);
+             g.AddMember(holder);
+             g.AddMember(MakeRect(&g, 0, 0, 20, 20, 1));
+         }},
+        {"a group turned and stretched as a whole", [](CDrawCombo& g) {
+             g.AddMember(MakeRect(&g, 0, 0, 20, 10, 1));
+             g.RecalcPath();
+             g.m_matTransform.Rotate(30);
+             g.m_matTransform.Scale(2, 3);
+         }},
+        {"a figure far out, where single floats step by four",
+         [](CDrawCombo& g) { g.AddMember(MakeRect(&g, -5.3e7f, 1e7f, 1.06e8f, 5, 1)); }},
+        // Its outline's extents are rounded to steps of eight units out there, not where it lands.
+        {"a flat ellipse far out", [](CDrawCombo& g) {
+             auto* e = new CDrawEllipse(&g);
+             e->SetBoundRect(Gdiplus::RectF(2, 107375096, 0, 40.00024f));
+             g.AddMember(e);
+         }},
+        {"a figure left of and above the origin",
+         [](CDrawCombo& g) { g.AddMember(MakeRect(&g, -40.3f, -17.7f, 3.1f, 7.3f, 1)); }},
+    };
+    auto doc = NewDoc();
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawCombo source;
+        c.fill(source);
+        source.RecalcPath();
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(dropped);
+        const std::vector<uint8_t> stored = AsFigureData(*dropped);
+        std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(AsFigureData(*again), stored);
+        Gdiplus::RectF bounds = again->GetWorldBounds();
+        EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
+        EXPECT_NEAR(bounds.Y + bounds.Height / 2, 80, std::max(1.0, std::fabs(bounds.Y) / 1e6));
+    }
+}
+
+// A figure whose matrix stretches its own frame far lies within the limits where it is, but moving it
+// to the drop point would carry its own coordinates beyond them: the drop takes in nothing rather than
+// a figure that stores as data nothing reads. Dropped where it lies, it moves nothing and is taken in.
+TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
+    const struct {
+        const char* name;
+        std::function<void(CDrawObj&)> stretch;
+        float hereY;  // the figure's centre
+    } cases[] = {
+        {"a world matrix sheared by 5e7", [](CDrawObj& f) { f.m_matTransform = Gdiplus::Matrix(1, 5e7f, 0, 1, 0, 0); },
+         2.5e7f},
+        // The fill frame squashed to a three-millionth: a move of a hundred units moves the fill
+        // rectangle by some three hundred million.
+        {"a fill frame that is nearly flat",
+         [](CDrawObj& f) { f.m_matRotate = Gdiplus::Matrix(1, 0, 0, -3.3e-7f, 0, 0); }, 5},
+    };
+    auto doc = NewDoc();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawCombo source;
+        TestRect* stretched = MakeRect(&source, 0, 0, 1, 10, 1);
+        c.stretch(*stretched);
+        source.AddMember(stretched);
+        source.RecalcPath();
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 2e3f, nullptr);
+        EXPECT_EQ(dropped, nullptr);
+        if (dropped) EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(*dropped), 120.5f, 2e3f, nullptr), nullptr);
+        EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(source), 0.5f, c.hereY, nullptr), nullptr);
+    }
+}
+
+// The fuzzed figure data of faults found before: what the drop takes in stores as figure data that
+// the drop takes in again, where it was, to the very same bytes (a flat ellipse far out lands with
+// other extents than it had there; a figure whose own frame is stretched far does not move by the
+// few units a second drop would move it).
+TEST_F(ImportTest, FuzzedFigureDataDropsAgainToTheSameBytes) {
+    const char* source = std::getenv("KORVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string dir = std::string(source) + "/fuzz/fixtures/figure_import/";
+    auto doc = NewDoc();
+    for (const char* name : {"flat-ellipse-far-out-lands-with-other-extents.vsc", "far-frame-moves-by-its-float-steps.vsc"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(dir + name, std::ios::binary);
+        ASSERT_TRUE(in);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(bytes, 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(dropped);
+        const std::vector<uint8_t> stored = AsFigureData(*dropped);
+        std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(AsFigureData(*again), stored);
+    }
 }
