@@ -135,7 +135,8 @@ void Retire(Pool& pool, Slab* slab) {
 #ifdef KORVO_SLABS_BYPASSED
 
 void* Allocate(size_t size) { return ::operator new(size); }
-void Release(void* block, size_t size) noexcept { ::operator delete(block, size); }
+// Plain delete: clang leaves sized deallocation off by default.
+void Release(void* block, size_t) noexcept { ::operator delete(block); }
 
 #else
 
@@ -168,7 +169,7 @@ void Release(void* block, size_t size) noexcept {
     if (!block)
         return;
     if (size > kLargest) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     Pool& pool = ThePool();
