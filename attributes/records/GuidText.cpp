@@ -24,17 +24,12 @@ std::string MakeUuidToString(const GUID* guid) {
     return text;
 }
 
-namespace {
-
-// The value of a hexadecimal digit in either case, -1 for any other character.
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
-
-}  // namespace
 
 GUID MakeStringToUuid(const std::string& text) {
     if (text.size() != 36) return GUID{};

@@ -8,3 +8,5 @@
 std::string MakeUuidToString(const GUID* guid);
 // The GUID of 'text' (either letter case); text that is not a GUID gives the nil GUID.
 GUID MakeStringToUuid(const std::string& text);
+// The value of a hexadecimal digit in either case, -1 for any other character.
+int HexValue(char c);

@@ -9,7 +9,7 @@
 namespace DesktopApps {
 
 // The folders the lookup searches, as the XDG variables give them (colon-separated lists for the
-// "Dirs"); FromProcess fills them from the environment with the specification's defaults.
+// "Dirs"); FromProcess fills them from the environment with the XDG base directory defaults.
 struct Env {
     std::string configHome, configDirs, dataHome, dataDirs, path;
     static Env FromProcess();

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "attributes/records/GuidText.h"
 #include "platform/Archive.h"
 #include "platform/DataPaths.h"
 #include "platform/TextCodec.h"
@@ -74,13 +75,6 @@ bool ExtractElement(std::string& text, const std::string& name, std::string& bod
         ++i;
     }
     return false;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -321,7 +315,7 @@ bool CDrawXmlSetting::ReadBinary(const std::string& name, std::vector<uint8_t>& 
     if (!text || text->size() % 2 != 0) return false;
     std::vector<uint8_t> out(text->size() / 2);
     for (size_t i = 0; i < out.size(); ++i) {
-        const int hi = HexDigit((*text)[2 * i]), lo = HexDigit((*text)[2 * i + 1]);
+        const int hi = HexValue((*text)[2 * i]), lo = HexValue((*text)[2 * i + 1]);
         if (hi < 0 || lo < 0) return false;
         out[i] = static_cast<uint8_t>(hi * 16 + lo);
     }
