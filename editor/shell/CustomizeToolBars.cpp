@@ -217,8 +217,7 @@ CToolBarSet::CToolBarSet(CMainFrame& frame, std::function<CDrawView*()> activeVi
     : m_frame(frame), m_activeView(std::move(activeView)), m_commands(std::move(commands)) {}
 
 CToolBar* CToolBarSet::NewBar(const wxString& name, const wxString& title) const {
-    const bool user = UserBarIndex(name) >= 0;
-    return new CToolBar(&m_frame, name, title, U(user ? "Customize..." : "自定义..."));
+    return new CToolBar(&m_frame, name, title, U("自定义..."));
 }
 
 void CToolBarSet::PopulateBuiltIn(CToolBar* bar) {
