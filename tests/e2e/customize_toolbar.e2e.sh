@@ -29,7 +29,7 @@ ks_shot_window "$dlg" dialog_toolbars >/dev/null
 ks_click $((dx + 617)) $((dy + 87))
 ks_shot_window "$dlg" dialog_removed >/dev/null
 ks_key Escape
-ks_no_window_titled "自定义" 10 || fail "the customise dialog did not close"
+ks_no_titled_window "自定义" 10 || fail "the customise dialog did not close"
 
 # The round rectangle moved into the ellipse's place.
 slot_moved() { [ "$(ks_pixels "$1" same $ellipse_x $bar_y $((ellipse_x + 21)) $((bar_y + 21)) "$before" 24 0)" -le 4 ]; }

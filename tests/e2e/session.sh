@@ -25,7 +25,6 @@
 #   ks_window_titled TITLE [SECONDS]  waits for a top-level window whose title is exactly TITLE (any
 #                               language: xdotool does not find titles outside Latin-1); prints
 #                               "ID X Y WIDTH HEIGHT" (screen position of its inside)
-#   ks_no_window_titled TITLE [SECONDS]  waits until there is no such window
 #   ks_shot_window ID NAME      one window's inside to $E2E_OUT/NAME.png (prints the path); dialogs that
 #                               the whole-screen picture does not show come out this way
 #   ks_titled_window TITLE [SECONDS]     a visible window of the editor titled exactly TITLE (any
@@ -39,8 +38,6 @@
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
 #   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
-#   ks_shot_window WIN NAME     one window as it draws itself, to $E2E_OUT/NAME.png (prints the path); dialogs
-#                               and menus show in a whole-screen shot of Xvfb only as black boxes
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
 #   ks_dialog [SECONDS]         waits for a visible window of korvo other than the main window; prints its id
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
@@ -126,20 +123,9 @@ ks_no_window() {
   done; return 1
 }
 
-ks_titled() {
-  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\":" '
-    index($0, " " t " ") { g = $(NF-1); p = $NF; split(g, s, /[x+]/); split(p, q, /\+/)
-                             print $1, q[2], q[3], s[1], s[2]; exit }'
-}
-
 ks_window_titled() {
-  local w i; for i in $(seq $(( ${2:-10} * 10 ))); do
-    w=$(ks_titled "$1"); [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1
-  done; return 1
-}
-
-ks_no_window_titled() {
-  local i; for i in $(seq $(( ${2:-10} * 10 ))); do [ -z "$(ks_titled "$1")" ] && return 0; sleep 0.1; done; return 1
+  local id; id=$(ks_titled_window "$1" "${2:-10}") || return 1
+  echo "$id $(ks_geometry "$id")"
 }
 
 ks_shot_window() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; echo "$E2E_OUT/$2.png"; }
