@@ -50,6 +50,15 @@ void CDrawApp::SaveRecentFiles(wxDocManager& manager) {
         store.Write("File" + std::to_string(i + 1), history->GetHistoryFile(i).utf8_string());
 }
 
+void CDrawApp::AttachRecentFiles(wxDocManager& manager, wxMenu* fileMenu) {
+    // Read before the menu is handed over: a file added to the list while the list has the menu gets
+    // an entry there at once, so reading after would show the list twice.
+    LoadRecentFiles(manager);
+    if (!fileMenu) return;
+    manager.FileHistoryUseMenu(fileMenu);
+    manager.FileHistoryAddFilesToMenu(fileMenu);
+}
+
 wxDocument* CDrawApp::OpenHandedDrawing(wxDocManager& manager, const std::string& path) {
     if (path.empty()) return nullptr;
     return manager.CreateDocument(wxString::FromUTF8(path), wxDOC_SILENT);
@@ -115,11 +124,8 @@ bool CDrawApp::OnInit() {
         return false;
     }
     new CDrawDocTemplate(m_pDocManager, m_pMainFrame);
-    if (wxMenuBar* bar = m_pMainFrame->GetMenuBar()) {
-        m_pDocManager->FileHistoryUseMenu(bar->GetMenu(0));
-        LoadRecentFiles(*m_pDocManager);
-        m_pDocManager->FileHistoryAddFilesToMenu();
-    }
+    wxMenuBar* bar = m_pMainFrame->GetMenuBar();
+    AttachRecentFiles(*m_pDocManager, bar ? bar->GetMenu(0) : nullptr);
     m_pMainFrame->Maximize();
     m_pMainFrame->Show();
     SetTopWindow(m_pMainFrame);

@@ -16,6 +16,7 @@
 
 class wxDocManager;
 class wxDocument;
+class wxMenu;
 class CDrawDoc;
 class CAppDocServices;
 class CMainFrame;
@@ -42,6 +43,9 @@ public:
     // The recent-file list kept in the settings store (key "RecentFileList", values File1..File10).
     static void LoadRecentFiles(wxDocManager& manager);
     static void SaveRecentFiles(wxDocManager& manager);
+    // At start: the list kept in the settings store, shown once at the end of 'fileMenu', and from then
+    // on kept up to date there.
+    static void AttachRecentFiles(wxDocManager& manager, wxMenu* fileMenu);
     // Opens a drawing that a later start handed over (or brings its window forward when it is open).
     static wxDocument* OpenHandedDrawing(wxDocManager& manager, const std::string& path);
     // Compacts both stores; a store that is missing or held is left alone.

@@ -40,11 +40,6 @@ namespace {
 wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 enum : int {
-    kWindowClose = 12100,
-    kWindowCloseAll,
-    kWindowNext,
-    kWindowPrevious,
-    kStatusBarToggle,
     kFullScreen = ViewCmd::Cmd(32793),
     kWindowsDialog = ViewCmd::Cmd(32804),
     kHelpPanel = ViewCmd::Cmd(33043),
@@ -202,6 +197,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     // The menus are whole: the customisation adds its entries and puts the key map in force.
     m_pCustomize->Start();
     UpdateHotKeys(nullptr);
+    BindFrameStatus();
 }
 
 void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
