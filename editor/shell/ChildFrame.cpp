@@ -80,11 +80,10 @@ class CHeldMessages : public IDocServices {
 public:
     CHeldMessages() : m_pServices(&GetDocServices()) { SetDocServices(this); }
     ~CHeldMessages() override { SetDocServices(m_pServices); }
-    // Puts the running services back and shows the kept messages through them.
-    void Release() {
+    // Puts the running services back and hands the kept messages over.
+    std::vector<std::string> Release() {
         SetDocServices(m_pServices);
-        for (const std::string& text : m_messages) m_pServices->ShowMessage(text);
-        m_messages.clear();
+        return std::move(m_messages);
     }
 
     bool GetDefaultPrinterPage(int& widthMm, int& heightMm) override {
@@ -104,10 +103,13 @@ private:
 
 }  // namespace
 
-wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path) {
+wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path, std::vector<std::string>* messages) {
     CHeldMessages held;
     wxDocument* doc = path.empty() ? nullptr : manager.CreateDocument(path, wxDOC_SILENT);
     if (!doc) doc = manager.CreateDocument(wxString(), wxDOC_NEW);
-    held.Release();
+    std::vector<std::string> said = held.Release();
+    if (messages) messages->insert(messages->end(), said.begin(), said.end());
+    else
+        for (const std::string& text : said) GetDocServices().ShowMessage(text);
     return doc;
 }

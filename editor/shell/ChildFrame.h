@@ -84,6 +84,7 @@ private:
 };
 
 // Opens the drawing named on the command line, or a new empty drawing when none is named or it cannot
-// be opened. What the opening has to say is shown once the drawing that stays is in its tab. Answers
-// the document shown.
-wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path);
+// be opened. What the opening has to say is shown once the drawing that stays is in its tab, or, with
+// 'messages', handed back there for the caller to show. Answers the document shown.
+wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path,
+                               std::vector<std::string>* messages = nullptr);

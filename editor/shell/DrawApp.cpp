@@ -12,6 +12,7 @@
 #include <wx/msgdlg.h>
 
 #include "controls/InstanceChecker.h"
+#include "editor/model/DocServices.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawDocManager.h"
@@ -127,11 +128,18 @@ bool CDrawApp::OnInit() {
     wxMenuBar* bar = m_pMainFrame->GetMenuBar();
     AttachRecentFiles(*m_pDocManager, bar ? bar->GetMenu(0) : nullptr);
     m_pMainFrame->Maximize();
+    m_pMainFrame->Bind(wxEVT_SIZE, &CDrawApp::OnFramePlaced, this);
     m_pMainFrame->Show();
     SetTopWindow(m_pMainFrame);
 
-    // The drawing on the command line, else a new empty one.
-    OpenStartupDrawing(*m_pDocManager, m_strDrawing);
+    // The drawing on the command line, else a new empty one; what its opening has to say waits for
+    // the frame to stand where the window manager puts it.
+    OpenStartupDrawing(*m_pDocManager, m_strDrawing, &m_startMessages);
+    if (!m_startMessages.empty()) {
+        // No answer from a window manager (there may be none): shown all the same.
+        m_startTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStartMessages(); });
+        m_startTimer.StartOnce(1000);
+    }
     // The copies that a run which did not end properly left behind.
     m_pMainFrame->OfferRecoveryData();
 
@@ -149,6 +157,21 @@ bool CDrawApp::OnInit() {
         m_smokeTimer.StartOnce(500);
     }
     return true;
+}
+
+void CDrawApp::OnFramePlaced(wxSizeEvent& event) {
+    event.Skip();
+    // The first size of the shown frame is the one the window manager gave it (maximised): a message
+    // box made before would stand over where the frame was before, off its centre.
+    m_pMainFrame->Unbind(wxEVT_SIZE, &CDrawApp::OnFramePlaced, this);
+    CallAfter(&CDrawApp::ShowStartMessages);
+}
+
+void CDrawApp::ShowStartMessages() {
+    m_startTimer.Stop();
+    const std::vector<std::string> messages = std::move(m_startMessages);
+    m_startMessages.clear();
+    for (const std::string& text : messages) GetDocServices().ShowMessage(text);
 }
 
 int CDrawApp::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }

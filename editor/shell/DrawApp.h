@@ -7,9 +7,9 @@
 // without one).
 // Exit: the recent files and the settings store written back, then the stencil library and recovery
 // stores compacted.
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -20,6 +20,7 @@ class wxMenu;
 class CDrawDoc;
 class CAppDocServices;
 class CMainFrame;
+class wxSizeEvent;
 
 class CDrawApp : public wxApp {
 public:
@@ -67,6 +68,12 @@ public:
     static int GetRestoreCount();
 
 private:
+    // The frame's first size from the window manager, after which the start's messages show.
+    void OnFramePlaced(wxSizeEvent& event);
+    void ShowStartMessages();
+
+    std::vector<std::string> m_startMessages;  // what opening the start's drawing has to say
+    wxTimer m_startTimer;
     bool m_smokeTest = false;  // start, show the main frame, then close it (for automated checks)
     wxString m_strDrawing;     // the drawing named on the command line
     wxTimer m_smokeTimer;
