@@ -23,19 +23,20 @@ done
 [ "$(ks_pixels "$idle" count 2 984 40 998 $TEXT 60)" -gt 10 ] || fail "the status bar shows no \"就绪\""
 [ "$(beyond_idle "$idle")" -eq 0 ] || fail "the idle status bar shows more than \"就绪\""
 
-# --- a menu: 文件 opened with the mouse, the pointer on its first item, then on its second ---------
-ks_click 29 31
-menu=$(ks_dialog 10) || fail "the 文件 menu did not open"
+# --- a menu: 工具 opened with the mouse, the pointer on its first item (设置文本), then on its second
+# (设置线条). (The toolkit's stock items, 新建 and 打开 among them, bring prompts of their own.)
+ks_click 332 31
+menu=$(ks_dialog 10) || fail "the 工具 menu did not open"
 read -r mx my mw mh < <(ks_geometry "$menu")
 ks_move $((mx + 40)) $((my + 14))
 first=$(ks_shot_all menu-item-1)
 ks_move $((mx + 40)) $((my + 14 + 26))
 second=$(ks_shot_all menu-item-2)
-[ "$(beyond_idle "$first")" -gt 30 ] || fail "pointing at 新建 shows no prompt in the status bar"
-[ "$(beyond_idle "$second")" -gt 30 ] || fail "pointing at 打开 shows no prompt in the status bar"
-[ "$(pane_changes "$first" "$second")" -gt 30 ] || fail "新建 and 打开 show the same prompt"
+[ "$(beyond_idle "$first")" -gt 30 ] || fail "pointing at 设置文本 shows no prompt in the status bar"
+[ "$(beyond_idle "$second")" -gt 30 ] || fail "pointing at 设置线条 shows no prompt in the status bar"
+[ "$(pane_changes "$first" "$second")" -gt 30 ] || fail "设置文本 and 设置线条 show the same prompt"
 ks_key Escape
-gone "$menu" || fail "the 文件 menu did not close"
+gone "$menu" || fail "the 工具 menu did not close"
 closed=$(ks_shot menu-closed)
 [ "$(pane_changes "$closed" "$idle")" -eq 0 ] || fail "the status bar does not read \"就绪\" again after the menu closed"
 
