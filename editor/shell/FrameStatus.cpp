@@ -13,7 +13,22 @@ const char* kAppTitle = "Korvo";
 
 }  // namespace
 
+namespace {
+
+// The items of 'menu' and its submenus carry their commands' prompts as their help (the help panel's
+// topics show them too).
+void SetPrompts(wxMenu* menu) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) SetPrompts(item->GetSubMenu());
+        else if (const wxString prompt = CommandPrompts::Prompt(item->GetId()); !prompt.empty()) item->SetHelp(prompt);
+    }
+}
+
+}  // namespace
+
 void CMainFrame::BindFrameStatus() {
+    if (wxMenuBar* bar = GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) SetPrompts(bar->GetMenu(i));
     // A menu item as it is pointed at (the menu bar's, and the popup menus of the frame's windows,
     // whose menu events come up to the frame); "就绪" again when the menu closes.
     Bind(wxEVT_MENU_HIGHLIGHT, [this](wxMenuEvent& event) { ShowCommandPrompt(event.GetMenuId(), event.GetMenu()); });
