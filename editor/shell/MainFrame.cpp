@@ -15,6 +15,7 @@
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/AddMenu.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/CommandPrompts.h"
 #include "editor/shell/Customization.h"
 #include "editor/shell/CustomizeToolBars.h"
 #include "editor/shell/DrawApp.h"
@@ -391,7 +392,7 @@ void CMainFrame::BuildStatusBar() {
     for (int i = 1; i < 4; ++i) widths[i] = std::max(widths[i], status->GetTextExtent(indicators[i - 1]).x + 16);
     widths[3] += status->GetSize().y;
     status->SetStatusWidths(4, widths);
-    status->SetStatusText(wxString::FromUTF8("就绪"), 0);
+    status->SetStatusText(wxString::FromUTF8(CommandPrompts::kIdleMessage), 0);
     m_pLockIndicators = std::make_unique<CLockIndicators>(status);
     m_pLockIndicators->Update();
 }
