@@ -128,6 +128,7 @@ bool CDrawApp::OnInit() {
     wxMenuBar* bar = m_pMainFrame->GetMenuBar();
     AttachRecentFiles(*m_pDocManager, bar ? bar->GetMenu(0) : nullptr);
     m_pMainFrame->Maximize();
+    m_shownSize = m_pMainFrame->GetSize();
     m_pMainFrame->Bind(wxEVT_SIZE, &CDrawApp::OnFramePlaced, this);
     m_pMainFrame->Show();
     SetTopWindow(m_pMainFrame);
@@ -161,8 +162,10 @@ bool CDrawApp::OnInit() {
 
 void CDrawApp::OnFramePlaced(wxSizeEvent& event) {
     event.Skip();
-    // The first size of the shown frame is the one the window manager gave it (maximised): a message
-    // box made before would stand over where the frame was before, off its centre.
+    // The window manager gives the shown frame its maximised size a moment later (the toolkit may lay
+    // it out at the size it was made with first): a message box made before would stand over where
+    // the frame was, off its centre.
+    if (event.GetSize() == m_shownSize) return;
     m_pMainFrame->Unbind(wxEVT_SIZE, &CDrawApp::OnFramePlaced, this);
     CallAfter(&CDrawApp::ShowStartMessages);
 }

@@ -74,6 +74,7 @@ private:
 
     std::vector<std::string> m_startMessages;  // what opening the start's drawing has to say
     wxTimer m_startTimer;
+    wxSize m_shownSize;  // the frame's size as it was shown
     bool m_smokeTest = false;  // start, show the main frame, then close it (for automated checks)
     wxString m_strDrawing;     // the drawing named on the command line
     wxTimer m_smokeTimer;
