@@ -1,7 +1,11 @@
 #include "editor/shell/ChildFrame.h"
 
+#include <string>
+#include <vector>
+
 #include <wx/sizer.h>
 
+#include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
@@ -59,7 +63,53 @@ wxView* CDrawDocTemplate::CreateView(wxDocument* doc, long flags) {
     return view;
 }
 
-wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path) {
+bool CDrawDocTemplate::InitDocument(wxDocument* doc, const wxString& path, long flags) {
+    if (flags & wxDOC_NEW) return wxDocTemplate::InitDocument(doc, path, flags);
+    // The framework's steps but the view's.
+    doc->SetFilename(path);
+    doc->SetDocumentTemplate(this);
+    GetDocumentManager()->AddDocument(doc);
+    doc->SetCommandProcessor(doc->OnCreateCommandProcessor());
+    return true;
+}
+
+namespace {
+
+// The running services, but for the messages, which are kept to be shown later.
+class CHeldMessages : public IDocServices {
+public:
+    CHeldMessages() : m_pServices(&GetDocServices()) { SetDocServices(this); }
+    ~CHeldMessages() override { SetDocServices(m_pServices); }
+    // Puts the running services back and hands the kept messages over.
+    std::vector<std::string> Release() {
+        SetDocServices(m_pServices);
+        return std::move(m_messages);
+    }
+
+    bool GetDefaultPrinterPage(int& widthMm, int& heightMm) override {
+        return m_pServices->GetDefaultPrinterPage(widthMm, heightMm);
+    }
+    std::string GetRecoveryStorePath() override { return m_pServices->GetRecoveryStorePath(); }
+    CStorageFile& GetRecoveryStore() override { return m_pServices->GetRecoveryStore(); }
+    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
+    std::string PromptSaveFileName(const std::string& proposed, bool replace) override {
+        return m_pServices->PromptSaveFileName(proposed, replace);
+    }
+
+private:
+    IDocServices* m_pServices;
+    std::vector<std::string> m_messages;
+};
+
+}  // namespace
+
+wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path, std::vector<std::string>* messages) {
+    CHeldMessages held;
     wxDocument* doc = path.empty() ? nullptr : manager.CreateDocument(path, wxDOC_SILENT);
-    return doc ? doc : manager.CreateDocument(wxString(), wxDOC_NEW);
+    if (!doc) doc = manager.CreateDocument(wxString(), wxDOC_NEW);
+    std::vector<std::string> said = held.Release();
+    if (messages) messages->insert(messages->end(), said.begin(), said.end());
+    else
+        for (const std::string& text : said) GetDocServices().ShowMessage(text);
+    return doc;
 }

@@ -74,11 +74,17 @@ class CDrawDocTemplate : public wxDocTemplate {
 public:
     CDrawDocTemplate(wxDocManager* manager, wxAuiMDIParentFrame* frame);
     wxView* CreateView(wxDocument* doc, long flags) override;
+    // A drawing to be read from a file gets no view yet: its tab shows only once the file has been
+    // read (CDrawDocManager::CreateDocument makes it then), so a file that does not open never shows
+    // one, not even behind the message that says why.
+    bool InitDocument(wxDocument* doc, const wxString& path, long flags) override;
 
 private:
     wxAuiMDIParentFrame* m_pFrame;
 };
 
 // Opens the drawing named on the command line, or a new empty drawing when none is named or it cannot
-// be opened. Answers the document shown.
-wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path);
+// be opened. What the opening has to say is shown once the drawing that stays is in its tab, or, with
+// 'messages', handed back there for the caller to show. Answers the document shown.
+wxDocument* OpenStartupDrawing(wxDocManager& manager, const wxString& path,
+                               std::vector<std::string>* messages = nullptr);

@@ -163,6 +163,26 @@ CToolBar::CToolBar(wxWindow* parent, const wxString& name, const wxString& title
     customize.SetLabel(customizeText);
     append.Add(customize);
     SetCustomOverflowItems(prepend, append);
+    // (A pointer that jumps onto a button brings an enter event and no move.)
+    for (const auto& type : {wxEVT_MOTION, wxEVT_ENTER_WINDOW})
+        Bind(type, [this](wxMouseEvent& event) {
+            const wxAuiToolBarItem* item = FindToolByPosition(event.GetX(), event.GetY());
+            PointAt(item && item->GetKind() != wxITEM_SEPARATOR ? item->GetId() : -1);
+            event.Skip();
+        });
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        PointAt(-1);
+        event.Skip();
+    });
+}
+
+void CToolBar::PointAt(int id) {
+    if (id == m_pointedTool) return;
+    m_pointedTool = id;
+    wxCommandEvent event(wxEVT_TOOL_ENTER, GetId());
+    event.SetEventObject(this);
+    event.SetInt(id);
+    ProcessWindowEvent(event);
 }
 
 std::vector<int> CToolBar::ItemIds() const {

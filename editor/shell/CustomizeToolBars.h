@@ -37,6 +37,12 @@ public:
     // handed to 'addMissing' (which may append a button), 0 is a separator. Items left over go; their
     // controls are hidden (their owners may still read them).
     void Arrange(const std::vector<int>& ids, const std::function<void(CToolBar&, int)>& addMissing);
+
+private:
+    // As a native toolbar does, tells the windows above which button the pointer is over (the tool-enter
+    // event with the button's id, -1 when it is over none), so the frame can show its prompt.
+    void PointAt(int id);
+    int m_pointedTool = -1;
 };
 
 class CToolBarSet {

@@ -12,6 +12,7 @@
 #include <wx/msgdlg.h>
 
 #include "controls/InstanceChecker.h"
+#include "editor/model/DocServices.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawDocManager.h"
@@ -48,6 +49,15 @@ void CDrawApp::SaveRecentFiles(wxDocManager& manager) {
     wxFileHistory* history = manager.GetFileHistory();
     for (size_t i = 0; history && i < history->GetCount(); ++i)
         store.Write("File" + std::to_string(i + 1), history->GetHistoryFile(i).utf8_string());
+}
+
+void CDrawApp::AttachRecentFiles(wxDocManager& manager, wxMenu* fileMenu) {
+    // Read before the menu is handed over: a file added to the list while the list has the menu gets
+    // an entry there at once, so reading after would show the list twice.
+    LoadRecentFiles(manager);
+    if (!fileMenu) return;
+    manager.FileHistoryUseMenu(fileMenu);
+    manager.FileHistoryAddFilesToMenu(fileMenu);
 }
 
 wxDocument* CDrawApp::OpenHandedDrawing(wxDocManager& manager, const std::string& path) {
@@ -115,17 +125,22 @@ bool CDrawApp::OnInit() {
         return false;
     }
     new CDrawDocTemplate(m_pDocManager, m_pMainFrame);
-    if (wxMenuBar* bar = m_pMainFrame->GetMenuBar()) {
-        m_pDocManager->FileHistoryUseMenu(bar->GetMenu(0));
-        LoadRecentFiles(*m_pDocManager);
-        m_pDocManager->FileHistoryAddFilesToMenu();
-    }
+    wxMenuBar* bar = m_pMainFrame->GetMenuBar();
+    AttachRecentFiles(*m_pDocManager, bar ? bar->GetMenu(0) : nullptr);
     m_pMainFrame->Maximize();
+    m_shownSize = m_pMainFrame->GetSize();
+    m_pMainFrame->Bind(wxEVT_SIZE, &CDrawApp::OnFramePlaced, this);
     m_pMainFrame->Show();
     SetTopWindow(m_pMainFrame);
 
-    // The drawing on the command line, else a new empty one.
-    OpenStartupDrawing(*m_pDocManager, m_strDrawing);
+    // The drawing on the command line, else a new empty one; what its opening has to say waits for
+    // the frame to stand where the window manager puts it.
+    OpenStartupDrawing(*m_pDocManager, m_strDrawing, &m_startMessages);
+    if (!m_startMessages.empty()) {
+        // No answer from a window manager (there may be none): shown all the same.
+        m_startTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStartMessages(); });
+        m_startTimer.StartOnce(1000);
+    }
     // The copies that a run which did not end properly left behind.
     m_pMainFrame->OfferRecoveryData();
 
@@ -143,6 +158,23 @@ bool CDrawApp::OnInit() {
         m_smokeTimer.StartOnce(500);
     }
     return true;
+}
+
+void CDrawApp::OnFramePlaced(wxSizeEvent& event) {
+    event.Skip();
+    // The window manager gives the shown frame its maximised size a moment later (the toolkit may lay
+    // it out at the size it was made with first): a message box made before would stand over where
+    // the frame was, off its centre.
+    if (event.GetSize() == m_shownSize) return;
+    m_pMainFrame->Unbind(wxEVT_SIZE, &CDrawApp::OnFramePlaced, this);
+    CallAfter(&CDrawApp::ShowStartMessages);
+}
+
+void CDrawApp::ShowStartMessages() {
+    m_startTimer.Stop();
+    const std::vector<std::string> messages = std::move(m_startMessages);
+    m_startMessages.clear();
+    for (const std::string& text : messages) GetDocServices().ShowMessage(text);
 }
 
 int CDrawApp::OnRun() { return m_handedOver ? 0 : wxApp::OnRun(); }

@@ -7,18 +7,20 @@
 // without one).
 // Exit: the recent files and the settings store written back, then the stencil library and recovery
 // stores compacted.
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/timer.h>
 
 class wxDocManager;
 class wxDocument;
+class wxMenu;
 class CDrawDoc;
 class CAppDocServices;
 class CMainFrame;
+class wxSizeEvent;
 
 class CDrawApp : public wxApp {
 public:
@@ -42,6 +44,9 @@ public:
     // The recent-file list kept in the settings store (key "RecentFileList", values File1..File10).
     static void LoadRecentFiles(wxDocManager& manager);
     static void SaveRecentFiles(wxDocManager& manager);
+    // At start: the list kept in the settings store, shown once at the end of 'fileMenu', and from then
+    // on kept up to date there.
+    static void AttachRecentFiles(wxDocManager& manager, wxMenu* fileMenu);
     // Opens a drawing that a later start handed over (or brings its window forward when it is open).
     static wxDocument* OpenHandedDrawing(wxDocManager& manager, const std::string& path);
     // Compacts both stores; a store that is missing or held is left alone.
@@ -63,6 +68,13 @@ public:
     static int GetRestoreCount();
 
 private:
+    // The frame's first size from the window manager, after which the start's messages show.
+    void OnFramePlaced(wxSizeEvent& event);
+    void ShowStartMessages();
+
+    std::vector<std::string> m_startMessages;  // what opening the start's drawing has to say
+    wxTimer m_startTimer;
+    wxSize m_shownSize;  // the frame's size as it was shown
     bool m_smokeTest = false;  // start, show the main frame, then close it (for automated checks)
     wxString m_strDrawing;     // the drawing named on the command line
     wxTimer m_smokeTimer;

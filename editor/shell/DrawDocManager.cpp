@@ -10,6 +10,23 @@ CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
 
 wxFileHistory* CDrawDocManager::OnCreateFileHistory() { return new wxFileHistory(kRecentFiles, wxID_FILE1); }
 
+wxDocument* CDrawDocManager::CreateDocument(const wxString& path, long flags) {
+    wxDocument* doc = wxDocManager::CreateDocument(path, flags);
+    if (!doc || doc->GetFirstView()) return doc;
+    wxDocTemplate* docTemplate = doc->GetDocumentTemplate();
+    wxView* view = docTemplate ? docTemplate->CreateView(doc, flags) : nullptr;
+    if (!view) {
+        doc->DeleteAllViews();  // without views: the document goes
+        return nullptr;
+    }
+    // The view shows what was read, as it would had it been there while the file was read, and comes
+    // forward as the framework brings an opened document forward.
+    doc->UpdateAllViews();
+    view->Activate(true);
+    if (wxWindow* frame = view->GetFrame()) frame->Raise();
+    return doc;
+}
+
 bool CDrawDocManager::OpenRecentFile(size_t index) {
     wxFileHistory* history = GetFileHistory();
     if (!history || index >= history->GetCount()) return false;

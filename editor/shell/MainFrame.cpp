@@ -15,6 +15,7 @@
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/AddMenu.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/CommandPrompts.h"
 #include "editor/shell/Customization.h"
 #include "editor/shell/CustomizeToolBars.h"
 #include "editor/shell/DrawApp.h"
@@ -40,11 +41,6 @@ namespace {
 wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 enum : int {
-    kWindowClose = 12100,
-    kWindowCloseAll,
-    kWindowNext,
-    kWindowPrevious,
-    kStatusBarToggle,
     kFullScreen = ViewCmd::Cmd(32793),
     kWindowsDialog = ViewCmd::Cmd(32804),
     kHelpPanel = ViewCmd::Cmd(33043),
@@ -202,6 +198,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     // The menus are whole: the customisation adds its entries and puts the key map in force.
     m_pCustomize->Start();
     UpdateHotKeys(nullptr);
+    BindFrameStatus();
 }
 
 void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
@@ -395,7 +392,7 @@ void CMainFrame::BuildStatusBar() {
     for (int i = 1; i < 4; ++i) widths[i] = std::max(widths[i], status->GetTextExtent(indicators[i - 1]).x + 16);
     widths[3] += status->GetSize().y;
     status->SetStatusWidths(4, widths);
-    status->SetStatusText(wxString::FromUTF8("就绪"), 0);
+    status->SetStatusText(wxString::FromUTF8(CommandPrompts::kIdleMessage), 0);
     m_pLockIndicators = std::make_unique<CLockIndicators>(status);
     m_pLockIndicators->Update();
 }

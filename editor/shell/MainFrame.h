@@ -108,6 +108,18 @@ public:
     bool MoveTabToGroup(int step);
     void ToggleFullScreen();
 
+    // The frame's own commands of the window menu ("关闭", "全部关闭", "下一个", "上一个") and the view
+    // menu's "状态栏".
+    enum : int { kWindowClose = 12100, kWindowCloseAll, kWindowNext, kWindowPrevious, kStatusBarToggle };
+
+    // --- status-bar prompts and title (FrameStatus.cpp) -------------------------------------------
+    // The message pane shows the prompt of command 'id' (CommandPrompts.h, else the help text of its
+    // item in 'menu' or the menu bar), or the idle message "就绪" for an id without one (wxID_NONE
+    // when nothing is pointed at any more).
+    void ShowCommandPrompt(int id, const wxMenu* menu = nullptr);
+    // "<active drawing's name> - Korvo", or "Korvo" while no drawing is open.
+    wxString FrameTitle() const;
+
 private:
     wxMenuBar* BuildMenuBar();
     void BuildToolBars();
@@ -126,6 +138,9 @@ private:
     // The update of a drawing-view command that no drawing took.
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     bool CheckCreated(wxWindow* bar);
+    // Prompts of pointed menu items and toolbar buttons, the title following the active drawing, the
+    // states of the window menu's commands (FrameStatus.cpp).
+    void BindFrameStatus();
 
     bool m_bHotKeys = false;
     bool m_bCreated = true;

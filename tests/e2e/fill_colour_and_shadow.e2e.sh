@@ -67,7 +67,8 @@ read -r wx0 wy0 wx1 wy1 < <(wait_colour sheet-shadow-page c000ff 16 "$sx" "$sy" 
 ks_click $(( wx0 + 20 )) $(( wy0 + 20 ))
 ks_shot_all sheet-shadow-chosen >/dev/null
 ks_click $(( sx + sw - 59 )) $(( sy + sh - 25 ))  # OK
-ks_active Korvo >/dev/null || fail "the sheet did not close on OK"
+main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$KS_WIN" ]; }
+ks_until 10 main_active || fail "the sheet did not close on OK"
 ks_click 1000 800
 shot=$(ks_shot shadow)
 # The shadow: the figure moved by (8, 8), black at alpha 200, beside the right and below the bottom edge.

@@ -1,10 +1,13 @@
-// The recent-file list: ten drawings, and an entry whose drawing cannot be opened stays in the list
-// after the opening has said why.
+// The recent-file list: ten drawings, an entry whose drawing cannot be opened stays in the list after
+// the opening has said why, and a start shows the kept list once in the file menu.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include <wx/filehistory.h>
+#include <wx/menu.h>
+
+#include "editor/shell/DrawApp.h"
 
 #include "ShellFrameFixture.h"
 
@@ -66,6 +69,35 @@ TEST_F(RecentFilesTest, TheListHoldsTenDrawingsAndEachOpensFromItsEntry) {
     Command(wxID_FILE1 + 9);
     ASSERT_NE(m_manager->GetCurrentDocument(), nullptr);
     EXPECT_EQ(m_manager->GetCurrentDocument()->GetFilename(), wxString::FromUTF8(paths[1]));
+}
+
+TEST_F(RecentFilesTest, AStartShowsTheKeptListOnceTheNewestFirst) {
+    const std::string one = WriteDrawing("one.vec"), two = WriteDrawing("two.vec");
+    // As a run ends: the list kept in the settings store, "two.vec" opened last.
+    m_manager->AddFileToHistory(wxString::FromUTF8(one));
+    m_manager->AddFileToHistory(wxString::FromUTF8(two));
+    CDrawApp::SaveRecentFiles(*m_manager);
+    while (m_manager->GetHistoryFilesCount() > 0) m_manager->GetFileHistory()->RemoveFileFromHistory(0);
+    // As the next run starts.
+    wxMenu* file = m_frame->GetMenuBar()->GetMenu(0);
+    CDrawApp::AttachRecentFiles(*m_manager, file);
+    // The menu's recent-file entries, in menu order.
+    const auto entries = [file] {
+        std::vector<wxString> labels;
+        for (const wxMenuItem* item : file->GetMenuItems())
+            if (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9 + 1) labels.push_back(item->GetItemLabelText());
+        return labels;
+    };
+    std::vector<wxString> shown = entries();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].EndsWith("two.vec")) << shown[0];
+    EXPECT_TRUE(shown[1].EndsWith("one.vec")) << shown[1];
+    // Opening the second entry brings it to the front of the one list.
+    Command(wxID_FILE1 + 1);
+    shown = entries();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].EndsWith("one.vec")) << shown[0];
+    EXPECT_TRUE(shown[1].EndsWith("two.vec")) << shown[1];
 }
 
 }  // namespace
