@@ -1520,8 +1520,8 @@ void CDrawView::OnInsertPicture(wxCommandEvent&) {
 void CDrawView::OnSavePicture(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return;
-    wxFileDialog files(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ExportFilter()),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog files(m_pWindow, wxString::FromUTF8("保存图片"), wxString(), wxString(),
+                       wxString::FromUTF8(PictureCommands::ExportFilter()), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (files.ShowModal() != wxID_OK) return;
     CDlgExport dialog(m_pWindow, *doc);
     if (dialog.ShowModal() != wxID_OK) return;
