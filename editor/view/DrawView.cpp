@@ -255,8 +255,9 @@ void CDrawView::OnInitialUpdate() {
     m_bInitialised = true;
     CDrawDoc* doc = GetDrawDoc();
     const wxSize canvas = doc->GetCanvasSize(), page = doc->GetPageSize();
-    SetZoomScale(canvas, wxSize(canvas.x / 5, canvas.y / 5), wxSize(canvas.x / 50, canvas.y / 50));
+    CZoomView::SetZoomScale(canvas, wxSize(canvas.x / 5, canvas.y / 5), wxSize(canvas.x / 50, canvas.y / 50));
     ScrollToPosition(CPoint((canvas.x - page.x) / 2, canvas.y - page.y));
+    UpdateScrollArea();
     SetSelectTool();
     // The rulers: shown or hidden by the view's flag, centimetres, scales from the scroll position.
     m_pRulerHost = dynamic_cast<IRulerHost*>(GetFrame());
@@ -630,6 +631,40 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
 
 void CDrawView::SetModified() {
     if (CDrawDoc* doc = GetDrawDoc()) doc->Modify(true);
+    UpdateScrollArea();
+}
+
+void CDrawView::SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) {
+    CZoomView::SetZoomScale(logical, page, line);
+    UpdateScrollArea();
+}
+
+wxSize CDrawView::ScrollAreaForFigures() const {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return GetLogicalSize();
+    wxSize area = doc->GetCanvasSize();
+    // The area is symmetric about the origin: twice the farthest reach of a figure on each axis.
+    // (Reaches are capped where twice them still is an int.)
+    const auto reach = [](double a, double b) {
+        return int(std::min(std::ceil(std::max(std::fabs(a), std::fabs(b))), double(1 << 29))) + kFigureMargin;
+    };
+    for (const CCanvas* layer : doc->GetLayers()) {
+        for (const CDrawObj* obj : layer->m_lstMembers) {
+            const RectF b = obj->GetDrawBounds();
+            if (!std::isfinite(b.X) || !std::isfinite(b.Y) || !std::isfinite(b.Width) || !std::isfinite(b.Height)) continue;
+            area.x = std::max(area.x, 2 * reach(b.X, b.X + b.Width));
+            area.y = std::max(area.y, 2 * reach(b.Y, b.Y + b.Height));
+        }
+    }
+    return area;
+}
+
+void CDrawView::UpdateScrollArea() {
+    if (!m_bInitialised) return;
+    const wxSize area = ScrollAreaForFigures();
+    if (area == GetLogicalSize()) return;
+    SetLogicalSize(area);
+    UpdateRulerScales();
 }
 
 void CDrawView::UpdatePropertyBar() {
@@ -810,6 +845,7 @@ wxString CDrawView::ZoomByText(const wxString& text) {
     if (utf == wxString::FromUTF8("当前选择") || utf == wxString::FromUTF8("所有图形")) {
         const bool selection = utf == wxString::FromUTF8("当前选择");
         if (selection ? layer->m_lstSelection.empty() : layer->m_lstMembers.empty()) return current();
+        UpdateScrollArea();  // a figure off the page is within reach
         RectF b;
         if (selection) {
             b = layer->m_lstSelection.front()->GetDrawBounds();
@@ -828,7 +864,8 @@ wxString CDrawView::ZoomByText(const wxString& text) {
         const std::string s = utf.ToStdString(wxConvUTF8);
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return text;
+        // A refused value changes nothing, and the combo goes back to the zoom in force.
+        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return current();
         v = std::min(v, kMaxTypedPercent);
         zoom = float(v / 100.0);
     }
@@ -862,11 +899,14 @@ RulerState CDrawView::MakeRulerState(int mode, int scrollX, int scrollY, int poi
     s.pointerX = pointerX;
     s.pointerY = pointerY;
     if (CDrawDoc* doc = GetDrawDoc()) {
-        const wxSize page = doc->GetPageSize(), canvas = doc->GetCanvasSize();
+        const wxSize page = doc->GetPageSize();
+        // The scrolled area, which the rulers map as the view does: the canvas, or more when figures
+        // lie beyond it.
+        const wxSize area = m_bInitialised ? GetLogicalSize() : doc->GetCanvasSize();
         s.pageWidth = page.x;
         s.pageHeight = page.y;
-        s.canvasWidth = canvas.x;
-        s.canvasHeight = canvas.y;
+        s.canvasWidth = area.x;
+        s.canvasHeight = area.y;
     }
     s.zoom = GetZoomFactor();
     s.unit = m_nRulerUnit;

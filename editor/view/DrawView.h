@@ -110,9 +110,8 @@ public:
     void ClientToDoc(Gdiplus::Point& pt) const override;
     int GetZoom() const override { return CZoomView::GetZoom(); }
     void FinishPendingEdit() override { FinishTextEdit(); }
-    void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) override {
-        CZoomView::SetZoomScale(logical, page, line);
-    }
+    // The page's new scrolled area, grown again to the figures beyond it.
+    void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) override;
 
     // --- IToolView ---------------------------------------------------------------------------------
     void ClientToDoc(CPoint& pt) const override;
@@ -156,8 +155,14 @@ public:
     bool SelectToolCommand(int command);
 
     // --- zoom --------------------------------------------------------------------------------------
+    // The scrolled area: the canvas, grown to hold every figure of every layer with a margin of
+    // kFigureMargin, the logical origin staying at its centre. Kept after every change of the drawing,
+    // so that a figure off the page can be scrolled to and fitted into view.
+    static constexpr int kFigureMargin = 20;
+    wxSize ScrollAreaForFigures() const;
+    void UpdateScrollArea();
     // The zoom combo's text: "当前选择", "所有图形", "宽度", "页" or a percentage. Answers the text the
-    // combo shows afterwards ("%.0f%%" of the zoom, or the text itself when it changed nothing).
+    // combo shows afterwards: "%.0f%%" of the zoom in force, also when the text changed nothing.
     wxString ZoomByText(const wxString& text);
     float GetMarkerHalfSize() const { return m_fMarkerHalfSize; }
 
