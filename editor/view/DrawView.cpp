@@ -954,6 +954,7 @@ void CDrawView::ShowStateInFrame() const {
 
 void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
     if (!m_bActive) return;
+    m_ptRawMouse = point;  // the pointer is where it was pressed, had no move reported it there
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     m_ptDown = m_ptLast = p;
     m_bButtonDown = true;
@@ -1155,6 +1156,11 @@ void CDrawView::OnContextMenu(CPoint point) {
     ReleaseMouse();
     m_nContextMenuFlags = kMouseRightButton;
     if (!m_pWindow) return;
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(ChooseContextPopup());
+    m_pWindow->PopupMenu(menu.get(), point.x, point.y);
+}
+
+std::unique_ptr<wxMenu> CDrawView::MakeContextMenu(int popup) {
     using namespace ViewCmd;
     struct Item {
         int id;  // 0: a separator
@@ -1177,14 +1183,17 @@ void CDrawView::OnContextMenu(CPoint point) {
         // 10 "LINKLINE"
         {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}},
     };
-    const int popup = ChooseContextPopup();
+    auto menu = std::make_unique<wxMenu>();
+    if (popup != 10 && (popup < 0 || popup > 3)) return menu;
     const size_t index = popup == 10 ? 4 : size_t(popup);
-    wxMenu menu;
     for (const Item& item : kPopups[index]) {
-        if (item.id == 0) menu.AppendSeparator();
-        else menu.Append(item.id, wxString::FromUTF8(item.text));
+        // The node types carry a check: their update rule checks the current node's type.
+        const bool type = item.id == kNodeSmooth || item.id == kNodeHalfSmooth || item.id == kNodeCorner;
+        if (item.id == 0) menu->AppendSeparator();
+        else if (type) menu->AppendCheckItem(item.id, wxString::FromUTF8(item.text));
+        else menu->Append(item.id, wxString::FromUTF8(item.text));
     }
-    m_pWindow->PopupMenu(&menu, point.x, point.y);
+    return menu;
 }
 
 bool CDrawView::OnScrollBy(int dx, int dy) {

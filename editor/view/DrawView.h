@@ -29,6 +29,7 @@ struct IconFormatImage;
 class CDrawWindow;
 class IRulerHost;
 struct RulerState;
+class wxMenu;
 class wxUpdateUIEvent;
 class wxCommandEvent;
 class wxTimerEvent;
@@ -120,6 +121,7 @@ public:
     float GetZoomFactor() const override { return CZoomView::GetZoomFactor(); }
     CRect GetClientRect() const override;
     Gdiplus::PointF SnapToGrid(Gdiplus::PointF pt) const override;
+    Gdiplus::PointF GetRawMousePoint() const override { return Gdiplus::PointF(float(m_ptRawMouse.x), float(m_ptRawMouse.y)); }
     bool IsSnapToEdges() const override { return m_bSnapToEdges; }
     void InvalidateClientRect(const CRect& rc, bool erase) override;
     void InvalidateAll(bool erase) override;
@@ -221,6 +223,8 @@ public:
     // Which popup the context menu shows: 0 "_POPUPMENU_", 1 "CURVELINE", 2 "BEZIER", 3 "ARCARROW",
     // 10 "LINKLINE".
     int ChooseContextPopup() const;
+    // The items of a popup (numbered as ChooseContextPopup answers); an unknown number gives none.
+    static std::unique_ptr<wxMenu> MakeContextMenu(int popup);
     // Scrolls by a device offset; the whole client area is repainted at once.
     bool OnScrollBy(int dx, int dy);
     bool IsActive() const { return m_bActive; }
