@@ -31,9 +31,10 @@ protected:
         m_frame->Destroy();
         Settle();
     }
-    CUndoMenu* Open(CUndoButton& button) {
-        button.Open();
-        auto* menu = new CUndoMenu(m_frame, button);
+    // The drop-down of the undo button, open under the frame's corner (it goes with the frame).
+    CUndoMenu* Open() {
+        m_button.Open();
+        auto* menu = new CUndoMenu(m_frame, m_button);
         menu->ShowUnder(wxRect(m_frame->ClientToScreen(wxPoint(20, 20)), wxSize(20, 20)));
         Settle();
         return menu;
@@ -46,12 +47,13 @@ protected:
     }
 
     FakeUndoHistory m_history;
+    CUndoButton m_button{CUndoButton::kUndoCommand, [this] { return &m_history; }};
     wxFrame* m_frame = nullptr;
 };
 
 TEST_F(UndoDropDownGui, ThePointerSlowlyDownTheFirstEntriesOfALongListPicksThoseEntries) {
-    CUndoButton button(CUndoButton::kUndoCommand, [this] { return &m_history; });
-    CUndoMenu* menu = Open(button);
+    CUndoButton& button = m_button;
+    CUndoMenu* menu = Open();
     wxVListBox* list = menu->GetList();
     ASSERT_EQ(list->GetItemCount(), 15u);
     ASSERT_EQ(list->GetVisibleRowsBegin(), 0u);
@@ -80,8 +82,7 @@ TEST_F(UndoDropDownGui, ThePointerSlowlyDownTheFirstEntriesOfALongListPicksThose
 }
 
 TEST_F(UndoDropDownGui, EscapeClosesTheDropDown) {
-    CUndoButton button(CUndoButton::kUndoCommand, [this] { return &m_history; });
-    CUndoMenu* menu = Open(button);
+    CUndoMenu* menu = Open();
     ASSERT_TRUE(menu->IsShown());
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = WXK_ESCAPE;

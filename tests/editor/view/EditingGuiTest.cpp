@@ -283,6 +283,8 @@ TEST_F(EditingGui, NodesInsertedOnTheCurveTheirTypesCheckedAndTheFrameFollowingA
         SCOPED_TRACE(t.command);
         if (t.command) Command(t.command);
         std::unique_ptr<wxMenu> menu = CDrawView::MakeContextMenu(view->ChooseContextPopup());
+        for (int id : {ViewCmd::kNodeSmooth, ViewCmd::kNodeHalfSmooth, ViewCmd::kNodeCorner})
+            ASSERT_TRUE(menu->FindItem(id) && menu->FindItem(id)->IsCheckable()) << id;
         menu->UpdateUI(m_window);
         for (int id : {ViewCmd::kNodeSmooth, ViewCmd::kNodeHalfSmooth, ViewCmd::kNodeCorner}) {
             wxMenuItem* item = menu->FindItem(id);
