@@ -50,9 +50,9 @@ void CBezierTool::CommitPath(const char* title) {
     m_pLayer->AddObjects(objects, title);
 }
 
-int CBezierTool::PartUnderPointer(IToolView* view, const CDrawBezier& path) {
+Gdiplus::Point CBezierTool::PointerPoint(IToolView* view) {
     const PointF at = DocPointF(view, view->GetRawMousePoint());
-    return path.HitTestForCursor(TruncToInt(at.X), TruncToInt(at.Y));
+    return Gdiplus::Point(TruncToInt(at.X), TruncToInt(at.Y));
 }
 
 PointF CBezierTool::ConstrainToAxes(PointF p, PointF origin) {
@@ -95,9 +95,9 @@ void CBezierTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& p
     CObjList& sel = m_pLayer->m_lstSelection;
     if (sel.size() == 1 && sel.front()->m_nObjectKind == CDrawBezier::kKind) {
         auto* selected = dynamic_cast<CDrawBezier*>(sel.front());
-        const PointF at = DocPointF(view, view->GetRawMousePoint());
-        const int ax = TruncToInt(at.X), ay = TruncToInt(at.Y);
-        if (selected && PartUnderPointer(view, *selected)) {
+        const Gdiplus::Point at = PointerPoint(view);
+        const int ax = at.X, ay = at.Y;
+        if (selected && selected->HitTestForCursor(ax, ay)) {
             RecordPress(flags, point);
             auto* copy = static_cast<CDrawBezier*>(CloneIntoWorking(selected));
             const int r = copy ? copy->OnEditMouseDown(ax, ay) : -2;
@@ -172,10 +172,11 @@ void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poi
         CDrawObj* first = sel.front();
         auto* bezier = first->m_nObjectKind == CDrawBezier::kKind ? dynamic_cast<CDrawBezier*>(first) : nullptr;
         const int mode = m_pLayer->m_nEditMode;
+        const Gdiplus::Point at = PointerPoint(view);  // the parts, as a press looks for them
         bool keepLast = true;
         if (const int handle = first->HitTest(d, mode)) {
             view->SetCursor(first->GetHandleCursor(handle, mode));
-        } else if (const int part = bezier ? PartUnderPointer(view, *bezier) : 0) {
+        } else if (const int part = bezier ? bezier->HitTestForCursor(at.X, at.Y) : 0) {
             view->SetCursor(CursorSlot::Table(part == 1 ? kCursorAnchor : part == 4 ? kCursorCurve : kCursorControl));
         } else if (first->HitTest(d, 0)) {
             view->SetCursor(CursorSlot::Table(kCursorInside));

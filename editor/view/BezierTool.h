@@ -51,9 +51,9 @@ private:
     void CommitPath(const char* title);
     // Takes the working path out of the layer's selection (it is no figure of the layer).
     void UnselectWorking();
-    // The part of the path under the pointer (HitTestForCursor), looked for at the pointer's own
-    // position rather than the grid point the view snapped it to.
-    static int PartUnderPointer(IToolView* view, const CDrawBezier& path);
+    // Where the path's parts are looked for: the pointer's own position (whole document units), not
+    // the grid point the view snapped it to.
+    static Gdiplus::Point PointerPoint(IToolView* view);
 
     bool m_bInserted = false;  // the press inserted a node on the curve of the copy
 };

@@ -651,7 +651,8 @@ wxSize CDrawView::ScrollAreaForFigures() const {
     for (const CCanvas* layer : doc->GetLayers()) {
         for (const CDrawObj* obj : layer->m_lstMembers) {
             const RectF b = obj->GetDrawBounds();
-            if (!std::isfinite(b.X) || !std::isfinite(b.Y) || !std::isfinite(b.Width) || !std::isfinite(b.Height)) continue;
+            const bool finite = std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height);
+            if (!finite) continue;
             area.x = std::max(area.x, 2 * reach(b.X, b.X + b.Width));
             area.y = std::max(area.y, 2 * reach(b.Y, b.Y + b.Height));
         }

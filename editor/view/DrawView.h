@@ -121,7 +121,9 @@ public:
     float GetZoomFactor() const override { return CZoomView::GetZoomFactor(); }
     CRect GetClientRect() const override;
     Gdiplus::PointF SnapToGrid(Gdiplus::PointF pt) const override;
-    Gdiplus::PointF GetRawMousePoint() const override { return Gdiplus::PointF(float(m_ptRawMouse.x), float(m_ptRawMouse.y)); }
+    Gdiplus::PointF GetRawMousePoint() const override {
+        return Gdiplus::PointF(float(m_ptRawMouse.x), float(m_ptRawMouse.y));
+    }
     bool IsSnapToEdges() const override { return m_bSnapToEdges; }
     void InvalidateClientRect(const CRect& rc, bool erase) override;
     void InvalidateAll(bool erase) override;
