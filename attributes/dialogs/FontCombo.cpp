@@ -130,7 +130,11 @@ void CFontCombo::FillFontList(const std::vector<FontList::Item>& items, const st
     m_items = items;
     Clear();
     for (const FontList::Item& item : m_items) Append(wxString::FromUTF8(item.face));
-    SetSelection(FontList::FindFace(m_items, face));
+    const int index = FontList::FindFace(m_items, face);
+    SetSelection(index);
+    // A face that is not installed is shown by its name all the same, with no entry of the list
+    // chosen, so that the figure keeps it unless another face is picked.
+    if (index < 0) SetText(wxString::FromUTF8(face));
 }
 
 std::string CFontCombo::GetSelectedFont() const {

@@ -51,7 +51,8 @@ class CFontCombo : public wxOwnerDrawnComboBox {
 public:
     CFontCombo(wxWindow* parent, wxWindowID id = wxID_ANY);
 
-    // Fill the list with the installed faces and select 'face' (nothing when no face has that name).
+    // Fill the list with the installed faces and select 'face'. When no installed face has that name,
+    // no entry is selected and the box shows the name as it stands.
     void FillFontList(const std::string& face);
     // Fill from given items (sorted by the caller).
     void FillFontList(const std::vector<FontList::Item>& items, const std::string& face);

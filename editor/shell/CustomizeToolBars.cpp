@@ -52,8 +52,8 @@ const std::vector<Tool> kAdjustTools = {
     {kBringForward, ShellIcon::Forward, "前移一层"}, {kSendBackward, ShellIcon::Backward, "后移一层"},
     {0, {}, ""}, {kGroup, ShellIcon::Group, "组合"}, {kUngroup, ShellIcon::Ungroup, "取消组合"},
     {0, {}, ""}, {kMirrorHorizontal, ShellIcon::MirrorH, "水平镜像"},
-    {kMirrorVertical, ShellIcon::MirrorV, "竖直镜像"}, {kRotate90CW, ShellIcon::RotateCW, "旋转90度"},
-    {kRotate90CCW, ShellIcon::RotateCCW, "旋转90度"}, {0, {}, ""}};
+    {kMirrorVertical, ShellIcon::MirrorV, "竖直镜像"}, {kRotate90CW, ShellIcon::RotateCW, "顺时针旋转90度"},
+    {kRotate90CCW, ShellIcon::RotateCCW, "逆时针旋转90度"}, {0, {}, ""}};
 
 const std::vector<Tool> kAlignTools = {
     {kAlignLeft, ShellIcon::AlignLeft, "左对齐"}, {kAlignRight, ShellIcon::AlignRight, "右对齐"},

@@ -252,8 +252,8 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
         {0, ""}, {kSpacingFirst, "垂直等间隔"}, {kSpacingFirst + 1, "上边界等间隔"}, {kSpacingFirst + 2, "垂直中心等间隔"},
         {kSpacingFirst + 3, "下边界等间隔"}, {kSpacingFirst + 4, "水平等间隔"}, {kSpacingFirst + 5, "左边界等间隔"},
         {kSpacingFirst + 6, "水平中心等间隔"}, {kSpacingLast, "右边界等间隔"},
-        {0, ""}, {kMirrorHorizontal, "水平镜像"}, {kMirrorVertical, "竖直镜像"}, {kRotate90CW, "旋转90度"},
-        {kRotate90CCW, "旋转90度"},
+        {0, ""}, {kMirrorHorizontal, "水平镜像"}, {kMirrorVertical, "竖直镜像"}, {kRotate90CW, "顺时针旋转90度"},
+        {kRotate90CCW, "逆时针旋转90度"},
         {0, ""}, {kShadowUp, "向上移动"}, {kShadowDown, "向下移动"}, {kShadowLeft, "向左移动"}, {kShadowRight, "向右移动"},
     });
     auto* tools = MakeMenu({

@@ -72,6 +72,11 @@ public:
             const int i = VirtualHitTest(e.GetPosition().y);
             if (i != wxNOT_FOUND) m_menu.ClickItem(i);
         });
+        // The list has the keyboard while the drop-down is open: Escape closes it.
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_ESCAPE) m_menu.Dismiss();
+            else e.Skip();
+        });
     }
 
 protected:
@@ -112,7 +117,10 @@ void CUndoMenu::ShowUnder(const wxRect& button) {
 
 void CUndoMenu::HoverItem(int i) {
     if (!m_button.Hover(i)) return;
-    for (size_t n = 0; n < m_button.GetTitles().size(); ++n) m_list->Select(n, m_button.IsSelected(int(n)));
+    // The entries are selected as one range: the list scrolls to the item it selects one by one (its
+    // current item), which would carry it away from under the pointer.
+    m_list->DeselectAll();
+    m_list->SelectRange(0, size_t(m_button.GetSelectedCount() - 1));
     m_list->Refresh(false);
     m_label->Refresh(false);
     m_label->Update();

@@ -50,6 +50,11 @@ void CBezierTool::CommitPath(const char* title) {
     m_pLayer->AddObjects(objects, title);
 }
 
+Gdiplus::Point CBezierTool::PointerPoint(IToolView* view) {
+    const PointF at = DocPointF(view, view->GetRawMousePoint());
+    return Gdiplus::Point(TruncToInt(at.X), TruncToInt(at.Y));
+}
+
 PointF CBezierTool::ConstrainToAxes(PointF p, PointF origin) {
     const int dx = TruncToInt(p.X - origin.X), dy = TruncToInt(p.Y - origin.Y);
     const int ax = std::abs(dx), ay = std::abs(dy);
@@ -84,18 +89,22 @@ void CBezierTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& p
         return;
     }
 
-    // One selected Bezier path: its parts are edited on a copy.
+    // One selected Bezier path: its parts are edited on a copy. They are looked for where the pointer
+    // is, not at the grid point the view snapped the press to: the curve is hit within the handle
+    // size, finer than the grid.
     CObjList& sel = m_pLayer->m_lstSelection;
     if (sel.size() == 1 && sel.front()->m_nObjectKind == CDrawBezier::kKind) {
         auto* selected = dynamic_cast<CDrawBezier*>(sel.front());
-        if (selected && selected->HitTestForCursor(x, y)) {
+        const Gdiplus::Point at = PointerPoint(view);
+        const int ax = at.X, ay = at.Y;
+        if (selected && selected->HitTestForCursor(ax, ay)) {
             RecordPress(flags, point);
             auto* copy = static_cast<CDrawBezier*>(CloneIntoWorking(selected));
-            const int r = copy ? copy->OnEditMouseDown(x, y) : -2;
+            const int r = copy ? copy->OnEditMouseDown(ax, ay) : -2;
             if (r == 0 || r == 1) {
                 c_selectMode = r == 0 ? kSecondPhase : kMove;
                 m_bInserted = r == 1;
-                copy->SetPendingPoint(x, y);
+                copy->SetPendingPoint(ax, ay);
                 if (!view->HasCapture()) view->CaptureMouse();
             } else {
                 c_selectMode = kIdle;
@@ -138,7 +147,9 @@ void CBezierTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& poi
         c_selectMode = kIdle;
         path->RecalcPath();
         CommitPath(kAdjustNodesTitle);
-        if (!m_pLayer->m_lstSelection.empty()) view->InvalObj(m_pLayer->m_lstSelection.front());
+        // The whole view is repainted: the path's frame and box handles lie beyond its drawn area, and
+        // where they were before the edit as well as where they are now must be painted anew.
+        view->InvalidateAll(true);
         ReleaseCapture(view);
         view->SetModified();
         view->UpdatePropertyBar();
@@ -161,10 +172,11 @@ void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poi
         CDrawObj* first = sel.front();
         auto* bezier = first->m_nObjectKind == CDrawBezier::kKind ? dynamic_cast<CDrawBezier*>(first) : nullptr;
         const int mode = m_pLayer->m_nEditMode;
+        const Gdiplus::Point at = PointerPoint(view);  // the parts, as a press looks for them
         bool keepLast = true;
         if (const int handle = first->HitTest(d, mode)) {
             view->SetCursor(first->GetHandleCursor(handle, mode));
-        } else if (const int part = bezier ? bezier->HitTestForCursor(TruncToInt(d.X), TruncToInt(d.Y)) : 0) {
+        } else if (const int part = bezier ? bezier->HitTestForCursor(at.X, at.Y) : 0) {
             view->SetCursor(CursorSlot::Table(part == 1 ? kCursorAnchor : part == 4 ? kCursorCurve : kCursorControl));
         } else if (first->HitTest(d, 0)) {
             view->SetCursor(CursorSlot::Table(kCursorInside));

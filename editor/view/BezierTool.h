@@ -13,7 +13,8 @@
 // path's place as one undo step "调整锚点". A press on its curve inserts a node on the copy and moves
 // the copy as a whole (c_selectMode 2, finished by the base release); released without moving, the
 // copy with its new node takes the path's place as "调整锚点". A press that misses the path's parts
-// runs the base press and starts no path.
+// runs the base press and starts no path. The parts are looked for at the pointer's own position (the
+// view's raw mouse point), not at the grid point the press was snapped to.
 //
 // While a path is created or a copy dragged it is the layer's selection, so the view shows its nodes;
 // the tool takes it out of the selection again when the gesture is dropped.
@@ -50,6 +51,9 @@ private:
     void CommitPath(const char* title);
     // Takes the working path out of the layer's selection (it is no figure of the layer).
     void UnselectWorking();
+    // Where the path's parts are looked for: the pointer's own position (whole document units), not
+    // the grid point the view snapped it to.
+    static Gdiplus::Point PointerPoint(IToolView* view);
 
     bool m_bInserted = false;  // the press inserted a node on the curve of the copy
 };

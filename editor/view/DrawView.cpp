@@ -255,8 +255,9 @@ void CDrawView::OnInitialUpdate() {
     m_bInitialised = true;
     CDrawDoc* doc = GetDrawDoc();
     const wxSize canvas = doc->GetCanvasSize(), page = doc->GetPageSize();
-    SetZoomScale(canvas, wxSize(canvas.x / 5, canvas.y / 5), wxSize(canvas.x / 50, canvas.y / 50));
+    CZoomView::SetZoomScale(canvas, wxSize(canvas.x / 5, canvas.y / 5), wxSize(canvas.x / 50, canvas.y / 50));
     ScrollToPosition(CPoint((canvas.x - page.x) / 2, canvas.y - page.y));
+    UpdateScrollArea();
     SetSelectTool();
     // The rulers: shown or hidden by the view's flag, centimetres, scales from the scroll position.
     m_pRulerHost = dynamic_cast<IRulerHost*>(GetFrame());
@@ -630,6 +631,41 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
 
 void CDrawView::SetModified() {
     if (CDrawDoc* doc = GetDrawDoc()) doc->Modify(true);
+    UpdateScrollArea();
+}
+
+void CDrawView::SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) {
+    CZoomView::SetZoomScale(logical, page, line);
+    UpdateScrollArea();
+}
+
+wxSize CDrawView::ScrollAreaForFigures() const {
+    CDrawDoc* doc = GetDrawDoc();
+    if (!doc) return GetLogicalSize();
+    wxSize area = doc->GetCanvasSize();
+    // The area is symmetric about the origin: twice the farthest reach of a figure on each axis.
+    // (Reaches are capped where twice them still is an int.)
+    const auto reach = [](double a, double b) {
+        return int(std::min(std::ceil(std::max(std::fabs(a), std::fabs(b))), double(1 << 29))) + kFigureMargin;
+    };
+    for (const CCanvas* layer : doc->GetLayers()) {
+        for (const CDrawObj* obj : layer->m_lstMembers) {
+            const RectF b = obj->GetDrawBounds();
+            const bool finite = std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height);
+            if (!finite) continue;
+            area.x = std::max(area.x, 2 * reach(b.X, b.X + b.Width));
+            area.y = std::max(area.y, 2 * reach(b.Y, b.Y + b.Height));
+        }
+    }
+    return area;
+}
+
+void CDrawView::UpdateScrollArea() {
+    if (!m_bInitialised) return;
+    const wxSize area = ScrollAreaForFigures();
+    if (area == GetLogicalSize()) return;
+    SetLogicalSize(area);
+    UpdateRulerScales();
 }
 
 void CDrawView::UpdatePropertyBar() {
@@ -810,6 +846,7 @@ wxString CDrawView::ZoomByText(const wxString& text) {
     if (utf == wxString::FromUTF8("当前选择") || utf == wxString::FromUTF8("所有图形")) {
         const bool selection = utf == wxString::FromUTF8("当前选择");
         if (selection ? layer->m_lstSelection.empty() : layer->m_lstMembers.empty()) return current();
+        UpdateScrollArea();  // a figure off the page is within reach
         RectF b;
         if (selection) {
             b = layer->m_lstSelection.front()->GetDrawBounds();
@@ -828,7 +865,8 @@ wxString CDrawView::ZoomByText(const wxString& text) {
         const std::string s = utf.ToStdString(wxConvUTF8);
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return text;
+        // A refused value changes nothing, and the combo goes back to the zoom in force.
+        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return current();
         v = std::min(v, kMaxTypedPercent);
         zoom = float(v / 100.0);
     }
@@ -862,11 +900,14 @@ RulerState CDrawView::MakeRulerState(int mode, int scrollX, int scrollY, int poi
     s.pointerX = pointerX;
     s.pointerY = pointerY;
     if (CDrawDoc* doc = GetDrawDoc()) {
-        const wxSize page = doc->GetPageSize(), canvas = doc->GetCanvasSize();
+        const wxSize page = doc->GetPageSize();
+        // The scrolled area, which the rulers map as the view does: the canvas, or more when figures
+        // lie beyond it.
+        const wxSize area = m_bInitialised ? GetLogicalSize() : doc->GetCanvasSize();
         s.pageWidth = page.x;
         s.pageHeight = page.y;
-        s.canvasWidth = canvas.x;
-        s.canvasHeight = canvas.y;
+        s.canvasWidth = area.x;
+        s.canvasHeight = area.y;
     }
     s.zoom = GetZoomFactor();
     s.unit = m_nRulerUnit;
@@ -914,6 +955,7 @@ void CDrawView::ShowStateInFrame() const {
 
 void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
     if (!m_bActive) return;
+    m_ptRawMouse = point;  // the pointer is where it was pressed, had no move reported it there
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     m_ptDown = m_ptLast = p;
     m_bButtonDown = true;
@@ -1115,6 +1157,11 @@ void CDrawView::OnContextMenu(CPoint point) {
     ReleaseMouse();
     m_nContextMenuFlags = kMouseRightButton;
     if (!m_pWindow) return;
+    std::unique_ptr<wxMenu> menu = MakeContextMenu(ChooseContextPopup());
+    m_pWindow->PopupMenu(menu.get(), point.x, point.y);
+}
+
+std::unique_ptr<wxMenu> CDrawView::MakeContextMenu(int popup) {
     using namespace ViewCmd;
     struct Item {
         int id;  // 0: a separator
@@ -1137,14 +1184,17 @@ void CDrawView::OnContextMenu(CPoint point) {
         // 10 "LINKLINE"
         {{kCurveFinish, "确定"}, {kCurveRemoveLastPoint, "取消"}},
     };
-    const int popup = ChooseContextPopup();
+    auto menu = std::make_unique<wxMenu>();
+    if (popup != 10 && (popup < 0 || popup > 3)) return menu;
     const size_t index = popup == 10 ? 4 : size_t(popup);
-    wxMenu menu;
     for (const Item& item : kPopups[index]) {
-        if (item.id == 0) menu.AppendSeparator();
-        else menu.Append(item.id, wxString::FromUTF8(item.text));
+        // The node types carry a check: their update rule checks the current node's type.
+        const bool type = item.id == kNodeSmooth || item.id == kNodeHalfSmooth || item.id == kNodeCorner;
+        if (item.id == 0) menu->AppendSeparator();
+        else if (type) menu->AppendCheckItem(item.id, wxString::FromUTF8(item.text));
+        else menu->Append(item.id, wxString::FromUTF8(item.text));
     }
-    m_pWindow->PopupMenu(&menu, point.x, point.y);
+    return menu;
 }
 
 bool CDrawView::OnScrollBy(int dx, int dy) {
@@ -1520,8 +1570,8 @@ void CDrawView::OnInsertPicture(wxCommandEvent&) {
 void CDrawView::OnSavePicture(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return;
-    wxFileDialog files(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ExportFilter()),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog files(m_pWindow, wxString::FromUTF8("保存图片"), wxString(), wxString(),
+                       wxString::FromUTF8(PictureCommands::ExportFilter()), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (files.ShowModal() != wxID_OK) return;
     CDlgExport dialog(m_pWindow, *doc);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -29,6 +29,7 @@ struct IconFormatImage;
 class CDrawWindow;
 class IRulerHost;
 struct RulerState;
+class wxMenu;
 class wxUpdateUIEvent;
 class wxCommandEvent;
 class wxTimerEvent;
@@ -110,9 +111,8 @@ public:
     void ClientToDoc(Gdiplus::Point& pt) const override;
     int GetZoom() const override { return CZoomView::GetZoom(); }
     void FinishPendingEdit() override { FinishTextEdit(); }
-    void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) override {
-        CZoomView::SetZoomScale(logical, page, line);
-    }
+    // The page's new scrolled area, grown again to the figures beyond it.
+    void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) override;
 
     // --- IToolView ---------------------------------------------------------------------------------
     void ClientToDoc(CPoint& pt) const override;
@@ -121,6 +121,9 @@ public:
     float GetZoomFactor() const override { return CZoomView::GetZoomFactor(); }
     CRect GetClientRect() const override;
     Gdiplus::PointF SnapToGrid(Gdiplus::PointF pt) const override;
+    Gdiplus::PointF GetRawMousePoint() const override {
+        return Gdiplus::PointF(float(m_ptRawMouse.x), float(m_ptRawMouse.y));
+    }
     bool IsSnapToEdges() const override { return m_bSnapToEdges; }
     void InvalidateClientRect(const CRect& rc, bool erase) override;
     void InvalidateAll(bool erase) override;
@@ -156,8 +159,14 @@ public:
     bool SelectToolCommand(int command);
 
     // --- zoom --------------------------------------------------------------------------------------
+    // The scrolled area: the canvas, grown to hold every figure of every layer with a margin of
+    // kFigureMargin, the logical origin staying at its centre. Kept after every change of the drawing,
+    // so that a figure off the page can be scrolled to and fitted into view.
+    static constexpr int kFigureMargin = 20;
+    wxSize ScrollAreaForFigures() const;
+    void UpdateScrollArea();
     // The zoom combo's text: "当前选择", "所有图形", "宽度", "页" or a percentage. Answers the text the
-    // combo shows afterwards ("%.0f%%" of the zoom, or the text itself when it changed nothing).
+    // combo shows afterwards: "%.0f%%" of the zoom in force, also when the text changed nothing.
     wxString ZoomByText(const wxString& text);
     float GetMarkerHalfSize() const { return m_fMarkerHalfSize; }
 
@@ -216,6 +225,8 @@ public:
     // Which popup the context menu shows: 0 "_POPUPMENU_", 1 "CURVELINE", 2 "BEZIER", 3 "ARCARROW",
     // 10 "LINKLINE".
     int ChooseContextPopup() const;
+    // The items of a popup (numbered as ChooseContextPopup answers); an unknown number gives none.
+    static std::unique_ptr<wxMenu> MakeContextMenu(int popup);
     // Scrolls by a device offset; the whole client area is repainted at once.
     bool OnScrollBy(int dx, int dy);
     bool IsActive() const { return m_bActive; }

@@ -22,7 +22,7 @@ struct RulerState {
     int scrollX = 0, scrollY = 0;          // the view's scroll position
     int pointerX = 0, pointerY = 0;        // the pointer in the view's client coordinates
     int pageWidth = 0, pageHeight = 0;     // the document's page size
-    int canvasWidth = 0, canvasHeight = 0; // the document's canvas size
+    int canvasWidth = 0, canvasHeight = 0; // the view's scrolled area: the canvas, grown to the figures
     float zoom = 1.0f;
     int unit = 3;                          // 1 pixel, 2 centimetre, 3 inch
     double unitScale = 96.0;               // pixels per unit: 1.0, 37.79527559055118 or 96.0

@@ -45,6 +45,9 @@ public:
     virtual CRect GetClientRect() const = 0;
     // The view's grid snap of a client point (unchanged when grid snapping is off).
     virtual Gdiplus::PointF SnapToGrid(Gdiplus::PointF pt) const = 0;
+    // The pointer's client position at the last mouse move, before the grid snap: where a hit test
+    // finer than the grid looks.
+    virtual Gdiplus::PointF GetRawMousePoint() const = 0;
     // Whether dragged objects snap to the edges of other objects (the edge-snap switch).
     virtual bool IsSnapToEdges() const = 0;
 

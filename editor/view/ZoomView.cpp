@@ -28,6 +28,18 @@ void CZoomView::SetZoomScale(const wxSize& logical, const wxSize& page, const wx
     OnZoomChanged();
 }
 
+void CZoomView::SetLogicalSize(const wxSize& logical) {
+    if (logical == m_sizeTotalLog || logical.x <= 0 || logical.y <= 0) return;
+    CPoint corner(0, 0);  // the logical point at the window's top-left corner
+    DPtoLP(corner);
+    m_sizeTotalLog = logical;
+    m_sizeBaseDev = logical;
+    m_sizeTotalDev = wxSize(int(logical.x * double(m_fZoom)), int(logical.y * double(m_fZoom)));
+    m_ptScroll = CPoint(MulDiv(corner.x + logical.x / 2, m_sizeTotalDev.x, logical.x),
+                        MulDiv(corner.y + logical.y / 2, m_sizeTotalDev.y, logical.y));
+    UpdateScrollSizes();
+}
+
 void CZoomView::UpdateScrollSizes() {
     const auto toDev = [this](int v, int logTotal, int devTotal) { return logTotal ? MulDiv(v, devTotal, logTotal) : 0; };
     m_sizePageDev = wxSize(std::abs(toDev(m_sizePageLog.x, m_sizeTotalLog.x, m_sizeTotalDev.x)),

@@ -25,6 +25,10 @@ public:
     // The logical size of the scrolled area and its page and line steps (logical units). The zoom
     // stays as it is.
     void SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line);
+    // Another logical size of the scrolled area at the same zoom and steps. What the window shows stays
+    // where it is (the logical origin being the area's centre, the scroll position follows the area's
+    // change on its left and top) unless the new area ends there.
+    void SetLogicalSize(const wxSize& logical);
     // Device sizes of the page and line steps from the logical ones; the scroll position is kept
     // within range and the window repainted.
     void UpdateScrollSizes();

@@ -18,7 +18,7 @@ ks_shot drawing >/dev/null
 ks_key alt+f
 ks_shot_all file-menu >/dev/null
 ks_key Down Down Down Down Down Return
-ks_dialog 10 >/dev/null || fail "no file dialog"
+ks_titled_window 保存图片 10 >/dev/null || fail "no file dialog titled 保存图片"
 sleep 0.5
 picture=$KS_DIR/drawing.png
 ks_type "$picture"

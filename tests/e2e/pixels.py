@@ -9,6 +9,8 @@
                                                    box moved by DX DY in the picture OTHER
   pixels.py PNG columns X0 Y0 X1 Y1 RRGGBB TOL MIN prints the x of each column of the box with at least MIN
                                                    matching pixels (a line running down the box), one a line
+  pixels.py PNG counts RRGGBB TOL X0 Y0 X1 Y1 ...  prints, on one line, how many pixels of each box match the
+                                                   colour (many boxes of one picture, read once)
 
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
@@ -50,6 +52,16 @@ def main(argv):
 
     if op == "pixel":
         print(*at(int(argv[3]), int(argv[4])))
+        return
+    if op == "counts":
+        want = tuple(int(argv[3][i:i + 2], 16) for i in (0, 2, 4))
+        tol, counts = int(argv[4]), []
+        for k in range(5, len(argv) - 3, 4):
+            bx0, by0, bx1, by1 = (int(v) for v in argv[k:k + 4])
+            bx0, by0, bx1, by1 = max(bx0, 0), max(by0, 0), min(bx1, width - 1), min(by1, height - 1)
+            counts.append(sum(1 for y in range(by0, by1 + 1) for x in range(bx0, bx1 + 1)
+                              if matches(at(x, y), want, tol)))
+        print(*counts)
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)

@@ -793,10 +793,12 @@ double CDrawBezier::HitTestSegment(int x, int y, int a, int b) const {
         const double px0 = std::min(corners[0].X, corners[1].X), px1 = std::max(corners[0].X, corners[1].X);
         const double py0 = std::min(corners[0].Y, corners[1].Y), py1 = std::max(corners[0].Y, corners[1].Y);
         const double w = px1 - px0, v = py1 - py0;
-        const double gx = std::max(0.0, (h - w) / 2), gy = std::max(0.0, (h - v) / 2);
-        // The box's edges count as inside: a point where two halves meet, or on the extreme of a
-        // curve at a whole-number coordinate, lies on the edge of every piece that holds it.
-        if (!(px0 - gx <= q.X && q.X <= px1 + gx && py0 - gy <= q.Y && q.Y <= py1 + gy)) continue;
+        // Every box is grown by half the handle size on each side, so that every point within that
+        // reach of the curve is hit. (Growing only the boxes narrower than the handle size, up to it,
+        // leaves points next to the curve unhit: beside the extreme of a large piece, and where two
+        // small pieces of a slanting curve meet corner to corner.) The box's edges count as inside.
+        const double g = h / 2;
+        if (!(px0 - g <= q.X && q.X <= px1 + g && py0 - g <= q.Y && q.Y <= py1 + g)) continue;
         if (w < h && v < h) return piece.t0 + piece.s / 2;
         BezierSeg first, second;
         piece.seg.Split(first, second, 0.5);

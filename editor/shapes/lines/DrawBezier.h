@@ -129,7 +129,8 @@ public:
     // 1 anchor, 2 or 3 a control of the current node, 4 the curve, 0 nothing.
     int HitTestForCursor(int x, int y) const;
     // The parameter t of the segment from node a to node b where the point (world frame) hits it by
-    // subdivision down to pieces smaller than the handle size; -1 when it misses.
+    // subdivision down to pieces smaller than the handle size, each piece's box grown by half the
+    // handle size: every point within that reach of the curve hits. -1 when it misses.
     double HitTestSegment(int x, int y, int a, int b) const;
     int InsertNodeOnSegment(int x, int y, int i, int j);
     int MoveNodePart(int node, int part, int x, int y);

@@ -22,6 +22,7 @@
 
 #include "attributes/dialogs/AttrSheets.h"
 #include "attributes/dialogs/ColorRules.h"
+#include "attributes/dialogs/FontCombo.h"
 #include "tests/controls/ControlsGuiUtil.h"
 
 namespace {
@@ -236,6 +237,43 @@ TEST_F(AttrSheets, StartPageShowsTheSheetRecordsAndPageControlsEditThem) {
     EXPECT_EQ(shadow->m_zoomText->GetValue(), "5 %");
     sheet.PressButton(wxID_OK);
     EXPECT_EQ(recorder->Types(), (std::vector<wxEventType>{OBJECTM_RESET_SHADOWATTR, OBJECTM_RESET_TEXTATTR}));
+}
+
+TEST_F(AttrSheets, TextPageShowsAFaceThatIsNotInstalledAndKeepsIt) {
+    // The default face of a figure, which this machine does not have.
+    const std::string missing = "宋体";
+    {
+        CObjectPropertySheet sheet(recorder);
+        sheet.m_TextStruct.SetFontName(missing);
+        sheet.SetActivePage(kTextPage);
+        sheet.Start();
+        sheet.Show();
+        CFontCombo* fonts = sheet.m_TextPage->m_fontCombo;
+        ASSERT_GT(fonts->GetCount(), 0u);
+        ASSERT_EQ(fonts->FindString(wxString::FromUTF8(missing)), wxNOT_FOUND);
+        EXPECT_EQ(fonts->GetValue(), wxString::FromUTF8(missing));
+        EXPECT_EQ(fonts->GetSelection(), wxNOT_FOUND);
+        Screenshot(&sheet, "attr-sheet-text-missing-face.png");
+        // Another change of the page: the face goes back as it stood.
+        sheet.m_TextPage->m_sizeCombo->ChangeValue("17");
+        Command(sheet.m_TextPage->m_sizeCombo, wxEVT_TEXT_ENTER);
+        EXPECT_TRUE(sheet.PressButton(wxID_OK));
+    }
+    ASSERT_EQ(recorder->Types(), std::vector<wxEventType>{OBJECTM_RESET_TEXTATTR});
+    EXPECT_EQ(recorder->got.back().text.GetFontName(), missing);
+    EXPECT_EQ(recorder->got.back().text.GetTextFontSize(), 17);
+
+    // A face picked from the list replaces it.
+    CObjectPropertySheet sheet(recorder);
+    sheet.m_TextStruct.SetFontName(missing);
+    sheet.Start();
+    sheet.Show();
+    CFontCombo* fonts = sheet.m_TextPage->m_fontCombo;
+    fonts->SetSelection(0);
+    Command(fonts, wxEVT_COMBOBOX, 0);
+    EXPECT_TRUE(sheet.PressButton(wxID_OK));
+    ASSERT_EQ(recorder->got.size(), 2u);
+    EXPECT_EQ(recorder->got.back().text.GetFontName(), fonts->GetString(0).utf8_string());
 }
 
 TEST_F(AttrSheets, InvalidNumberRefusesBeforeSendingAnything) {

@@ -2,33 +2,11 @@
 // and the steps a click replays.
 #include <gtest/gtest.h>
 
+#include "FakeUndoHistory.h"
 #include "editor/shell/UndoButton.h"
 
-namespace {
-
-// A history of titles: undo moves the newest undo title to the front of the redo list.
-struct FakeHistory : IUndoHistory {
-    std::list<std::string> undo, redo;
-    std::vector<std::pair<int, int>> calls;
-    void GetUndoNames(std::list<std::string>& names) const override { names = undo; }
-    void GetRedoNames(std::list<std::string>& names) const override { names = redo; }
-    int UndoRedoSteps(int command, int count) override {
-        calls.emplace_back(command, count);
-        auto& from = command == CUndoButton::kUndoCommand ? undo : redo;
-        auto& to = command == CUndoButton::kUndoCommand ? redo : undo;
-        int done = 0;
-        for (; done < count && !from.empty(); ++done) {
-            to.push_front(from.front());
-            from.pop_front();
-        }
-        return done;
-    }
-};
-
-}  // namespace
-
 TEST(UndoButton, HoveringSelectsFromTheTopAndAClickReplaysThatMany) {
-    FakeHistory history;
+    FakeUndoHistory history;
     history.undo = {"属性调整", "调整位置", "添加图形", "添加图形", "删除图形"};
     CUndoButton undo(CUndoButton::kUndoCommand, [&] { return &history; });
     undo.Open();
@@ -70,7 +48,7 @@ TEST(UndoButton, HoveringSelectsFromTheTopAndAClickReplaysThatMany) {
 }
 
 TEST(UndoButton, NoDrawingGivesAnEmptyList) {
-    FakeHistory history;
+    FakeUndoHistory history;
     history.undo = {"添加图形"};
     IUndoHistory* current = &history;
     CUndoButton undo(CUndoButton::kUndoCommand, [&] { return current; });

@@ -101,4 +101,30 @@ TEST_F(ViewCommandStatesGui, TheViewsCommandsAreGreyedWithoutADrawingAndEnabledW
     EXPECT_FALSE(ToolEnabled(ViewCmd::kToolRect));
 }
 
+// Two entries of one menu never read the same, so that each can be told apart: the quarter turns of
+// 排列 read as the command table names them.
+TEST_F(ViewCommandStatesGui, TheEntriesOfAMenuReadDifferently) {
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    std::vector<wxMenu*> menus;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) menus.push_back(bar->GetMenu(i));
+    for (size_t m = 0; m < menus.size(); ++m) {
+        std::vector<std::string> labels;
+        for (wxMenuItem* item : menus[m]->GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            if (item->IsSubMenu()) menus.push_back(item->GetSubMenu());
+            const std::string label = Label(item);
+            EXPECT_EQ(std::count(labels.begin(), labels.end(), label), 0) << label;
+            labels.push_back(label);
+        }
+    }
+    const int arrange = bar->FindMenu(wxString::FromUTF8("排列(&A)"));
+    ASSERT_NE(arrange, wxNOT_FOUND);
+    wxMenuItem* cw = bar->GetMenu(size_t(arrange))->FindItem(ViewCmd::kRotate90CW);
+    wxMenuItem* ccw = bar->GetMenu(size_t(arrange))->FindItem(ViewCmd::kRotate90CCW);
+    ASSERT_NE(cw, nullptr);
+    ASSERT_NE(ccw, nullptr);
+    EXPECT_EQ(Label(cw), "顺时针旋转90度");
+    EXPECT_EQ(Label(ccw), "逆时针旋转90度");
+}
+
 }  // namespace

@@ -175,3 +175,43 @@ TEST_F(BezierToolFixture, ADroppedPathLeavesNothingSelected) {
     EXPECT_TRUE(layer.m_lstSelection.empty());
     EXPECT_EQ(layer.GetMemberCount(), 0);
 }
+
+// The view snaps a press to its grid; the path's parts are looked for where the pointer is, so a click
+// on the curve inserts a node there even when the grid point beside it misses the curve.
+TEST_F(BezierToolFixture, AClickOnTheCurveInsertsANodeWhereThePointerIs) {
+    CDrawBezier* path =
+        Selected({{0, 0, 0, 0, 0, 100, CDrawBezier::kCorner}, {100, 0, 100, 100, 100, 0, CDrawBezier::kCorner}});
+    const PointF pointer(15, 56), snapped(12, 56);  // on the curve; the grid point left of it
+    ASSERT_EQ(path->HitTestForCursor(15, 56), 4);
+    ASSERT_EQ(path->HitTestForCursor(12, 56), 0);
+    view.rawMouse = ClientOf(pointer.X, pointer.Y);
+    tool.OnMouseMove(&view, 0, ClientOf(snapped.X, snapped.Y));
+    EXPECT_EQ(view.cursor, CursorSlot::Table(33));
+    tool.OnLButtonDown(&view, kMouseLeftButton, ClientOf(snapped.X, snapped.Y));
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
+    tool.OnLButtonUp(&view, 0, ClientOf(snapped.X, snapped.Y));
+    view.ReleaseMouse();
+    EXPECT_EQ(LastUndo(), "调整锚点");
+    CDrawBezier* edited = Figure();
+    ASSERT_EQ(edited->GetNodeCount(), 3);
+    EXPECT_EQ(edited->m_nCurrentNode, 1);
+    EXPECT_NEAR(edited->GetNode(1).ax, pointer.X, 2);
+    EXPECT_NEAR(edited->GetNode(1).ay, pointer.Y, 2);
+}
+
+// After a node is dragged out of the path's frame, the committed path's frame (and its box handles)
+// is that of its new nodes.
+TEST_F(BezierToolFixture, TheFrameFollowsANodeDraggedOutOfIt) {
+    Selected({At(0, 0), At(100, 50), At(200, 0)});
+    g.Hover(100, 50).Press(100, 50).Move(100, 0).Move(100, -40).Move(100, -80).Release(100, -80);
+    ASSERT_EQ(LastUndo(), "调整锚点");
+    CDrawBezier* edited = Figure();
+    ASSERT_EQ(layer.m_lstSelection.front(), edited);
+    const Gdiplus::RectF frame = edited->m_rcBound;
+    EXPECT_FLOAT_EQ(frame.X, 0);
+    EXPECT_FLOAT_EQ(frame.Y, -80);
+    EXPECT_FLOAT_EQ(frame.Width, 200);
+    EXPECT_FLOAT_EQ(frame.Height, 80);
+    EXPECT_FLOAT_EQ(edited->GetHandle(2, 1).Y, -80 - 15);  // the top middle box handle
+}
+

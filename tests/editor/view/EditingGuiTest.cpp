@@ -1,6 +1,11 @@
 // Editing in the running editor: a Bezier path drawn and its nodes and controls dragged with the
 // Bezier tool, a node command of its popup, the space bar stepping back while a point-list figure is
 // drawn, and an attribute sheet opened from the menu, confirmed and undone.
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include <wx/menu.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
@@ -213,3 +218,121 @@ TEST_F(EditingGui, FillSheetKeepsTheFiguresFillAlpha) {
 }
 
 }  // namespace
+
+// A Bezier path edited in the running editor: a click on its curve that the view's grid would move off
+// the curve inserts a node there; the popup's node types are checked by the current node's type; and a
+// node dragged out of the path's frame takes the frame along at once, on the screen too.
+TEST_F(EditingGui, NodesInsertedOnTheCurveTheirTypesCheckedAndTheFrameFollowingADrag) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsSnapToGrid());
+    Command(ViewCmd::kToolBezier);
+    // A corner, a smooth node pulled out level, and a corner ended by a double click.
+    Click(300, 400);
+    Mouse(wxEVT_MOTION, 400, 300, false);
+    Drag(500, 250, 600, 250);
+    Mouse(wxEVT_MOTION, 650, 350, false);
+    Click(700, 450);
+    Mouse(wxEVT_LEFT_DCLICK, 700, 450, true);
+    Mouse(wxEVT_LEFT_UP, 700, 450, false);
+    Settle();
+    CDrawBezier* path = Path();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetNodeCount(), 3);
+    Click(500, 250);  // selects it
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    path = Path();
+
+    // A point of the curve whose grid point misses it.
+    const auto docOf = [&](int x, int y) {
+        CPoint p(x, y);
+        view->ClientToDoc(p);
+        return p;
+    };
+    wxPoint on(-1, -1);
+    for (int x = 330; x < 480 && on.x < 0; ++x) {
+        for (int y = 250; y < 400; ++y) {
+            const CPoint d = docOf(x, y);
+            const Gdiplus::PointF g = view->SnapToGrid(Gdiplus::PointF(float(x), float(y)));
+            const CPoint s = docOf(int(g.X), int(g.Y));
+            if (path->HitTestForCursor(d.x, d.y) == 4 && path->HitTestForCursor(s.x, s.y) == 0) {
+                on = wxPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_GE(on.x, 0);
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    Click(on.x, on.y);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(LastUndo(), "调整锚点");
+    ASSERT_EQ(path->GetNodeCount(), 4);
+    EXPECT_EQ(path->m_nCurrentNode, 1);
+    const CPoint d = docOf(on.x, on.y);
+    EXPECT_LT(std::hypot(path->GetNode(1).ax - d.x, path->GetNode(1).ay - d.y), 3.0);
+
+    // The node types of the popup, checked by the current node's type (the new node is semi-smooth).
+    const struct {
+        int command;  // 0: as inserted
+        int checked;
+    } types[] = {{0, ViewCmd::kNodeHalfSmooth}, {ViewCmd::kNodeSmooth, ViewCmd::kNodeSmooth},
+                 {ViewCmd::kNodeCorner, ViewCmd::kNodeCorner}, {ViewCmd::kNodeHalfSmooth, ViewCmd::kNodeHalfSmooth}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.command);
+        if (t.command) Command(t.command);
+        std::unique_ptr<wxMenu> menu = CDrawView::MakeContextMenu(view->ChooseContextPopup());
+        for (int id : {ViewCmd::kNodeSmooth, ViewCmd::kNodeHalfSmooth, ViewCmd::kNodeCorner})
+            ASSERT_TRUE(menu->FindItem(id) && menu->FindItem(id)->IsCheckable()) << id;
+        menu->UpdateUI(m_window);
+        for (int id : {ViewCmd::kNodeSmooth, ViewCmd::kNodeHalfSmooth, ViewCmd::kNodeCorner}) {
+            wxMenuItem* item = menu->FindItem(id);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->IsEnabled());
+            EXPECT_EQ(item->IsChecked(), id == t.checked) << id;
+        }
+    }
+
+    // The node dragged 120 pixels up, out of the frame, the window painting as the pointer goes (as it
+    // does under a real pointer): the frame (and its top handles) goes along, none stays behind.
+    path = Path();
+    const Node n = path->GetNode(1);
+    const Gdiplus::PointF before = path->GetHandle(2, Layer()->m_nEditMode);
+    const wxPoint a = Anchor(n);
+    Mouse(wxEVT_MOTION, a.x, a.y, false);
+    Mouse(wxEVT_LEFT_DOWN, a.x, a.y, true);
+    Settle();
+    for (int dy = 20; dy <= 120; dy += 20) {
+        Mouse(wxEVT_MOTION, a.x, a.y - dy, true);
+        Settle();
+    }
+    Mouse(wxEVT_LEFT_UP, a.x, a.y - 120, false);
+    path = Path();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(LastUndo(), "调整锚点");
+    ASSERT_EQ(Layer()->m_lstSelection.front(), path);
+    const int top = path->GetNode(1).ay;
+    EXPECT_LT(top, n.ay - 100);
+    EXPECT_LE(path->m_rcBound.Y, float(top));
+    const Gdiplus::PointF handle = path->GetHandle(2, Layer()->m_nEditMode);  // the top middle box handle
+    EXPECT_LT(handle.Y, float(top));
+    // On the screen: the handle's green square is painted where the frame now is.
+    Settle();
+    const wxImage shot = Capture(m_window);
+    ASSERT_TRUE(shot.IsOk());
+    std::filesystem::create_directories("test-output");
+    shot.SaveFile("test-output/bezier-frame-after-drag.png", wxBITMAP_TYPE_PNG);
+    const auto green = [&](wxPoint h) {
+        int count = 0;
+        for (int y = h.y - 3; y <= h.y + 3; ++y)
+            for (int x = h.x - 3; x <= h.x + 3; ++x)
+                if (x >= 0 && y >= 0 && x < shot.GetWidth() && y < shot.GetHeight() && shot.GetRed(x, y) < 60 &&
+                    shot.GetGreen(x, y) > 200 && shot.GetBlue(x, y) < 60)
+                    ++count;
+        return count;
+    };
+    const wxPoint now = ToClient(handle), was = ToClient(before);
+    EXPECT_GT(green(now), 4) << "no box handle painted at " << now.x << "," << now.y;
+    EXPECT_EQ(green(was), 0) << "the box handle is still painted where it was, at " << was.x << "," << was.y;
+}

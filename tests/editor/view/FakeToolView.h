@@ -32,6 +32,7 @@ public:
     float GetZoomFactor() const override { return 1.0f; }
     CRect GetClientRect() const override { return CRect(0, 0, 800, 600); }
     Gdiplus::PointF SnapToGrid(Gdiplus::PointF pt) const override { return pt; }
+    Gdiplus::PointF GetRawMousePoint() const override { return rawMouse; }
     bool IsSnapToEdges() const override { return snapToEdges; }
 
     // --- repainting ---
@@ -130,6 +131,7 @@ public:
     bool caretTimer = false;  // the text tool's caret timer runs
     bool window = true;       // the view still has its window
     unsigned keys = 0;
+    Gdiplus::PointF rawMouse;  // the unsnapped pointer: the point of the gesture's last step
     CursorSlot cursor;
     std::vector<CRect> invalidated;
     int fullRepaints = 0;
@@ -154,17 +156,20 @@ public:
 
     Gesture& Press(float x, float y, unsigned mods = 0) {
         m_view.keys = mods;
+        m_view.rawMouse = ClientOf(x, y);
         m_tool.OnLButtonDown(&m_view, kMouseLeftButton | mods, ClientOf(x, y));
         return *this;
     }
     Gesture& Move(float x, float y, unsigned mods = 0) {
         m_view.keys = mods;
+        m_view.rawMouse = ClientOf(x, y);
         m_tool.OnMouseMove(&m_view, kMouseLeftButton | mods, ClientOf(x, y));
         return *this;
     }
     // A move with no button held (hover).
     Gesture& Hover(float x, float y) {
         m_view.keys = 0;
+        m_view.rawMouse = ClientOf(x, y);
         m_tool.OnMouseMove(&m_view, 0, ClientOf(x, y));
         return *this;
     }
@@ -172,12 +177,14 @@ public:
     // the clicks of a figure placed click by click no capture is held.
     Gesture& Release(float x, float y, unsigned mods = 0) {
         m_view.keys = mods;
+        m_view.rawMouse = ClientOf(x, y);
         m_tool.OnLButtonUp(&m_view, mods, ClientOf(x, y));
         m_view.keys = 0;
         m_view.ReleaseMouse();
         return *this;
     }
     Gesture& DoubleClick(float x, float y, unsigned mods = 0) {
+        m_view.rawMouse = ClientOf(x, y);
         m_tool.OnLButtonDblClk(&m_view, kMouseLeftButton | mods, ClientOf(x, y));
         return *this;
     }

@@ -257,7 +257,8 @@ TEST(DrawBezier, CurveHitBySubdivision) {
     auto arch = Path(layer, {{0, 0, 0, 0, 0, 100, kCorner}, {100, 0, 100, 100, 100, 0, kCorner}});
     EXPECT_NEAR(arch->HitTestSegment(50, 75, 0, 1), 0.5, 0.02);
     EXPECT_NEAR(arch->HitTestSegment(50, 74, 0, 1), 0.5, 0.02);  // within half the handle size inside
-    EXPECT_LT(arch->HitTestSegment(50, 76, 0, 1), 0);             // beyond the control hull
+    EXPECT_NEAR(arch->HitTestSegment(50, 76, 0, 1), 0.5, 0.02);  // and outside, beyond the curve's top
+    EXPECT_LT(arch->HitTestSegment(50, 77, 0, 1), 0);
     EXPECT_LT(arch->HitTestSegment(50, 40, 0, 1), 0);             // inside the hull, off the curve
     EXPECT_LT(arch->HitTestSegment(50, 95, 0, 1), 0);
     const double t = arch->HitTestSegment(15, 56, 0, 1);  // near t = 0.25
@@ -278,6 +279,51 @@ TEST(DrawBezier, CurveHitBySubdivision) {
     for (const Probe& p : probes)
         EXPECT_EQ(tiny->HitTestSegment(p.x, p.y, 0, 1) >= 0, p.hit) << p.x << "," << p.y;
     EXPECT_DOUBLE_EQ(tiny->HitTestSegment(11, 11, 0, 1), 0.5);
+}
+
+// Every whole-number point within half the handle size (1.5) of a curve hits it, wherever along the
+// curve it lies (slanting or level, beside an extreme or where two pieces of the subdivision meet);
+// points far from it do not.
+TEST(DrawBezier, EveryPointNextToTheCurveHitsIt) {
+    CCanvas layer;
+    const std::vector<Node> segments[] = {
+        {{0, 0, 0, 0, 0, 100, kCorner}, {100, 0, 100, 100, 100, 0, kCorner}},         // an arch
+        {At(-159, -16), {41, -164, -59, -164, 141, -164, kSmooth}},                   // a slanting bend
+        {{-128, -56, -147, -33, -91, -100, kSemi}, {41, -164, -25, -164, 98, -164, kSemi}},
+        {At(0, 0), At(7, 200)},                                                       // nearly upright
+    };
+    for (const auto& nodes : segments) {
+        auto path = Path(layer, nodes);
+        ASSERT_FLOAT_EQ(path->m_fHandleSize, 3.0f);
+        const BezierSeg seg = Seg(nodes[0], nodes[1]);
+        std::vector<PointF> curve;
+        for (int i = 0; i <= 4000; ++i) curve.push_back(Eval(seg, i / 4000.0));
+        const auto distance = [&](int x, int y) {
+            double d = 1e9;
+            for (const PointF& c : curve) d = std::min(d, std::hypot(double(c.X) - x, double(c.Y) - y));
+            return d;
+        };
+        const int x0 = int(std::floor(std::min({seg.x0, seg.x1, seg.x2, seg.x3}))) - 8;
+        const int x1 = int(std::ceil(std::max({seg.x0, seg.x1, seg.x2, seg.x3}))) + 8;
+        const int y0 = int(std::floor(std::min({seg.y0, seg.y1, seg.y2, seg.y3}))) - 8;
+        const int y1 = int(std::ceil(std::max({seg.y0, seg.y1, seg.y2, seg.y3}))) + 8;
+        int near = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const double d = distance(x, y);
+                const double t = path->HitTestSegment(x, y, 0, 1);
+                if (d <= 1.5) {
+                    ++near;
+                    ASSERT_GE(t, 0) << x << "," << y << " lies " << d << " from the curve";
+                    const PointF at = Eval(seg, t);
+                    EXPECT_LT(std::hypot(double(at.X) - x, double(at.Y) - y), 7.0) << x << "," << y;
+                } else if (d >= 7.0) {
+                    ASSERT_LT(t, 0) << x << "," << y << " lies " << d << " from the curve";
+                }
+            }
+        }
+        EXPECT_GT(near, 100);
+    }
 }
 
 TEST(DrawBezier, InsertionKeepsTheCurveAndTurnsSmoothNeighboursSemiSmooth) {
