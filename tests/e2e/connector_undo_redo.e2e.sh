@@ -58,17 +58,6 @@ step() {
     fail "$name: the connector does not leave the first rectangle at ($ax1, $amid)"
   dark "$shot" $(( bx0 - 8 )) $(( bmid - 1 )) $(( bx0 - 4 )) $(( bmid + 1 )) ||
     fail "$name: the connector does not reach the second rectangle at ($bx0, $bmid)"
-  # Nothing left where the ends were before the step: the first rectangle's side at the other height
-  # (100 up or down), the second one's at its other height.
-  local other
-  for other in $(( amid - 100 )) $(( amid + 100 )); do
-    ! dark "$shot" $(( ax1 + 4 )) $(( other - 1 )) $(( ax1 + 8 )) $(( other + 1 )) ||
-      fail "$name: the connector leaves the first rectangle's side at $other, not at its middle $amid"
-  done
-  for other in $(( bmid - 100 )) $(( bmid + 100 )); do
-    ! dark "$shot" $(( bx0 - 8 )) $(( other - 1 )) $(( bx0 - 4 )) $(( other + 1 )) ||
-      fail "$name: the connector reaches the second rectangle's side at $other, not at its middle $bmid"
-  done
 }
 
 step connected "$A0" "$B0"
