@@ -135,7 +135,8 @@ void CCanvas::DrawSelectionFeedback(Gdiplus::Graphics* g) {
 }
 
 void CCanvas::DrawSelectionGroup(CDC* dc, int /*width*/, int /*height*/) {
-    if (m_lstSelection.size() != 1 || m_lstSelection.front()->m_nObjectKind != 3)
+    // A hidden layer shows nothing of its selection, as nothing of its figures.
+    if (!m_bVisible || m_lstSelection.size() != 1 || m_lstSelection.front()->m_nObjectKind != 3)
         return;
     if (!dc || !dc->GetSafeHdc())
         return;
@@ -144,6 +145,8 @@ void CCanvas::DrawSelectionGroup(CDC* dc, int /*width*/, int /*height*/) {
 }
 
 void CCanvas::DrawTracker(CDC* dc, int mode) {
+    if (!m_bVisible)
+        return;
     for (CDrawObj* entry : m_lstSelection)
         entry->DrawTracker(dc, mode);
 }
@@ -547,6 +550,25 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         stepTitle = Joined(title, kSuffixSeveral);
     Record(item.release(), stepTitle);
     return 0;
+}
+
+void CCanvas::AddToLastStep(const CObjList& before) {
+    CUndoItem* step = m_undoList.m_posCurrent != m_undoList.m_lstItems.end() ? m_undoList.m_posCurrent->get() : nullptr;
+    for (CDrawObj* copy : before) {
+        std::unique_ptr<CDrawObj> owned(copy);
+        CDrawObj* figure = step && copy ? FindByGuid(copy->m_guid) : nullptr;
+        const int index = figure ? GetMemberIndex(figure) : -1;
+        if (index < 0)
+            continue;
+        // Recorded after the step's own commands: undone first, redone last, each time on the list as
+        // the step leaves it.
+        auto* cmd = new CUndoReplace;
+        cmd->m_pCanvas = this;
+        cmd->m_nPos = GetMemberCount() - index - 1;
+        owned->m_pCanvas = this;
+        cmd->m_pObject = owned.release();
+        step->AddCommand(cmd);
+    }
 }
 
 // --- deleting ---------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ public:
 
     const char* GetRuntimeClass() const override { return "CCanvas"; }
     void Serialize(CArchive& ar) override;
-    // Handles of every selected entry.
+    // Handles of every selected entry; none while the layer is hidden.
     void DrawTracker(CDC* dc, int mode) override;
     // Every figure from the bottom: its shadow (a plain group draws its members' itself) and itself;
     // no visibility test.
@@ -49,7 +49,7 @@ public:
     virtual void DrawLayer(CDC* dc, int canvasWidth, int canvasHeight);
     // The feedback frames of every selected entry.
     virtual void DrawSelectionFeedback(Gdiplus::Graphics* g);
-    // The feedback of a selection group, when that is what is selected.
+    // The feedback of a selection group, when that is what is selected and the layer is shown.
     virtual void DrawSelectionGroup(CDC* dc, int width, int height);
     // Names the view uses for the figure and handle passes.
     void DrawObjects(Gdiplus::Graphics* g) { Draw(g); }
@@ -72,6 +72,12 @@ public:
     // group). The layer takes the objects over. Title: "添加图形" when nothing was replaced, 'title'
     // for one replacement, 'title' + "  多个图形" for more. Answers 0.
     int AddObjects(const CObjList& objects, const std::string& title);
+    // Makes in-place changes of figures part of the newest step in force (the connectors that a move
+    // re-routed): 'before' holds copies (GUIDs kept) of the changed figures as they were before that
+    // step. Undoing the step puts the copies back in the figures' places, redoing it the changed
+    // figures again; the title stays. The layer takes the copies over and deletes those whose figure
+    // is no direct figure of the layer, and all of them when no step is in force.
+    void AddToLastStep(const CObjList& before);
     // The same as AddMember.
     int AddObject(CDrawObj* obj) { return AddMember(obj); }
     // Deletes the selected figures (not those with the delete lock); with record 0 at once and

@@ -33,13 +33,20 @@ constexpr int kFeedbackMargin = 20;  // the erased area around the old working g
 constexpr int kCursorMove = 5;
 constexpr int kCursorRotate = 11;
 
-// Moves a connector's start or end to a point: a connector line keeps its far end and its joints;
-// another figure with ends has its first or last handle moved.
-void MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
-    if (auto* link = dynamic_cast<CDrawLinkLine*>(member))
-        link->MoveEndTo(atEnd, pt);
-    else
-        member->MoveHandleTo(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, pt, kEditModeNodes);
+// Brings a connector end tied to 'figure' onto the figure's outline: to the point the figure answers
+// for an end near its outline, else, unless the end is on one of the figure's connection points, to
+// the nearest point of the outline. False when the end stays where it is.
+bool OntoOutline(const CDrawObj& figure, PointF& pt) {
+    if (figure.GetNearestOutlinePoint(pt))
+        return true;
+    PointF vertex = pt;
+    if (figure.HitTestVertex(vertex) >= 1)
+        return false;
+    const PointF nearest = CDrawTool::NearestOnOutline(figure, pt);
+    if (nearest.X == pt.X && nearest.Y == pt.Y)
+        return false;
+    pt = nearest;
+    return true;
 }
 
 }  // namespace
@@ -91,6 +98,24 @@ const char* CDrawTool::CommitTitle(int mode) {
         default:
             return nullptr;
     }
+}
+
+PointF CDrawTool::NearestOnOutline(const CDrawObj& figure, const PointF& p) {
+    const std::vector<PointF> outline = figure.GetOutlinePoints();
+    PointF best = p;
+    double bestDistance = -1;
+    for (size_t i = 0; i < outline.size() && outline.size() >= 2; ++i) {
+        const PointF a = outline[i], b = outline[(i + 1) % outline.size()];
+        const double vx = double(b.X) - a.X, vy = double(b.Y) - a.Y, len2 = vx * vx + vy * vy;
+        const double t = len2 > 0 ? std::clamp(((double(p.X) - a.X) * vx + (double(p.Y) - a.Y) * vy) / len2, 0.0, 1.0) : 0.0;
+        const PointF q(float(a.X + t * vx), float(a.Y + t * vy));
+        const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y, distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = q;
+        }
+    }
+    return best;
 }
 
 CDrawObj* CDrawTool::WorkingHead() const {
@@ -250,7 +275,7 @@ void CDrawTool::UpdateLinkLines() {
                 return;
             CDrawObj* figure = m_pLayer->FindByGuid(figureId);
             PointF pt = member->GetHandle(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, kEditModeNodes);
-            if (figure && figure->GetNearestOutlinePoint(pt)) {
+            if (figure && OntoOutline(*figure, pt)) {
                 MoveLinkEnd(member, atEnd, pt);
                 // The connector changed in place: the layer's index of figures is told.
                 m_pLayer->InvalidateFigure(member);
@@ -259,6 +284,52 @@ void CDrawTool::UpdateLinkLines() {
         follow(ends->GetStartFigure(), false);
         follow(ends->GetEndFigure(), true);
     }
+}
+
+void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
+    if (m_pPlacing) {
+        const GUID& id = member->m_guid;
+        const bool placed = std::any_of(m_pPlacing->begin(), m_pPlacing->end(),
+                                        [&](const CDrawObj* obj) { return obj->m_guid == id; });
+        // The version that a placed connector replaces goes into the step as it is; the new version is
+        // re-routed once it is in the layer.
+        if (placed && !m_bPlaced)
+            return;
+        if (!placed && std::none_of(m_rerouted.begin(), m_rerouted.end(),
+                                    [&](const std::unique_ptr<CDrawObj>& copy) { return copy->m_guid == id; }))
+            m_rerouted.emplace_back(member->Clone(m_pLayer, 1));
+    }
+    if (auto* link = dynamic_cast<CDrawLinkLine*>(member))
+        link->MoveEndTo(atEnd, pt);
+    else
+        member->MoveHandleTo(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, pt, kEditModeNodes);
+}
+
+void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
+    struct Placing {
+        CDrawTool& tool;
+        Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
+            tool.m_pPlacing = &figures;
+            tool.m_bPlaced = false;
+            tool.m_rerouted.clear();
+        }
+        ~Placing() {
+            tool.m_pPlacing = nullptr;
+            tool.m_rerouted.clear();
+        }
+    } placing(*this, figures);
+    CarryLinkEnds(figures);
+    const size_t steps = m_pLayer->m_lstUndoTitles.size();
+    m_pLayer->AddObjects(figures, title);
+    m_bPlaced = true;
+    UpdateLinkLines();
+    if (m_pLayer->m_lstUndoTitles.size() == steps)
+        return;  // nothing was recorded: the connectors' changes stay as they are
+    CObjList before;
+    for (std::unique_ptr<CDrawObj>& copy : m_rerouted)
+        before.push_back(copy.release());
+    m_rerouted.clear();
+    m_pLayer->AddToLastStep(before);
 }
 
 // --- drag steps ---------------------------------------------------------------------------------------
@@ -335,8 +406,7 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
             group->ApplyTransformToMembers(1);
             const CObjList figures = group->m_lstMembers;
             group->RemoveAllMembers();
-            CarryLinkEnds(figures);
-            m_pLayer->AddObjects(figures, title);
+            PlaceFigures(figures, title);
         }
         m_pWorking->DeleteAllMembers();
         if (!m_pLayer->m_lstSelection.empty()) {
@@ -351,8 +421,7 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         head->RecalcPath();
     const CObjList objects = m_pWorking->m_lstMembers;
     m_pWorking->RemoveAllMembers();  // the layer owns them from now on
-    CarryLinkEnds(objects);
-    m_pLayer->AddObjects(objects, title);
+    PlaceFigures(objects, title);
     return true;
 }
 
@@ -487,7 +556,6 @@ void CDrawTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point
     } else if (WorkingHead()) {
         constexpr int kKindPathText = 16, kKindRoundText = 22;
         CommitWorking({kKindPathText, kKindRoundText});
-        UpdateLinkLines();
         view->UpdatePropertyBar();
     }
     FinishRelease(view);
@@ -505,6 +573,8 @@ void CDrawTool::OnLButtonDblClk(IToolView* view, unsigned flags, const PointF& p
     if (selection.size() == 1)
         selection.front()->OnOpen();
 }
+
+void CDrawTool::AfterUndoRedo() { UpdateLinkLines(); }
 
 void CDrawTool::CloseShape(IToolView*, unsigned, const PointF&) {}
 void CDrawTool::EditProperties(IToolView*) {}
@@ -527,7 +597,7 @@ void CDrawTool::Draw(CDC* dc) {
 
 // --- selection-wide commands -----------------------------------------------------------------------------
 // Each works on a clone of the first selection entry in the working group and hands it to the layer as
-// one step "调整位置"; connectors are re-routed afterwards.
+// one step "调整位置", the connectors re-routed within it.
 
 namespace {
 constexpr const char* kAdjustTitle = "调整位置";
@@ -562,7 +632,6 @@ int CDrawTool::TransformSelection(const std::function<bool(CDrawObj*)>& transfor
         return 0;
     }
     CommitWorkingTitled(kAdjustTitle, rebuild);
-    UpdateLinkLines();
     return 1;
 }
 

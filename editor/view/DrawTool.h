@@ -94,16 +94,27 @@ public:
     /* 27 */ virtual int Rotate90CCW();
     /* 28 */ virtual int RotateByAngle(float degrees);
     /* 29 */ virtual int SpaceEqually(int mode);
+    // The layer went one step back or forth in its history (undo, redo): the connectors are brought
+    // onto the outlines of their figures again (UpdateLinkLines). A tool that shows something of a
+    // figure follows the figure as it is now.
+    /* 30 */ virtual void AfterUndoRedo();
 
     // --- shared operations ---------------------------------------------------------------------------
     // The press of the creation tools when Shift is not held: records the press (flags, c_down,
     // c_last) and, when it hits the first selected object, starts resizing or turning it (a handle) or
     // moving it (inside) on a clone. True when a drag began (c_selectMode is then not 0).
     bool PressOnSelection(IToolView* view, unsigned flags, const Gdiplus::PointF& point);
+    // The point of the figure's outline (its outline points joined in a ring) nearest to 'p'; 'p'
+    // itself for a figure without an outline.
+    static Gdiplus::PointF NearestOnOutline(const CDrawObj& figure, const Gdiplus::PointF& p);
     // The angle in radians, in [-pi, pi], turned about the object's rotation centre from 'from' to 'to'.
     static double GetDragAngle(const CDrawObj* obj, Gdiplus::PointF from, Gdiplus::PointF to);
     // Re-routes every connector of the layer to the outlines of the figures at its ends (start to
-    // handle 1, end to its last handle); no undo step, no repaint.
+    // handle 1, end to its last handle): an end near its figure's outline goes to the point the figure
+    // answers (GetNearestOutlinePoint), an end off it (left behind by a change that moved no
+    // connector) to the nearest point of the outline; an end on a connection point of its figure
+    // stays. No undo step of its own, no repaint: within a commit (CommitWorking) the changes become
+    // part of the commit's step.
     void UpdateLinkLines();
     // Before 'replacements' take the place of the layer figures with their GUIDs: every connector end
     // of the layer that names one of them is carried from the old figure's frame into the new one's,
@@ -173,8 +184,9 @@ protected:
     // Hands the working group to the layer as one undo step titled after c_selectMode. A dragged
     // selection group gives the layer its transformed members, and the selection then names the new
     // figures; any other object takes the selection entry with its GUID. Objects whose kind is in
-    // 'rebuild' have their path rebuilt first. The working group is empty afterwards. False when the
-    // mode commits nothing (the clones are dropped).
+    // 'rebuild' have their path rebuilt first. The connectors of the layer follow within the step
+    // (PlaceFigures). The working group is empty afterwards. False when the mode commits nothing (the
+    // clones are dropped).
     bool CommitWorking(const std::vector<int>& rebuild);
     // The same with an explicit title (null commits nothing).
     bool CommitWorkingTitled(const char* title, const std::vector<int>& rebuild);
@@ -189,4 +201,22 @@ protected:
     bool ClickSelect(IToolView* view, unsigned flags, const Gdiplus::PointF& d);
     // The common end of a release: repaint, modified, idle state, property bar.
     void FinishRelease(IToolView* view);
+
+private:
+    // Hands 'figures' (new versions of layer figures, or new figures) to the layer as one step, with
+    // the connectors re-routed to them: carried from the old figures' frames before, brought onto
+    // the outlines after. The step also holds the connectors as they were, so its undo puts them
+    // back with their figures and its redo re-routes them again.
+    void PlaceFigures(const CObjList& figures, const char* title);
+    // Moves a connector's start or end to a point: a connector line keeps its far end and its joints;
+    // another figure with ends has its first or last handle moved. Within PlaceFigures a connector
+    // is first copied as it was (once), and one that is itself among the figures placed is left to
+    // its new version until that is in the layer.
+    void MoveLinkEnd(CDrawObj* member, bool atEnd, const Gdiplus::PointF& pt);
+
+    // While PlaceFigures runs: the figures placed, whether they are in the layer yet, and copies
+    // (GUIDs kept) of the connectors changed, as they were before.
+    const CObjList* m_pPlacing = nullptr;
+    bool m_bPlaced = false;
+    std::vector<std::unique_ptr<CDrawObj>> m_rerouted;
 };

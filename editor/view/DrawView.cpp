@@ -1243,6 +1243,7 @@ void CDrawView::OnEditUndo() {
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     layer->Undo();
+    AfterUndoRedo(layer);
     InvalidateAll(true);
     UpdatePropertyBar();
     SetModified();
@@ -1253,9 +1254,14 @@ void CDrawView::OnEditRedo() {
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     layer->Redo();
+    AfterUndoRedo(layer);
     InvalidateAll(true);
     UpdatePropertyBar();
     SetModified();
+}
+
+void CDrawView::AfterUndoRedo(CCanvas* layer) {
+    if (m_pTool && m_pTool->m_pLayer == layer) m_pTool->AfterUndoRedo();
 }
 
 void CDrawView::ShowGrid(bool show) {

@@ -234,6 +234,8 @@ public:
     // --- edit commands ---------------------------------------------------------------------------------
     void OnEditClear();
     void OnEditSelectAll();
+    // Undo and redo of the current layer; the current tool then follows the layer (the connectors
+    // brought onto their figures' outlines, CDrawTool::AfterUndoRedo).
     void OnEditUndo();
     void OnEditRedo();
     // One named property of the first selected figure, as the property bar edits it: one undo step
@@ -334,6 +336,8 @@ private:
     void ShowStateInFrame() const;
     void OnEditCommand(wxCommandEvent& event);
     void OnUpdateEditCommand(wxUpdateUIEvent& event);
+    // After undo or redo on 'layer': the current tool follows it when it edits that layer.
+    void AfterUndoRedo(CCanvas* layer);
     void OnClipboardCommand(wxCommandEvent& event);
     void OnUpdateClipboardCommand(wxUpdateUIEvent& event);
     void OnArrangeCommand(wxCommandEvent& event);

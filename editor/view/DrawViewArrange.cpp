@@ -136,6 +136,7 @@ int CDrawView::UndoRedoSteps(int command, int count) {
         ++done;
         SetModified();
     }
+    if (done > 0) AfterUndoRedo(layer);
     InvalidateAll(true);
     UpdatePropertyBar();
     return done;

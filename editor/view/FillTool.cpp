@@ -49,11 +49,28 @@ void CDrawFillTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF&
     EraseWorkingFeedback(view);
     CDrawObj* target = m_pLayer->HitTestObject(d);
     if (!target || !target->HasFill()) return;
-    m_pOriginal.reset(target->Clone(m_pLayer, 1));
     m_pFigure = std::make_unique<CDrawFillObj>(m_pLayer);
-    const Gdiplus::Matrix fillMatrix = target->m_matRotate;
+    ShowFrameOf(*target);
+}
+
+void CDrawFillTool::ShowFrameOf(const CDrawObj& shape) {
+    m_pOriginal.reset(shape.Clone(m_pLayer, 1));
+    const Gdiplus::Matrix fillMatrix = shape.m_matRotate;
     m_pFigure->SetFillMatrix(fillMatrix);
-    m_pFigure->SetBoundRect(target->GetLayoutRect());
+    m_pFigure->SetBoundRect(shape.GetLayoutRect());
+}
+
+void CDrawFillTool::AfterUndoRedo() {
+    CDrawTool::AfterUndoRedo();
+    if (!m_pFigure || !m_pOriginal) return;
+    // The frame shows the shape's fill as the step left it; a shape gone from the layer takes it along.
+    CDrawObj* shape = m_pLayer->FindByGuid(m_pOriginal->m_guid);
+    if (!shape || shape == m_pLayer) {
+        m_pFigure.reset();
+        m_pOriginal.reset();
+        return;
+    }
+    ShowFrameOf(*shape);
 }
 
 void CDrawFillTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point) {

@@ -8,7 +8,7 @@
 // frame picks nothing; a new tool command is needed to adjust another figure.
 //
 // When the figure left the layer meanwhile (deleted, or undone to before it existed), the release drops
-// the frame and commits nothing.
+// the frame and commits nothing. After undo and redo the frame shows the figure's fill as it is then.
 #include <memory>
 
 #include "editor/view/DrawTool.h"
@@ -25,7 +25,14 @@ public:
     void OnMouseMove(IToolView* view, unsigned flags, const Gdiplus::PointF& point) override;
     // The base feedback, then the frame and its handles (mode 1).
     void Draw(CDC* dc) override;
+    // The frame follows the shape's fill as undo or redo left it; it goes when the shape left the layer.
+    void AfterUndoRedo() override;
 
     std::unique_ptr<CDrawFillObj> m_pFigure;  // the frame on show; stays for the life of the tool
     std::unique_ptr<CDrawObj> m_pOriginal;    // a copy (same GUID) of the figure whose fill is adjusted
+
+private:
+    // The frame over the shape's fill frame (its layout rectangle under its fill matrix), and a fresh
+    // copy of the shape.
+    void ShowFrameOf(const CDrawObj& shape);
 };

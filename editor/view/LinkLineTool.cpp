@@ -26,25 +26,6 @@ int CrossingDirection(const CDrawObj& figure, const PointF& p) {
     return side <= edge ? CDrawLinkLine::kRunHorizontal : CDrawLinkLine::kRunVertical;
 }
 
-// The point of the figure's outline nearest to 'p' ('p' itself for a figure without an outline).
-PointF NearestOnOutline(const CDrawObj& figure, const PointF& p) {
-    const std::vector<PointF> outline = figure.GetOutlinePoints();
-    PointF best = p;
-    double bestDistance = -1;
-    for (size_t i = 0; i < outline.size() && outline.size() >= 2; ++i) {
-        const PointF a = outline[i], b = outline[(i + 1) % outline.size()];
-        const double vx = double(b.X) - a.X, vy = double(b.Y) - a.Y, len2 = vx * vx + vy * vy;
-        const double t = len2 > 0 ? std::clamp(((double(p.X) - a.X) * vx + (double(p.Y) - a.Y) * vy) / len2, 0.0, 1.0) : 0.0;
-        const PointF q(float(a.X + t * vx), float(a.Y + t * vy));
-        const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y, distance = dx * dx + dy * dy;
-        if (bestDistance < 0 || distance < bestDistance) {
-            bestDistance = distance;
-            best = q;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 CLinkLineTool::CLinkLineTool(int shape, CCanvas* layer) : CDrawTool(shape, layer) {

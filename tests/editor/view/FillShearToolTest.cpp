@@ -182,6 +182,45 @@ TEST_F(FillShearFixture, FillToolDropsTheFrameWhenItsFigureIsGone) {
     }
 }
 
+// Undo and redo of its steps take the frame along: it shows the fill as each step left it, the next
+// drag starts from there, and the frame goes when the figure is undone away.
+TEST_F(FillShearFixture, FillToolFrameFollowsUndoAndRedo) {
+    Filled(0, 0, 200, 60);
+    CDrawFillTool tool(kFillCode, &layer);
+    Gesture g(view, tool);
+    g.Click(100, 30);
+    g.Drag(60, 20, 100, 30);  // the frame to (40, 10)
+    g.Drag(100, 30, 110, 30);  // and on to (50, 10)
+    const struct {
+        const char* name;
+        bool undo;
+        RectF frame;
+    } steps[] = {
+        {"the second move undone", true, {40, 10, 200, 60}},
+        {"the first move undone", true, {0, 0, 200, 60}},
+        {"the first move redone", false, {40, 10, 200, 60}},
+        {"the second move redone", false, {50, 10, 200, 60}},
+        {"the second move undone again", true, {40, 10, 200, 60}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(s.undo ? layer.Undo() : layer.Redo(), 1);
+        tool.AfterUndoRedo();
+        ASSERT_TRUE(tool.m_pFigure);
+        ExpectRect(Only()->GetLayoutRect(), s.frame);
+        ExpectRect(tool.m_pFigure->GetWorldBounds(), s.frame);
+    }
+    g.Drag(100, 30, 120, 30);
+    ExpectRect(Only()->GetLayoutRect(), RectF(60, 10, 200, 60));
+    ExpectRect(tool.m_pFigure->GetWorldBounds(), RectF(60, 10, 200, 60));
+
+    while (layer.Undo()) {
+    }
+    tool.AfterUndoRedo();
+    EXPECT_FALSE(tool.m_pFigure);
+    EXPECT_FALSE(tool.m_pOriginal);
+}
+
 // A turned frame comes back where it was left when the tool is used again.
 TEST_F(FillShearFixture, FillToolTurnedFrameComesBackUnchanged) {
     Filled(0, 0, 100, 50);

@@ -1,6 +1,9 @@
 // The connected-lines, free-curve and connector tools driven by gesture scripts on a fake view.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/model/Canvas.h"
@@ -428,4 +431,218 @@ TEST_F(LineToolFixture, AConnectorEndingOnABlockArrowFollowsIt) {
     CSelectTool select(&layer);
     Gesture(view, select).Drag(250, 120, 150, 220);
     ExpectAt(dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(link->m_guid))->GetEndPoint(), 200, 220);
+}
+
+namespace {
+
+// The connector's handles in document units, from its start to its end.
+std::vector<PointF> HandlesOf(const CDrawObj& link) {
+    std::vector<PointF> points;
+    for (int h = 1; h <= link.GetHandleCount(2); ++h) points.push_back(link.GetHandle(h, 2));
+    return points;
+}
+
+// Whether a point lies on the outline of an upright rectangle.
+bool OnBox(const RectF& b, PointF p, float eps = 1e-2f) {
+    const bool alongX = p.X >= b.X - eps && p.X <= b.X + b.Width + eps;
+    const bool alongY = p.Y >= b.Y - eps && p.Y <= b.Y + b.Height + eps;
+    return (alongY && (std::fabs(p.X - b.X) <= eps || std::fabs(p.X - b.X - b.Width) <= eps)) ||
+           (alongX && (std::fabs(p.Y - b.Y) <= eps || std::fabs(p.Y - b.Y - b.Height) <= eps));
+}
+
+}  // namespace
+
+// Both rectangles of a connector moved, then both moves undone and redone: every step takes the
+// connector back or forth with its rectangles, exactly as it was at that point.
+TEST_F(LineToolFixture, UndoAndRedoOfMovesTakeTheConnectorAlongWithItsFigures) {
+    view.snapToEdges = false;
+    const GUID a = AddFigure(layer, 0, 0, 100, 80)->m_guid;
+    const GUID b = AddFigure(layer, 300, 200, 100, 80)->m_guid;
+    {
+        CLinkLineTool tool(21, &layer);
+        Gesture(view, tool).Hover(101, 41).Click(101, 41).Hover(200, 150).Hover(299, 239).Click(299, 239)
+            .DoubleClick(299, 239).Release(299, 239);
+    }
+    const GUID id = OnlyOf<CDrawLinkLine>(layer, 23)->m_guid;
+    struct State {
+        RectF a, b;
+        std::vector<PointF> link;
+    };
+    const auto now = [&] {
+        return State{layer.FindByGuid(a)->GetWorldBounds(), layer.FindByGuid(b)->GetWorldBounds(),
+                     HandlesOf(*layer.FindByGuid(id))};
+    };
+    const auto expectState = [&](const State& want) {
+        const State got = now();
+        EXPECT_FLOAT_EQ(got.a.X, want.a.X);
+        EXPECT_FLOAT_EQ(got.a.Y, want.a.Y);
+        EXPECT_FLOAT_EQ(got.b.X, want.b.X);
+        EXPECT_FLOAT_EQ(got.b.Y, want.b.Y);
+        ASSERT_EQ(got.link.size(), want.link.size());
+        for (size_t i = 0; i < got.link.size(); ++i) ExpectAt(got.link[i], want.link[i].X, want.link[i].Y);
+        // The ends on the middles of the facing sides.
+        ExpectAt(got.link.front(), got.a.X + 100, got.a.Y + 40);
+        ExpectAt(got.link.back(), got.b.X, got.b.Y + 40);
+        ExpectChained(*dynamic_cast<CDrawLinkLine*>(layer.FindByGuid(id)));
+    };
+    std::vector<State> states;
+    const auto keep = [&] {
+        states.push_back(now());
+        expectState(states.back());
+    };
+    keep();
+    CSelectTool select(&layer);
+    layer.ClearSelection();
+    Gesture(view, select).Drag(50, 60, 50, -40);  // the left rectangle up
+    keep();
+    layer.ClearSelection();
+    Gesture(view, select).Drag(350, 260, 380, 360);  // the right one down and right
+    keep();
+    EXPECT_FLOAT_EQ(states[1].a.Y, -100);
+    EXPECT_FLOAT_EQ(states[2].b.X, 330);
+    EXPECT_FLOAT_EQ(states[2].b.Y, 300);
+    EXPECT_EQ(layer.m_lstUndoTitles.front(), "调整位置");  // one figure moved, whatever followed it
+
+    for (int i = 1; i >= 0; --i) {
+        SCOPED_TRACE("undone back to state " + std::to_string(i));
+        ASSERT_EQ(layer.Undo(), 1);
+        expectState(states[size_t(i)]);
+        select.AfterUndoRedo();  // as the view does: nothing is left to re-route
+        expectState(states[size_t(i)]);
+    }
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE("redone to state " + std::to_string(i));
+        ASSERT_EQ(layer.Redo(), 1);
+        expectState(states[size_t(i)]);
+        select.AfterUndoRedo();
+        expectState(states[size_t(i)]);
+    }
+}
+
+// A connector end left off its rectangle by a change that moved no connector (here the rectangle's
+// moved copy put in place directly) is brought onto the rectangle's outline, at the point nearest to
+// it, by a drag or a nudge of the rectangle, and after the change is redone.
+TEST_F(LineToolFixture, AnEndOffItsFigureIsBroughtOntoTheOutline) {
+    const struct {
+        const char* name;
+        std::function<void(CCanvas&, FakeToolView&, CDrawTool&, const GUID&)> act;
+        PointF end;
+    } cases[] = {
+        {"a drag of the rectangle",
+         [](CCanvas&, FakeToolView& v, CDrawTool& t, const GUID&) { Gesture(v, t).Drag(350, 440, 400, 440); },
+         {350, 400}},
+        {"a nudge of the rectangle",
+         [](CCanvas& l, FakeToolView& v, CDrawTool& t, const GUID& b) {
+             l.AddToSelection(l.FindByGuid(b));
+             t.OnKeyNudge(&v, kVkDown);
+         },
+         {300, 401}},
+        {"the change undone and redone",
+         [](CCanvas& l, FakeToolView&, CDrawTool& t, const GUID&) {
+             l.Undo();
+             t.AfterUndoRedo();
+             l.Redo();
+             t.AfterUndoRedo();
+         },
+         {300, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas;
+        FakeToolView v(&canvas);
+        v.snapToEdges = false;
+        const GUID a = AddFigure(canvas, 0, 0, 100, 80)->m_guid;
+        const GUID b = AddFigure(canvas, 300, 200, 100, 80)->m_guid;
+        {
+            CLinkLineTool tool(21, &canvas);
+            Gesture(v, tool).Hover(101, 41).Click(101, 41).Hover(299, 239).Click(299, 239).DoubleClick(299, 239)
+                .Release(299, 239);
+        }
+        const GUID id = OnlyOf<CDrawLinkLine>(canvas, 23)->m_guid;
+        std::unique_ptr<CDrawObj> lower(canvas.FindByGuid(b)->Clone(&canvas, 1));
+        lower->MoveBy(0, 200);
+        canvas.AddObjects({lower.release()}, "调整位置");
+        const auto link = [&] { return dynamic_cast<CDrawLinkLine*>(canvas.FindByGuid(id)); };
+        ExpectAt(link()->GetEndPoint(), 300, 240);  // left 160 above the rectangle's top
+        canvas.ClearSelection();
+        CSelectTool select(&canvas);
+        c.act(canvas, v, select, b);
+        ExpectAt(link()->GetStartPoint(), 100, 40);
+        ExpectAt(link()->GetEndPoint(), c.end.X, c.end.Y);
+        EXPECT_TRUE(OnBox(canvas.FindByGuid(b)->GetWorldBounds(), link()->GetEndPoint()));
+        EXPECT_TRUE(OnBox(canvas.FindByGuid(a)->GetWorldBounds(), link()->GetStartPoint()));
+        ExpectChained(*link());
+    }
+}
+
+// Connectors of two runs (an L), three (a Z) and more: when the figure at one end moves, the run at
+// that end follows it, the run at the other end keeps its line, the number of runs stays, and undo
+// puts the connector back as it was drawn.
+TEST_F(LineToolFixture, LZAndLongerConnectorsFollowTheirFiguresRunByRun) {
+    const struct {
+        const char* name;
+        std::vector<PointF> clicks;  // the connector's clicks, the last one the double click
+        size_t runs;
+        PointF end;       // where it ends on the right rectangle
+        PointF movedEnd;  // and after that rectangle moved by (30, 100)
+    } cases[] = {
+        {"an L: out of the left side, into the top", {{101, 41}, {350, 199}}, 2, {350, 200}, {380, 300}},
+        {"a Z: side to side", {{101, 41}, {299, 239}}, 3, {300, 240}, {330, 340}},
+        {"six runs through a point between", {{101, 41}, {200, 150}, {299, 239}}, 6, {300, 240}, {330, 340}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCanvas canvas;
+        FakeToolView v(&canvas);
+        v.snapToEdges = false;
+        AddFigure(canvas, 0, 0, 100, 80);
+        AddFigure(canvas, 300, 200, 100, 80);
+        {
+            CLinkLineTool tool(21, &canvas);
+            Gesture g(v, tool);
+            for (const PointF& p : c.clicks) g.Hover(p.X, p.Y).Click(p.X, p.Y);
+            g.DoubleClick(c.clicks.back().X, c.clicks.back().Y).Release(c.clicks.back().X, c.clicks.back().Y);
+        }
+        auto* drawn = OnlyOf<CDrawLinkLine>(canvas, 23);
+        ASSERT_NE(drawn, nullptr);
+        const GUID id = drawn->m_guid;
+        ASSERT_EQ(drawn->m_arrSegments.size(), c.runs);
+        ExpectAt(drawn->GetStartPoint(), 100, 40);
+        ExpectAt(drawn->GetEndPoint(), c.end.X, c.end.Y);
+        const std::vector<PointF> asDrawn = HandlesOf(*drawn);
+        const size_t n = asDrawn.size();
+        const auto link = [&] { return dynamic_cast<CDrawLinkLine*>(canvas.FindByGuid(id)); };
+        // The line run k lies on, in document units: y of a horizontal run, x of a vertical one.
+        const auto lineOf = [](const CDrawLinkLine& l, size_t k) {
+            const PointF p = l.GetHandle(int(2 * k + 1), 2);
+            return l.m_arrSegments[k].m_nDirection == CDrawLinkLine::kRunHorizontal ? p.Y : p.X;
+        };
+        const float endLine = lineOf(*drawn, c.runs - 1);
+
+        CSelectTool select(&canvas);
+        canvas.ClearSelection();
+        Gesture(v, select).Drag(50, 60, 50, -40);  // the left rectangle up: the start moves
+        std::vector<PointF> h = HandlesOf(*link());
+        ASSERT_EQ(h.size(), n);
+        ExpectAt(h.front(), 100, -60);
+        ExpectAt(h.back(), c.end.X, c.end.Y);
+        EXPECT_NEAR(lineOf(*link(), c.runs - 1), endLine, 1e-2f) << "the run at the end keeps its line";
+        ExpectChained(*link());
+        const float startLine = lineOf(*link(), 0);
+
+        canvas.ClearSelection();
+        Gesture(v, select).Drag(370, 260, 400, 360);  // the right one by (30, 100): the end moves
+        h = HandlesOf(*link());
+        ASSERT_EQ(h.size(), n);
+        ExpectAt(h.front(), 100, -60);
+        ExpectAt(h.back(), c.movedEnd.X, c.movedEnd.Y);
+        EXPECT_NEAR(lineOf(*link(), 0), startLine, 1e-2f) << "the run at the start keeps its line";
+        ExpectChained(*link());
+
+        canvas.Undo();
+        canvas.Undo();
+        h = HandlesOf(*link());
+        ASSERT_EQ(h.size(), n);
+        for (size_t i = 0; i < n; ++i) ExpectAt(h[i], asDrawn[i].X, asDrawn[i].Y);
+    }
 }

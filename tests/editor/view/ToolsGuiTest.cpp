@@ -19,6 +19,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/ObjectKindFactory.h"
+#include "editor/shapes/closed/DrawFillObj.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/text/DrawDimension.h"
 #include "editor/shapes/text/DrawMark.h"
@@ -196,6 +197,13 @@ TEST_F(ToolsGui, CubeFillFrameAndShearThroughTheirCommands) {
     Drag(240, 200, 280, 200);
     EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "填充调整");
     EXPECT_NEAR(Layer()->m_lstMembers.front()->GetLayoutRect().X - layout.X, 40 / zoom, 1.0f);
+    // The frame follows the fill through the view's undo and redo.
+    Command(ViewCmd::kEditUndo);
+    ASSERT_TRUE(fill->m_pFigure);
+    ExpectSameRect(fill->m_pFigure->GetWorldBounds(), layout);
+    Command(ViewCmd::kEditRedo);
+    ExpectSameRect(fill->m_pFigure->GetWorldBounds(), Layer()->m_lstMembers.front()->GetLayoutRect());
+    EXPECT_NEAR(fill->m_pFigure->GetWorldBounds().X - layout.X, 40 / zoom, 1.0f);
     const wxImage framed = Screenshot();
     std::filesystem::create_directories("test-output");
     EXPECT_TRUE(framed.SaveFile("test-output/fill-frame.png", wxBITMAP_TYPE_PNG));

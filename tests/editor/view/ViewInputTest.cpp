@@ -3,6 +3,8 @@
 #include <wx/event.h>
 
 #include "editor/model/ObjectKindFactory.h"
+#include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ViewCommandTable.h"
@@ -183,6 +185,53 @@ TEST_F(ViewTest, UndoAndRedoReplayAndMarkTheDocumentModified) {
     wxCommandEvent redo(wxEVT_MENU, ViewCmd::kEditRedo);
     m_view->ProcessEvent(redo);
     EXPECT_EQ(Layer()->m_lstMembers.size(), 1u);
+}
+
+// Undo and redo through the view: the tool brings a connector end left off its figure onto the
+// figure's outline, and the selection is the layer's top figure, whichever figure the step changed.
+TEST_F(ViewTest, UndoAndRedoBringConnectorsOntoTheirFiguresAndSelectTheTopFigure) {
+    const auto rect = [&](Gdiplus::RectF box) {
+        auto* r = new CDrawRect(Layer());
+        r->CreateRect(box);
+        r->RecalcBounds();
+        Layer()->AddObjects({r}, "x");
+        return r->m_guid;
+    };
+    const GUID left = rect(Gdiplus::RectF(0, 0, 100, 80));
+    const GUID right = rect(Gdiplus::RectF(300, 200, 100, 80));
+    auto* link = new CDrawLinkLine(Layer());
+    CDrawLinkLine::AppendRoute(link->m_arrSegments, Gdiplus::PointF(100, 40), Gdiplus::PointF(300, 240),
+                               CDrawLinkLine::kRunHorizontal, CDrawLinkLine::kRunHorizontal);
+    link->RecalcPath();
+    link->SetStartFigure(left);
+    link->SetEndFigure(right);
+    Layer()->AddObjects({link}, "x");
+    const GUID id = link->m_guid;
+    // The right rectangle 200 lower, its connector left where it was (as no tool moved it).
+    std::unique_ptr<CDrawObj> lower(Layer()->FindByGuid(right)->Clone(Layer(), 1));
+    lower->MoveBy(0, 200);
+    Layer()->AddObjects({lower.release()}, "调整位置");
+    const auto end = [&] { return dynamic_cast<CDrawLinkLine*>(Layer()->FindByGuid(id))->GetEndPoint(); };
+    const auto top = [&] { return CObjList{Layer()->m_lstMembers.back()}; };
+    ASSERT_EQ(Layer()->m_lstMembers.back()->m_guid, id);
+
+    wxCommandEvent undo(wxEVT_MENU, ViewCmd::kEditUndo);
+    m_view->ProcessEvent(undo);
+    EXPECT_FLOAT_EQ(end().X, 300);
+    EXPECT_FLOAT_EQ(end().Y, 240);
+    EXPECT_EQ(Layer()->m_lstSelection, top());
+    wxCommandEvent redo(wxEVT_MENU, ViewCmd::kEditRedo);
+    m_view->ProcessEvent(redo);
+    EXPECT_NEAR(end().X, 300, 1e-3);
+    EXPECT_NEAR(end().Y, 400, 1e-3);  // onto the rectangle's top-left corner, the nearest point
+    EXPECT_EQ(Layer()->m_lstSelection, top());
+    // The drop-down: two steps back (the move and the connector), then both again.
+    EXPECT_EQ(m_view->UndoRedoSteps(ViewCmd::kEditUndo, 2), 2);
+    EXPECT_EQ(Layer()->m_lstSelection, top());
+    EXPECT_EQ(Layer()->m_lstSelection.front()->m_guid, right);
+    EXPECT_EQ(m_view->UndoRedoSteps(ViewCmd::kEditRedo, 2), 2);
+    EXPECT_EQ(Layer()->m_lstSelection, top());
+    EXPECT_NEAR(end().Y, 400, 1e-3);
 }
 
 // --- autosave ---------------------------------------------------------------------------------------

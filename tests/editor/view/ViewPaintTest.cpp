@@ -137,6 +137,40 @@ TEST_F(ViewTest, InactiveViewShowsNoHandles) {
     EXPECT_EQ(Pixel(*inactive, corner.x - 3, corner.y - 3), kPaper);
 }
 
+// A hidden current layer shows neither its figures nor anything of its selection: no handles of a
+// selected figure, no frames or handles of a selection group.
+TEST_F(ViewTest, AHiddenLayerShowsNothingOfItsSelection) {
+    TestRect* a = AddRect(-100, -100, 200, 100, 0xFF20C040);
+    TestRect* b = AddRect(200, 50, 100, 100, 0xFF20C040);
+    m_view->SetClientSize(wxSize(1200, 1500));
+    m_view->ShowGrid(false);
+    m_view->OnActivateView(true, m_view, m_view);
+    // Pixels that are not the paper around both figures, their selection frames and handles.
+    const auto marked = [&](const Gdiplus::Bitmap& bmp) {
+        const CPoint from = ToClient(-140, -150), to = ToClient(340, 190);
+        int count = 0;
+        for (int y = from.y; y <= to.y; ++y)
+            for (int x = from.x; x <= to.x; ++x) count += Pixel(bmp, x, y) != kPaper;
+        return count;
+    };
+    for (bool both : {false, true}) {
+        SCOPED_TRACE(both ? "a selection group" : "one figure");
+        Layer()->m_bVisible = 1;
+        Layer()->ClearSelection();
+        Layer()->AddToSelection(a);
+        if (both) Layer()->AddToSelection(b);
+        ASSERT_EQ(Layer()->m_lstSelection.front()->m_nObjectKind, both ? 3 : a->m_nObjectKind);
+        const std::string name = both ? "group" : "figure";
+        auto shown = PaintClient();
+        SaveTestPng(*shown, "view-shown-layer-" + name + ".png");
+        EXPECT_GT(marked(*shown), 1000);
+        Layer()->m_bVisible = 0;
+        auto hidden = PaintClient();
+        SaveTestPng(*hidden, "view-hidden-layer-" + name + ".png");
+        EXPECT_EQ(marked(*hidden), 0);
+    }
+}
+
 // Painting a clip box paints the same pixels there as a full paint, and nothing outside it.
 TEST_F(ViewTest, ClipBoxPaintMatchesTheFullPaint) {
     AddRect(-100, -100, 200, 100, 0xFF20C040);
