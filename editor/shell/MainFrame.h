@@ -13,6 +13,7 @@
 #include <wx/docview.h>
 #include <wx/aui/framemanager.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +105,19 @@ public:
     bool IsCreated() const { return m_bCreated; }
     // Tests: the bar or panel of this name is taken as not made.
     static void SetFailingBarForTest(const wxString& name);
+    // The commands that show and hide the docking panels (object properties, stencil libraries, help,
+    // style schemes): their menu entries carry no check mark, their toolbar buttons show the panel.
+    static bool IsPanelCommand(int id);
     // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
     bool MoveTabToGroup(int step);
+    // The tab-group menu at the pointer, for the selected drawing (TabGroupMenuNumbers).
+    void ShowTabGroupMenu(int allowed, bool drop);
+    // Tests: the tab-group menu is handed to 'chooser', which answers the command chosen (wxID_NONE:
+    // none), instead of being shown; an empty chooser shows it again.
+    static void SetMenuChooserForTest(std::function<int(wxMenu&)> chooser);
+    // Opens the drawing in 'file' (or finds it open) and answers its frame; null for an empty name or
+    // a file that does not open.
+    wxAuiMDIChildFrame* OpenChildForDocument(const wxString& file);
     void ToggleFullScreen();
 
 private:
@@ -126,6 +138,8 @@ private:
     // The update of a drawing-view command that no drawing took.
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     bool CheckCreated(wxWindow* bar);
+    // A docking panel that was made, or null (the panel destroyed): the frame goes on without it.
+    template <class Panel> Panel* KeepPanel(Panel* panel);
 
     bool m_bHotKeys = false;
     bool m_bCreated = true;
