@@ -526,11 +526,15 @@ bool CMainFrame::RestoreLayout() {
     // visibility: loading a layout hides every pane it does not name.
     const wxString text = wxString::FromUTF8(layout);
     std::vector<std::pair<wxString, bool>> unknown;
+    std::vector<std::pair<wxString, wxBitmapBundle>> icons;  // a layout holds no pictures
     wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
         if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
+        if (panes[i].icon.IsOk()) icons.emplace_back(panes[i].name, panes[i].icon);
+    }
     if (!m_aui.LoadPerspective(text, false)) return false;
     for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
+    for (const auto& [name, icon] : icons) m_aui.GetPane(name).Icon(icon);
     // A toolbar takes the size of its items, which the user may have changed since.
     for (size_t i = 0; i < panes.GetCount(); ++i)
         if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());

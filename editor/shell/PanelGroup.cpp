@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/icon.h>
 #include <wx/utils.h>
 
 namespace {
@@ -18,6 +19,12 @@ class CPanelFloatingFrame : public wxAuiFloatingFrame {
 public:
     CPanelFloatingFrame(wxWindow* parent, CPanelDockManager* manager, const wxAuiPaneInfo& pane)
         : wxAuiFloatingFrame(parent, manager, pane), m_pManager(manager), m_name(pane.name) {
+        // The window manager's title bar shows the panel's small picture.
+        if (pane.icon.IsOk()) {
+            wxIcon icon;
+            icon.CopyFromBitmap(pane.icon.GetBitmap(wxSize(16, 16)));
+            SetIcon(icon);
+        }
         Bind(wxEVT_HELP, [this](wxHelpEvent& event) {
             if (wxWindow* owner = GetParent()) owner->GetEventHandler()->ProcessEvent(event);
         });

@@ -292,6 +292,83 @@ TEST_F(CustomizeGuiTest, AUserToolRunsFromTheToolsMenuForTheActiveDrawing) {
     EXPECT_EQ(m_frame->GetMenuBar()->FindItem(CCustomization::kUserToolFirst + 1), nullptr);
 }
 
+TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOffThem) {
+    // Wide enough for the second row of bars to show all their buttons.
+    const auto wide = [this] {
+        m_frame->SetSize(0, 0, 1500, 900);
+        Settle();
+    };
+    OpenFrame();
+    wide();
+    KeepPointer pointer;
+    // The middle of a bar's tool on the screen, or a point 'dx' from its middle.
+    const auto at = [this](const char* bar, int id, int dx = 0) {
+        CToolBar* b = Bars().GetBar(bar);
+        const wxRect rect = b->GetToolRect(id);
+        return b->ClientToScreen(wxPoint(rect.x + rect.width / 2 + dx, rect.y + rect.height / 2));
+    };
+    // A drag by the real pointer; with Alt held when 'alt'.
+    const auto drag = [](wxPoint from, wxPoint to, bool alt) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(from);
+        Settle();
+        if (alt) sim.KeyDown(WXK_ALT);
+        sim.MouseDown();
+        Settle();
+        for (int i = 1; i <= 8; ++i) {
+            sim.MouseMove(from + (to - from) * i / 8);
+            Settle();
+        }
+        sim.MouseUp();
+        if (alt) sim.KeyUp(WXK_ALT);
+        Settle();
+    };
+    using namespace ViewCmd;
+    const std::vector<int> drawing = Bars().ItemsOf("DrawingBar"), align = Bars().ItemsOf("AlignSnapBar");
+    const auto without = [](std::vector<int> items, int id) {
+        items.erase(std::find(items.begin(), items.end(), id));
+        return items;
+    };
+    const auto before = [](std::vector<int> items, int id, int next) {
+        items.insert(std::find(items.begin(), items.end(), next), id);
+        return items;
+    };
+    // Without Alt nothing moves.
+    drag(at("DrawingBar", kToolEllipse), at("AlignSnapBar", kSnapToGrid, -4), false);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), drawing);
+    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), align);
+    // The ellipse let go on the left half of snap-to-grid: before it, and out of the drawing bar.
+    drag(at("DrawingBar", kToolEllipse), at("AlignSnapBar", kSnapToGrid, -4), true);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without(drawing, kToolEllipse));
+    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), before(align, kToolEllipse, kSnapToGrid));
+    // Within its bar, let go on the right half of snap-to-edges: after it, the last.
+    drag(at("AlignSnapBar", kToolEllipse), at("AlignSnapBar", kSnapToEdges, 4), true);
+    std::vector<int> moved = align;
+    moved.push_back(kToolEllipse);
+    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), moved);
+    // Kept across a restart; the drawing bar's change too.
+    Restart();
+    wide();
+    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), moved);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without(drawing, kToolEllipse));
+    // Let go off the bars, in the drawings' area: it goes.
+    drag(at("AlignSnapBar", kToolEllipse), m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(300, 300),
+         true);
+    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), align);
+    EXPECT_FALSE(CDrawXmlSetting().FindKey(std::string(CToolBarSet::kStoreKey) + "\\AlignSnapBar"));
+
+    // What a bar cannot make stays where it is: the zoom combo belongs to the main toolbar alone.
+    const std::vector<int> main = Bars().ItemsOf("MainToolBar");
+    const size_t zoom = size_t(std::find(main.begin(), main.end(), kZoom) - main.begin());
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", zoom, "DrawingBar", 0));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_TRUE(Bars().MoveItemTo("MainToolBar", zoom, "MainToolBar", 0));  // within its bar it moves
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar")[0], kZoom);
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "MainToolBar", 1));   // to where it is
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", main.size(), "DrawingBar", 0));
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "NoSuchBar", 0));
+}
+
 TEST_F(CustomizeGuiTest, TheKeyMapIsKeptAcrossARestart) {
     OpenFrame();
     ASSERT_TRUE(C().KeyMap().Assign(ViewCmd::kGrid, "Ctrl+Shift+R"));

@@ -210,6 +210,9 @@ TEST_F(PanelGroupGuiTest, TheLayoutIsKeptAcrossARestart) {
     EXPECT_EQ(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).caption, wxString::FromUTF8("实时在线帮助"));
     wxAuiFloatingFrame* scheme = FloatingFrameOf("StyleScheme");
     ASSERT_NE(scheme, nullptr);
+    // The panes keep their small pictures (a saved layout holds none); a floating one's title bar too.
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane("StyleScheme").icon, Group()->GetIcon("StyleScheme")));
+    EXPECT_EQ(scheme->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(scheme->GetScreenRect(), floating);
     EXPECT_TRUE(m_frame->IsPaneShown("DrawStencilBar"));
 
@@ -218,6 +221,8 @@ TEST_F(PanelGroupGuiTest, TheLayoutIsKeptAcrossARestart) {
     ASSERT_TRUE(Group()->PutBack("StyleScheme", 0));
     Restart();
     EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "HelpView"}));
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).icon,
+                           Group()->GetIcon(Group()->GetLayout().Active())));
     EXPECT_FALSE(m_frame->GetAuiManager().GetPane("StyleScheme").IsOk());
     CloseFrame();
     CDrawXmlSetting::UserRoot().Clear();
