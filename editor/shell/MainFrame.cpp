@@ -68,7 +68,7 @@ enum : int {
 const char* kHelpPane = "HelpView";
 const char* kPropertyPane = "ObjProperty";
 wxString s_failingBar;  // tests: the bar taken as not made
-std::function<int(wxMenu&)> s_menuChooser;  // tests: chooses from the popup menus instead of the user
+std::function<int(wxMenu&)> s_menuChooser;  // tests: chooses from the tab-group menu instead of the user
 
 const char* kLayoutKey = "Workspace\\MainFrame";
 const char* kLayoutValue = "Layout";

@@ -2,7 +2,13 @@
 // The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels
 // (four of them tabs of one group, PanelGroup.h), laid out by a wxAuiManager around the drawings shown
 // as tabs (one child frame each). The layout of the bars and panels is kept in the settings store when
-// the frame closes and restored when it is made again.
+// the frame closes and restored when it is made again; the drawings' tab groups are kept too, while
+// the drawings are still open (TabGroups.h), and not opened again at the next start. A docking panel
+// that cannot be made is left out and the frame runs without it.
+//
+// Tabs of drawings dragged out of their row and let go in the drawings' area offer the tab-group menu
+// with its drop entries (the group entries and "取消"); a right click on a tab offers it with "保存"
+// and "关闭".
 //
 // Hot keys: Ctrl+Up, Ctrl+Down, Ctrl+Left and Ctrl+Right move the shadow of the active drawing's
 // selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, not
