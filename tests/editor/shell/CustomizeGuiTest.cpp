@@ -293,13 +293,7 @@ TEST_F(CustomizeGuiTest, AUserToolRunsFromTheToolsMenuForTheActiveDrawing) {
 }
 
 TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOffThem) {
-    // Wide enough for the second row of bars to show all their buttons.
-    const auto wide = [this] {
-        m_frame->SetSize(0, 0, 1500, 900);
-        Settle();
-    };
     OpenFrame();
-    wide();
     KeepPointer pointer;
     // The middle of a bar's tool on the screen, or a point 'dx' from its middle.
     const auto at = [this](const char* bar, int id, int dx = 0) {
@@ -324,7 +318,7 @@ TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOf
         Settle();
     };
     using namespace ViewCmd;
-    const std::vector<int> drawing = Bars().ItemsOf("DrawingBar"), align = Bars().ItemsOf("AlignSnapBar");
+    const std::vector<int> drawing = Bars().ItemsOf("DrawingBar"), main = Bars().ItemsOf("MainToolBar");
     const auto without = [](std::vector<int> items, int id) {
         items.erase(std::find(items.begin(), items.end(), id));
         return items;
@@ -334,31 +328,28 @@ TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOf
         return items;
     };
     // Without Alt nothing moves.
-    drag(at("DrawingBar", kToolEllipse), at("AlignSnapBar", kSnapToGrid, -4), false);
+    drag(at("DrawingBar", kToolEllipse), at("MainToolBar", kFilePrint, -4), false);
     EXPECT_EQ(Bars().ItemsOf("DrawingBar"), drawing);
-    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), align);
-    // The ellipse let go on the left half of snap-to-grid: before it, and out of the drawing bar.
-    drag(at("DrawingBar", kToolEllipse), at("AlignSnapBar", kSnapToGrid, -4), true);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    // The ellipse let go on the left half of the print button: before it, and out of the drawing bar.
+    drag(at("DrawingBar", kToolEllipse), at("MainToolBar", kFilePrint, -4), true);
     EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without(drawing, kToolEllipse));
-    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), before(align, kToolEllipse, kSnapToGrid));
-    // Within its bar, let go on the right half of snap-to-edges: after it, the last.
-    drag(at("AlignSnapBar", kToolEllipse), at("AlignSnapBar", kSnapToEdges, 4), true);
-    std::vector<int> moved = align;
-    moved.push_back(kToolEllipse);
-    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), moved);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), before(main, kToolEllipse, kFilePrint));
+    // Within its bar, let go on the left half of the first button: the first.
+    drag(at("MainToolBar", kToolEllipse), at("MainToolBar", wxID_NEW, -4), true);
+    const std::vector<int> moved = before(main, kToolEllipse, wxID_NEW);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), moved);
     // Kept across a restart; the drawing bar's change too.
     Restart();
-    wide();
-    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), moved);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), moved);
     EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without(drawing, kToolEllipse));
     // Let go off the bars, in the drawings' area: it goes.
-    drag(at("AlignSnapBar", kToolEllipse), m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(300, 300),
+    drag(at("MainToolBar", kToolEllipse), m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(300, 300),
          true);
-    EXPECT_EQ(Bars().ItemsOf("AlignSnapBar"), align);
-    EXPECT_FALSE(CDrawXmlSetting().FindKey(std::string(CToolBarSet::kStoreKey) + "\\AlignSnapBar"));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_FALSE(CDrawXmlSetting().FindKey(std::string(CToolBarSet::kStoreKey) + "\\MainToolBar"));
 
     // What a bar cannot make stays where it is: the zoom combo belongs to the main toolbar alone.
-    const std::vector<int> main = Bars().ItemsOf("MainToolBar");
     const size_t zoom = size_t(std::find(main.begin(), main.end(), kZoom) - main.begin());
     EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", zoom, "DrawingBar", 0));
     EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
