@@ -302,21 +302,7 @@ TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOf
         return b->ClientToScreen(wxPoint(rect.x + rect.width / 2 + dx, rect.y + rect.height / 2));
     };
     // A drag by the real pointer; with Alt held when 'alt'.
-    const auto drag = [](wxPoint from, wxPoint to, bool alt) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(from);
-        Settle();
-        if (alt) sim.KeyDown(WXK_ALT);
-        sim.MouseDown();
-        Settle();
-        for (int i = 1; i <= 8; ++i) {
-            sim.MouseMove(from + (to - from) * i / 8);
-            Settle();
-        }
-        sim.MouseUp();
-        if (alt) sim.KeyUp(WXK_ALT);
-        Settle();
-    };
+    const auto drag = [](wxPoint from, wxPoint to, bool alt) { RealDrag(from, to, 8, alt ? WXK_ALT : 0); };
     using namespace ViewCmd;
     const std::vector<int> drawing = Bars().ItemsOf("DrawingBar"), main = Bars().ItemsOf("MainToolBar");
     const auto without = [](std::vector<int> items, int id) {

@@ -76,6 +76,18 @@ protected:
         view->InvalidateAll(true);
         return view;
     }
+    // The drawing of OpenDrawing, active, its first rectangle's line width changed three times (3, 4
+    // and 5 pixels): three undo steps "线宽调整".
+    CDrawView* DrawingWithThreeWidths() {
+        CDrawView* view = OpenDrawing();
+        if (!view) return nullptr;
+        view->Activate(true);
+        for (int width : {3, 4, 5}) {
+            SelectOnly(view, 0);
+            FormatCommands::ApplyLineWidth(*view->GetCurrentLayer(), 32925 + width);
+        }
+        return view;
+    }
     void SelectOnly(CDrawView* view, int i) {
         CCanvas* layer = view->GetCurrentLayer();
         layer->ClearSelection();
@@ -182,14 +194,9 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
 }
 
 TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
-    CDrawView* view = OpenDrawing();
+    CDrawView* view = DrawingWithThreeWidths();
     ASSERT_NE(view, nullptr);
-    view->Activate(true);
     CCanvas* layer = view->GetCurrentLayer();
-    for (int width : {3, 4, 5}) {
-        SelectOnly(view, 0);
-        FormatCommands::ApplyLineWidth(*layer, 32925 + width);
-    }
     CUndoButton button(CUndoButton::kUndoCommand, DrawViewHistory([view] { return view; }));
     button.Open();
     ASSERT_GE(button.GetTitles().size(), 3u);
@@ -211,14 +218,9 @@ TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
 }
 
 TEST_F(FormatBarGuiTest, UndoAndRedoPutOnAToolbarThroughTheCustomiseDialogAreTheDropDowns) {
-    CDrawView* view = OpenDrawing();
+    CDrawView* view = DrawingWithThreeWidths();
     ASSERT_NE(view, nullptr);
-    view->Activate(true);
     CCanvas* layer = view->GetCurrentLayer();
-    for (int width : {3, 4, 5}) {
-        SelectOnly(view, 0);
-        FormatCommands::ApplyLineWidth(*layer, 32925 + width);
-    }
     // "撤消" and "重复" from the commands page onto a user toolbar.
     CCustomization& customization = m_frame->GetCustomization();
     const int index = customization.ToolBars().NewUserBar(wxString::FromUTF8("撤消栏"));

@@ -9,7 +9,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/uiaction.h>
 
 #include "ShellFrameFixture.h"
 #include "../GuiCapture.h"
@@ -111,20 +110,9 @@ TEST_F(ShellFrameTest, ATabLetGoInTheDrawingsAreaOffersTheDropMenuAndItsChoiceAc
     });
     // A drag of a drawing's tab by the real pointer, in small steps, let go at 'to'.
     const auto drag = [&](wxWindow* page, wxPoint to) {
-        wxUIActionSimulator sim;
         const wxRect tab = TabRect(book, page);
         ASSERT_FALSE(tab.IsEmpty());
-        const wxPoint from = tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2);
-        sim.MouseMove(from);
-        Settle();
-        sim.MouseDown();
-        Settle();
-        for (int i = 1; i <= 12; ++i) {
-            sim.MouseMove(from + (to - from) * i / 12);
-            Settle();
-        }
-        sim.MouseUp();
-        Settle();
+        RealDrag(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2), to, 12);
     };
     const wxRect area = book->GetScreenRect();
     const wxPoint right = area.GetPosition() + wxPoint(area.width * 4 / 5, area.height / 2);
