@@ -8,7 +8,8 @@
 namespace {
 
 constexpr long kNotebookStyle = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS;
-// The group is wide enough for the four tabs side by side.
+// The group is wide enough for the three tabs of a first start side by side, pictures included; with
+// the help panel's tab as well the row scrolls.
 const wxSize kGroupSize(280, 400);
 const wxSize kFloatingSize(240, 320);
 
