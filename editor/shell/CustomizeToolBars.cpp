@@ -323,11 +323,14 @@ void CToolBarSet::AddCommandButton(CToolBar& bar, int command) const {
     if (!entry) return;
     // A panel's button shows whether the panel is shown, though its menu entry carries no check mark.
     const bool check = entry->check || CMainFrame::IsPanelCommand(command);
-    bar.AddTool(command, entry->label, IconOf(command, entry->label), entry->label, check ? wxITEM_CHECK : wxITEM_NORMAL);
+    wxAuiToolBarItem* item =
+        bar.AddTool(command, entry->label, IconOf(command, entry->label), entry->label, check ? wxITEM_CHECK : wxITEM_NORMAL);
     // Undo and redo are the drop-downs of the main toolbar wherever they stand.
-    if (command == kEditUndo || command == kEditRedo)
+    if (command == kEditUndo || command == kEditRedo) {
         InstallUndoButton(&bar, command, command == kEditUndo ? CUndoButton::kUndoCommand : CUndoButton::kRedoCommand,
                           DrawViewHistory(m_activeView));
+        item->SetHasDropDown(true);  // also when the bar holds the command already
+    }
 }
 
 CToolBar* CToolBarSet::MakeBuiltIn(const wxString& name) {

@@ -154,7 +154,8 @@ void InstallUndoButton(wxAuiToolBar* bar, int toolId, int command, std::function
         }
         button->Open();
         auto* menu = new CUndoMenu(bar, *button);
-        const wxRect rect = bar->GetToolRect(toolId);
+        // Under the button clicked (a bar may hold the command twice).
+        const wxRect rect = event.GetItemRect().IsEmpty() ? bar->GetToolRect(toolId) : event.GetItemRect();
         menu->ShowUnder(wxRect(bar->ClientToScreen(rect.GetTopLeft()), rect.GetSize()));
     });
 }
