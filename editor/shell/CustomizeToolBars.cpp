@@ -5,8 +5,10 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/combobox.h>
+#include <wx/cursor.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/utils.h>
 
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/FormatBar.h"
@@ -65,7 +67,11 @@ const std::vector<Tool> kAlignTools = {
 // Pictures of commands whose buttons are not on the built-in bars' lists above.
 const std::vector<Tool> kMoreIcons = {{kTextSettings, ShellIcon::TextSettings, ""},
                                       {kLineSettings, ShellIcon::LineSettings, ""},
-                                      {kFillSettings, ShellIcon::FillSettings, ""}};
+                                      {kFillSettings, ShellIcon::FillSettings, ""},
+                                      // the panels' commands: the panels' own small pictures
+                                      {Cmd(32900), ShellIcon::PropertyPanel, ""},
+                                      {Cmd(33002), ShellIcon::LibraryPanel, ""},
+                                      {Cmd(33063), ShellIcon::SchemePanel, ""}};
 
 // The controls' names in lists.
 const std::pair<int, const char*> kControlNames[] = {
@@ -174,6 +180,44 @@ CToolBar::CToolBar(wxWindow* parent, const wxString& name, const wxString& title
         PointAt(-1);
         event.Skip();
     });
+
+    // Alt+drag of a button: the bar holds the pointer until the button is let go.
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        const wxAuiToolBarItem* item = e.AltDown() && m_onItemDropped ? FindToolByPosition(e.GetX(), e.GetY()) : nullptr;
+        m_dragItem = -1;
+        for (size_t i = 0; item && i < GetToolCount(); ++i)
+            if (FindToolByIndex(int(i)) == item) m_dragItem = int(i);
+        if (m_dragItem < 0) {
+            e.Skip();
+            return;
+        }
+        CaptureMouse();
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (m_dragItem < 0) {
+            e.Skip();
+            return;
+        }
+        // Over a bar the button moves there; elsewhere it goes.
+        SetCursor(wxCursor(AtPoint(ClientToScreen(e.GetPosition())) ? wxCURSOR_HAND : wxCURSOR_NO_ENTRY));
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        if (m_dragItem < 0) {
+            e.Skip();
+            return;
+        }
+        const size_t index = size_t(m_dragItem);
+        EndItemDrag();
+        m_onItemDropped(*this, index, ClientToScreen(e.GetPosition()));
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent& e) {
+        if (m_dragItem < 0) e.Skip();
+        m_dragItem = -1;
+        SetCursor(wxNullCursor);
+    });
+    Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& e) {
+        if (m_dragItem < 0) e.Skip();  // the bar's own cursor (its gripper's)
+    });
 }
 
 void CToolBar::PointAt(int id) {
@@ -183,6 +227,29 @@ void CToolBar::PointAt(int id) {
     event.SetEventObject(this);
     event.SetInt(id);
     ProcessWindowEvent(event);
+}
+
+void CToolBar::EndItemDrag() {
+    m_dragItem = -1;
+    if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);
+}
+
+size_t CToolBar::DropIndex(const wxPoint& screen) const {
+    const wxPoint p = ScreenToClient(screen);
+    for (size_t i = 0; i < GetToolCount(); ++i) {
+        const wxAuiToolBarItem* item = FindToolByIndex(int(i));
+        if (!item->GetSizerItem()) continue;
+        const wxRect rect = item->GetSizerItem()->GetRect();
+        if (m_orientation == wxVERTICAL ? p.y < rect.y + rect.height / 2 : p.x < rect.x + rect.width / 2) return i;
+    }
+    return GetToolCount();
+}
+
+CToolBar* CToolBar::AtPoint(const wxPoint& screen) {
+    for (wxWindow* window = wxFindWindowAtPoint(screen); window; window = window->GetParent())
+        if (auto* bar = dynamic_cast<CToolBar*>(window)) return bar;
+    return nullptr;
 }
 
 std::vector<int> CToolBar::ItemIds() const {
@@ -236,8 +303,16 @@ CToolBarSet::CToolBarSet(CMainFrame& frame, std::function<CDrawView*()> activeVi
                          std::function<std::vector<CommandEntry>()> commands)
     : m_frame(frame), m_activeView(std::move(activeView)), m_commands(std::move(commands)) {}
 
-CToolBar* CToolBarSet::NewBar(const wxString& name, const wxString& title) const {
-    return new CToolBar(&m_frame, name, title, U("自定义..."));
+CToolBar* CToolBarSet::NewBar(const wxString& name, const wxString& title) {
+    auto* bar = new CToolBar(&m_frame, name, title, U("自定义..."));
+    bar->m_onItemDropped = [this](CToolBar& from, size_t index, const wxPoint& screen) {
+        CToolBar* to = CToolBar::AtPoint(screen);
+        if (to && GetBar(to->GetName()) != to) to = nullptr;
+        // The bars are made afresh: not while one of them handles the pointer.
+        m_frame.CallAfter([this, name = from.GetName(), index, target = to ? to->GetName() : wxString(),
+                           at = to ? to->DropIndex(screen) : 0] { MoveItemTo(name, index, target, at); });
+    };
+    return bar;
 }
 
 void CToolBarSet::PopulateBuiltIn(CToolBar* bar) {
@@ -266,8 +341,16 @@ void CToolBarSet::AddCommandButton(CToolBar& bar, int command) const {
     const std::vector<CommandEntry> commands = m_commands();
     const CommandEntry* entry = CCommandCatalog::Find(commands, command);
     if (!entry) return;
-    bar.AddTool(command, entry->label, IconOf(command, entry->label), entry->label,
-                entry->check ? wxITEM_CHECK : wxITEM_NORMAL);
+    // A panel's button shows whether the panel is shown, though its menu entry carries no check mark.
+    const bool check = entry->check || CMainFrame::IsPanelCommand(command);
+    wxAuiToolBarItem* item =
+        bar.AddTool(command, entry->label, IconOf(command, entry->label), entry->label, check ? wxITEM_CHECK : wxITEM_NORMAL);
+    // Undo and redo are the drop-downs of the main toolbar wherever they stand.
+    if (command == kEditUndo || command == kEditRedo) {
+        InstallUndoButton(&bar, command, command == kEditUndo ? CUndoButton::kUndoCommand : CUndoButton::kRedoCommand,
+                          DrawViewHistory(m_activeView));
+        item->SetHasDropDown(true);  // also when the bar holds the command already
+    }
 }
 
 CToolBar* CToolBarSet::MakeBuiltIn(const wxString& name) {
@@ -440,6 +523,27 @@ bool CToolBarSet::MoveItem(const wxString& name, size_t index, int step) {
     if (index >= items.size() || to < 0 || to >= long(items.size())) return false;
     std::swap(items[index], items[size_t(to)]);
     return SetItems(name, items);
+}
+
+bool CToolBarSet::MoveItemTo(const wxString& from, size_t index, const wxString& to, size_t at) {
+    std::vector<int> items = ItemsOf(from);
+    if (index >= items.size()) return false;
+    if (to.empty()) return RemoveItem(from, index);
+    if (!GetBar(to)) return false;
+    const int id = items[index];
+    items.erase(items.begin() + ptrdiff_t(index));
+    if (to == from) {
+        const size_t place = std::min(at > index ? at - 1 : at, items.size());
+        items.insert(items.begin() + ptrdiff_t(place), id);
+        return items != ItemsOf(from) && SetItems(from, items);
+    }
+    const std::vector<int> builtIn = BuiltInItems(to);
+    const std::vector<CommandEntry> commands = m_commands();
+    if (id != 0 && !CCommandCatalog::Find(commands, id) && std::find(builtIn.begin(), builtIn.end(), id) == builtIn.end())
+        return false;
+    std::vector<int> target = ItemsOf(to);
+    target.insert(target.begin() + ptrdiff_t(std::min(at, target.size())), id);
+    return SetItems(from, items) && SetItems(to, target);
 }
 
 bool CToolBarSet::Reset(const wxString& name) {

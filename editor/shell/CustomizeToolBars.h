@@ -10,6 +10,9 @@
 // Each bar ends in the toolkit's customise button: its drop-down holds "自定义..." (user toolbars too:
 // the toolkit's own texts are Chinese), which sends the customise command to the frame.
 //
+// Quick customisation: a button dragged with Alt held moves within its bar or to another bar, where it
+// is let go; let go off the bars it is taken off its bar. Kept like every other change of the items.
+//
 // Kept in the settings store: "Workspace\ToolBars\<bar name>" value "Items" for a built-in bar the user
 // changed (the item ids in order, 0 for a separator); "Workspace\UserToolBars\Bar<i>" values "Title"
 // and "Items" for user toolbar i. Where the bars stand and whether they show is the frame's saved layout.
@@ -38,11 +41,21 @@ public:
     // controls are hidden (their owners may still read them).
     void Arrange(const std::vector<int>& ids, const std::function<void(CToolBar&, int)>& addMissing);
 
+    // The place among the items where an item let go at 'screen' goes: before the first item whose
+    // middle lies beyond that point (to its right; below it on a vertical bar), else at the end.
+    size_t DropIndex(const wxPoint& screen) const;
+    // The bar at a point of the screen, or null.
+    static CToolBar* AtPoint(const wxPoint& screen);
+    // Told where item 'index' of this bar was let go after an Alt+drag.
+    std::function<void(CToolBar& bar, size_t index, const wxPoint& screen)> m_onItemDropped;
+
 private:
     // As a native toolbar does, tells the windows above which button the pointer is over (the tool-enter
     // event with the button's id, -1 when it is over none), so the frame can show its prompt.
     void PointAt(int id);
     int m_pointedTool = -1;
+    void EndItemDrag();
+    int m_dragItem = -1;  // the item an Alt+drag moves, -1 without one
 };
 
 class CToolBarSet {
@@ -88,6 +101,10 @@ public:
     bool AddCommand(const wxString& name, int command);
     bool RemoveItem(const wxString& name, size_t index);
     bool MoveItem(const wxString& name, size_t index, int step);
+    // Item 'index' of bar 'from' goes before item 'at' of bar 'to' (the same bar: it moves within it);
+    // an empty 'to' takes it off. False when nothing changed: no such bar or item, or a bar that cannot
+    // make the item (one that is no command of the menus nor one of its own built-in items).
+    bool MoveItemTo(const wxString& from, size_t index, const wxString& to, size_t at);
     // The built-in items again (user toolbars: nothing).
     bool Reset(const wxString& name);
 
@@ -109,7 +126,7 @@ public:
 private:
     void PopulateBuiltIn(CToolBar* bar);
     void AddCommandButton(CToolBar& bar, int command) const;
-    CToolBar* NewBar(const wxString& name, const wxString& title) const;
+    CToolBar* NewBar(const wxString& name, const wxString& title);
     void Rebuild(const wxString& name, const std::vector<int>& items);
     void StoreItems(const wxString& name) const;
     bool SetItems(const wxString& name, std::vector<int> items);

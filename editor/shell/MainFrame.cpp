@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
@@ -30,6 +31,7 @@
 #include "editor/shell/ObjPropertyBar.h"
 #include "editor/shell/PrintSetup.h"
 #include "editor/shell/PropertyStencil.h"
+#include "editor/shell/ShellIcons.h"
 #include "editor/shell/StyleSchemeViewBar.h"
 #include "editor/view/DrawView.h"
 #include "platform/DataPaths.h"
@@ -60,7 +62,9 @@ enum : int {
 };
 
 const char* kHelpPane = "HelpView";
+const char* kPropertyPane = "ObjProperty";
 wxString s_failingBar;  // tests: the bar taken as not made
+std::function<int(wxMenu&)> s_menuChooser;  // tests: chooses from the tab-group menu instead of the user
 
 const char* kLayoutKey = "Workspace\\MainFrame";
 const char* kLayoutValue = "Layout";
@@ -128,16 +132,16 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         view->SetObjectProperty(name, value);
         return true;
     });
+    m_pPropertyBar->SetName(kPropertyPane);
+    m_pPropertyBar = KeepPanel(m_pPropertyBar);
     // The style schemes, read from their file now and written whenever they change.
-    m_pStyleSchemeBar = new CStyleSchemeViewBar(this);
-    if (!CheckCreated(m_pStyleSchemeBar)) return;
+    m_pStyleSchemeBar = KeepPanel(new CStyleSchemeViewBar(this));
     auto* help = new CDrawHelpView(this);
     help->SetName(kHelpPane);
     if (!CheckCreated(help)) return;
     // The stencil libraries: a double-click on a template opens it in a drawing frame of its own.
-    auto* library = new CDrawStencilBar(this, TheStencilLibrary(), CDrawApp::StencilLibraryPath());
-    if (!CheckCreated(library)) return;
-    library->m_onOpenTemplate = [this](const std::string& group, const std::string& name) {
+    auto* library = KeepPanel(new CDrawStencilBar(this, TheStencilLibrary(), CDrawApp::StencilLibraryPath()));
+    if (library) library->m_onOpenTemplate = [this](const std::string& group, const std::string& name) {
         if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
     };
     BuildPanelGroup(help, library);
@@ -149,14 +153,15 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     if (wxAuiNotebook* book = GetNotebook()) {
         book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
             book->SetSelection(event.GetSelection());
-            const int allowed = TabGroupMenuAllowed(book);
-            wxMenu menu;
-            for (int number : TabGroupMenuNumbers(allowed, false)) {
-                if (number == 0) menu.AppendSeparator();
-                else menu.Append(number == kTabSave ? wxID_SAVE : number == kTabClose ? wxID_CLOSE : ViewCmd::Cmd(number),
-                                U(TabText(number)));
+            ShowTabGroupMenu(TabGroupMenuAllowed(book), false);
+        });
+        // A tab dragged out of its row and let go in the drawings' area: the menu with the drop entries.
+        book->Bind(wxEVT_AUINOTEBOOK_END_DRAG, [this, book](wxAuiNotebookEvent& event) {
+            if (!TakeTabDrop(book, event, wxGetMousePosition())) {
+                event.Skip();
+                return;
             }
-            PopupMenu(&menu);
+            CallAfter([this, book] { ShowTabGroupMenu(TabGroupMenuAllowed(book), true); });
         });
     }
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -358,6 +363,16 @@ bool CMainFrame::CheckCreated(wxWindow* bar) {
 
 void CMainFrame::SetFailingBarForTest(const wxString& name) { s_failingBar = name; }
 
+template <class Panel> Panel* CMainFrame::KeepPanel(Panel* panel) {
+    if (panel && panel->GetHandle() && (s_failingBar.empty() || panel->GetName() != s_failingBar)) return panel;
+    if (panel) panel->Destroy();
+    return nullptr;
+}
+
+bool CMainFrame::IsPanelCommand(int id) {
+    return id == kPropertyPanel || id == kLibraryPanel || id == kHelpPanel || id == kSchemePanel;
+}
+
 void CMainFrame::AddToolBar(wxAuiToolBar* bar) {
     CheckCreated(bar);
     m_paneNames.push_back(bar->GetName());
@@ -435,19 +450,23 @@ void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) 
         int command;
         const char* menuText;
         bool shown;
+        wxBitmapBundle icon;  // on its tab and caption
     };
     const Member members[] = {
-        {m_pPropertyBar, "ObjProperty", "图元属性", kPropertyPanel, "图元属性", true},
-        {library, CDrawStencilBar::kPaneName, CDrawStencilBar::kCaption, kLibraryPanel, CDrawStencilBar::kMenuText, true},
+        {m_pPropertyBar, kPropertyPane, "图元属性", kPropertyPanel, "图元属性", true,
+         MakeShellIcon(ShellIcon::PropertyPanel)},
+        {library, CDrawStencilBar::kPaneName, CDrawStencilBar::kCaption, kLibraryPanel, CDrawStencilBar::kMenuText, true,
+         MakeShellIcon(ShellIcon::LibraryPanel)},
         {m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, CStyleSchemeViewBar::kTitle, kSchemePanel,
-         CStyleSchemeViewBar::kTitle, true},
-        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false},
+         CStyleSchemeViewBar::kTitle, true, MakeShellIcon(ShellIcon::SchemePanel)},
+        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}},
     };
     m_pPanelGroup = new CPanelGroup(m_aui, wxRIGHT);
     m_pBarsMenu->AppendSeparator();
     for (const Member& m : members) {
+        if (!m.panel) continue;  // a panel that could not be made: the frame goes on without it
         const wxString name = m.name;
-        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown);
+        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown, m.icon);
         wxMenuItem* item = m_pBarsMenu->Append(m.command, U(m.menuText));
         if (m.command == kSchemePanel) item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
         Bind(wxEVT_MENU, [this, name](wxCommandEvent&) { TogglePane(name); }, m.command);
@@ -504,11 +523,15 @@ bool CMainFrame::RestoreLayout() {
     // visibility: loading a layout hides every pane it does not name.
     const wxString text = wxString::FromUTF8(layout);
     std::vector<std::pair<wxString, bool>> unknown;
+    std::vector<std::pair<wxString, wxBitmapBundle>> icons;  // a layout holds no pictures
     wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
-    for (size_t i = 0; i < panes.GetCount(); ++i)
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
         if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
+        if (panes[i].icon.IsOk()) icons.emplace_back(panes[i].name, panes[i].icon);
+    }
     if (!m_aui.LoadPerspective(text, false)) return false;
     for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
+    for (const auto& [name, icon] : icons) m_aui.GetPane(name).Icon(icon);
     // A toolbar takes the size of its items, which the user may have changed since.
     for (size_t i = 0; i < panes.GetCount(); ++i)
         if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());
@@ -518,6 +541,7 @@ bool CMainFrame::RestoreLayout() {
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
     SaveLayout();
+    SaveTabGroups(GetNotebook());  // while the drawings are still open
     event.Skip();
 }
 
@@ -546,6 +570,33 @@ void CMainFrame::OnTabGroupCommand(wxCommandEvent& event) {
 }
 
 bool CMainFrame::MoveTabToGroup(int step) { return MoveActiveTabToGroup(GetNotebook(), step); }
+
+void CMainFrame::ShowTabGroupMenu(int allowed, bool drop) {
+    wxMenu menu;
+    for (int number : TabGroupMenuNumbers(allowed, drop)) {
+        if (number == 0) menu.AppendSeparator();
+        else menu.Append(number == kTabSave ? wxID_SAVE : number == kTabClose ? wxID_CLOSE : ViewCmd::Cmd(number),
+                         U(TabText(number)));
+    }
+    if (!s_menuChooser) {
+        PopupMenu(&menu);
+        return;
+    }
+    const int chosen = s_menuChooser(menu);
+    if (chosen == wxID_NONE) return;
+    wxCommandEvent event(wxEVT_MENU, chosen);
+    event.SetEventObject(&menu);
+    ProcessWindowEvent(event);
+}
+
+void CMainFrame::SetMenuChooserForTest(std::function<int(wxMenu&)> chooser) { s_menuChooser = std::move(chooser); }
+
+wxAuiMDIChildFrame* CMainFrame::OpenChildForDocument(const wxString& file) {
+    if (file.empty() || !m_docManager) return nullptr;
+    wxDocument* doc = m_docManager->CreateDocument(file, wxDOC_SILENT);
+    wxView* view = doc ? doc->GetFirstView() : nullptr;
+    return view ? dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()) : nullptr;
+}
 
 void CMainFrame::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION); }
 

@@ -2,7 +2,13 @@
 // The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels
 // (four of them tabs of one group, PanelGroup.h), laid out by a wxAuiManager around the drawings shown
 // as tabs (one child frame each). The layout of the bars and panels is kept in the settings store when
-// the frame closes and restored when it is made again.
+// the frame closes and restored when it is made again; the drawings' tab groups are kept too, while
+// the drawings are still open (TabGroups.h), and not opened again at the next start. A docking panel
+// that cannot be made is left out and the frame runs without it.
+//
+// Tabs of drawings dragged out of their row and let go in the drawings' area offer the tab-group menu
+// with its drop entries (the group entries and "取消"); a right click on a tab offers it with "保存"
+// and "关闭".
 //
 // Hot keys: Ctrl+Up, Ctrl+Down, Ctrl+Left and Ctrl+Right move the shadow of the active drawing's
 // selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, not
@@ -13,6 +19,7 @@
 #include <wx/docview.h>
 #include <wx/aui/framemanager.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +111,19 @@ public:
     bool IsCreated() const { return m_bCreated; }
     // Tests: the bar or panel of this name is taken as not made.
     static void SetFailingBarForTest(const wxString& name);
+    // The commands that show and hide the docking panels (object properties, stencil libraries, help,
+    // style schemes): their menu entries carry no check mark, their toolbar buttons show the panel.
+    static bool IsPanelCommand(int id);
     // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
     bool MoveTabToGroup(int step);
+    // The tab-group menu at the pointer, for the selected drawing (TabGroupMenuNumbers).
+    void ShowTabGroupMenu(int allowed, bool drop);
+    // Tests: the tab-group menu is handed to 'chooser', which answers the command chosen (wxID_NONE:
+    // none), instead of being shown; an empty chooser shows it again.
+    static void SetMenuChooserForTest(std::function<int(wxMenu&)> chooser);
+    // Opens the drawing in 'file' (or finds it open) and answers its frame; null for an empty name or
+    // a file that does not open.
+    wxAuiMDIChildFrame* OpenChildForDocument(const wxString& file);
     void ToggleFullScreen();
 
     // The frame's own commands of the window menu ("关闭", "全部关闭", "下一个", "上一个") and the view
@@ -141,6 +159,8 @@ private:
     // Prompts of pointed menu items and toolbar buttons, the title following the active drawing, the
     // states of the window menu's commands (FrameStatus.cpp).
     void BindFrameStatus();
+    // A docking panel that was made, or null (the panel destroyed): the frame goes on without it.
+    template <class Panel> Panel* KeepPanel(Panel* panel);
 
     bool m_bHotKeys = false;
     bool m_bCreated = true;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <wx/icon.h>
 #include <wx/utils.h>
 
 namespace {
 
 constexpr long kNotebookStyle = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS;
-// The group is wide enough for the four tabs side by side.
+// The group is wide enough for the three tabs of a first start side by side, pictures included; with
+// the help panel's tab as well the row scrolls.
 const wxSize kGroupSize(280, 400);
 const wxSize kFloatingSize(240, 320);
 
@@ -18,6 +20,12 @@ class CPanelFloatingFrame : public wxAuiFloatingFrame {
 public:
     CPanelFloatingFrame(wxWindow* parent, CPanelDockManager* manager, const wxAuiPaneInfo& pane)
         : wxAuiFloatingFrame(parent, manager, pane), m_pManager(manager), m_name(pane.name) {
+        // The window manager's title bar shows the panel's small picture.
+        if (pane.icon.IsOk()) {
+            wxIcon icon;
+            icon.CopyFromBitmap(pane.icon.GetBitmap(wxSize(16, 16)));
+            SetIcon(icon);
+        }
         Bind(wxEVT_HELP, [this](wxHelpEvent& event) {
             if (wxWindow* owner = GetParent()) owner->GetEventHandler()->ProcessEvent(event);
         });
@@ -110,11 +118,12 @@ const CPanelGroup::Panel* CPanelGroup::Find(const wxString& name) const {
     return nullptr;
 }
 
-bool CPanelGroup::AddPanel(wxWindow* panel, const wxString& name, const wxString& caption, bool shown) {
+bool CPanelGroup::AddPanel(wxWindow* panel, const wxString& name, const wxString& caption, bool shown,
+                           const wxBitmapBundle& icon) {
     if (!panel || name.empty() || HasPanel(name) || m_manager.GetPane(name).IsOk()) return false;
     panel->Hide();
     panel->Reparent(this);
-    m_panels.push_back({panel, name, caption});
+    m_panels.push_back({panel, name, caption, icon});
     m_layout.Add(name.ToStdString(), shown);
     Sync();
     return true;
@@ -128,6 +137,11 @@ wxWindow* CPanelGroup::GetPanel(const wxString& name) const {
 wxString CPanelGroup::GetCaption(const wxString& name) const {
     const Panel* p = Find(name);
     return p ? p->caption : wxString();
+}
+
+wxBitmapBundle CPanelGroup::GetIcon(const wxString& name) const {
+    const Panel* p = Find(name);
+    return p ? p->icon : wxBitmapBundle();
 }
 
 wxString CPanelGroup::PanelOf(const wxWindow* window) const {
@@ -169,6 +183,7 @@ bool CPanelGroup::TakeOut(const wxString& name, const wxPoint& screen) {
     m_manager.AddPane(p->window, wxAuiPaneInfo()
                                      .Name(name)
                                      .Caption(p->caption)
+                                     .Icon(p->icon)
                                      .BestSize(kFloatingSize)
                                      .MinSize(120, 100)
                                      .Float()
@@ -223,6 +238,7 @@ void CPanelGroup::Sync() {
             m_manager.AddPane(p.window, wxAuiPaneInfo()
                                             .Name(p.name)
                                             .Caption(p.caption)
+                                            .Icon(p.icon)
                                             .BestSize(kFloatingSize)
                                             .MinSize(120, 100)
                                             .Float()
@@ -240,7 +256,8 @@ void CPanelGroup::Sync() {
         while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);
         for (wxWindow* window : wanted) {
             window->Reparent(this);
-            AddPage(window, Find(PanelOf(window))->caption, false);
+            const Panel* p = Find(PanelOf(window));
+            AddPage(window, p->caption, false, p->icon);
         }
         Thaw();
     }
@@ -250,7 +267,7 @@ void CPanelGroup::Sync() {
     if (active >= 0 && GetSelection() != active) SetSelection(size_t(active));
     wxAuiPaneInfo& pane = m_manager.GetPane(this);
     pane.Show(!wanted.empty());
-    pane.Caption(GetCaption(m_layout.Active()));
+    pane.Caption(GetCaption(m_layout.Active())).Icon(GetIcon(m_layout.Active()));
     m_manager.Update();
     m_bSyncing = false;
 }
@@ -266,7 +283,7 @@ void CPanelGroup::OnPageChanged(wxAuiNotebookEvent& event) {
     const int page = GetSelection();
     if (page == wxNOT_FOUND) return;
     m_layout.SetActive(PanelOf(GetPage(size_t(page))).ToStdString());
-    m_manager.GetPane(this).Caption(GetCaption(m_layout.Active()));
+    m_manager.GetPane(this).Caption(GetCaption(m_layout.Active())).Icon(GetIcon(m_layout.Active()));
     m_manager.Update();
 }
 

@@ -40,11 +40,14 @@ public:
     ~CPanelGroup() override;
 
     // 'panel' (made with the managed window as its parent) joins the group as its last member, with a
-    // tab when 'shown'. False when the name is taken.
-    bool AddPanel(wxWindow* panel, const wxString& name, const wxString& caption, bool shown);
+    // tab when 'shown'. Its small picture 'icon' shows on its tab and on the caption of the pane that
+    // holds it. False when the name is taken.
+    bool AddPanel(wxWindow* panel, const wxString& name, const wxString& caption, bool shown,
+                  const wxBitmapBundle& icon = wxBitmapBundle());
     bool HasPanel(const wxString& name) const { return Find(name) != nullptr; }
     wxWindow* GetPanel(const wxString& name) const;
     wxString GetCaption(const wxString& name) const;
+    wxBitmapBundle GetIcon(const wxString& name) const;
     // The member or former member that holds 'window' (the panel or a window inside it); empty for none.
     wxString PanelOf(const wxWindow* window) const;
 
@@ -78,6 +81,7 @@ private:
         wxWindow* window;
         wxString name;
         wxString caption;
+        wxBitmapBundle icon;
     };
     const Panel* Find(const wxString& name) const;
     // Makes the tabs, the panels out of the group and the group's own pane follow m_layout.

@@ -23,6 +23,7 @@
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/DrawApp.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/ShellIcons.h"
 #include "platform/DataPaths.h"
 #include "platform/TextCodec.h"
 
@@ -291,8 +292,8 @@ bool CMainFrame::OfferRecoveryData() {
         bar->Destroy();
         return false;
     }
-    // Shown whatever the layout saved last time says.
-    GetAuiManager().GetPane(CRestoreDataBar::kPaneName).Show();
+    // Shown whatever the layout saved last time says; the object properties' small picture.
+    GetAuiManager().GetPane(CRestoreDataBar::kPaneName).Show().Icon(MakeShellIcon(ShellIcon::PropertyPanel));
     GetAuiManager().Update();
     return true;
 }

@@ -199,6 +199,27 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
         if (icon == ShellIcon::SnapGrid) { g.SetBrush(*wxRED_BRUSH); g.DrawEllipse(7, 7, 4, 4); }
         break;
     case ShellIcon::SnapEdges: Box(g, 1, 1, 8, 8); g.SetBrush(*wxRED_BRUSH); g.DrawEllipse(7, 7, 4, 4); break;
+    case ShellIcon::PropertyPanel:
+        // A sheet of names and values.
+        g.SetBrush(paper); Box(g, 1.5, 1.5, 13, 13);
+        g.SetPen(wxPen(grey.GetColour(), 1)); Line(g, 6.5, 2, 6.5, 14);
+        for (double y = 5.5; y < 14; y += 3) Line(g, 2, y, 14, y);
+        g.SetPen(wxPen(blue.GetColour(), 1));
+        for (double y = 4; y < 14; y += 3) Line(g, 8, y, 12, y);
+        break;
+    case ShellIcon::LibraryPanel:
+        // Three volumes on a shelf.
+        g.SetBrush(wxBrush(wxColour(200, 80, 60))); Box(g, 1.5, 3.5, 4, 11);
+        g.SetBrush(blue); Box(g, 5.5, 1.5, 4, 13);
+        g.SetBrush(wxBrush(wxColour(90, 160, 90))); Box(g, 9.5, 4.5, 5, 10);
+        break;
+    case ShellIcon::SchemePanel:
+        // A palette of four swatches.
+        g.SetBrush(wxBrush(wxColour(220, 60, 60))); Box(g, 1.5, 1.5, 6, 6);
+        g.SetBrush(wxBrush(wxColour(240, 200, 60))); Box(g, 8.5, 1.5, 6, 6);
+        g.SetBrush(wxBrush(wxColour(80, 170, 80))); Box(g, 1.5, 8.5, 6, 6);
+        g.SetBrush(blue); Box(g, 8.5, 8.5, 6, 6);
+        break;
     }
     delete gc;
     return wxBitmap(image);

@@ -11,6 +11,9 @@ enum class ShellIcon {
     RandLine, Lines, LinkLine,
     Brush, PathText,
     Mark, RoundMark, DistAxis, Dimension,
+    // The docking panels' small pictures, on their tabs and captions: the object properties and the
+    // recovery panel, the stencil libraries and a template's type panels, the style schemes.
+    PropertyPanel, LibraryPanel, SchemePanel,
 };
 
 wxBitmap MakeShellIcon(ShellIcon icon);

@@ -1,6 +1,10 @@
 #include "editor/shell/TabGroups.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/cursor.h>
+#include <wx/docview.h>
+
+#include "editor/shell/DrawXmlSetting.h"
 
 namespace {
 
@@ -15,6 +19,8 @@ struct NotebookAccess : wxAuiNotebook {
         (book->*(&NotebookAccess::SetSelectionToWindow))(page);
         (book->*(&NotebookAccess::UpdateHintWindowSize))();
     }
+    // The drop hint the notebook shows while a tab is dragged out of its row.
+    static void HideHint(wxAuiNotebook* book) { (book->*(&NotebookAccess::m_mgr)).HideHint(); }
 };
 
 }  // namespace
@@ -77,4 +83,43 @@ bool MoveActiveTabToGroup(wxAuiNotebook* book, int step) {
     to->DoShowHide();
     to->Refresh();
     return true;
+}
+
+bool TakeTabDrop(wxAuiNotebook* book, wxAuiNotebookEvent& event, const wxPoint& screen) {
+    auto* tabs = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
+    if (!book || !tabs || tabs->GetParent() != book || tabs->GetScreenRect().Contains(screen) ||
+        !book->GetScreenRect().Contains(screen))
+        return false;
+    wxWindow* page = tabs->GetWindowFromIdx(size_t(event.GetSelection()));
+    const int index = page ? book->GetPageIndex(page) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) return false;
+    NotebookAccess::HideHint(book);
+    tabs->SetCursor(wxCursor(wxCURSOR_ARROW));
+    book->SetSelection(size_t(index));
+    return true;
+}
+
+void SaveTabGroups(wxAuiNotebook* book) {
+    CDrawXmlSetting store;
+    store.DeleteKey(kTabGroupsKey, false);
+    if (!store.OpenKey(kTabGroupsKey)) return;
+    const std::vector<wxAuiTabCtrl*> groups = TabGroupsOf(book);
+    store.Write("Groups", int(groups.size()));
+    store.Write("Active", ActiveTabGroup(book));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        CDrawXmlSetting group;
+        if (!group.OpenKey(std::string(kTabGroupsKey) + "\\Group" + std::to_string(i))) return;
+        // The group's place: its tab row and the drawings' area below it.
+        wxRect rect = groups[i]->GetRect();
+        if (wxWindow* page = groups[i]->GetPageCount() ? groups[i]->GetPage(0).window : nullptr)
+            rect.Union(page->GetRect());
+        group.Write("Rect", rect);
+        group.Write("Active", groups[i]->GetActivePage());
+        for (size_t j = 0; j < groups[i]->GetPageCount(); ++j) {
+            auto* frame = dynamic_cast<wxDocChildFrameAnyBase*>(groups[i]->GetPage(j).window);
+            wxDocument* doc = frame ? frame->GetDocument() : nullptr;
+            const bool saved = doc && doc->GetDocumentSaved();  // a new drawing has a made-up name
+            group.Write("Document" + std::to_string(j), saved ? doc->GetFilename().utf8_string() : std::string());
+        }
+    }
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 class wxAuiNotebook;
+class wxAuiNotebookEvent;
 class wxAuiTabCtrl;
+class wxPoint;
 
 // The groups holding at least one drawing, in the order they were made.
 std::vector<wxAuiTabCtrl*> TabGroupsOf(wxAuiNotebook* book);
@@ -21,3 +23,17 @@ int TabGroupMenuAllowed(wxAuiNotebook* book);
 // Moves the selected drawing into the group 'step' places after its own (-1: the one before), as its
 // last tab, and selects it there. A group left empty disappears. False when there is no such group.
 bool MoveActiveTabToGroup(wxAuiNotebook* book, int step);
+
+// A tab let go at 'screen' after a drag. Let go among the tabs of its own group, or outside the
+// notebook, it is left to the notebook (false). Let go elsewhere in the notebook, its drawing is
+// selected, the notebook does not move it, and the answer is true: the tab-group menu with the drop
+// entries is offered there and its choice moves the drawing.
+bool TakeTabDrop(wxAuiNotebook* book, wxAuiNotebookEvent& event, const wxPoint& screen);
+
+// The tabbed-document state, written to the settings store when the main frame closes, before its
+// drawings close: under kTabGroupsKey, "Groups" (their number) and "Active" (the group of the selected
+// drawing); for group i the key "Group<i>" with "Rect" (its place in the notebook), "Active" (its
+// selected tab) and "Document<j>" the file of its drawing j in tab order ("" for one never saved).
+// A start does not read it back.
+constexpr const char* kTabGroupsKey = "Workspace\\TabGroups";
+void SaveTabGroups(wxAuiNotebook* book);

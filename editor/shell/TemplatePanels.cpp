@@ -6,6 +6,7 @@
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawStencilBar.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/ShellIcons.h"
 #include "editor/shell/StencilBar.h"
 
 namespace {
@@ -39,8 +40,8 @@ CStencilBar* CChildFrame::AddStencilBar(const std::string& type) {
     const wxString name = wxString::Format("StencilBar%d", ++s_paneSerial);
     bar->SetName(name);
     bar->SetId(0x4C8 + m_nStencilCount++);
-    wxAuiPaneInfo info = wxAuiPaneInfo().Name(name).Caption(wxString::FromUTF8(type)).Left().Layer(1).BestSize(
-        220, 200).MinSize(120, 100);
+    wxAuiPaneInfo info = wxAuiPaneInfo().Name(name).Caption(wxString::FromUTF8(type)).Icon(
+        MakeShellIcon(ShellIcon::LibraryPanel)).Left().Layer(1).BestSize(220, 200).MinSize(120, 100);
     if (!m_stencilBars.empty()) {
         const wxAuiPaneInfo& first = main->GetAuiManager().GetPane(m_stencilBars.front());
         info.Layer(first.dock_layer).Row(first.dock_row);

@@ -151,33 +151,26 @@ void CUndoMenu::PaintLabel(wxPaintEvent&) {
 
 // --- toolbar ------------------------------------------------------------------------------------------
 
-namespace {
-
-struct UndoButtons : wxClientData {
-    std::unique_ptr<CUndoButton> undo, redo;
-};
-
-}  // namespace
-
-void InstallUndoButtons(wxAuiToolBar* bar, int undoToolId, int redoToolId, std::function<IUndoHistory*()> findHistory) {
-    auto* buttons = new UndoButtons;
-    buttons->undo = std::make_unique<CUndoButton>(CUndoButton::kUndoCommand, findHistory);
-    buttons->redo = std::make_unique<CUndoButton>(CUndoButton::kRedoCommand, findHistory);
-    bar->SetClientObject(buttons);
-    bar->SetToolDropDown(undoToolId, true);
-    bar->SetToolDropDown(redoToolId, true);
-    bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [bar, buttons, undoToolId, redoToolId](wxAuiToolBarEvent& event) {
-        const int id = event.GetId();
-        if ((id != undoToolId && id != redoToolId) || !event.IsDropDownClicked()) {
+void InstallUndoButton(wxAuiToolBar* bar, int toolId, int command, std::function<IUndoHistory*()> findHistory) {
+    // The button lives as long as the handler, which lives as long as the bar.
+    auto button = std::make_shared<CUndoButton>(command, std::move(findHistory));
+    bar->SetToolDropDown(toolId, true);
+    bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, [bar, button, toolId](wxAuiToolBarEvent& event) {
+        if (event.GetId() != toolId || !event.IsDropDownClicked()) {
             event.Skip();
             return;
         }
-        CUndoButton& button = id == undoToolId ? *buttons->undo : *buttons->redo;
-        button.Open();
-        auto* menu = new CUndoMenu(bar, button);
-        const wxRect rect = bar->GetToolRect(id);
+        button->Open();
+        auto* menu = new CUndoMenu(bar, *button);
+        // Under the button clicked (a bar may hold the command twice).
+        const wxRect rect = event.GetItemRect().IsEmpty() ? bar->GetToolRect(toolId) : event.GetItemRect();
         menu->ShowUnder(wxRect(bar->ClientToScreen(rect.GetTopLeft()), rect.GetSize()));
     });
+}
+
+void InstallUndoButtons(wxAuiToolBar* bar, int undoToolId, int redoToolId, std::function<IUndoHistory*()> findHistory) {
+    InstallUndoButton(bar, undoToolId, CUndoButton::kUndoCommand, findHistory);
+    InstallUndoButton(bar, redoToolId, CUndoButton::kRedoCommand, findHistory);
 }
 
 void CUndoMenu::Dismiss() {

@@ -85,8 +85,10 @@ private:
     wxWindow* m_label = nullptr;
 };
 
-// Makes the undo and redo tools of a toolbar drop-down buttons of this kind; the buttons live as long
-// as the toolbar.
+// Makes a tool of a toolbar a drop-down button of this kind for 'command' (kUndoCommand or
+// kRedoCommand); the button lives as long as the toolbar.
+void InstallUndoButton(wxAuiToolBar* bar, int toolId, int command, std::function<IUndoHistory*()> findHistory);
+// The undo and redo tools of a toolbar, both.
 void InstallUndoButtons(wxAuiToolBar* bar, int undoToolId, int redoToolId, std::function<IUndoHistory*()> findHistory);
 
 // The drawing view that 'activeView' answers, as the drop-downs' history (null without a view).

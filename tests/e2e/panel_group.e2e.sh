@@ -9,13 +9,13 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 # The group's tab row at the bottom of the group, and the middle of its first three tabs.
 TAB_Y=959
-TAB1=1360 TAB2=1421 TAB3=1482
+TAB1=1368 TAB2=1447 TAB3=1529
 # Dark (text) pixels of the tab row between two x.
 tab_text() { ks_pixels "$1" count "$2" 950 "$3" 968 000000 80; }
 # How many tabs show: text in the ranges of the first, second, third and a fourth tab.
 tab_count() {
   local n=0 range
-  for range in "1325 1392" "1396 1446" "1450 1515" "1520 1598"; do
+  for range in "1325 1410" "1414 1486" "1490 1570" "1575 1598"; do
     set -- $range; [ "$(tab_text "$shot" "$1" "$2")" -gt 20 ] && n=$(( n + 1 ))
   done
   echo $n
@@ -27,7 +27,7 @@ window_shot() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; }
 ks_start
 shot=$(ks_shot first-start)
 [ "$(tab_count)" = 3 ] || fail "a first start shows $(tab_count) tabs in the panel group, not 3"
-[ "$(tab_text "$shot" 1520 1598)" = 0 ] || fail "the hidden help panel has a tab"
+[ "$(tab_text "$shot" 1575 1598)" = 0 ] || fail "the hidden help panel has a tab"
 
 # The stencil libraries' tab dragged into the drawing area: a floating panel of its own.
 ks_slow_drag $TAB2 $TAB_Y 760 480

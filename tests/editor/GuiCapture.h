@@ -75,4 +75,22 @@ struct KeepPointer {
     }
 };
 
+// A drag by the real pointer from 'from' to 'to' in 'steps' moves, the events handled after each;
+// with the key 'held' (WXK_ALT, ...) down throughout when it is not 0.
+inline void RealDrag(wxPoint from, wxPoint to, int steps = 8, int held = 0) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    Settle();
+    if (held) sim.KeyDown(held);
+    sim.MouseDown();
+    Settle();
+    for (int i = 1; i <= steps; ++i) {
+        sim.MouseMove(from + (to - from) * i / steps);
+        Settle();
+    }
+    sim.MouseUp();
+    if (held) sim.KeyUp(held);
+    Settle();
+}
+
 }  // namespace

@@ -292,6 +292,60 @@ TEST_F(CustomizeGuiTest, AUserToolRunsFromTheToolsMenuForTheActiveDrawing) {
     EXPECT_EQ(m_frame->GetMenuBar()->FindItem(CCustomization::kUserToolFirst + 1), nullptr);
 }
 
+TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOffThem) {
+    OpenFrame();
+    KeepPointer pointer;
+    // The middle of a bar's tool on the screen, or a point 'dx' from its middle.
+    const auto at = [this](const char* bar, int id, int dx = 0) {
+        CToolBar* b = Bars().GetBar(bar);
+        const wxRect rect = b->GetToolRect(id);
+        return b->ClientToScreen(wxPoint(rect.x + rect.width / 2 + dx, rect.y + rect.height / 2));
+    };
+    // A drag by the real pointer; with Alt held when 'alt'.
+    const auto drag = [](wxPoint from, wxPoint to, bool alt) { RealDrag(from, to, 8, alt ? WXK_ALT : 0); };
+    using namespace ViewCmd;
+    const std::vector<int> drawing = Bars().ItemsOf("DrawingBar"), main = Bars().ItemsOf("MainToolBar");
+    const auto without = [](std::vector<int> items, int id) {
+        items.erase(std::find(items.begin(), items.end(), id));
+        return items;
+    };
+    const auto before = [](std::vector<int> items, int id, int next) {
+        items.insert(std::find(items.begin(), items.end(), next), id);
+        return items;
+    };
+    // Without Alt nothing moves.
+    drag(at("DrawingBar", kToolEllipse), at("MainToolBar", kFilePrint, -4), false);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), drawing);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    // The ellipse let go on the left half of the print button: before it, and out of the drawing bar.
+    drag(at("DrawingBar", kToolEllipse), at("MainToolBar", kFilePrint, -4), true);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without(drawing, kToolEllipse));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), before(main, kToolEllipse, kFilePrint));
+    // Within its bar, let go on the left half of the first button: the first.
+    drag(at("MainToolBar", kToolEllipse), at("MainToolBar", wxID_NEW, -4), true);
+    const std::vector<int> moved = before(main, kToolEllipse, wxID_NEW);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), moved);
+    // Kept across a restart; the drawing bar's change too.
+    Restart();
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), moved);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without(drawing, kToolEllipse));
+    // Let go off the bars, in the drawings' area: it goes.
+    drag(at("MainToolBar", kToolEllipse), m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(300, 300),
+         true);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_FALSE(CDrawXmlSetting().FindKey(std::string(CToolBarSet::kStoreKey) + "\\MainToolBar"));
+
+    // What a bar cannot make stays where it is: the zoom combo belongs to the main toolbar alone.
+    const size_t zoom = size_t(std::find(main.begin(), main.end(), kZoom) - main.begin());
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", zoom, "DrawingBar", 0));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_TRUE(Bars().MoveItemTo("MainToolBar", zoom, "MainToolBar", 0));  // within its bar it moves
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar")[0], kZoom);
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "MainToolBar", 1));   // to where it is
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", main.size(), "DrawingBar", 0));
+    EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "NoSuchBar", 0));
+}
+
 TEST_F(CustomizeGuiTest, TheKeyMapIsKeptAcrossARestart) {
     OpenFrame();
     ASSERT_TRUE(C().KeyMap().Assign(ViewCmd::kGrid, "Ctrl+Shift+R"));

@@ -15,6 +15,7 @@
 #include <wx/docview.h>
 #include <wx/odcombo.h>
 #include <wx/propgrid/manager.h>
+#include <wx/uiaction.h>
 #include <wx/vlbox.h>
 
 #include "ShellFrameFixture.h"
@@ -26,6 +27,9 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/ChildFrame.h"
+#include "editor/shell/CustomizeDlg.h"
+#include "editor/shell/CustomizeToolBars.h"
+#include "editor/shell/Customization.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/FormatBar.h"
 #include "editor/shell/FormatGalleries.h"
@@ -70,6 +74,18 @@ protected:
             layer->AddObject(shape);
         }
         view->InvalidateAll(true);
+        return view;
+    }
+    // The drawing of OpenDrawing, active, its first rectangle's line width changed three times (3, 4
+    // and 5 pixels): three undo steps "线宽调整".
+    CDrawView* DrawingWithThreeWidths() {
+        CDrawView* view = OpenDrawing();
+        if (!view) return nullptr;
+        view->Activate(true);
+        for (int width : {3, 4, 5}) {
+            SelectOnly(view, 0);
+            FormatCommands::ApplyLineWidth(*view->GetCurrentLayer(), 32925 + width);
+        }
         return view;
     }
     void SelectOnly(CDrawView* view, int i) {
@@ -178,14 +194,9 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
 }
 
 TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
-    CDrawView* view = OpenDrawing();
+    CDrawView* view = DrawingWithThreeWidths();
     ASSERT_NE(view, nullptr);
-    view->Activate(true);
     CCanvas* layer = view->GetCurrentLayer();
-    for (int width : {3, 4, 5}) {
-        SelectOnly(view, 0);
-        FormatCommands::ApplyLineWidth(*layer, 32925 + width);
-    }
     CUndoButton button(CUndoButton::kUndoCommand, DrawViewHistory([view] { return view; }));
     button.Open();
     ASSERT_GE(button.GetTitles().size(), 3u);
@@ -204,6 +215,57 @@ TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
     std::list<std::string> redo;
     view->GetRedoNames(redo);
     EXPECT_EQ(redo.size(), 2u);
+}
+
+TEST_F(FormatBarGuiTest, UndoAndRedoPutOnAToolbarThroughTheCustomiseDialogAreTheDropDowns) {
+    CDrawView* view = DrawingWithThreeWidths();
+    ASSERT_NE(view, nullptr);
+    CCanvas* layer = view->GetCurrentLayer();
+    // "撤消" and "重复" from the commands page onto a user toolbar.
+    CCustomization& customization = m_frame->GetCustomization();
+    const int index = customization.ToolBars().NewUserBar(wxString::FromUTF8("撤消栏"));
+    ASSERT_GE(index, 0);
+    CCustomizeDlg* dialog = customization.OpenCustomizeDialog(CCustomizeDlg::kCommands);
+    Settle();
+    for (const char* command : {"撤消", "重复"}) {
+        ASSERT_TRUE(dialog->m_commandsPage->Choose(wxString::FromUTF8("编辑"), wxString::FromUTF8(command),
+                                                   wxString::FromUTF8("撤消栏")));
+        ASSERT_TRUE(dialog->m_commandsPage->AddSelected());
+    }
+    dialog->Close();
+    Settle();
+    wxAuiToolBar* bar = customization.ToolBars().GetUserBar(index);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetToolDropDown(ViewCmd::kEditUndo));
+    EXPECT_TRUE(bar->GetToolDropDown(ViewCmd::kEditRedo));
+
+    // The arrow of a button clicked with the real pointer opens its list.
+    KeepPointer pointer;
+    const auto open = [&](int tool) -> CUndoMenu* {
+        const wxRect rect = bar->GetToolRect(tool);
+        wxUIActionSimulator sim;
+        sim.MouseMove(bar->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2)));
+        Settle();
+        sim.MouseClick();
+        Settle();
+        for (wxWindow* child : bar->GetChildren())
+            if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) return menu;
+        return nullptr;
+    };
+    CUndoMenu* undo = open(ViewCmd::kEditUndo);
+    ASSERT_NE(undo, nullptr);
+    const size_t steps = undo->GetList()->GetItemCount();
+    EXPECT_GE(steps, 3u);
+    undo->HoverItem(2);
+    undo->ClickItem(2);
+    Settle();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+    // The redo list holds the three steps undone.
+    CUndoMenu* redo = open(ViewCmd::kEditRedo);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->GetList()->GetItemCount(), 3u);
+    redo->Dismiss();
+    Settle();
 }
 
 TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {

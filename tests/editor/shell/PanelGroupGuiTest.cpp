@@ -4,17 +4,19 @@
 // and the check marks of the panels' commands (none in a menu; a toolbar button shows the panel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 
-#include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/uiaction.h>
 
 #include "../FrameTest.h"
 #include "../GuiCapture.h"
+#include "editor/shell/CustomizeToolBars.h"
+#include "editor/shell/Customization.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/PanelGroup.h"
@@ -23,6 +25,15 @@
 namespace {
 
 using Names = std::vector<std::string>;
+
+// Whether two pictures have the same pixels (both must be there).
+bool SamePixels(const wxBitmapBundle& a, const wxBitmapBundle& b) {
+    if (!a.IsOk() || !b.IsOk()) return false;
+    const wxImage x = a.GetBitmap(wxSize(16, 16)).ConvertToImage(), y = b.GetBitmap(wxSize(16, 16)).ConvertToImage();
+    if (x.GetSize() != y.GetSize()) return false;
+    const size_t bytes = size_t(x.GetWidth()) * size_t(x.GetHeight()) * 3;
+    return std::equal(x.GetData(), x.GetData() + bytes, y.GetData());
+}
 
 // The panels' commands: object properties, stencil libraries, help panel, style schemes.
 const int kPanelCommands[] = {ViewCmd::Cmd(32900), ViewCmd::Cmd(33002), ViewCmd::Cmd(33043), ViewCmd::Cmd(33063)};
@@ -94,6 +105,13 @@ TEST_F(PanelGroupGuiTest, FirstStartShowsTheFourPanelsAsTabsOfOneGroup) {
     }
     EXPECT_FALSE(group->GetPanel("HelpView")->IsShown());
     EXPECT_FALSE(m_frame->IsPaneShown("HelpView"));
+    // Each tab shows its panel's small picture, each its own, and the group's caption the active one's.
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(group->GetPageBitmap(i).IsOk()) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(SamePixels(group->GetPageBitmap(i), group->GetPageBitmap(j))) << i << " " << j;
+    }
+    EXPECT_TRUE(SamePixels(pane.icon, group->GetPageBitmap(0)));
     // The group stands at the frame's right edge, below the toolbars.
     const wxRect inFrame(m_frame->ScreenToClient(group->GetScreenPosition()), group->GetSize());
     EXPECT_GT(inFrame.x, m_frame->GetClientSize().x / 2);
@@ -143,6 +161,10 @@ TEST_F(PanelGroupGuiTest, ATabDraggedOutFloatsAndComesBackWhenLetGoOverTheGroup)
     wxAuiFloatingFrame* floating = FloatingFrameOf("DrawStencilBar");
     ASSERT_NE(floating, nullptr);
     EXPECT_TRUE(m_frame->IsPaneShown("DrawStencilBar"));
+    // Its own caption shows the picture its tab had.
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane("DrawStencilBar").icon,
+                           Group()->GetIcon("DrawStencilBar")));
+    EXPECT_TRUE(Group()->GetIcon("DrawStencilBar").IsOk());
     EXPECT_LT((floating->GetScreenPosition() - drop).x, 60);
     EXPECT_TRUE(floating->GetScreenRect().Contains(drop + wxPoint(10, 10)));
 
@@ -188,6 +210,9 @@ TEST_F(PanelGroupGuiTest, TheLayoutIsKeptAcrossARestart) {
     EXPECT_EQ(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).caption, wxString::FromUTF8("实时在线帮助"));
     wxAuiFloatingFrame* scheme = FloatingFrameOf("StyleScheme");
     ASSERT_NE(scheme, nullptr);
+    // The panes keep their small pictures (a saved layout holds none); a floating one's title bar too.
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane("StyleScheme").icon, Group()->GetIcon("StyleScheme")));
+    EXPECT_EQ(scheme->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(scheme->GetScreenRect(), floating);
     EXPECT_TRUE(m_frame->IsPaneShown("DrawStencilBar"));
 
@@ -196,6 +221,8 @@ TEST_F(PanelGroupGuiTest, TheLayoutIsKeptAcrossARestart) {
     ASSERT_TRUE(Group()->PutBack("StyleScheme", 0));
     Restart();
     EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "HelpView"}));
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).icon,
+                           Group()->GetIcon(Group()->GetLayout().Active())));
     EXPECT_FALSE(m_frame->GetAuiManager().GetPane("StyleScheme").IsOk());
     CloseFrame();
     CDrawXmlSetting::UserRoot().Clear();
@@ -250,12 +277,14 @@ TEST_F(PanelGroupGuiTest, PanelCommandsCheckToolbarButtonsButNoMenuEntries) {
     EXPECT_EQ(entries, 5);  // four in "工具条和面板", the help panel again in the help menu
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
 
-    // The same commands on a toolbar: each button shows whether its panel is shown.
-    auto* bar = new wxAuiToolBar(m_frame, wxID_ANY);
-    for (int command : kPanelCommands) bar->AddTool(command, "panel", wxArtProvider::GetBitmap(wxART_HELP), "", wxITEM_CHECK);
-    bar->Realize();
-    m_frame->GetAuiManager().AddPane(bar, wxAuiPaneInfo().Name("PanelButtons").ToolbarPane().Top().Row(3));
-    m_frame->GetAuiManager().Update();
+    // The same commands put on a toolbar by the customisation: each button shows whether its panel
+    // is shown.
+    CToolBarSet& bars = m_frame->GetCustomization().ToolBars();
+    const int index = bars.NewUserBar(wxString::FromUTF8("面板"));
+    ASSERT_GE(index, 0);
+    for (int command : kPanelCommands) ASSERT_TRUE(bars.AddCommand(CToolBarSet::UserBarName(index), command));
+    wxAuiToolBar* bar = bars.GetUserBar(index);
+    for (int command : kPanelCommands) EXPECT_EQ(bar->FindTool(command)->GetKind(), wxITEM_CHECK) << command;
     auto refresh = [&] {
         Settle();
         wxIdleEvent idle;

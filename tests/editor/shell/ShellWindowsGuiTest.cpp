@@ -1,11 +1,18 @@
-// The frame's window commands under a display: moving drawings between tab groups, the window dialog
-// "当前活动窗体管理", the help panel, full screen, and a frame whose bars could not be made.
+// The frame's window commands under a display: moving drawings between tab groups, a tab dragged into
+// the drawings' area and the menu it offers there, the tab groups kept when the frame closes, a drawing
+// opened for the frame by its file, the window dialog "当前活动窗体管理", the help panel, full screen,
+// and a frame whose bars or panels could not be made.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <wx/aui/auibook.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 
 #include "ShellFrameFixture.h"
+#include "../GuiCapture.h"
+#include "editor/shell/PanelGroup.h"
 #include "editor/shell/TabGroups.h"
 #include "editor/shell/WindowsDialog.h"
 
@@ -67,6 +74,139 @@ TEST_F(ShellFrameTest, DrawingsMoveBetweenTabGroups) {
     EXPECT_EQ(TabGroupsOf(book).size(), 1u);
     EXPECT_EQ(book->GetPageCount(), 3u);
     EXPECT_EQ(book->GetPage(size_t(book->GetSelection())), views[2]->GetFrame());
+}
+
+// The screen rectangle of the tab of 'page' in the drawings' notebook.
+wxRect TabRect(wxAuiNotebook* book, wxWindow* page) {
+    for (wxAuiTabCtrl* tabs : TabGroupsOf(book))
+        for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+            if (tabs->GetPage(i).window == page) {
+                const wxRect rect = tabs->GetPage(i).rect;
+                return wxRect(tabs->ClientToScreen(rect.GetPosition()), rect.GetSize());
+            }
+    return {};
+}
+
+// The texts of a menu's entries, "-" for a separator.
+std::vector<std::string> Entries(const wxMenu& menu) {
+    std::vector<std::string> texts;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        texts.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText().utf8_string());
+    return texts;
+}
+
+TEST_F(ShellFrameTest, ATabLetGoInTheDrawingsAreaOffersTheDropMenuAndItsChoiceActs) {
+    CDrawView* views[3] = {Open(), Open(), Open()};
+    for (CDrawView* v : views) ASSERT_NE(v, nullptr);
+    wxAuiNotebook* book = Book();
+    KeepPointer pointer;
+    // The menu as offered, and the entry a user picks from it.
+    std::vector<std::vector<std::string>> offered;
+    std::string pick;
+    CMainFrame::SetMenuChooserForTest([&](wxMenu& menu) {
+        offered.push_back(Entries(menu));
+        const int id = menu.FindItem(wxString::FromUTF8(pick));
+        return id == wxNOT_FOUND ? int(wxID_NONE) : id;
+    });
+    // A drag of a drawing's tab by the real pointer, in small steps, let go at 'to'.
+    const auto drag = [&](wxWindow* page, wxPoint to) {
+        const wxRect tab = TabRect(book, page);
+        ASSERT_FALSE(tab.IsEmpty());
+        RealDrag(tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2), to, 12);
+    };
+    const wxRect area = book->GetScreenRect();
+    const wxPoint right = area.GetPosition() + wxPoint(area.width * 4 / 5, area.height / 2);
+
+    // The third drawing let go at the right: the group entries it may take, then "取消"; the new
+    // vertical group it is given holds it alone.
+    pick = "新建垂直图形组";
+    drag(views[2]->GetFrame(), right);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], (std::vector<std::string>{"新建水平图形组", "新建垂直图形组", "-", "取消"}));
+    std::vector<wxAuiTabCtrl*> groups = TabGroupsOf(book);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->GetPageCount(), 1u);
+    EXPECT_EQ(groups[1]->GetIdxFromWindow(views[2]->GetFrame()), 0);
+    SaveShot(m_frame, "tab-dropped-new-group.png");
+
+    // The first drawing let go in the middle of its own group's area, and "取消": nothing moves.
+    pick = "取消";
+    const wxRect first = groups[0]->GetPage(0).window->GetScreenRect();
+    drag(views[0]->GetFrame(), first.GetPosition() + wxPoint(first.width / 2, first.height / 2));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1], (std::vector<std::string>{"新建水平图形组", "新建垂直图形组", "移动到下图形组", "-", "取消"}));
+    groups = TabGroupsOf(book);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->GetPageCount(), 2u);
+    EXPECT_EQ(groups[1]->GetPageCount(), 1u);
+
+    // "移动到下图形组": it joins the third drawing.
+    pick = "移动到下图形组";
+    drag(views[0]->GetFrame(), right);
+    ASSERT_EQ(offered.size(), 3u);
+    groups = TabGroupsOf(book);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->GetIdxFromWindow(views[0]->GetFrame()), 1);
+
+    // Let go in its group's own tab row (beside its tab, the last): no menu.
+    const wxRect tab = TabRect(book, views[0]->GetFrame());
+    drag(views[0]->GetFrame(), tab.GetPosition() + wxPoint(tab.width + 30, tab.height / 2));
+    EXPECT_EQ(offered.size(), 3u);
+    CMainFrame::SetMenuChooserForTest(nullptr);
+}
+
+TEST_F(ShellFrameTest, ClosingTheFrameKeepsItsTabGroupsAndTheirDrawings) {
+    const std::string a = WriteDrawing("a.vec"), b = WriteDrawing("b.vec");
+    CDrawView* views[3] = {Open(a), Open(), Open(b)};
+    for (CDrawView* v : views) ASSERT_NE(v, nullptr);
+    Book()->SetSelection(2);
+    Command(ViewCmd::Cmd(kNewVerticalGroup));
+    ASSERT_EQ(TabGroupsOf(Book()).size(), 2u);
+    Book()->SetSelection(0);
+    Settle();
+    // Closed as the user closes the window: the drawings are still open when it starts.
+    m_frame->Close(true);
+    Settle();
+    m_frame = nullptr;
+    delete m_manager;
+    m_manager = nullptr;
+
+    CDrawXmlSetting store;
+    ASSERT_TRUE(store.FindKey("Workspace\\TabGroups"));
+    // Every line but the groups' places, which are the notebook's geometry.
+    std::string lines;
+    std::istringstream text(CDrawXmlSetting::TreeText(*store.GetCurrentKey()));
+    for (std::string line; std::getline(text, line);)
+        if (line.rfind("<Rect>", 0) != 0) lines += line + "\n";
+    EXPECT_EQ(lines, "<TabGroups>\n<Groups>\"2\"</Groups>\n<Active>\"0\"</Active>\n"
+                     "<Group0>\n<Active>\"0\"</Active>\n<Document0>\"" + a + "\"</Document0>\n"
+                     "<Document1>\"\"</Document1>\n</Group0>\n"
+                     "<Group1>\n<Active>\"0\"</Active>\n<Document0>\"" + b + "\"</Document0>\n</Group1>\n"
+                     "</TabGroups>\n");
+    // The second group stands to the right of the first.
+    wxRect left, rightRect;
+    ASSERT_TRUE(store.FindKey("Workspace\\TabGroups\\Group0"));
+    ASSERT_TRUE(store.Read("Rect", left));
+    ASSERT_TRUE(store.FindKey("Workspace\\TabGroups\\Group1"));
+    ASSERT_TRUE(store.Read("Rect", rightRect));
+    EXPECT_GT(left.width, 100);
+    EXPECT_GE(rightRect.x, left.GetRight());
+    EXPECT_EQ(rightRect.y, left.y);
+}
+
+TEST_F(ShellFrameTest, ADrawingOpenedForTheFrameByItsFileAnswersItsFrame) {
+    const std::string path = WriteDrawing("named.vec");
+    EXPECT_EQ(m_frame->OpenChildForDocument(""), nullptr);
+    wxAuiMDIChildFrame* child = m_frame->OpenChildForDocument(wxString::FromUTF8(path));
+    ASSERT_NE(child, nullptr);
+    Settle();
+    EXPECT_NE(Book()->GetPageIndex(child), wxNOT_FOUND);
+    auto* frame = dynamic_cast<CChildFrame*>(child);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetDocument()->GetFilename(), wxString::FromUTF8(path));
+    // Asked again: the same frame, no second drawing.
+    EXPECT_EQ(m_frame->OpenChildForDocument(wxString::FromUTF8(path)), child);
+    EXPECT_EQ(m_manager->GetDocumentsVector().size(), 1u);
 }
 
 TEST_F(ShellFrameTest, TheWindowDialogActivatesSavesAndCloses) {
@@ -146,6 +286,37 @@ TEST_F(ShellFrameTest, AFrameWhoseBarCannotBeMadeIsNotCreated) {
         auto* broken = new CMainFrame(nullptr);
         EXPECT_FALSE(broken->IsCreated()) << name;
         broken->Destroy();
+        Settle();
+    }
+    CMainFrame::SetFailingBarForTest("");
+}
+
+TEST_F(ShellFrameTest, AFrameWhoseDockingPanelCannotBeMadeRunsWithoutIt) {
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* panel;
+        int command;
+        Names tabs;
+    } cases[] = {
+        {"ObjProperty", ViewCmd::Cmd(32900), {"DrawStencilBar", "StyleScheme"}},
+        {"DrawStencilBar", ViewCmd::Cmd(33002), {"ObjProperty", "StyleScheme"}},
+        {"StyleScheme", ViewCmd::Cmd(33063), {"ObjProperty", "DrawStencilBar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        CMainFrame::SetFailingBarForTest(c.panel);
+        auto* frame = new CMainFrame(nullptr);
+        EXPECT_TRUE(frame->IsCreated());
+        CPanelGroup* group = frame->GetPanelGroup();
+        ASSERT_NE(group, nullptr);
+        EXPECT_FALSE(group->HasPanel(c.panel));
+        EXPECT_EQ(group->GetLayout().Tabs(), c.tabs);
+        EXPECT_TRUE(group->HasPanel("HelpView"));
+        EXPECT_EQ(frame->GetMenuBar()->FindItem(c.command), nullptr);  // no toggle for what is not there
+        EXPECT_EQ(frame->GetPropertyBar() == nullptr, c.command == ViewCmd::Cmd(32900));
+        EXPECT_EQ(frame->GetStyleSchemeBar() == nullptr, c.command == ViewCmd::Cmd(33063));
+        EXPECT_TRUE(frame->AreHotKeysActive());
+        frame->Destroy();
         Settle();
     }
     CMainFrame::SetFailingBarForTest("");

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Quick customisation of the toolbars with the real pointer: the ellipse button dragged with Alt held
+# from the drawing toolbar onto the align and snap toolbar, between its grid and snap-to-grid buttons,
+# leaves the one bar and stands in the other at the place it was let go; after the editor is closed and
+# started anew both bars are as they were left, as the settings file keeps them. Dragged with Alt off
+# the bars into the drawing, it goes.
+#
+# The window manager's own Alt+drag (openbox moves windows by it) is left out of its settings, as on a
+# desktop whose window manager leaves that gesture to the programs.
+source "$(dirname "$0")/session.sh"; e2e_init "$@"
+
+mkdir -p "$KS_DIR/xdg/openbox"
+python3 - /etc/xdg/openbox/rc.xml "$KS_DIR/xdg/openbox/rc.xml" <<'EOF'
+import re, sys
+text = open(sys.argv[1]).read()
+text = re.sub(r'\s*<mousebind button="A-Left" action="[A-Za-z]+">.*?</mousebind>', '', text, flags=re.S)
+open(sys.argv[2], 'w').write(text)
+EOF
+
+# The drawing toolbar's buttons, 24 pixels apart: 选择, 矩形, 椭圆 (x 61 to 82), 圆角矩形, ...; the align
+# and snap bar's grid button, then its snap-to-grid button at x 1281 to 1302.
+ellipse_x=61; bar_y=94; snap_x=1281
+alt_drag() {
+  local x
+  xdotool mousemove --sync "$1" "$2" keydown alt sleep 0.2 mousedown 1 sleep 0.2
+  for x in $(seq 1 10); do
+    xdotool mousemove --sync $(( $1 + ($3 - $1) * x / 10 )) $(( $2 + ($4 - $2) * x / 10 )) sleep 0.05
+  done
+  xdotool sleep 0.2 mouseup 1 sleep 0.2 keyup alt
+  sleep 0.5
+}
+# Pixels of the box at x (22 x 22 on the bars' row) that differ from those at x0 in the picture OTHER.
+slot_diff() { ks_pixels "$1" same "$2" $bar_y $(( $2 + 21 )) $(( bar_y + 21 )) "$3" $(( $4 - $2 )) 0; }
+
+ks_start
+# Waited for until the bars are drawn: the ellipse's slot differs from the round rectangle's beside it.
+for i in $(seq 20); do before=$(ks_shot before); [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] && break; sleep 0.5; done
+[ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] || fail "the ellipse and round-rectangle buttons look alike"
+[ "$(slot_diff "$before" $snap_x "$before" $ellipse_x)" -gt 20 ] || fail "the snap-to-grid button looks like the ellipse"
+
+# Alt+drag of the ellipse, let go just left of the middle of the snap-to-grid button.
+alt_drag $((ellipse_x + 11)) 105 $((snap_x + 4)) 105
+moved() {
+  [ "$(slot_diff "$1" $ellipse_x "$before" $((ellipse_x + 24)))" -le 4 ] &&  # the round rectangle in its place
+  [ "$(slot_diff "$1" $snap_x "$before" $ellipse_x)" -le 4 ] &&               # the ellipse before snap-to-grid
+  [ "$(slot_diff "$1" $((snap_x + 24)) "$before" $snap_x)" -le 4 ]            # which moved one place on
+}
+for i in $(seq 20); do after=$(ks_shot moved); moved "$after" && break; sleep 0.5; done
+moved "$after" || fail "the ellipse button did not move from the drawing toolbar to the align and snap toolbar"
+
+ks_restart
+# (From x = 2: the window's edge shows whether it has the focus.)
+for i in $(seq 20); do
+  restarted=$(ks_shot restarted)
+  moved "$restarted" && [ "$(ks_pixels "$restarted" same 2 88 1400 124 "$after" 0 0)" -le 4 ] && break
+  sleep 0.5
+done
+moved "$restarted" || fail "after the restart the ellipse button is not where it was moved"
+[ "$(ks_pixels "$restarted" same 2 88 1400 124 "$after" 0 0)" -le 4 ] || fail "after the restart the toolbars look otherwise"
+settings() { iconv -f GBK -t UTF-8 "$KS_DIR/home/DrawInterface.xml" | sed -n "/<$1>/,/<\/$1>/p" | grep '<Items>'; }
+# The ellipse is command 10056, the grid 10125, snap to grid 10305.
+[[ "$(settings DrawingBar)" != *10056* ]] || fail "the settings file keeps the drawing toolbar as: $(settings DrawingBar)"
+[[ "$(settings AlignSnapBar)" == *" 10125 10056 10305"* ]] ||
+  fail "the settings file keeps the align and snap toolbar as: $(settings AlignSnapBar)"
+
+# Alt+drag of the ellipse off the bars, into the drawing: it goes, snap-to-grid comes back to its place.
+alt_drag $((snap_x + 11)) 105 700 500
+gone() { [ "$(slot_diff "$1" $snap_x "$before" $snap_x)" -le 4 ]; }
+for i in $(seq 20); do removed=$(ks_shot removed); gone "$removed" && break; sleep 0.5; done
+gone "$removed" || fail "the ellipse button let go off the bars is still on the align and snap toolbar"
+ks_clean_stderr
+ks_quit
+[[ "$(settings AlignSnapBar)$(settings DrawingBar)" != *10056* ]] ||
+  fail "after the ellipse was dragged off, the settings file still holds it: $(settings AlignSnapBar)"
