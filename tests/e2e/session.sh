@@ -35,7 +35,10 @@
 #   ks_until SECONDS CMD...     runs CMD every 0.3 s until it succeeds, at most SECONDS; its status is the last run's
 #   ks_wheel BUTTON COUNT       turns the wheel at the pointer: 4 up, 5 down, 6 left, 7 right; Shift held with S4/S5
 #   ks_windows                  prints how many visible windows the editor has (menus that are open among them)
-#   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
+#   ks_toolkit_warnings [N]     prints the complaints of the toolkit's libraries (Gtk, Gdk, GLib, Pango,
+#                               pixman; criticals, warnings, bugs) among what the editor wrote to stderr
+#                               after its first N lines (all of it without N); fails when there are none
+#   ks_clean_stderr             fails when the editor wrote toolkit warnings to stderr
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
 #   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
@@ -208,12 +211,11 @@ ks_slow_drag() {
   sleep 0.3; xdotool mouseup 1; sleep 0.5
 }
 
-ks_clean_stderr() {
-  if grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' \
-       "$KS_DIR/korvo.err" >&2; then
-    fail "the editor wrote toolkit warnings to stderr"
-  fi
+ks_toolkit_warnings() {
+  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG'
 }
+
+ks_clean_stderr() { ks_clean_stderr_after 0; }
 
 ks_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
@@ -237,10 +239,7 @@ ks_wait_size() {
 ks_stderr_lines() { wc -l < "$KS_DIR/korvo.err"; }
 
 ks_clean_stderr_after() {
-  if tail -n +$(( $1 + 1 )) "$KS_DIR/korvo.err" |
-       grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' >&2; then
-    fail "the editor wrote toolkit warnings to stderr"
-  fi
+  if ks_toolkit_warnings "$1" >&2; then fail "the editor wrote toolkit warnings to stderr"; fi
 }
 
 ks_stop() {
