@@ -19,6 +19,7 @@ class wxDocument;
 class CDrawDoc;
 class CAppDocServices;
 class CMainFrame;
+class CMouseRouting;
 
 class CDrawApp : public wxApp {
 public:
@@ -70,6 +71,7 @@ private:
     wxDocManager* m_pDocManager = nullptr;
     CMainFrame* m_pMainFrame = nullptr;
     std::unique_ptr<CAppDocServices> m_pServices;
+    std::unique_ptr<CMouseRouting> m_pMouseRouting;  // pointer events the toolkit sent astray go back
 };
 
 wxDECLARE_APP(CDrawApp);

@@ -9,6 +9,7 @@
                                                    box moved by DX DY in the picture OTHER
   pixels.py PNG columns X0 Y0 X1 Y1 RRGGBB TOL MIN prints the x of each column of the box with at least MIN
                                                    matching pixels (a line running down the box), one a line
+  pixels.py PNG bboxes RRGGBB TOL X0 Y0 X1 Y1 ...  "bbox" of several boxes, one line each (the picture read once)
 
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
@@ -50,6 +51,19 @@ def main(argv):
 
     if op == "pixel":
         print(*at(int(argv[3]), int(argv[4])))
+        return
+    if op == "bboxes":
+        want = tuple(int(argv[3][i:i + 2], 16) for i in (0, 2, 4))
+        tol = int(argv[4])
+        boxes = [int(v) for v in argv[5:]]
+        for i in range(0, len(boxes), 4):
+            x0, y0, x1, y1 = boxes[i:i + 4]
+            x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
+            hits = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if matches(at(x, y), want, tol)]
+            if not hits:
+                print("none")
+            else:
+                print(min(h[0] for h in hits), min(h[1] for h in hits), max(h[0] for h in hits), max(h[1] for h in hits))
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
