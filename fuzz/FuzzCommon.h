@@ -1,6 +1,10 @@
 #pragma once
 // What every fuzz target shares: a check that stops the run with a message (libFuzzer then keeps
-// the input), and quiet application services for the drawing model.
+// the input), quiet application services for the drawing model, and a file of its own for the
+// readers that take a path.
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +33,19 @@ public:
 private:
     CStorageFile m_store;
 };
+
+// A path of this process's own in memory (or in /tmp): korvo-fuzz-STEM-PID then the extension.
+inline std::string TempPath(const std::string& stem, const char* extension) {
+    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(dir) + "/korvo-fuzz-" + stem + "-" + std::to_string(getpid()) + extension;
+}
+
+inline bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
 
 inline QuietDocServices& InstallQuietServices() {
     static QuietDocServices services;

@@ -5,12 +5,9 @@
 // The drop also moves the figures to the drop point, and may refuse figures whose matrices stretch
 // their own frame so far that the move would carry them beyond the drawing's reach: dropped where
 // they lie (nothing moves) they are always taken in.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,38 +19,16 @@
 #include "editor/view/InsertCommands.h"
 #include "editor/view/SheetCommands.h"
 #include "fuzz/FuzzCommon.h"
-#include "platform/Archive.h"
 
 namespace {
 
 constexpr float kDropX = 120.5f, kDropY = 80.25f;
-
-std::string TempPath() {
-    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/korvo-fuzz-figure-" + std::to_string(getpid()) + ".vsc";
-}
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 // 插入图元: the figures of a figure file, or null.
 std::unique_ptr<CCanvas> ReadFigureFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (!WriteFile(path, bytes.data(), bytes.size())) std::abort();
     std::string message;
     return InsertCommands::ReadFigureFile(path, message);
-}
-
-// The group record of an imported group as figure data: what a stencil made of the dropped figures
-// (ungrouped and selected together) holds.
-std::vector<uint8_t> FigureData(CDrawCombo& group) {
-    CArchive ar;
-    ar.WriteString(CDrawDoc::kFigureMagic);
-    group.Serialize(ar);
-    return ar.GetBuffer();
 }
 
 // Two figure files hold the same: their bytes differ at most in the GUID of the temporary layer that
@@ -100,7 +75,7 @@ void CheckStoredForms(CDrawDoc& doc, const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallQuietServices();
-    static const std::string path = TempPath();
+    static const std::string path = TempPath("figure", ".vsc");
     const std::vector<uint8_t> bytes(data, data + size);
 
     // The stencil drop.
@@ -112,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const Gdiplus::RectF bounds = group->GetWorldBounds();
             FUZZ_CHECK(std::isfinite(bounds.X) && std::isfinite(bounds.Y));
             FUZZ_CHECK(std::isfinite(bounds.Width) && std::isfinite(bounds.Height));
-            const std::vector<uint8_t> stored = FigureData(*group);
+            const std::vector<uint8_t> stored = CDrawDoc::StoreFigureData(*group);
             std::unique_ptr<CDrawCombo> again = doc.ImportVuvuvaData(stored, kDropX, kDropY, nullptr);
             FUZZ_CHECK(again != nullptr);
-            FUZZ_CHECK(FigureData(*again) == stored);
+            FUZZ_CHECK(CDrawDoc::StoreFigureData(*again) == stored);
             doc.GetCurrentLayer()->AddObjects({group.release()}, "");
             CheckStoredForms(doc, path);
         }

@@ -2,10 +2,7 @@
 // Every element the stencil list shows (its figure, icon and note) stores again through the store as
 // a new element, which reads back byte for byte; its figure, when the stencil drop takes it in, makes
 // a new stencil (as the stencil list makes one from the dropped figure) that the drop takes in again.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,18 +19,6 @@ namespace {
 constexpr float kDropX = 120.5f, kDropY = 80.25f;
 // Storages looked at on each level: enough for every seed, few enough to keep a run short.
 constexpr size_t kMaxPerLevel = 4;
-
-std::string TempPath(const char* what) {
-    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/korvo-fuzz-stencil-" + what + "-" + std::to_string(getpid()) + ".korvo";
-}
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 std::vector<std::string> Children(StencilLibraryStore& store, const StoragePath& path) {
     std::vector<std::string> names;
@@ -81,7 +66,7 @@ void StoreAgain(StencilLibraryStore& copy, const StoragePath& type, const std::s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallQuietServices();
-    static const std::string path = TempPath("in"), copyPath = TempPath("copy");
+    static const std::string path = TempPath("stencil-in", ".korvo"), copyPath = TempPath("stencil-copy", ".korvo");
     if (!WriteFile(path, data, size)) return 0;
     StencilLibraryStore store;
     if (!store.File().OpenStorageFile(path, StencilLibraryStore::kMode)) return 0;

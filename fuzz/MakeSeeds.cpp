@@ -159,12 +159,12 @@ void DrawingSeeds() {
     doc.AddLayer()->m_bCurrent = 1;
     Write("drawing_file", "seed-1", doc.StoreDrawing());
 
-    CArchive figure;
-    figure.WriteString(CDrawDoc::kFigureMagic);
-    group->Serialize(figure);
-    Write("figure_import", "seed-0", figure.GetBuffer());
-    figure << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);  // the layer values of a figure file
-    Write("figure_import", "seed-1", figure.GetBuffer());
+    std::vector<uint8_t> figure = CDrawDoc::StoreFigureData(*group);
+    Write("figure_import", "seed-0", figure);
+    CArchive layerValues;  // those of a figure file
+    layerValues << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);
+    figure.insert(figure.end(), layerValues.GetBuffer().begin(), layerValues.GetBuffer().end());
+    Write("figure_import", "seed-1", figure);
 
     StencilSeeds(*layer);
 }

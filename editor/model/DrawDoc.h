@@ -172,6 +172,8 @@ public:
     // The same for figure data held in memory (a stencil element's "DrawCmd").
     std::unique_ptr<CDrawCombo> ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
                                                  const IDrawingView* view);
+    // Figure data of 'figures': the magic, then its record (a group's, or a layer's for a figure file).
+    static std::vector<uint8_t> StoreFigureData(CDrawCombo& figures);
     // Gives each object of the imported tree whose GUID is already in use (by 'layer' or an object
     // imported before it) a new one, then points connectors at the new GUIDs of the figures they named.
     static void RenewImportedGuids(CDrawCombo& imported, CCanvas* layer);

@@ -131,6 +131,13 @@ bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
 
 }  // namespace
 
+std::vector<uint8_t> CDrawDoc::StoreFigureData(CDrawCombo& figures) {
+    CArchive ar;
+    ar.WriteString(kFigureMagic);
+    figures.Serialize(ar);
+    return ar.GetBuffer();
+}
+
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, float x, float y,
                                                        const IDrawingView* view) {
     std::vector<uint8_t> bytes;

@@ -19,6 +19,7 @@
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/FileHelpers.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/MouseRouting.h"
 #include "editor/shell/ToolkitLanguage.h"
 #include "platform/DataPaths.h"
 
@@ -111,6 +112,7 @@ bool CDrawApp::OnInit() {
     CDrawXmlSetting::LoadXml(CDrawXmlSetting::currentUser, SettingsPath());
     m_pServices = std::make_unique<CAppDocServices>();
     SetDocServices(m_pServices.get());
+    m_pMouseRouting = std::make_unique<CMouseRouting>();
 
     m_pDocManager = new CDrawDocManager;
     m_pDocManager->SetMaxDocsOpen(1000);
@@ -187,6 +189,7 @@ int CDrawApp::OnExit() {
     }
     delete m_pDocManager;
     m_pDocManager = nullptr;
+    m_pMouseRouting.reset();
     SetDocServices(nullptr);
     TheStencilLibrary().Close();
     if (!m_handedOver) CompactStores();

@@ -21,6 +21,7 @@ class CDrawDoc;
 class CAppDocServices;
 class CMainFrame;
 class wxSizeEvent;
+class CMouseRouting;
 
 class CDrawApp : public wxApp {
 public:
@@ -82,6 +83,7 @@ private:
     wxDocManager* m_pDocManager = nullptr;
     CMainFrame* m_pMainFrame = nullptr;
     std::unique_ptr<CAppDocServices> m_pServices;
+    std::unique_ptr<CMouseRouting> m_pMouseRouting;  // pointer events the toolkit sent astray go back
 };
 
 wxDECLARE_APP(CDrawApp);

@@ -2,10 +2,24 @@
 
 #include <wx/filehistory.h>
 
+#include "editor/view/DrawView.h"
+
 CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
     // Made here rather than by the base, whose constructor cannot reach this class's file history.
     Initialize();
     Bind(wxEVT_MENU, &CDrawDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + int(kRecentFiles) - 1);
+}
+
+wxDocument* CDrawDocManager::CreateDocument(const wxString& path, long flags) {
+    wxDocument* doc = wxDocManager::CreateDocument(path, flags);
+    // The framework sets up the views of an opened drawing only, and a view would otherwise wait for
+    // its first paint; a busy program handles the input queued before that paint first, in a view
+    // still without its rulers, its place on the page and its tool (which the late set-up then
+    // replaces by the select tool).
+    if (doc)
+        for (wxObject* view : doc->GetViews())
+            if (auto* drawView = dynamic_cast<CDrawView*>(view)) drawView->OnInitialUpdate();
+    return doc;
 }
 
 wxFileHistory* CDrawDocManager::OnCreateFileHistory() { return new wxFileHistory(kRecentFiles, wxID_FILE1); }

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's document manager: the recent-file list holds ten drawings, and an entry stays in it
 // when its drawing cannot be opened (the opening itself says why), so a file on a drive that is not
-// there yet can be opened later.
+// there yet can be opened later. A drawing made or opened has its views set up at once (their mapping,
+// rulers and tool), before any input or command can reach them.
 #include <cstddef>
 
 #include <wx/docview.h>
@@ -11,6 +12,7 @@ public:
     static constexpr size_t kRecentFiles = 10;
 
     CDrawDocManager();
+    wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
     wxFileHistory* OnCreateFileHistory() override;
     // A drawing read from a file gets its view (and so its tab) once it has been read: the drawing
     // template holds it back until then (CDrawDocTemplate::InitDocument).

@@ -6,7 +6,6 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawDoc.h"
-#include "platform/Archive.h"
 #include "platform/Gdiplus.h"
 
 namespace {
@@ -176,8 +175,5 @@ std::vector<uint8_t> StencilFigureBytes(const CObjList& selection, CCanvas* owne
         group.AddMember(first->Clone(owner, 1));
     }
     group.RecalcPath();
-    CArchive ar;
-    ar.WriteString(CDrawDoc::kFigureMagic);
-    group.Serialize(ar);
-    return ar.GetBuffer();
+    return CDrawDoc::StoreFigureData(group);
 }

@@ -953,9 +953,17 @@ void CDrawView::ShowStateInFrame() const {
 
 // --- input -------------------------------------------------------------------------------------------------
 
+// The toolkit reports a moving pointer by hints: a busy program may learn of one place of a whole drag,
+// or of none after the press, while the press and the release always carry their own. The tools follow
+// the pointer by its moves, so a press or release where no move has brought the pointer is first a
+// move there (the button held until the release).
+void CDrawView::CatchUpPointer(unsigned flags, CPoint point) {
+    if (!(point == m_ptRawMouse)) OnMouseMove(flags, point);
+}
+
 void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
     if (!m_bActive) return;
-    m_ptRawMouse = point;  // the pointer is where it was pressed, had no move reported it there
+    CatchUpPointer(flags & ~kMouseLeftButton, point);  // the raw pointer is where it was pressed
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     m_ptDown = m_ptLast = p;
     m_bButtonDown = true;
@@ -964,6 +972,7 @@ void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
 
 void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     if (!m_bActive) return;
+    CatchUpPointer(flags | kMouseLeftButton, point);
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (GetSelection().empty()) UpdatePropertyBar();
     IStencilDragSource* source = IStencilDragSource::Current();
@@ -980,6 +989,7 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
 
 void CDrawView::OnLButtonDblClk(unsigned flags, CPoint point) {
     if (!m_bActive) return;
+    CatchUpPointer(flags & ~kMouseLeftButton, point);
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (m_pTool) m_pTool->OnLButtonDblClk(this, flags, p);
 }

@@ -390,6 +390,8 @@ private:
 
     // The first move after the pointer entered: takes over an element dragged from a stencil list.
     void PickUpStencilElement(const Gdiplus::PointF& p);
+    // A move to a press's or release's point when no move has reported the pointer there.
+    void CatchUpPointer(unsigned flags, CPoint point);
     // After a zoom: marker size, handle sizes, rulers and a repaint.
     void AfterZoom(float zoom);
     CRect ClientClipToDoc(const CRect& client) const;

@@ -139,10 +139,7 @@ std::vector<uint8_t> FigureFileBytes(const CCanvas& layer) {
         CCanvas& c;
         ~Release() { c.RemoveAllMembers(); }
     } release{temporary};
-    CArchive ar;
-    ar.WriteString(CDrawDoc::kFigureMagic);
-    temporary.Serialize(ar);
-    return ar.GetBuffer();
+    return CDrawDoc::StoreFigureData(temporary);
 }
 
 bool WriteFigureFile(const CCanvas& layer, const std::string& path) {

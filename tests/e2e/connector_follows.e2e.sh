@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The connector tool under a real pointer: two rectangles connected by the middles of their facing sides
 # (a click on the first, a double click on the second) give a connector that leaves the first rectangle
-# and reaches the second there; when either rectangle is dragged away, both ends stay on their
-# rectangles.
+# and reaches the second there; when either rectangle is dragged away (and it moves by the drag, at its
+# size), both ends stay on their rectangles.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 dark() { [ "$(ks_pixels "$1" count "$2" "$3" "$4" "$5" 000000 110)" -gt 0 ]; }
@@ -18,6 +18,11 @@ shot=$(ks_shot rectangles)
 read -r ax0 ay0 ax1 ay1 < <(ks_pixels "$shot" bbox 250 250 550 500 000000 80)
 read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
 [ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
+# Each spans its drag (200 x 152) within the grid's snap.
+for v in "$(( ax1 - ax0 )) 200" "$(( ay1 - ay0 )) 152" "$(( bx1 - bx0 )) 200" "$(( by1 - by0 )) 152"; do
+  set -- $v; [ $(( $1 - $2 )) -le 6 ] && [ $(( $2 - $1 )) -le 6 ] ||
+    fail "the rectangles span $ax0 $ay0 $ax1 $ay1 and $bx0 $by0 $bx1 $by1, dragged 200 x 152"
+done
 aw=$(( ax1 - ax0 )); bw=$(( bx1 - bx0 ))
 
 # Connect the middle of the first one's right side to the middle of the second one's left side.
@@ -63,12 +68,25 @@ place_second() {
   bx0=$(( bx1 - bw )); bmid=$(( (by0 + by1) / 2 ))
 }
 
+# Each drag moves its rectangle by the drag, whole: FROM and TO are "x0 y0 y1" (the first one's left
+# edge, the second one's right edge) before and after it.
+moved_by() {  # NAME FROM TO DX DY
+  local a b; read -r -a a <<<"$2"; read -r -a b <<<"$3"
+  near() { [ $(( $1 - $2 )) -le 6 ] && [ $(( $2 - $1 )) -le 6 ]; }
+  near $(( b[0] - a[0] )) "$4" && near $(( b[1] - a[1] )) "$5" && near $(( b[2] - b[1] )) $(( a[2] - a[1] )) ||
+    fail "$1: the rectangle went from ($2) to ($3), dragged by ($4, $5)"
+}
+
+before="$ax0 $ay0 $ay1"
 ks_drag $(( ax0 + 40 )) "$amid" $(( ax0 + 40 )) $(( amid - 100 ))   # the first rectangle up
 deselect
 place_first first_moved
+moved_by first_moved "$before" "$ax0 $ay0 $ay1" 0 -100
 check first_moved
 
+before="$bx1 $by0 $by1"
 ks_drag $(( bx1 - 40 )) "$bmid" $(( bx1 + 20 )) $(( bmid + 100 ))   # the second one down and right
 deselect
 place_second second_moved
+moved_by second_moved "$before" "$bx1 $by0 $by1" 60 100
 check second_moved

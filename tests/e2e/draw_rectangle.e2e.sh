@@ -21,3 +21,5 @@ for edge in "$x0 $y0 $x1 $y0" "$x0 $y1 $x1 $y1" "$x0 $y0 $x0 $y1" "$x1 $y0 $x1 $
   [ "$n" -ge "$want" ] || fail "edge $edge of the rectangle has $n dark pixels of $want"
 done
 [ "$(ks_pixels "$shot" count 450 350 650 450 ffffff 8)" -gt 19000 ] || fail "the rectangle's inside is not white"
+ks_quit_discarding
+ks_clean_stderr

@@ -15,10 +15,8 @@ wait_colour() {
   done; return 1
 }
 
-toolkit_warnings() { grep -cE 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman' "$KS_DIR/korvo.err"; }
-
 ks_start
-at_start=$(toolkit_warnings)   # the start's own are another matter: the sheets and drop-downs add none
+started=$(ks_stderr_lines)   # the start's own warnings are another matter: the sheets and drop-downs add none
 ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 400 300 700 500              # the new rectangle stays selected
 
@@ -79,4 +77,4 @@ below=$(ks_pixels "$shot" count $(( x0 + 14 )) $(( y1 + 3 )) $(( x1 - 4 )) $(( y
 # The figure stays red over its shadow: a deeper red where the shadow lies under it.
 n=$(ks_pixels "$shot" count $(( x0 + 14 )) $(( y0 + 14 )) $(( x1 - 5 )) $(( y1 - 5 )) d40c0c 30)
 [ "$n" -ge $(( (x1 - x0 - 18) * (y1 - y0 - 18) * 95 / 100 )) ] || fail "the red fill does not lie over the shadow"
-[ "$(toolkit_warnings)" -eq "$at_start" ] || fail "the sheet or the drop-downs wrote toolkit warnings to stderr"
+ks_toolkit_warnings "$started" >&2 && fail "the sheet or the drop-downs wrote toolkit warnings to stderr"

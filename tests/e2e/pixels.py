@@ -11,6 +11,7 @@
                                                    matching pixels (a line running down the box), one a line
   pixels.py PNG counts RRGGBB TOL X0 Y0 X1 Y1 ...  prints, on one line, how many pixels of each box match the
                                                    colour (many boxes of one picture, read once)
+  pixels.py PNG bboxes RRGGBB TOL X0 Y0 X1 Y1 ...  "bbox" of several boxes, one line each (the picture read once)
 
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
@@ -62,6 +63,19 @@ def main(argv):
             counts.append(sum(1 for y in range(by0, by1 + 1) for x in range(bx0, bx1 + 1)
                               if matches(at(x, y), want, tol)))
         print(*counts)
+        return
+    if op == "bboxes":
+        want = tuple(int(argv[3][i:i + 2], 16) for i in (0, 2, 4))
+        tol = int(argv[4])
+        boxes = [int(v) for v in argv[5:]]
+        for i in range(0, len(boxes), 4):
+            x0, y0, x1, y1 = boxes[i:i + 4]
+            x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
+            hits = [(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if matches(at(x, y), want, tol)]
+            if not hits:
+                print("none")
+            else:
+                print(min(h[0] for h in hits), min(h[1] for h in hits), max(h[0] for h in hits), max(h[1] for h in hits))
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)

@@ -10,6 +10,8 @@
 #   ks_start [FILE...]          X server, window manager, korvo; sets KS_DIR, KS_PID, KS_WIN, DISPLAY
 #   ks_restart [FILE...]        ends korvo (as a user closes it) and starts it again on the same data
 #   ks_quit                     closes the main window as a user does (the window manager's close)
+#   ks_quit_discarding          ks_quit for modified drawings: the question whether to save them is
+#                               answered 否(N)
 #   ks_shot NAME                the whole screen to $E2E_OUT/NAME.png (prints the path)
 #   ks_shot_all NAME            as ks_shot, composed window by window: drop-downs and menus show too (xwd
 #                               leaves those black)
@@ -33,9 +35,14 @@
 #   ks_wait_file PATH [SECONDS] waits until PATH exists and has stopped growing
 #   ks_pixels PNG ARGS...       tests/e2e/pixels.py on a picture (see there)
 #   ks_until SECONDS CMD...     runs CMD every 0.3 s until it succeeds, at most SECONDS; its status is the last run's
+#   ks_busy CMD...              runs CMD (input: clicks, drags, keys) while the editor is held, as a loaded
+#                               machine holds a program: it reads all of that input at once afterwards
 #   ks_wheel BUTTON COUNT       turns the wheel at the pointer: 4 up, 5 down, 6 left, 7 right; Shift held with S4/S5
 #   ks_windows                  prints how many visible windows the editor has (menus that are open among them)
-#   ks_clean_stderr             fails when the editor wrote toolkit warnings (Gtk, GLib, pixman) to stderr
+#   ks_toolkit_warnings [N]     prints the complaints of the toolkit's libraries (Gtk, Gdk, GLib, Pango,
+#                               pixman; criticals, warnings, bugs) among what the editor wrote to stderr
+#                               after its first N lines (all of it without N); fails when there are none
+#   ks_clean_stderr             fails when the editor wrote toolkit warnings to stderr
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
 #   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
@@ -98,6 +105,20 @@ ks_quit() {
   [ -n "$KS_PID" ] || return 0
   # The window manager's close, as a user's click on the title bar's close box.
   xdotool windowactivate --sync "$KS_WIN" key --clearmodifiers alt+F4 2>/dev/null || true
+  ks_wait_end
+}
+
+ks_quit_discarding() {
+  [ -n "$KS_PID" ] || return 0
+  xdotool windowactivate --sync "$KS_WIN" key --clearmodifiers alt+F4 2>/dev/null || true
+  local i; for i in $(seq 20); do
+    ks_alive "$KS_PID" || break
+    if ks_dialog 1 >/dev/null; then sleep 0.3; ks_key alt+n; fi
+  done
+  ks_wait_end
+}
+
+ks_wait_end() {
   local i; for i in $(seq 100); do ks_alive "$KS_PID" || break; sleep 0.1; done
   if ks_alive "$KS_PID"; then kill "$KS_PID"; fail "korvo did not end when its window was closed"; fi
   wait "$KS_PID" 2>/dev/null || true
@@ -184,7 +205,8 @@ ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
 ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
-ks_until()  { local limit=$1 i; shift; for i in $(seq $(( limit * 10 / 3 ))); do "$@" && return 0; sleep 0.3; done; "$@"; }
+ks_until()  { local end=$(( SECONDS + $1 )); shift; while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.3; done; "$@"; }
+ks_busy()   { kill -STOP "$KS_PID"; "$@"; kill -CONT "$KS_PID"; sleep 0.5; }
 ks_wheel()  {
   local button=${1#S} shift=; [ "$button" != "$1" ] && shift=shift
   [ -n "$shift" ] && xdotool keydown shift
@@ -208,12 +230,11 @@ ks_slow_drag() {
   sleep 0.3; xdotool mouseup 1; sleep 0.5
 }
 
-ks_clean_stderr() {
-  if grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' \
-       "$KS_DIR/korvo.err" >&2; then
-    fail "the editor wrote toolkit warnings to stderr"
-  fi
+ks_toolkit_warnings() {
+  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG'
 }
+
+ks_clean_stderr() { ks_clean_stderr_after 0; }
 
 ks_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2}
@@ -237,14 +258,11 @@ ks_wait_size() {
 ks_stderr_lines() { wc -l < "$KS_DIR/korvo.err"; }
 
 ks_clean_stderr_after() {
-  if tail -n +$(( $1 + 1 )) "$KS_DIR/korvo.err" |
-       grep -E 'Gtk-CRITICAL|Gtk-WARNING|GLib-WARNING|GLib-GObject-WARNING|GLib-CRITICAL|pixman|GdkPixbuf-CRITICAL' >&2; then
-    fail "the editor wrote toolkit warnings to stderr"
-  fi
+  if ks_toolkit_warnings "$1" >&2; then fail "the editor wrote toolkit warnings to stderr"; fi
 }
 
 ks_stop() {
-  local p; for p in ${KS_PID:-} ${KS_WMPID:-} ${KS_XPID:-}; do kill "$p" 2>/dev/null; done
+  local p; for p in ${KS_PID:-} ${KS_WMPID:-} ${KS_XPID:-}; do kill "$p" 2>/dev/null; kill -CONT "$p" 2>/dev/null; done
   wait 2>/dev/null || true
   [ -n "${KS_DIR:-}" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$KS_DIR"
 }

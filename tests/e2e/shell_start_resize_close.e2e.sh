@@ -78,8 +78,4 @@ done
 [ "$(ks_pixels "$shot" count 95 130 128 148 000000 90)" -lt 5 ] || fail "the closed drawing's tab is still there"
 
 ks_quit
-ks_clean_stderr
-# Nor any other complaint of the toolkit's libraries (Gdk's about windows already gone among them).
-if grep -E 'Gdk-|Pango-|Gtk-|GLib|CRITICAL|WARNING|BUG' "$KS_DIR/korvo.err" >&2; then
-  fail "the editor wrote toolkit warnings to stderr"
-fi
+ks_clean_stderr   # Gdk's complaints about windows already gone among them

@@ -88,13 +88,14 @@ protected:
         group.AddMember(nested);
         group.AddMember(outer);
         group.RecalcPath();
-        CArchive ar;
-        ar.WriteString(CDrawDoc::kFigureMagic);
-        group.Serialize(ar);
-        if (layerValues)
-            ar << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);
+        std::vector<uint8_t> bytes = CDrawDoc::StoreFigureData(group);
+        if (layerValues) {
+            CArchive values;
+            values << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);
+            bytes.insert(bytes.end(), values.GetBuffer().begin(), values.GetBuffer().end());
+        }
         m_sourceIds = Ids(&group);
-        return ar.GetBuffer();
+        return bytes;
     }
 
     std::vector<GUID> m_sourceIds;
@@ -191,15 +192,6 @@ TEST_F(ImportTest, UnreadableDataGivesNothing) {
 
 namespace {
 
-// The group record of a group as figure data: what a stencil of the dropped figures (ungrouped and
-// selected together) holds.
-std::vector<uint8_t> AsFigureData(CDrawCombo& group) {
-    CArchive ar;
-    ar.WriteString(CDrawDoc::kFigureMagic);
-    group.Serialize(ar);
-    return ar.GetBuffer();
-}
-
 struct RoundTrip {
     const char* name;
     std::function<void(CDrawCombo&)> fill;
@@ -243,12 +235,12 @@ TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSa
         CDrawCombo source;
         c.fill(source);
         source.RecalcPath();
-        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 80.25f, nullptr);
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(source), 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(dropped);
-        const std::vector<uint8_t> stored = AsFigureData(*dropped);
+        const std::vector<uint8_t> stored = CDrawDoc::StoreFigureData(*dropped);
         std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(again);
-        EXPECT_EQ(AsFigureData(*again), stored);
+        EXPECT_EQ(CDrawDoc::StoreFigureData(*again), stored);
         Gdiplus::RectF bounds = again->GetWorldBounds();
         EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
         EXPECT_NEAR(bounds.Y + bounds.Height / 2, 80, std::max(1.0, std::fabs(bounds.Y) / 1e6));
@@ -279,10 +271,10 @@ TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
         c.stretch(*stretched);
         source.AddMember(stretched);
         source.RecalcPath();
-        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(AsFigureData(source), 120.5f, 2e3f, nullptr);
+        std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(source), 120.5f, 2e3f, nullptr);
         EXPECT_EQ(dropped, nullptr);
-        if (dropped) EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(*dropped), 120.5f, 2e3f, nullptr), nullptr);
-        EXPECT_NE(doc->ImportVuvuvaData(AsFigureData(source), 0.5f, c.hereY, nullptr), nullptr);
+        if (dropped) EXPECT_NE(doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(*dropped), 120.5f, 2e3f, nullptr), nullptr);
+        EXPECT_NE(doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(source), 0.5f, c.hereY, nullptr), nullptr);
     }
 }
 
@@ -302,9 +294,9 @@ TEST_F(ImportTest, FuzzedFigureDataDropsAgainToTheSameBytes) {
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
         std::unique_ptr<CDrawCombo> dropped = doc->ImportVuvuvaData(bytes, 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(dropped);
-        const std::vector<uint8_t> stored = AsFigureData(*dropped);
+        const std::vector<uint8_t> stored = CDrawDoc::StoreFigureData(*dropped);
         std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(again);
-        EXPECT_EQ(AsFigureData(*again), stored);
+        EXPECT_EQ(CDrawDoc::StoreFigureData(*again), stored);
     }
 }

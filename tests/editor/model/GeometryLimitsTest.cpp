@@ -18,7 +18,6 @@
 #include "editor/shapes/text/DrawMark.h"
 #include "editor/shapes/text/DrawText.h"
 #include "editor/view/InsertCommands.h"
-#include "platform/Archive.h"
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -144,10 +143,7 @@ std::vector<uint8_t> DrawingWith(const Case& c, float far) {
 std::vector<uint8_t> FigureFileWith(const Case& c, float far) {
     CCanvas layer;
     layer.AppendMember(c.make(layer, far).release());
-    CArchive ar;
-    ar.WriteString(CDrawDoc::kFigureMagic);
-    layer.Serialize(ar);
-    return ar.GetBuffer();
+    return CDrawDoc::StoreFigureData(layer);
 }
 
 }  // namespace

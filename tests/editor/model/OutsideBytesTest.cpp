@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "editor/model/DrawCombo.h"
-#include "platform/Archive.h"
 #include "platform/Gdiplus.h"
 #include "DrawDocTestUtil.h"
 
@@ -89,10 +88,7 @@ TEST_F(OutsideBytesTest, FigureDataBeyondAnyPageIsRefused) {
         SCOPED_TRACE(c.w);
         CDrawCombo group;
         group.AddMember(MakeRect(&group, c.x, 0, c.w, 20, 1));
-        CArchive ar;
-        ar.WriteString(CDrawDoc::kFigureMagic);
-        group.Serialize(ar);
-        WriteBytes(path, ar.GetBuffer());
+        WriteBytes(path, CDrawDoc::StoreFigureData(group));
         EXPECT_EQ(doc->ImportVuvuvaFile(path, 100, 100, nullptr) != nullptr, c.accepted);
     }
     // A drop point beyond any page is refused too.
@@ -106,10 +102,7 @@ TEST_F(OutsideBytesTest, FigureDataWithARefusedPictureSaysSoOnce) {
     TestRect* rect = MakeRect(&group, 0, 0, 20, 20, 1);
     rect->m_fill.m_Texture.SetBitmap(picture.get());
     group.AddMember(rect);
-    CArchive ar;
-    ar.WriteString(CDrawDoc::kFigureMagic);
-    group.Serialize(ar);
-    std::vector<uint8_t> bytes = ar.GetBuffer();
+    std::vector<uint8_t> bytes = CDrawDoc::StoreFigureData(group);
     ASSERT_EQ(SpoilPictures(bytes), 1);
     const std::string path = Path("figure.vsc");
     WriteBytes(path, bytes);

@@ -120,13 +120,21 @@ TEST_F(HelpCommandsGuiTest, ContextHelpNamesTheButtonClickedNext) {
     // Shift+F1 starts it from the keyboard; a key ends it with no topic.
     View()->SetPage("");
     m_frame->GetPanelGroup()->ShowPanel("HelpView", false);
+    wxEvtHandler* const handler = m_frame->GetEventHandler();
     Key(WXK_F1, wxMOD_SHIFT);
-    DuringHelpMode([this] {
+    bool inHelpMode = false;
+    DuringHelpMode([this, handler, &inHelpMode] {
+        // Help mode holds the pointer and reads the frame's events ahead of the frame's own handlers.
+        inHelpMode = m_frame->HasCapture() && m_frame->GetEventHandler() != handler;
         wxKeyEvent escape(wxEVT_KEY_DOWN);
         escape.m_keyCode = WXK_ESCAPE;
         m_frame->GetEventHandler()->ProcessEvent(escape);
     });
     Settle();
+    m_timer.Stop();
+    EXPECT_TRUE(inHelpMode) << "Shift+F1 did not start help mode";
+    EXPECT_FALSE(m_frame->HasCapture());
+    EXPECT_EQ(m_frame->GetEventHandler(), handler);
     EXPECT_EQ(Text(), "");
     EXPECT_FALSE(m_frame->IsPaneShown("HelpView"));
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -141,6 +142,85 @@ TEST_F(ToolsGui, DrawMoveUndoRedoSaveAndReopenARectangle) {
     EXPECT_TRUE(ink(rc.right - 1, midY) || ink(rc.right, midY)) << "right edge";
     EXPECT_TRUE(ink(midX, rc.top)) << "top edge";
     EXPECT_FALSE(ink(rc.left - 12, midY)) << "outside, left";
+}
+
+// A busy program learns of a drag's moves by hints: of one place of the drag, or of none after the
+// press; the press and the release carry their own places. The figure still spans the whole drag, and
+// a figure moved that way lands where it was let go.
+TEST_F(ToolsGui, ADragWhoseMovesWentUnreportedEndsWhereItWasReleased) {
+    struct Case {
+        const char* name;
+        int command;
+        int kind;
+        std::vector<wxPoint> moves;  // reported between the press at (200, 160) and the release at (400, 300)
+    };
+    const Case cases[] = {
+        {"rectangle, no move", ViewCmd::kToolRect, 4, {}},
+        {"rectangle, one move half-way", ViewCmd::kToolRect, 4, {{300, 232}}},
+        {"star, no move", ViewCmd::kToolPentacle, 26, {}},
+        {"arc text, no move", ViewCmd::kToolRoundText, 22, {}},
+        {"arc text, the move onto the press only", ViewCmd::kToolRoundText, 22, {{200, 160}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawView* view = NewDrawing();
+        ASSERT_NE(view, nullptr);
+        const float zoom = view->GetZoomFactor();
+        Command(c.command);
+        Mouse(wxEVT_MOTION, 200, 160, false);
+        Mouse(wxEVT_LEFT_DOWN, 200, 160, true);
+        for (const wxPoint& p : c.moves) Mouse(wxEVT_MOTION, p.x, p.y, true);
+        Mouse(wxEVT_LEFT_UP, 400, 300, false);
+        Settle();
+        ASSERT_EQ(Layer()->GetMemberCount(), 1);
+        EXPECT_EQ(Layer()->m_lstMembers.front()->m_nObjectKind, c.kind);
+        // The star's tips lie a little inside the box dragged.
+        const RectF drawn = Figure();
+        EXPECT_GT(drawn.Width, 0.9f * 200 / zoom);
+        EXPECT_GT(drawn.Height, 0.85f * 140 / zoom);
+        EXPECT_LT(drawn.Width, 200 / zoom + 2);
+        EXPECT_LT(drawn.Height, 140 / zoom + 2);
+
+        // A rectangle moved by the select tool from inside it, released 60 pixels right of the press
+        // with no move between.
+        if (c.kind != 4) continue;
+        Command(ViewCmd::kToolSelect);
+        const CRect rc = ToClient(drawn);
+        const wxPoint from(((rc.left + rc.right) / 2 - 40) / 4 * 4, ((rc.top + rc.bottom) / 2 + 20) / 4 * 4);
+        Mouse(wxEVT_MOTION, from.x, from.y, false);
+        Mouse(wxEVT_LEFT_DOWN, from.x, from.y, true);
+        Mouse(wxEVT_LEFT_UP, from.x + 60, from.y, false);
+        Settle();
+        EXPECT_NEAR(Figure().X - drawn.X, 60 / zoom, 1.0f);
+        EXPECT_FLOAT_EQ(Figure().Y, drawn.Y);
+    }
+}
+
+// A new drawing's view is set up as it is made: a tool chosen and a drag made before its window was
+// first painted (a busy program handles the input waiting for it first) draw where they were made,
+// with the tool chosen, which stays.
+TEST_F(ToolsGui, InputBeforeANewDrawingsFirstPaintDrawsWithTheToolChosen) {
+    ASSERT_NE(m_manager->CreateDocument(wxString(), wxDOC_NEW), nullptr);
+    CDrawView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    m_window = view->GetWindow();
+    wxCommandEvent tool(wxEVT_MENU, ViewCmd::kToolRect);
+    tool.SetEventObject(m_frame);
+    m_frame->ProcessWindowEvent(tool);
+    Mouse(wxEVT_MOTION, 200, 160, false);
+    Mouse(wxEVT_LEFT_DOWN, 200, 160, true);
+    Mouse(wxEVT_MOTION, 300, 230, true);
+    Mouse(wxEVT_MOTION, 400, 300, true);
+    Mouse(wxEVT_LEFT_UP, 400, 300, false);
+    Settle();  // the first paint
+    EXPECT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr);
+    EXPECT_EQ(CDrawTool::c_drawShape, 9);
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    const CRect rc = ToClient(Figure());
+    EXPECT_NEAR(rc.left, 200, 2);
+    EXPECT_NEAR(rc.top, 160, 2);
+    EXPECT_NEAR(rc.right, 400, 2);
+    EXPECT_NEAR(rc.bottom, 300, 2);
 }
 
 TEST_F(ToolsGui, ACommandWhoseToolIsNotBuiltIsDisabledAndKeepsTheCurrentTool) {
