@@ -2,6 +2,8 @@
 
 #include <wx/filehistory.h>
 
+#include "editor/view/DrawPrintout.h"
+
 CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
     // Made here rather than by the base, whose constructor cannot reach this class's file history.
     Initialize();
@@ -9,6 +11,11 @@ CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
 }
 
 wxFileHistory* CDrawDocManager::OnCreateFileHistory() { return new wxFileHistory(kRecentFiles, wxID_FILE1); }
+
+wxPreviewFrame* CDrawDocManager::CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
+                                                    const wxString& title) {
+    return new CDrawPreviewFrame(preview, parent, title);
+}
 
 bool CDrawDocManager::OpenRecentFile(size_t index) {
     wxFileHistory* history = GetFileHistory();

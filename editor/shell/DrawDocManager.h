@@ -12,6 +12,8 @@ public:
 
     CDrawDocManager();
     wxFileHistory* OnCreateFileHistory() override;
+    // The print preview's window: the drawing's own, which fits the screen (DrawPrintout.h).
+    wxPreviewFrame* CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title) override;
     // Opens entry 'index' of the recent-file list; false when there is no such entry or the drawing
     // did not open. The list keeps the entry either way.
     bool OpenRecentFile(size_t index);
