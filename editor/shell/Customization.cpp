@@ -13,6 +13,7 @@
 #include "editor/shell/CustomizeToolBars.h"
 #include "editor/shell/DrawXmlSetting.h"
 #include "editor/shell/MainFrame.h"
+#include "editor/shell/StyleSchemeViewBar.h"
 #include "editor/view/DrawView.h"
 
 namespace {
@@ -115,13 +116,20 @@ void CCustomization::BindCommands() {
         const size_t i = size_t(e.GetId() - kKeyProxyFirst);
         if (i < m_proxies.size()) RunCommand(m_proxies[i]);
     }, kKeyProxyFirst, kKeyProxyLast);
-    // A right click on a toolbar, on a button or beside them.
+    // A right click on a toolbar, on a button or beside them, and on the empty part of the bars' docks.
     m_frame.Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this](wxAuiToolBarEvent& e) {
         auto* bar = dynamic_cast<wxAuiToolBar*>(e.GetEventObject());
         if (!bar) return;
         wxMenu menu;
         FillToolbarMenu(menu);
         bar->PopupMenu(&menu);
+    });
+    m_frame.Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (!IsToolbarDockArea(e.GetPosition())) return;
+        wxMenu menu;
+        FillToolbarMenu(menu);
+        m_frame.PopupMenu(&menu, e.GetPosition());
     });
 }
 
@@ -195,11 +203,14 @@ void CCustomization::RefreshToolsMenu() {
 
 std::string CCustomization::RunTool(size_t index) {
     if (index >= m_tools.Tools().size()) return "";
-    std::string drawing;
+    std::string drawing, title;
     if (wxDocManager* manager = m_frame.GetDocumentManager())
-        if (wxDocument* doc = manager->GetCurrentDocument())
+        if (wxDocument* doc = manager->GetCurrentDocument()) {
+            title = doc->GetUserReadableName().utf8_string();
             if (!doc->GetFilename().empty() && wxFileExists(doc->GetFilename())) drawing = doc->GetFilename().utf8_string();
-    const std::string message = CUserTools::Run(m_tools.Tools()[index], CUserTools::Context::FromProcess(drawing));
+        }
+    const std::string message =
+        CUserTools::Run(m_tools.Tools()[index], CUserTools::Context::FromProcess(drawing, title));
     if (!message.empty()) GetDocServices().ShowMessage(message);
     return message;
 }
@@ -313,12 +324,42 @@ void CCustomization::RefreshBarsMenu() {
 }
 
 void CCustomization::FillToolbarMenu(wxMenu& menu) const {
-    wxMenu* bars = m_frame.GetBarsMenu();
-    if (!bars) return;
-    for (const wxMenuItem* item : bars->GetMenuItems()) {
-        if (item->IsSeparator()) menu.AppendSeparator();
-        else if (!item->IsSubMenu()) menu.Append(item->GetId(), item->GetItemLabel(), item->GetHelp(), item->GetKind());
+    // The built-in bars under the toolbar menu's own names, the style-scheme panel ("图案填充", a
+    // panel's entry: no check mark), the user toolbars and the customise entry.
+    const std::pair<const char*, const char*> bars[] = {{"MainToolBar", "标准工具条"}, {nullptr, nullptr},
+                                                        {"FormatBar", "属性设置"},    {"DrawingBar", "图形绘制"},
+                                                        {"AdjustBar", "调整工具条"},  {"AlignSnapBar", "吸附工具"}};
+    for (const auto& [name, text] : bars) {
+        if (!name) menu.AppendSeparator();
+        else if (m_pToolBars->GetBar(name)) menu.AppendCheckItem(m_frame.GetPaneToggleCommand(name), U(text));
     }
+    menu.Append(ViewCmd::Cmd(CStyleSchemeViewBar::kBarId), U("图案填充"));
+    menu.AppendSeparator();
+    bool any = false;
+    for (int i = 0; i < CToolBarSet::kUserBars; ++i)
+        if (m_pToolBars->GetUserBar(i)) {
+            menu.AppendCheckItem(kUserBarFirst + i, m_pToolBars->GetTitle(CToolBarSet::UserBarName(i)));
+            any = true;
+        }
+    if (any) menu.AppendSeparator();
+    menu.Append(kCustomizeCommand, U("自定义"));
+}
+
+bool CCustomization::IsToolbarDockArea(const wxPoint& point) const {
+    // A dock of toolbars spans the frame's width (top and bottom) or height (left and right) over the
+    // rows of the bars docked there.
+    wxAuiManager& aui = m_frame.GetAuiManager();
+    const wxSize client = m_frame.GetClientSize();
+    const wxAuiPaneInfoArray& panes = aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes[i];
+        if (!pane.IsToolbar() || !pane.IsShown() || !pane.IsDocked() || pane.rect.IsEmpty()) continue;
+        const bool across = pane.dock_direction == wxAUI_DOCK_TOP || pane.dock_direction == wxAUI_DOCK_BOTTOM;
+        const wxRect band = across ? wxRect(0, pane.rect.y, client.x, pane.rect.height)
+                                   : wxRect(pane.rect.x, 0, pane.rect.width, client.y);
+        if (band.Contains(point)) return true;
+    }
+    return false;
 }
 
 CCustomizeDlg* CCustomization::OpenCustomizeDialog(int page) {

@@ -6,9 +6,10 @@
 //   "键盘映射..." (tools menu)         the key-map dialog, modal
 //   user toolbar i                     shows or hides it (enabled when it exists, checked when shown)
 //   user tool i (tools menu)           starts it
-// A right click on a toolbar opens the toolbar menu: every bar and panel with its check mark, the user
-// toolbars, and "自定义". Everything is kept in the settings store as it changes and so reaches
-// "DrawInterface.xml" when the editor ends.
+// A right click on a toolbar, or on the empty part of the docks beside the toolbars, opens the toolbar
+// menu: "标准工具条", "属性设置", "图形绘制", "调整工具条", "吸附工具" (the five bars, checked while shown),
+// "图案填充" (the style-scheme panel), the user toolbars, and "自定义". Everything is kept in the
+// settings store as it changes and so reaches "DrawInterface.xml" when the editor ends.
 //
 // Commands added to a menu stand at its end after a separator; they are kept under
 // "Workspace\MenuCommands\Menu<i>" with the menu's "Title" and the command ids as "Items".
@@ -30,6 +31,7 @@ class CToolBarSet;
 class CCustomizeDlg;
 class wxMenu;
 class wxMenuItem;
+class wxPoint;
 class wxWindow;
 
 class CCustomization {
@@ -85,6 +87,9 @@ public:
     CCustomizeDlg* GetDialog() const { return m_pDialog; }
     // The toolbar menu's entries, filled into 'menu'.
     void FillToolbarMenu(wxMenu& menu) const;
+    // Whether a point of the frame (client coordinates) lies in a dock of toolbars, where a right
+    // click beside the bars opens the toolbar menu.
+    bool IsToolbarDockArea(const wxPoint& point) const;
     // A command as a key of the key map runs it: only when enabled.
     bool RunCommand(int command);
 

@@ -550,6 +550,13 @@ CCustomizeDlg::CCustomizeDlg(wxWindow* parent, CCustomization& customization)
     top->Add(m_book, 1, wxEXPAND | wxALL, 8);
     top->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(top);
+    // The pages are laid out before the dialog first shows: until the notebook sizes them the toolkit
+    // gives their lists the small size they were made with, too small for the lists' scroll bars.
+    Layout();
+    for (size_t i = 0; i < m_book->GetPageCount(); ++i) {
+        m_book->GetPage(i)->SetSize(m_book->GetClientSize());
+        m_book->GetPage(i)->Layout();
+    }
 }
 
 CCustomizeDlg::~CCustomizeDlg() {
@@ -578,4 +585,7 @@ CKeyMapDlg::CKeyMapDlg(wxWindow* parent, CCustomization& customization)
     top->Add(m_page, 1, wxEXPAND);
     top->Add(close, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(top);
+    // Laid out before it first shows, as the customise dialog's pages.
+    Layout();
+    m_page->Layout();
 }

@@ -41,7 +41,7 @@ const std::vector<Tool> kDrawingTools = {
     {kToolPolygon, ShellIcon::Polygon, "多边形"}, {kToolCurve, ShellIcon::Curve, "曲线"},
     {kToolBezier, ShellIcon::Bezier, "贝塞尔曲线"}, {kToolPencil, ShellIcon::Pencil, "铅笔"},
     {kToolText, ShellIcon::Text, "文本"}, {kToolPathText, ShellIcon::PathText, "曲线文本"},
-    {kToolArrow, ShellIcon::Arrow, "箭头"}, {kToolPentacle, ShellIcon::Pentacle, "五角星"},
+    {kToolArrow, ShellIcon::Arrow, "箭头"}, {kToolPentacle, ShellIcon::Pentacle, "星形"},
     {kToolColumn, ShellIcon::Column, "绘制圆柱"}, {kToolCube, ShellIcon::Cube, "立方体"},
     {kToolFill, ShellIcon::FillAdjust, "填充调整工具"}, {kToolShear, ShellIcon::Shear, "任意变形工具"},
     {kToolRandLine, ShellIcon::RandLine, "任意曲线"}, {kToolLines, ShellIcon::Lines, "关联线条"},
@@ -252,6 +252,10 @@ CToolBar* CToolBar::AtPoint(const wxPoint& screen) {
     return nullptr;
 }
 
+wxString CToolBar::GetCustomizeText() const {
+    return m_customOverflowAppend.IsEmpty() ? wxString() : m_customOverflowAppend[0].GetLabel();
+}
+
 std::vector<int> CToolBar::ItemIds() const {
     std::vector<int> ids;
     for (size_t i = 0; i < m_items.GetCount(); ++i)
@@ -304,7 +308,8 @@ CToolBarSet::CToolBarSet(CMainFrame& frame, std::function<CDrawView*()> activeVi
     : m_frame(frame), m_activeView(std::move(activeView)), m_commands(std::move(commands)) {}
 
 CToolBar* CToolBarSet::NewBar(const wxString& name, const wxString& title) {
-    auto* bar = new CToolBar(&m_frame, name, title, U("自定义..."));
+    const bool user = UserBarIndex(name) >= 0;
+    auto* bar = new CToolBar(&m_frame, name, title, U(user ? "Customize..." : "自定义..."));
     bar->m_onItemDropped = [this](CToolBar& from, size_t index, const wxPoint& screen) {
         CToolBar* to = CToolBar::AtPoint(screen);
         if (to && GetBar(to->GetName()) != to) to = nullptr;

@@ -7,8 +7,9 @@
 // taken out, commands of the menus added, the order changed. Every change and a reset make the bar
 // afresh, so the controls carry no state across them and a reset gives the built-in bar.
 //
-// Each bar ends in the toolkit's customise button: its drop-down holds "自定义..." (user toolbars too:
-// the toolkit's own texts are Chinese), which sends the customise command to the frame.
+// Each bar ends in the toolkit's customise button: its drop-down holds "自定义..." (a user toolbar's:
+// "Customize...", the text the frame gives the user toolbars' button), which sends the customise
+// command to the frame.
 //
 // Quick customisation: a button dragged with Alt held moves within its bar or to another bar, where it
 // is let go; let go off the bars it is taken off its bar. Kept like every other change of the items.
@@ -34,6 +35,8 @@ class CMainFrame;
 class CToolBar : public wxAuiToolBar {
 public:
     CToolBar(wxWindow* parent, const wxString& name, const wxString& title, const wxString& customizeText);
+    // The text of the customise button's entry.
+    wxString GetCustomizeText() const;
     // The items' ids in order, 0 for a separator.
     std::vector<int> ItemIds() const;
     // Orders the items by 'ids': each id takes the first unused item of that id, an id without one is

@@ -16,7 +16,8 @@ public:
     wxFileHistory* OnCreateFileHistory() override;
     // A drawing read from a file gets its view (and so its tab) once it has been read: the drawing
     // template holds it back until then (CDrawDocTemplate::InitDocument).
-    wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
+    // The print preview's window: the drawing's own, which fits the screen (DrawPrintout.h).
+    wxPreviewFrame* CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title) override;
     // Opens entry 'index' of the recent-file list; false when there is no such entry or the drawing
     // did not open. The list keeps the entry either way.
     bool OpenRecentFile(size_t index);

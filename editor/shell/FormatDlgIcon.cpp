@@ -113,12 +113,16 @@ void CFormatDlgIcon::PaintPreview(Part part, Gdiplus::Graphics& g, int width, in
 void CFormatDlgIcon::LayoutControls(int width, int height) {
     const wxRect combo = m_pCombo->GetRect();
     m_pCombo->SetSize(combo.x, combo.y, width, combo.height);
-    const int previewHeight = std::max(0, (height - 60) / 2);
+    // The two previews share what the list, the gaps (2 + 2 + 10) and the button leave, with a pixel
+    // to spare: a list 21 pixels high and a button 24 high leave height - 60. This toolkit's lists and
+    // buttons are taller; the button keeps the height its text needs.
+    const int buttonHeight = std::max(24, m_pEdit->GetBestSize().y);
+    const int previewHeight = std::max(0, (height - (combo.y + combo.height) - 15 - buttonHeight) / 2);
     const int colorTop = combo.y + combo.height + 2;
     m_pColor->SetSize(0, colorTop, width, previewHeight);
     const int maskTop = colorTop + previewHeight + 2;
     m_pMask->SetSize(0, maskTop, width, previewHeight);
-    m_pEdit->SetSize(2 * width / 3, maskTop + previewHeight + 10, width / 3, 24);
+    m_pEdit->SetSize(2 * width / 3, maskTop + previewHeight + 10, width / 3, buttonHeight);
 }
 
 void CFormatDlgIcon::OnSize(wxSizeEvent& event) {

@@ -14,6 +14,7 @@
 
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/AboutDlg.h"
 #include "editor/shell/AddMenu.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/CommandPrompts.h"
@@ -180,6 +181,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleFullScreen(); }, kFullScreen);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsFullScreen()); }, kFullScreen);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         CWindowsDialog dialog(this, GetNotebook());
@@ -328,7 +330,8 @@ void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
 }
 
 void CMainFrame::OnAbout(wxCommandEvent&) {
-    wxMessageBox(U("Korvo 矢量绘图"), U("关于 Korvo"), wxOK | wxICON_INFORMATION, this);
+    CAboutDlg dialog(this);
+    dialog.ShowModal();
 }
 
 void CMainFrame::OnPrintSetup(wxCommandEvent&) {
@@ -498,6 +501,11 @@ void CMainFrame::OnPaneToggle(wxCommandEvent& event) {
     if (i < m_paneNames.size()) TogglePane(m_paneNames[i]);
 }
 
+int CMainFrame::GetPaneToggleCommand(const wxString& name) const {
+    const auto it = std::find(m_paneNames.begin(), m_paneNames.end(), name);
+    return it == m_paneNames.end() ? wxID_NONE : kPaneToggleFirst + int(it - m_paneNames.begin());
+}
+
 void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
     const size_t i = size_t(event.GetId() - kPaneToggleFirst);
     event.Enable(i < m_paneNames.size());
@@ -540,6 +548,7 @@ bool CMainFrame::RestoreLayout() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (IsFullScreen()) ToggleFullScreen();  // the layout is kept with its bars and panels
     SaveLayout();
     SaveTabGroups(GetNotebook());  // while the drawings are still open
     event.Skip();
@@ -599,6 +608,33 @@ wxAuiMDIChildFrame* CMainFrame::OpenChildForDocument(const wxString& file) {
 }
 
 void CMainFrame::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION); }
+
+void CMainFrame::ToggleFullScreen() {
+    // As the toolkit's full-screen mode: the drawings take the whole screen below the menu bar; the
+    // bars, the panels and the status bar come back as they were when it ends.
+    const bool entering = !IsFullScreen();
+    wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+    if (entering) {
+        m_fullScreenHidden.clear();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].IsShown() && panes[i].window != GetClientWindow()) {
+                m_fullScreenHidden.push_back(panes[i].name);
+                panes[i].Hide();
+            }
+    }
+    ShowFullScreen(entering, wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION | wxFULLSCREEN_NOSTATUSBAR);
+    if (!entering) {
+        for (const wxString& name : m_fullScreenHidden) m_aui.GetPane(name).Show();
+        m_fullScreenHidden.clear();
+    }
+    m_aui.Update();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    // Escape ends the full-screen mode.
+    if (IsFullScreen() && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) ToggleFullScreen();
+    else event.Skip();
+}
 
 void CMainFrame::ShowViewState(float zoom, int unit) {
     if (auto* combo = dynamic_cast<wxComboBox*>(FindWindowById(ViewCmd::kZoom, this)))

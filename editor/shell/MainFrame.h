@@ -61,6 +61,8 @@ public:
     CHelpCommands* GetHelpCommands() const { return m_pHelpCommands.get(); }
     // The names of the bars and panels docked on their own (not in the panel group), in docking order.
     const std::vector<wxString>& GetPaneNames() const { return m_paneNames; }
+    // The command that shows and hides a bar or panel of those (wxID_NONE for another name).
+    int GetPaneToggleCommand(const wxString& name) const;
     // Writes the layout of bars and panels into the settings store / applies the stored one.
     void SaveLayout();
     bool RestoreLayout();
@@ -124,6 +126,8 @@ public:
     // Opens the drawing in 'file' (or finds it open) and answers its frame; null for an empty name or
     // a file that does not open.
     wxAuiMDIChildFrame* OpenChildForDocument(const wxString& file);
+    // "全屏显示": the frame fills the screen without its bars, panels and status bar (the menu bar
+    // stays); again, or Escape, brings them back.
     void ToggleFullScreen();
 
     // The frame's own commands of the window menu ("关闭", "全部关闭", "下一个", "上一个") and the view
@@ -153,6 +157,7 @@ private:
     // "打印设置": the printer set-up, then the active drawing re-reads its page.
     void OnPrintSetup(wxCommandEvent& event);
     void OnWindowCommand(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     // The update of a drawing-view command that no drawing took.
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     bool CheckCreated(wxWindow* bar);
@@ -174,4 +179,5 @@ private:
     CPanelGroup* m_pPanelGroup = nullptr;
     std::unique_ptr<CLockIndicators> m_pLockIndicators;
     std::unique_ptr<CHelpCommands> m_pHelpCommands;
+    std::vector<wxString> m_fullScreenHidden;  // the panes that full-screen mode hid
 };

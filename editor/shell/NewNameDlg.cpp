@@ -47,6 +47,9 @@ std::string CNewNameDlg::CheckName(const std::string& name) {
 bool CNewNameDlg::TransferDataToWindow() {
     m_pName->ChangeValue(wxString::FromUTF8(m_strName));
     m_pNote->ChangeValue(wxString::FromUTF8(m_strNote));
+    // The proposed name is selected: what the user types replaces it.
+    m_pName->SetFocus();
+    m_pName->SelectAll();
     return true;
 }
 

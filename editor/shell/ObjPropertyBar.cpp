@@ -101,6 +101,7 @@ void CObjPropertyBar::SetAlphabeticMode(bool alphabetic) {
 void CObjPropertyBar::SetObject(CDrawObj* obj) {
     if (!obj) {
         m_pCurObject = nullptr;
+        if (!m_pCurStencil) return;  // nothing shown yet: the opening category stays
         m_wndPropList->GetGrid()->Clear();
         m_rowNames.clear();
         m_wndPropList->Refresh();

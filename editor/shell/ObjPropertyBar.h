@@ -34,6 +34,8 @@ public:
     ~CObjPropertyBar() override;
 
     // Shows the figure's properties (null: shows nothing). Without any loaded set nothing changes.
+    // Until a figure has been shown the grid holds the category "调整 选择图形的属性", which no
+    // null takes away.
     void SetObject(CDrawObj* obj);
     CDrawObj* GetObject() const { return m_pCurObject; }
     const Stencil* GetCurrentStencil() const { return m_pCurStencil; }

@@ -224,3 +224,26 @@ wxBitmap MakeShellIcon(ShellIcon icon) {
     delete gc;
     return wxBitmap(image);
 }
+
+wxBitmap MakeProgramIcon(int size) {
+    wxImage image(size, size);
+    image.InitAlpha();
+    std::fill(image.GetAlpha(), image.GetAlpha() + size * size, 0);
+    wxGraphicsContext* gc = wxGraphicsContext::Create(image);
+    wxGraphicsContext& g = *gc;
+    // Drawn on a 32 x 32 grid: a sheet with a blue ellipse and a rectangle, a pencil across it.
+    g.Scale(size / 32.0, size / 32.0);
+    g.SetPen(wxPen(wxColour(40, 40, 60), 1));
+    g.SetBrush(wxBrush(wxColour(250, 250, 240)));
+    Box(g, 3.5, 1.5, 22, 28);
+    g.SetBrush(wxBrush(wxColour(70, 120, 200)));
+    g.DrawEllipse(6.5, 5.5, 14, 10);
+    g.SetBrush(wxBrush(wxColour(230, 190, 80)));
+    Box(g, 9.5, 17.5, 12, 8);
+    g.SetPen(wxPen(wxColour(40, 40, 60), 4));
+    Line(g, 17, 29, 29, 9);
+    g.SetPen(wxPen(wxColour(200, 60, 50), 4));
+    Line(g, 27, 12.5, 29, 9);
+    delete gc;
+    return wxBitmap(image);
+}

@@ -17,3 +17,5 @@ enum class ShellIcon {
 };
 
 wxBitmap MakeShellIcon(ShellIcon icon);
+// The program's own picture (the about box, the windows), 'size' pixels square.
+wxBitmap MakeProgramIcon(int size);

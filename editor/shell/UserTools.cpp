@@ -61,6 +61,8 @@ bool IsFolder(const std::string& path) {
 
 std::string ToolName(const CUserTool& tool) { return tool.label.empty() ? tool.command : tool.label; }
 
+const char* const kMacros[] = {"$(FilePath)", "$(FileDir)", "$(FileName)"};
+
 }  // namespace
 
 std::vector<CUserTool> CUserTools::DefaultTools(const DesktopApps::Env& env) {
@@ -107,10 +109,10 @@ void CUserTools::Save() const {
     }
 }
 
-CUserTools::Context CUserTools::Context::FromProcess(const std::string& drawingPath) {
+CUserTools::Context CUserTools::Context::FromProcess(const std::string& drawingPath, const std::string& drawingTitle) {
     const char* home = std::getenv("HOME");
     const char* path = std::getenv("PATH");
-    return {drawingPath, home ? home : "", path ? path : "/usr/local/bin:/usr/bin:/bin"};
+    return {drawingPath, home ? home : "", path ? path : "/usr/local/bin:/usr/bin:/bin", drawingTitle};
 }
 
 std::vector<std::string> CUserTools::SplitArguments(const std::string& text) {
@@ -135,13 +137,19 @@ std::string CUserTools::JoinArguments(const std::vector<std::string>& args) {
     return text;
 }
 
+bool CUserTools::UsesDrawingFile(const std::string& text) {
+    for (const char* macro : kMacros)
+        if (text.find(macro) != std::string::npos) return true;
+    return false;
+}
+
 std::string CUserTools::Substitute(const std::string& text, const Context& context) {
     const std::string& file = context.drawingPath;
     const size_t slash = file.rfind('/');
     const std::string dir = file.empty() ? context.home : slash == 0 ? "/" : slash == std::string::npos ? "." : file.substr(0, slash);
     const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
     const std::pair<const char*, const std::string*> macros[] = {
-        {"$(FilePath)", &file}, {"$(FileDir)", &dir}, {"$(FileName)", &name}};
+        {kMacros[0], &file}, {kMacros[1], &dir}, {kMacros[2], &name}};
     std::string out;
     for (size_t i = 0; i < text.size();) {
         bool replaced = false;
@@ -160,6 +168,15 @@ std::string CUserTools::Substitute(const std::string& text, const Context& conte
 
 CUserTools::Launch CUserTools::Prepare(const CUserTool& tool, const Context& context) {
     Launch launch;
+    // The macros stand for the drawing's file: without one they would name nothing (or the home folder).
+    if (context.drawingPath.empty() &&
+        (UsesDrawingFile(tool.command) || UsesDrawingFile(tool.arguments) || UsesDrawingFile(tool.initialDir))) {
+        launch.error = context.drawingTitle.empty()
+                           ? "工具“" + ToolName(tool) + "”要用当前图形的文件，但没有打开的图形。"
+                           : "工具“" + ToolName(tool) + "”要用当前图形的文件，但图形“" + context.drawingTitle +
+                                 "”还没有保存。请先保存图形，再启动这个工具。";
+        return launch;
+    }
     const std::string command = Substitute(tool.command, context);
     launch.program = DesktopApps::FindProgram(command, context.path);
     if (launch.program.empty()) {

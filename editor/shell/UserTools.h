@@ -9,9 +9,9 @@
 //   $(FilePath)  the active drawing's file, full path
 //   $(FileDir)   the folder of that file
 //   $(FileName)  the file's name without its folder
-// Without a saved active drawing $(FilePath) and $(FileName) are empty and $(FileDir) is the user's home
-// folder; an argument that consisted only of macros and came out empty is left out. The folder the
-// tool starts in takes the same macros; an empty one leaves the editor's own.
+// A tool whose program, arguments or folder use a macro does not start while the active drawing has no
+// file yet (or no drawing is open): the message says that the drawing must be saved first. The folder
+// the tool starts in takes the same macros; an empty one leaves the editor's own.
 //
 // On a start with no tool the three first tools are added: a text editor, a picture editor and the
 // file manager (xdg-open of the drawing's folder); the first two are the desktop's default
@@ -50,10 +50,11 @@ public:
 
     // What the macros stand for.
     struct Context {
-        std::string drawingPath;  // "" without a saved active drawing
+        std::string drawingPath;   // "" without a saved active drawing
         std::string home;
-        std::string path;         // the program search path ($PATH)
-        static Context FromProcess(const std::string& drawingPath);
+        std::string path;          // the program search path ($PATH)
+        std::string drawingTitle;  // the active drawing's title; "" when no drawing is open
+        static Context FromProcess(const std::string& drawingPath, const std::string& drawingTitle = {});
     };
     // A tool ready to start: the program's full path, the argument vector (the program's name first)
     // and the folder; or the message that says why it cannot start.
@@ -70,6 +71,8 @@ public:
     static std::vector<std::string> SplitArguments(const std::string& text);
     static std::string JoinArguments(const std::vector<std::string>& args);
     static std::string Substitute(const std::string& text, const Context& context);
+    // Whether a text uses $(FilePath), $(FileDir) or $(FileName).
+    static bool UsesDrawingFile(const std::string& text);
 
 private:
     std::vector<CUserTool> m_tools;

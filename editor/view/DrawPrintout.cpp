@@ -1,10 +1,12 @@
 #include "editor/view/DrawPrintout.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
+#include <wx/display.h>
 #include <wx/graphics.h>
 
 #include "editor/model/DrawDoc.h"
@@ -37,4 +39,28 @@ bool CDrawPrintout::OnPrintPage(int page) {
     Gdiplus::Graphics g(static_cast<cairo_t*>(gc->GetNativeContext()));
     m_pView->Paint(g, m_pView->PrintTarget(dcW, dcH, ppiX * sx, ppiY * sy));
     return true;
+}
+
+CDrawPreviewFrame::CDrawPreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title)
+    : wxPreviewFrame(preview, parent, title) {
+#ifdef __WXGTK__
+    // Shown at once rather than held back until the window manager has told the size of its
+    // decorations: while held back GTK lays the frame out a few pixels high, too small for the
+    // buttons of its control bar.
+    m_deferShow = false;
+#endif
+}
+
+void CDrawPreviewFrame::Initialize() {
+    wxPreviewFrame::Initialize();
+    const int display = wxDisplay::GetFromWindow(GetParent() ? GetParent() : this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    wxSize size = GetSize();
+    size.DecTo(wxSize(area.width * 9 / 10, area.height * 9 / 10));
+    SetSize(size);
+    Centre(wxBOTH);
+    wxRect rect = GetRect();
+    rect.x = std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width);
+    rect.y = std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height);
+    Move(rect.GetPosition());
 }

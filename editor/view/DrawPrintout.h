@@ -1,6 +1,7 @@
 #pragma once
 // CDrawPrintout: prints a drawing view's page through the view's paint routine at the printer's
 // resolution (one document unit is a hundredth of an inch), without the editing marks.
+// CDrawPreviewFrame: the print preview's window, within the screen it opens on.
 #include <wx/print.h>
 
 class CDrawView;
@@ -14,4 +15,12 @@ public:
 
 private:
     CDrawView* m_pView;
+};
+
+class CDrawPreviewFrame : public wxPreviewFrame {
+public:
+    CDrawPreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title);
+    // The toolkit's frame, sized to show the page, then made to fit the screen's work area (at most
+    // nine tenths of it, leaving room for the window manager's frame) and centred on its parent.
+    void Initialize() override;
 };

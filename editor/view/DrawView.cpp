@@ -1547,8 +1547,8 @@ void CDrawView::OnSaveFigure(wxCommandEvent&) {
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     auto ask = [this](std::string& path) {
-        wxFileDialog dialog(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(SheetCommands::kFigureFilter),
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        wxFileDialog dialog(m_pWindow, wxString::FromUTF8("另存为"), wxString(), wxString(),
+                            wxString::FromUTF8(SheetCommands::kFigureFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();
         return true;
@@ -1571,8 +1571,8 @@ void CDrawView::OnUpdateExportFill(wxUpdateUIEvent& event) {
 
 void CDrawView::OnInsertPicture(wxCommandEvent&) {
     if (!GetCurrentLayer()) return;
-    wxFileDialog dialog(m_pWindow, wxString(), wxString(), wxString(), wxString::FromUTF8(PictureCommands::ImportFilter()),
-                        wxFD_OPEN);
+    wxFileDialog dialog(m_pWindow, wxString::FromUTF8("打开"), wxString(), wxString(),
+                        wxString::FromUTF8(PictureCommands::ImportFilter()), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     wxBusyCursor wait;
     if (!PictureCommands::InsertPicture(*this, dialog.GetPath().utf8_string())) {

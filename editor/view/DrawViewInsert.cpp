@@ -72,8 +72,8 @@ void CDrawView::OnInsertFigure(wxCommandEvent&) {
     if (!layer) return;
     FinishTextEdit();
     auto ask = [](std::string& path) {
-        wxFileDialog dialog(nullptr, wxString(), wxString(), wxString(), wxString::FromUTF8(SheetCommands::kFigureFilter),
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog dialog(nullptr, wxString::FromUTF8("打开"), wxString(), wxString(),
+                            wxString::FromUTF8(SheetCommands::kFigureFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();
         return true;

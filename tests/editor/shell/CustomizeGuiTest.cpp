@@ -224,26 +224,35 @@ TEST_F(CustomizeGuiTest, TheCommandsPageListsTheMenusAsTheyStandAndAddsToBarsAnd
     EXPECT_NE(tools->FindItemByPosition(tools->GetMenuItemCount() - 1)->GetId(), ViewCmd::kGroup);
 }
 
-TEST_F(CustomizeGuiTest, TheToolbarMenuListsEveryBarAndPanelAndEndsInCustomise) {
+TEST_F(CustomizeGuiTest, TheToolbarMenuListsTheBarsTheSchemesPanelTheUserBarsAndEndsInCustomise) {
     OpenFrame();
     Bars().NewUserBar(U("甲"));
     wxMenu menu;
     C().FillToolbarMenu(menu);
     std::vector<wxString> texts;
     for (const wxMenuItem* item : menu.GetMenuItems()) texts.push_back(item->IsSeparator() ? "-" : item->GetItemLabelText());
-    // The bars, then the panels of the tabbed group (the stencil libraries' entry by its command's
-    // text), then the user bars, then the customising entry.
+    // The five bars under the toolbar menu's own names, the style-scheme panel ("图案填充"), then the
+    // user bars, then the customising entry.
     std::vector<wxString> expected;
-    for (const char* text : {"主工具条", "属性设置", "图形工具条", "调整工具条", "对齐与吸附", "-", "图元属性", "数据库模版",
-                             "调整方案", "实时在线帮助", "-", "甲", "-", "自定义"})
+    for (const char* text : {"标准工具条", "-", "属性设置", "图形绘制", "调整工具条", "吸附工具", "图案填充", "-", "甲", "-",
+                             "自定义"})
         expected.push_back(U(text));
     EXPECT_EQ(texts, expected);
-    // The check marks follow the bars.
+    // The check marks follow the bars; the panel's entry has none.
     m_frame->TogglePane("FormatBar");
     menu.UpdateUI(m_frame);
-    EXPECT_FALSE(menu.FindItemByPosition(1)->IsChecked());
+    EXPECT_FALSE(menu.FindItemByPosition(2)->IsChecked());
     EXPECT_TRUE(menu.FindItemByPosition(0)->IsChecked());
+    EXPECT_TRUE(menu.FindItemByPosition(3)->IsChecked());
+    EXPECT_FALSE(menu.FindItemByPosition(6)->IsCheckable());
     EXPECT_TRUE(menu.FindItem(CCustomization::kUserBarFirst)->IsChecked());
+    // The entries toggle what they name.
+    wxCommandEvent format(wxEVT_MENU, menu.FindItemByPosition(2)->GetId());
+    m_frame->ProcessWindowEvent(format);
+    EXPECT_TRUE(m_frame->IsPaneShown("FormatBar"));
+    wxCommandEvent schemes(wxEVT_MENU, menu.FindItemByPosition(6)->GetId());
+    m_frame->ProcessWindowEvent(schemes);
+    EXPECT_FALSE(m_frame->IsPaneShown("StyleScheme"));
 }
 
 TEST_F(CustomizeGuiTest, AUserToolRunsFromTheToolsMenuForTheActiveDrawing) {
@@ -344,6 +353,42 @@ TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOf
     EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "MainToolBar", 1));   // to where it is
     EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", main.size(), "DrawingBar", 0));
     EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "NoSuchBar", 0));
+}
+
+TEST_F(CustomizeGuiTest, AToolOnTheDrawingsFileStartsNothingWhileTheDrawingIsNotSaved) {
+    OpenFrame();
+    // A tool that creates the file its argument names, in the drawing's folder.
+    const fs::path program = m_dir / "bin" / "make";
+    fs::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\ntouch \"$1\" \"" << (m_dir / "ran").string() << "\"\n";
+    fs::permissions(program, fs::perms::owner_all);
+    C().UserTools().Tools()[1] = CUserTool{"建立", program.string(), "$(FileDir)/x", ""};
+    C().ToolsChanged();
+    // Without a file the folder would be no folder (or the home folder).
+    const fs::path home = m_dir / "user";
+    fs::create_directories(home);
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    const auto run = [this] {
+        const size_t before = m_services->messages.size();
+        wxCommandEvent event(wxEVT_MENU, CCustomization::kUserToolFirst + 1);
+        m_frame->ProcessWindowEvent(event);
+        for (int i = 0; i < 20; ++i) Settle();  // time for a tool that did start to finish
+        return m_services->messages.size() > before ? m_services->messages.back() : std::string();
+    };
+    // A new drawing, not saved yet: the user is told so, and nothing runs.
+    wxDocument* doc = m_manager->CreateDocument(wxString(), wxDOC_NEW);
+    ASSERT_NE(doc, nullptr);
+    Settle();
+    const std::string title = doc->GetUserReadableName().utf8_string();
+    EXPECT_EQ(run(), "工具“建立”要用当前图形的文件，但图形“" + title + "”还没有保存。请先保存图形，再启动这个工具。");
+    // No drawing open at all.
+    m_manager->CloseDocuments(true);
+    Settle();
+    EXPECT_EQ(run(), "工具“建立”要用当前图形的文件，但没有打开的图形。");
+    setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_FALSE(fs::exists(m_dir / "ran"));
+    EXPECT_FALSE(fs::exists(home / "x"));
 }
 
 TEST_F(CustomizeGuiTest, TheKeyMapIsKeptAcrossARestart) {

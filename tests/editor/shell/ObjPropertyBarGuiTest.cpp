@@ -142,6 +142,25 @@ TEST_F(PropertyBarTest, RowKindsEnabledFlagsOptionsAndCollapsedLock) {
     EXPECT_EQ(bar->GetGrid()->GetGrid()->GetRoot()->GetChildCount(), 0u);
 }
 
+TEST_F(PropertyBarTest, TheOpeningCategoryStaysUntilAFigureIsShown) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar();
+    wxPropertyGrid* grid = bar->GetGrid()->GetGrid();
+    const auto opening = [grid] {
+        return grid->GetRoot()->GetChildCount() == 1 && grid->GetRoot()->Item(0)->GetLabel() == U("调整 选择图形的属性");
+    };
+    ASSERT_TRUE(opening());
+    // An empty selection before any figure (a drawing opened or clicked on) leaves it.
+    bar->SetObject(nullptr);
+    EXPECT_TRUE(opening());
+    bar->SetObject(AddRect());
+    EXPECT_FALSE(opening());
+    EXPECT_GT(grid->GetRoot()->GetChildCount(), 0u);
+    // Once a figure was shown, an empty selection shows nothing.
+    bar->SetObject(nullptr);
+    EXPECT_EQ(grid->GetRoot()->GetChildCount(), 0u);
+}
+
 TEST_F(PropertyBarTest, NoDescriptionsLeavesTheBarAsCreated) {
     CObjPropertyBar* bar = MakeBar();
     CDrawRect* rect = AddRect();

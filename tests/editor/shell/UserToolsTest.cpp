@@ -102,9 +102,10 @@ TEST_F(UserToolsTest, ADrawingWithBlanksInItsNameStaysOneArgument) {
     const std::vector<std::string> argv = {"viewer", "-o", context.drawingPath, context.drawingPath, "a b; c.vec"};
     EXPECT_EQ(launch.argv, argv);
     EXPECT_EQ(launch.folder, dir.string());
-    // Without a drawing, an argument made of macros only is left out.
+    // Without a saved drawing the macros stand for nothing: the tool is not made ready.
     const CUserTools::Launch bare = CUserTools::Prepare(tool, {"", dir.string(), (dir / "bin").string()});
-    EXPECT_EQ(bare.argv, std::vector<std::string>({"viewer", "-o"}));
+    EXPECT_NE(bare.error, "");
+    EXPECT_TRUE(bare.argv.empty());
 }
 
 TEST_F(UserToolsTest, AToolRunsItsProgramWithTheArgumentsInItsFolder) {
@@ -137,6 +138,32 @@ TEST_F(UserToolsTest, AToolThatCannotStartSaysSo) {
         {{"", "fine", "", "/no/such/folder"}, "工具“fine”无法启动：初始目录“/no/such/folder”不存在。"},
     };
     for (const auto& c : cases) EXPECT_EQ(CUserTools::Run(c.tool, {"", "/home/u", path}), c.message);
+}
+
+TEST_F(UserToolsTest, AToolOnTheDrawingsFileNeedsASavedDrawing) {
+    WriteFile(dir / "bin" / "fine", "#!/bin/sh\n", true);
+    const std::string path = (dir / "bin").string();
+    const CUserTools::Context unsaved{"", "/home/u", path, "未命名1"};
+    const CUserTools::Context none{"", "/home/u", path, ""};
+    const CUserTools::Context saved{(dir / "plan.vec").string(), "/home/u", path, "plan.vec"};
+    const std::string notSaved = "工具“甲”要用当前图形的文件，但图形“未命名1”还没有保存。请先保存图形，再启动这个工具。";
+    const std::string noDrawing = "工具“甲”要用当前图形的文件，但没有打开的图形。";
+    const struct {
+        CUserTool tool;
+        const CUserTools::Context* context;
+        std::string message;
+    } cases[] = {
+        {{"甲", "fine", "$(FileDir)/x", ""}, &unsaved, notSaved},
+        {{"甲", "fine", "--name=$(FileName)", ""}, &unsaved, notSaved},
+        {{"甲", "fine", "", "$(FileDir)"}, &unsaved, notSaved},
+        {{"甲", "$(FileDir)/fine", "", ""}, &unsaved, notSaved},
+        {{"甲", "fine", "$(FilePath)", ""}, &none, noDrawing},
+        {{"甲", "fine", "$(FilePath) $(FileName)", "$(FileDir)"}, &saved, ""},
+        {{"甲", "fine", "-v $(Unknown)", ""}, &unsaved, ""},
+        {{"甲", "fine", "", ""}, &none, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CUserTools::Prepare(c.tool, *c.context).error, c.message) << c.tool.arguments << c.tool.initialDir;
 }
 
 TEST(DesktopExec, FieldCodesAndQuotesAreResolved) {
