@@ -607,7 +607,6 @@ wxAuiMDIChildFrame* CMainFrame::OpenChildForDocument(const wxString& file) {
     return view ? dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()) : nullptr;
 }
 
-void CMainFrame::ToggleFullScreen() { ShowFullScreen(!IsFullScreen(), wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION); }
 
 void CMainFrame::ToggleFullScreen() {
     // As the toolkit's full-screen mode: the drawings take the whole screen below the menu bar; the
