@@ -2,15 +2,16 @@
 // drawing view: a move of the selected figure (an arrow key: the select tool's copy put in place of the
 // figure, its connectors carried and brought onto its outline), a removal (the Delete key on the
 // selected figure, and a deletion by GUID as the document's DeleteObject makes it) and a change of the
-// selection (a shift-click adding a figure, the selection emptied before every fourth). Every tenth
-// figure is a connector tied to the two rectangles before it.
+// selection (a shift-click adding a figure, the selection emptied before every fourth). Two drawings
+// of each size: rectangles only ("rects"), and rectangles with every tenth figure a connector tied to
+// the two rectangles before it ("linked").
 //
 // Each timed value is the median, over 31 edits at random figures, of one edit (manual time); the
 // selection that an edit works on is made before it, untimed. Every edit is checked: the moved figure
 // is in place at its new position, the removed one is gone and the history holds the step, the
 // selection holds the figure added. A failed check ends the run with an error and the program with
 // a non-zero status. The sizes run one after the other (a drawing of a million figures at a time),
-// five repetitions each; the ratios at the end set the largest drawing against the middle one.
+// five repetitions each; the ratios at the end set the largest drawings against the middle ones.
 // Run: ./bin/EditSpeedBench
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ using Gdiplus::RectF;
 namespace {
 
 constexpr int kSizes[] = {10000, 100000, 1000000};
-constexpr int kEdits = 31;
+constexpr int kEditsTimed = 31;
 
 uint32_t Next(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -48,22 +49,24 @@ uint32_t Next(uint32_t& seed) {
 }
 
 // A drawing of 'count' figures in one layer shown in a view (no window), figures spread so that
-// each size has the same density; every tenth figure a connector between the two before it.
+// each size has the same density; with 'linked', every tenth figure a connector between the two
+// before it.
 struct EditScene {
     CDrawDoc* doc = nullptr;
     CDrawView* view = nullptr;
     CCanvas* layer = nullptr;
     int count = 0;
+    bool linked = false;
     uint32_t seed = 5;
 
-    explicit EditScene(int n) : count(n) {
+    EditScene(int n, bool withConnectors) : count(n), linked(withConnectors) {
         doc = new CDrawDoc;
         doc->OnNewDocument();
         layer = doc->GetCurrentLayer();
         const int side = std::max(1000, int(63 * std::sqrt(double(n))));
         uint32_t s = 7;
         for (int i = 0; i < n; ++i) {
-            if (i % 10 == 9) {
+            if (linked && i % 10 == 9) {
                 CDrawObj* a = layer->GetMemberAt(i - 2);
                 CDrawObj* b = layer->GetMemberAt(i - 1);
                 auto* link = new CDrawLinkLine(layer);
@@ -107,12 +110,18 @@ struct EditScene {
     }
 };
 
-// One drawing at a time: asking for another size lets the last one go.
-EditScene& SceneOf(int count) {
+// What a benchmark runs on: the number of figures and whether connectors are among them.
+struct Drawing {
+    int figures;
+    bool linked;
+};
+
+// One drawing at a time: asking for another lets the last one go.
+EditScene& SceneOf(Drawing d) {
     static std::unique_ptr<EditScene> scene;
-    if (!scene || scene->count != count) {
+    if (!scene || scene->count != d.figures || scene->linked != d.linked) {
         scene.reset();
-        scene = std::make_unique<EditScene>(count);
+        scene = std::make_unique<EditScene>(d.figures, d.linked);
     }
     return *scene;
 }
@@ -124,13 +133,13 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Runs kEdits edits per iteration: 'prepare' untimed, 'edit' timed, 'check' untimed (false: the edit
+// Runs kEditsTimed edits per iteration: 'prepare' untimed, 'edit' timed, 'check' untimed (false: the edit
 // went wrong). The iteration's time is the median edit.
 void RunEdits(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& edit,
               const std::function<bool()>& check) {
     for (auto _ : state) {
         std::vector<double> times;
-        for (int i = 0; i < kEdits; ++i) {
+        for (int i = 0; i < kEditsTimed; ++i) {
             prepare();
             const auto t0 = Clock::now();
             edit();
@@ -152,8 +161,8 @@ CDrawObj* Walked(CCanvas& layer, const GUID& guid) {
     return nullptr;
 }
 
-void BM_Move(benchmark::State& state, int figures) {
-    EditScene& s = SceneOf(figures);
+void BM_Move(benchmark::State& state, Drawing drawing) {
+    EditScene& s = SceneOf(drawing);
     const CDrawObj* figure = nullptr;
     RectF before;
     size_t steps = 0;
@@ -175,8 +184,8 @@ void BM_Move(benchmark::State& state, int figures) {
         });
 }
 
-void BM_DeleteKey(benchmark::State& state, int figures) {
-    EditScene& s = SceneOf(figures);
+void BM_DeleteKey(benchmark::State& state, Drawing drawing) {
+    EditScene& s = SceneOf(drawing);
     GUID gone;
     int count = 0;
     RunEdits(
@@ -191,8 +200,8 @@ void BM_DeleteKey(benchmark::State& state, int figures) {
         [&] { return s.layer->GetMemberCount() == count - 1 && !Walked(*s.layer, gone); });
 }
 
-void BM_DeleteById(benchmark::State& state, int figures) {
-    EditScene& s = SceneOf(figures);
+void BM_DeleteById(benchmark::State& state, Drawing drawing) {
+    EditScene& s = SceneOf(drawing);
     GUID gone;
     int count = 0;
     int result = 0;
@@ -206,8 +215,8 @@ void BM_DeleteById(benchmark::State& state, int figures) {
         [&] { return result == 1 && s.layer->GetMemberCount() == count - 1 && !Walked(*s.layer, gone); });
 }
 
-void BM_SelectionChange(benchmark::State& state, int figures) {
-    EditScene& s = SceneOf(figures);
+void BM_SelectionChange(benchmark::State& state, Drawing drawing) {
+    EditScene& s = SceneOf(drawing);
     int turn = 0;
     CDrawObj* added = nullptr;
     RunEdits(
@@ -227,19 +236,22 @@ void BM_SelectionChange(benchmark::State& state, int figures) {
         });
 }
 
+const char* const kEditNames[] = {"BM_Move", "BM_DeleteKey", "BM_DeleteById", "BM_SelectionChange"};
+
+std::string NameOf(const char* edit, int figures, bool linked) {
+    return std::string(edit) + "/" + std::to_string(figures) + (linked ? "/linked" : "/rects");
+}
+
 void Register() {
-    for (int n : kSizes) {
-        const std::string size = "/" + std::to_string(n);
-        using Edit = void (*)(benchmark::State&, int);
-        const std::pair<const char*, Edit> edits[] = {{"BM_Move", BM_Move}, {"BM_DeleteKey", BM_DeleteKey},
-                                                      {"BM_DeleteById", BM_DeleteById},
-                                                      {"BM_SelectionChange", BM_SelectionChange}};
-        for (const auto& [name, fn] : edits)
-            benchmark::RegisterBenchmark((std::string(name) + size).c_str(), fn, n)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond)
-                ->Iterations(1);
-    }
+    using Edit = void (*)(benchmark::State&, Drawing);
+    const Edit edits[] = {BM_Move, BM_DeleteKey, BM_DeleteById, BM_SelectionChange};
+    for (bool linked : {false, true})
+        for (int n : kSizes)
+            for (size_t e = 0; e < std::size(edits); ++e)
+                benchmark::RegisterBenchmark(NameOf(kEditNames[e], n, linked).c_str(), edits[e], Drawing{n, linked})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond)
+                    ->Iterations(1);
 }
 
 }  // namespace
@@ -249,8 +261,8 @@ int main(int argc, char** argv) {
     if (mkdtemp(home.data())) setenv("KORVO_HOME", home.c_str(), 1);
     Register();
     std::vector<bench::Ratio> ratios;
-    for (const char* name : {"BM_Move", "BM_DeleteKey", "BM_DeleteById", "BM_SelectionChange"})
-        ratios.emplace_back(std::string(name) + "/1000000", std::string(name) + "/100000");
+    for (bool linked : {false, true})
+        for (const char* edit : kEditNames) ratios.emplace_back(NameOf(edit, 1000000, linked), NameOf(edit, 100000, linked));
     // One size after the other, so that only one drawing is held at a time.
     const int result = bench::RunWithMedians(argc, argv, ratios, {"--benchmark_enable_random_interleaving=false"});
     std::error_code ignored;
