@@ -117,13 +117,33 @@ struct CLayerIndex::Impl {
         root = n;
         if (n != kNil) nodes[n].parent = kNil;
     }
+    // The last node whose place was asked for or found, and that place: an edit asks for the place of
+    // a figure and then for the entry at that place (or the other way round), and the second answer
+    // costs nothing. Any change of the tree forgets it.
+    mutable uint32_t lastNode = kNil, lastRank = 0;
+    void Forget() { lastNode = kNil; }
+
     uint32_t Rank(uint32_t n) const {
+        if (n == lastNode) return lastRank;
+        const uint32_t asked = n;
         uint32_t r = Size(nodes[n].left);
         for (uint32_t p = nodes[n].parent; p != kNil; n = p, p = nodes[n].parent)
             if (nodes[p].right == n) r += Size(nodes[p].left) + 1;
+        lastNode = asked;
+        lastRank = r;
         return r;
     }
     uint32_t Select(uint32_t k) const {
+        if (lastNode != kNil && k == lastRank) return lastNode;
+        const uint32_t asked = k;
+        const uint32_t found = Descend(k);
+        if (found != kNil) {
+            lastNode = found;
+            lastRank = asked;
+        }
+        return found;
+    }
+    uint32_t Descend(uint32_t k) const {
         uint32_t n = root;
         while (n != kNil) {
             const uint32_t left = Size(nodes[n].left);
@@ -153,6 +173,7 @@ struct CLayerIndex::Impl {
         return n;
     }
     void InsertAt(uint32_t n, uint32_t k) {
+        Forget();
         uint32_t l, r;
         Split(root, k, l, r);
         SetRoot(Merge(Merge(l, n), r));
@@ -160,7 +181,9 @@ struct CLayerIndex::Impl {
     // Takes the node out of the tree (it stays allocated).
     void Unlink(uint32_t n) {
         uint32_t l, middle, r;
-        Split(root, Rank(n), l, middle);
+        const uint32_t k = Rank(n);
+        Forget();
+        Split(root, k, l, middle);
         uint32_t self;
         Split(middle, 1, self, r);
         SetRoot(Merge(l, r));
@@ -240,6 +263,7 @@ void CLayerIndex::Rebuild(CObjList& figures) {
     m->ForgetChanges();
     m->allChanged = true;
     m->root = Impl::kNil;
+    m->Forget();
     const size_t n = figures.size();
     m->nodes.reserve(n);
     m->place.reserve(n);
