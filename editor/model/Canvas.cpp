@@ -193,60 +193,39 @@ void CCanvas::InvalidateMembersOf(const CDrawCombo& wrapper) {
         TouchFigure(m, true);
 }
 
-void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
-    FollowSpatial(edit, at, gone);
-    FollowLookup(edit, at, gone);
-}
-
-void CCanvas::FollowSpatial(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+template <class Index, class Touch>
+void CCanvas::Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at,
+                     CDrawObj* gone, Touch touch) {
     // Followed only while the index is in step with the list up to this very change.
-    if (!m_pIndex || m_bIndexStale)
+    if (!index || stale)
         return;
-    if (m_nIndexedChange + 1 != m_nMembersChanged) {
-        m_bIndexStale = true;
+    if (inStep + 1 != m_nMembersChanged) {
+        stale = true;
         return;
     }
     bool followed = false;
     switch (edit) {
-    case MemberEdit::inserted: followed = m_pIndex->Inserted(m_lstMembers, at); break;
-    case MemberEdit::removed: followed = m_pIndex->Removed(gone); break;
-    case MemberEdit::replaced: followed = m_pIndex->Replaced(at, gone); break;
-    case MemberEdit::moved: followed = m_pIndex->Moved(m_lstMembers, at); break;
+    case MemberEdit::inserted: followed = index->Inserted(m_lstMembers, at); break;
+    case MemberEdit::removed: followed = index->Removed(gone); break;
+    case MemberEdit::replaced: followed = index->Replaced(at, gone); break;
+    case MemberEdit::moved: followed = index->Moved(m_lstMembers, at); break;
     case MemberEdit::changed:
-        m_pIndex->Touch(*at);
+        touch(*at);
         followed = true;
         break;
     case MemberEdit::many: break;
     }
     if (followed)
-        m_nIndexedChange = m_nMembersChanged;
+        inStep = m_nMembersChanged;
     else
-        m_bIndexStale = true;
+        stale = true;
 }
 
-void CCanvas::FollowLookup(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
-    if (!m_pLookup || m_bLookupStale)
-        return;
-    if (m_nLookupChange + 1 != m_nMembersChanged) {
-        m_bLookupStale = true;
-        return;
-    }
-    bool followed = false;
-    switch (edit) {
-    case MemberEdit::inserted: followed = m_pLookup->Inserted(m_lstMembers, at); break;
-    case MemberEdit::removed: followed = m_pLookup->Removed(gone); break;
-    case MemberEdit::replaced: followed = m_pLookup->Replaced(at, gone); break;
-    case MemberEdit::moved: followed = m_pLookup->Moved(m_lstMembers, at); break;
-    case MemberEdit::changed:
-        m_pLookup->Touch(*at, true);
-        followed = true;
-        break;
-    case MemberEdit::many: break;
-    }
-    if (followed)
-        m_nLookupChange = m_nMembersChanged;
-    else
-        m_bLookupStale = true;
+void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+    Follow(m_pIndex.get(), m_bIndexStale, m_nIndexedChange, edit, at, gone,
+           [this](const CDrawObj* f) { m_pIndex->Touch(f); });
+    Follow(m_pLookup.get(), m_bLookupStale, m_nLookupChange, edit, at, gone,
+           [this](const CDrawObj* f) { m_pLookup->Touch(f, true); });
 }
 
 CLayerIndex& CCanvas::GetLookup() const {

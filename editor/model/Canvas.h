@@ -203,8 +203,11 @@ private:
     // Tells both indexes that the figure changed in place; 'itself': a connector so changed is to
     // follow too.
     void TouchFigure(const CDrawObj* figure, bool itself);
-    void FollowSpatial(MemberEdit edit, CObjList::iterator at, CDrawObj* gone);
-    void FollowLookup(MemberEdit edit, CObjList::iterator at, CDrawObj* gone);
+    // Follows one change of the member list in one of the indexes ('stale' and 'inStep' its state);
+    // an index that cannot follow it is built afresh on its next use.
+    template <class Index, class Touch>
+    void Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at, CDrawObj* gone,
+                Touch touch);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
