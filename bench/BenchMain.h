@@ -1,7 +1,10 @@
 #pragma once
 // The main of the benchmarks: five repetitions of everything, interleaved at random (so a change of
 // the machine's load reaches subject and baseline alike), the medians reported, and after them each
-// subject's median set against its baseline's. Options given on the command line come first.
+// subject's median set against its baseline's. A program's own defaults come after these, and options
+// given on the command line after both (the last one given holds). A benchmark that ended with an
+// error (a call that failed, a result that is wrong) is listed at the end and makes the status
+// non-zero.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,6 +46,8 @@ public:
         for (const std::string& name : m_failed) std::printf("  FAILED: %s\n", name.c_str());
     }
 
+    bool Failed() const { return !m_failed.empty(); }
+
 private:
     // The median of the benchmark whose name begins with 'name' followed by nothing or a '/'.
     double Find(const std::string& name) const {
@@ -57,12 +62,13 @@ private:
     std::vector<std::string> m_failed;
 };
 
-inline int RunWithMedians(int argc, char** argv, std::vector<Ratio> ratios) {
+inline int RunWithMedians(int argc, char** argv, std::vector<Ratio> ratios, std::vector<std::string> defaults = {}) {
+    defaults.insert(defaults.begin(), {"--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                                       "--benchmark_enable_random_interleaving=true"});
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data(), interleave.data()});
+    std::vector<char*> given;
+    for (std::string& option : defaults) given.push_back(option.data());
+    args.insert(args.begin() + 1, given.begin(), given.end());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
@@ -70,7 +76,7 @@ inline int RunWithMedians(int argc, char** argv, std::vector<Ratio> ratios) {
     MedianReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }
 
 }  // namespace bench

@@ -3,10 +3,16 @@
 // solid fills and outlines), each beside its baseline: the same figures' paths filled and stroked with
 // Cairo directly on a picture of the same size, written with Cairo's PNG writer.
 //
-// Run: ./bin/PictureExportBench. Baselines and exports run 7 times each, interleaved in random order
-// (--benchmark_repetitions=N and --benchmark_enable_random_interleaving=false change that), and the run
-// ends with the ratio of the medians (export / baseline). Every export's result is checked:
-// one that writes no file stops the run instead of being timed. Files go to $TMPDIR or /tmp.
+// And the PNG writing alone, on the same pictures: the picture the export renders of each drawing, and
+// the 10,000 figures with mixed fills of the drawing benchmarks (1920 x 1080), written as the export
+// writes them (through the platform's picture saving) beside Cairo's own PNG writer on the same
+// surface. Each of our files is read back and must give the picture's pixels exactly; its size is
+// set against the size of Cairo's file (size_vs_cairo).
+//
+// Run: ./bin/PictureExportBench. Five runs each, interleaved in random order, and the ratios of the
+// medians at the end. A run that writes no file, a picture that is not the drawing or a file that does
+// not give the picture back ends with an error, and the program with a non-zero status. Files go to
+// $TMPDIR or /tmp.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -14,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +28,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchMain.h"
+#include "BenchScene.h"
+#include "attributes/records/PenAndBrush.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shapes/closed/DrawRect.h"
@@ -289,41 +299,121 @@ void BM_RectanglesExport(benchmark::State& s) { Export(s, Rectangles(), "rect-ex
 void BM_MixedCairo(benchmark::State& s) { Baseline(s, Mixed(), "mixed-cairo.png"); }
 void BM_MixedExport(benchmark::State& s) { Export(s, Mixed(), "mixed-export.png"); }
 
-BENCHMARK(BM_RectanglesCairo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_RectanglesExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_MixedCairo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_MixedExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// --- the PNG writing alone -------------------------------------------------------------------------------
 
-// The console report, keeping each benchmark's median for the ratios at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred)
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
+// A picture to write: the export's rendering of a drawing, or the drawing benchmarks' scene.
+struct Picture {
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    std::unique_ptr<Drawing> keep;  // the drawing whose picture it is, left alive for nothing else
 };
+
+std::unique_ptr<Gdiplus::Bitmap> RenderedExport(const Drawing& d) {
+    const PictureCommands::ExportScene scene(*d.doc, d.settings.scope);
+    PictureCommands::ExportFrame frame;
+    if (!PictureCommands::PlaceExport(scene, *d.doc, d.settings, frame)) return nullptr;
+    return PictureCommands::RenderExport(scene, d.doc->GetPaperColor(), frame, frame.width, frame.height);
+}
+
+std::unique_ptr<Gdiplus::Bitmap> RenderedScene() {
+    bench::Scene& scene = bench::TheScene();
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(bench::kWidth, bench::kHeight);
+    Gdiplus::Graphics g(bitmap.get());
+    g.Clear(Gdiplus::Color(0xFFFFFFFF));
+    for (auto& shape : scene.shapes) shape->Draw(&g);
+    return bitmap;
+}
+
+Gdiplus::Bitmap* PictureOf(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<Gdiplus::Bitmap>> pictures;
+    auto& p = pictures[name];
+    if (!p) p = name == "scene" ? RenderedScene() : RenderedExport(name == "rects" ? Rectangles() : Mixed());
+    if (p) cairo_surface_flush(p->GetCairoSurface());
+    return p.get();
+}
+
+// Whether the file holds exactly the picture's pixels.
+bool SamePixels(const std::string& path, Gdiplus::Bitmap& picture) {
+    const Gdiplus::Bitmap back(path.c_str());
+    if (back.GetLastStatus() != Gdiplus::Ok || back.GetWidth() != picture.GetWidth() ||
+        back.GetHeight() != picture.GetHeight())
+        return false;
+    cairo_surface_t* a = picture.GetCairoSurface();
+    cairo_surface_t* b = const_cast<Gdiplus::Bitmap&>(back).GetCairoSurface();
+    cairo_surface_flush(b);
+    for (int y = 0; y < int(picture.GetHeight()); ++y) {
+        const auto* ra = cairo_image_surface_get_data(a) + ptrdiff_t(y) * cairo_image_surface_get_stride(a);
+        const auto* rb = cairo_image_surface_get_data(b) + ptrdiff_t(y) * cairo_image_surface_get_stride(b);
+        if (std::memcmp(ra, rb, size_t(picture.GetWidth()) * 4) != 0) return false;
+    }
+    return true;
+}
+
+void BM_PngWrite(benchmark::State& state, const std::string& name) {
+    Gdiplus::Bitmap* picture = PictureOf(name);
+    const std::string path = TempPath(("png-" + name + ".png").c_str());
+    const std::string cairoPath = TempPath(("png-cairo-" + name + ".png").c_str());
+    CLSID png;
+    if (!picture || GetEncoderClsid(L"image/png", &png) < 0) {
+        state.SkipWithError("no picture or no PNG encoder");
+        return;
+    }
+    for (auto _ : state) {
+        if (picture->Save(path.c_str(), &png) != Gdiplus::Ok || FileSize(path) <= 0) {
+            state.SkipWithError("the picture was not written");
+            return;
+        }
+    }
+    if (!SamePixels(path, *picture)) {
+        state.SkipWithError("the file does not give the picture back");
+        return;
+    }
+    cairo_surface_write_to_png(picture->GetCairoSurface(), cairoPath.c_str());
+    state.counters["file_KB"] = double(FileSize(path)) / 1e3;
+    state.counters["size_vs_cairo"] = double(FileSize(path)) / double(FileSize(cairoPath));
+    std::remove(path.c_str());
+    std::remove(cairoPath.c_str());
+}
+
+void BM_PngCairo(benchmark::State& state, const std::string& name) {
+    Gdiplus::Bitmap* picture = PictureOf(name);
+    const std::string path = TempPath(("png-cairo-" + name + ".png").c_str());
+    if (!picture) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    for (auto _ : state) {
+        if (cairo_surface_write_to_png(picture->GetCairoSurface(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
+            state.SkipWithError("Cairo wrote no picture");
+            return;
+        }
+    }
+    state.counters["file_KB"] = double(FileSize(path)) / 1e3;
+    std::remove(path.c_str());
+}
+
+const char* const kPictures[] = {"rects", "mixed", "scene"};
+
+void Register() {
+    const std::pair<const char*, void (*)(benchmark::State&)> exports[] = {
+        {"BM_RectanglesCairo", BM_RectanglesCairo}, {"BM_RectanglesExport", BM_RectanglesExport},
+        {"BM_MixedCairo", BM_MixedCairo},           {"BM_MixedExport", BM_MixedExport}};
+    for (const auto& [name, fn] : exports)
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    for (const char* picture : kPictures) {
+        const std::string name = picture;
+        benchmark::RegisterBenchmark(("BM_PngWrite/" + name).c_str(), BM_PngWrite, name)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+        benchmark::RegisterBenchmark(("BM_PngCairo/" + name).c_str(), BM_PngCairo, name)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // 7 runs each, interleaved in random order, unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repeat = "--benchmark_repetitions=7", interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repeat.data(), interleave.data()});
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* kind : {"Rectangles", "Mixed"}) {
-        const auto cairo = reporter.medians.find(std::string("BM_") + kind + "Cairo");
-        const auto exported = reporter.medians.find(std::string("BM_") + kind + "Export");
-        if (cairo != reporter.medians.end() && exported != reporter.medians.end() && cairo->second > 0)
-            std::printf("%s: export / Cairo + PNG = %.2f (medians %.0f ms / %.0f ms)\n", kind,
-                        exported->second / cairo->second, exported->second, cairo->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    Register();
+    std::vector<bench::Ratio> ratios = {{"BM_RectanglesExport", "BM_RectanglesCairo"}, {"BM_MixedExport", "BM_MixedCairo"}};
+    for (const char* picture : kPictures)
+        ratios.emplace_back(std::string("BM_PngWrite/") + picture, std::string("BM_PngCairo/") + picture);
+    return bench::RunWithMedians(argc, argv, ratios);
 }

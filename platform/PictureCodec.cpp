@@ -116,6 +116,10 @@ Result DecodePng(const uint8_t* data, size_t size, Target& target) {
     return Result::Ok;
 }
 
+// The deflate level of the pictures written: one below zlib's default, which takes up to twice the
+// time for files at most a twentieth smaller.
+constexpr int kPngLevel = 5;
+
 // The bytes libpng writes, appended to a vector; a failed append stops the writing.
 struct PngSink {
     std::vector<uint8_t>* out;
@@ -133,6 +137,14 @@ void PngWrite(png_structp png, png_bytep data, size_t length) {
 }
 
 void PngFlush(png_structp) {}
+
+// Whether a row is mostly flat colour: at least half its pixels repeat their left neighbour (the
+// ground, fills and lines of a drawing), unlike a row through a photo or a gradient.
+bool FlatRow(const uint32_t* row, uint32_t width) {
+    uint32_t same = 0;
+    for (uint32_t x = 1; x < width; ++x) same += row[x] == row[x - 1];
+    return 2 * same >= width;
+}
 
 // No object with a destructor lives in this function: libpng leaves it by longjmp. 'row' has room for
 // one row of straight-alpha words; it is used only for a picture that is not opaque.
@@ -152,11 +164,19 @@ bool WritePng(const uint32_t* pixels, uint32_t width, uint32_t height, size_t st
     png_set_write_fn(png, &sink, PngWrite, PngFlush);
     png_set_IHDR(png, info, width, height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, kPngLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_write_info(png, info);
     png_set_bgr(png);  // B, G, R, A in memory: one little-endian ARGB word
     if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the alpha byte is left out
+    int filters = PNG_ALL_FILTERS;
     for (uint32_t y = 0; y < height && !sink.failed; ++y) {
         const uint32_t* src = pixels + size_t(y) * stride;
+        // Flat rows go unfiltered: the compressor finds their runs and repeats better than in their
+        // differences. The others get libpng's choice of filter. (The first row is written with every
+        // filter allowed, which makes room for all of them in the rows after it.)
+        const int wanted = y > 0 && FlatRow(src, width) ? PNG_FILTER_NONE : PNG_ALL_FILTERS;
+        if (wanted != filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters = wanted);
         if (!opaque) {
             for (uint32_t x = 0; x < width; ++x) row[x] = Unpremultiply(src[x]);
             src = row;

@@ -59,8 +59,9 @@ Result Decode(const uint8_t* data, size_t size, const Allocate& allocate, uint64
 
 // A PNG of a picture of premultiplied ARGB words (rows top down, 'stride' words apart, width and
 // height at least 1), appended to 'out': 8-bit RGB when every pixel is opaque, else 8-bit RGBA with
-// straight alpha; libpng's default filtering and compression. False, with 'out' as it was, when
-// libpng fails or memory runs out.
+// straight alpha. Filters as a drawing wants them: a row at least half of whose pixels repeat their
+// left neighbour is unfiltered (filter byte 0), any other row (and the first) gets libpng's adaptive
+// choice; deflate at level 5. False, with 'out' as it was, when libpng fails or memory runs out.
 bool EncodePng(const uint32_t* pixels, uint32_t width, uint32_t height, size_t stride, std::vector<uint8_t>& out);
 
 }  // namespace PictureCodec

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/LayerIndex.h"
 #include "editor/model/SpatialIndex.h"
 #include "platform/Archive.h"
 
@@ -170,9 +172,13 @@ void CCanvas::RefreshIndex() {
         m_pIndex->Refresh(m_lstMembers);
 }
 
-void CCanvas::InvalidateFigure(const CDrawObj* figure) {
+void CCanvas::InvalidateFigure(const CDrawObj* figure) { TouchFigure(figure, false); }
+
+void CCanvas::TouchFigure(const CDrawObj* figure, bool itself) {
     if (m_pIndex)
         m_pIndex->Touch(figure);
+    if (m_pLookup && !m_bLookupStale && m_nLookupChange == m_nMembersChanged)
+        m_pLookup->Touch(figure, itself);
 }
 
 void CCanvas::RebuildTopGroupOf(CDrawObj* group) {
@@ -180,40 +186,142 @@ void CCanvas::RebuildTopGroupOf(CDrawObj* group) {
     while (top->m_pCanvas && top->m_pCanvas != this)
         top = top->m_pCanvas;
     top->RecalcPath();
-    InvalidateFigure(top);
+    TouchFigure(top, true);
 }
 
 void CCanvas::InvalidateMembersOf(const CDrawCombo& wrapper) {
-    if (!m_pIndex || wrapper.m_matTransform.IsIdentity())
+    if (wrapper.m_matTransform.IsIdentity())
         return;
     for (const CDrawObj* m : wrapper.m_lstMembers)
-        m_pIndex->Touch(m);
+        TouchFigure(m, true);
 }
 
-void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+template <class Index, class Touch>
+void CCanvas::Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at,
+                     CDrawObj* gone, Touch touch) {
     // Followed only while the index is in step with the list up to this very change.
-    if (!m_pIndex || m_bIndexStale)
+    if (!index || stale)
         return;
-    if (m_nIndexedChange + 1 != m_nMembersChanged) {
-        m_bIndexStale = true;
+    if (inStep + 1 != m_nMembersChanged) {
+        stale = true;
         return;
     }
     bool followed = false;
     switch (edit) {
-    case MemberEdit::inserted: followed = m_pIndex->Inserted(m_lstMembers, at); break;
-    case MemberEdit::removed: followed = m_pIndex->Removed(gone); break;
-    case MemberEdit::replaced: followed = m_pIndex->Replaced(at, gone); break;
-    case MemberEdit::moved: followed = m_pIndex->Moved(m_lstMembers, at); break;
+    case MemberEdit::inserted: followed = index->Inserted(m_lstMembers, at); break;
+    case MemberEdit::removed: followed = index->Removed(gone); break;
+    case MemberEdit::replaced: followed = index->Replaced(at, gone); break;
+    case MemberEdit::moved: followed = index->Moved(m_lstMembers, at); break;
     case MemberEdit::changed:
-        m_pIndex->Touch(*at);
+        touch(*at);
         followed = true;
         break;
     case MemberEdit::many: break;
     }
     if (followed)
-        m_nIndexedChange = m_nMembersChanged;
+        inStep = m_nMembersChanged;
     else
-        m_bIndexStale = true;
+        stale = true;
+}
+
+void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+    Follow(m_pIndex.get(), m_bIndexStale, m_nIndexedChange, edit, at, gone,
+           [this](const CDrawObj* f) { m_pIndex->Touch(f); });
+    Follow(m_pLookup.get(), m_bLookupStale, m_nLookupChange, edit, at, gone,
+           [this](const CDrawObj* f) { m_pLookup->Touch(f, true); });
+}
+
+CLayerIndex& CCanvas::GetLookup() const {
+    if (!m_pLookup)
+        m_pLookup = std::make_unique<CLayerIndex>();
+    if (m_bLookupStale || m_nLookupChange != m_nMembersChanged || m_pLookup->GetCount() != m_lstMembers.size()) {
+        m_pLookup->Rebuild(const_cast<CObjList&>(m_lstMembers));
+        m_bLookupStale = false;
+        m_nLookupChange = m_nMembersChanged;
+    }
+    return *m_pLookup;
+}
+
+// --- lookups ------------------------------------------------------------------------------------------
+
+CDrawObj* CCanvas::FindByGuid(const GUID& guid) {
+    CLayerIndex& lookup = GetLookup();
+    std::vector<CDrawObj*> figures;
+    lookup.FiguresHolding(guid, figures);
+    // The candidates from the bottom, each searched as the walk would: itself, then inside it.
+    for (CDrawObj* figure : figures) {
+        if (figure->m_guid == guid)
+            return figure;
+        if (auto* group = dynamic_cast<CDrawCombo*>(figure))
+            if (CDrawObj* found = group->FindByGuid(guid))
+                return found;
+        lookup.Forget(guid, figure);
+    }
+    return nullptr;
+}
+
+CDrawCombo* CCanvas::FindHolder(const GUID& guid, int* index) {
+    CLayerIndex& lookup = GetLookup();
+    std::vector<CDrawObj*> figures;
+    lookup.FiguresHolding(guid, figures);
+    for (CDrawObj* figure : figures) {
+        if (figure->m_guid == guid) {
+            if (index)
+                *index = lookup.IndexOf(figure);
+            return this;
+        }
+        if (auto* group = dynamic_cast<CDrawCombo*>(figure))
+            if (CDrawCombo* holder = group->FindHolder(guid, index))
+                return holder;
+        lookup.Forget(guid, figure);
+    }
+    return nullptr;
+}
+
+int CCanvas::GetMemberIndex(const CDrawObj* obj) const { return GetLookup().IndexOf(obj); }
+
+CObjList::iterator CCanvas::MemberIterator(int index) {
+    if (index >= GetMemberCount())
+        return m_lstMembers.end();
+    return GetLookup().At(index);
+}
+
+CObjList::iterator CCanvas::EntryOf(const CDrawObj* obj) {
+    CObjList::iterator entry;
+    return GetLookup().EntryOf(obj, entry) ? entry : m_lstMembers.end();
+}
+
+std::vector<CDrawObj*> CCanvas::ConnectorsTiedTo(const CObjList& objects) {
+    CLayerIndex& lookup = GetLookup();
+    std::vector<CDrawObj*> connectors;
+    for (const CDrawObj* obj : objects)
+        if (obj)
+            lookup.ConnectorsTiedTo(obj->m_guid, connectors);
+    lookup.SortByPlace(connectors);
+    return connectors;
+}
+
+std::vector<CDrawObj*> CCanvas::TakeConnectorsToFollow() {
+    CLayerIndex& lookup = GetLookup();
+    std::vector<CDrawObj*> connectors;
+    lookup.TakeConnectorsToFollow(connectors);
+    lookup.SortByPlace(connectors);
+    return connectors;
+}
+
+bool CCanvas::IsInSelection(const CDrawObj* figure) const {
+    // The selection between edits is one entry (or none), so telling whether it is still the one the
+    // figures were taken from costs next to nothing.
+    const bool same = m_nSelectedEdits == m_nWrapperEdits && m_selectedFrom.size() == m_lstSelection.size() &&
+                      std::equal(m_selectedFrom.begin(), m_selectedFrom.end(), m_lstSelection.begin());
+    if (!same) {
+        m_selectedFigures.clear();
+        m_selectedFrom.assign(m_lstSelection.begin(), m_lstSelection.end());
+        m_nSelectedEdits = m_nWrapperEdits;
+        for (const CDrawObj* figure : SelectedFigures())
+            m_selectedFigures.insert(figure);
+    }
+    return m_selectedFigures.count(figure) != 0;
 }
 
 CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
@@ -245,6 +353,7 @@ void CCanvas::ReleaseEntry(CDrawObj* entry) {
             m->m_pCanvas = this;
     wrapper->RemoveAllMembers();
     delete wrapper;
+    ++m_nWrapperEdits;
 }
 
 void CCanvas::DropSelection() {
@@ -265,6 +374,7 @@ int CCanvas::MakeSelectionGroup() {
         return 0;
     auto* group = new CDrawComboSel(this);
     group->m_bWrapper = true;
+    ++m_nWrapperEdits;
     group->AddObjects(m_lstSelection);
     group->RecalcPath();
     m_lstSelection.clear();
@@ -291,11 +401,15 @@ void CCanvas::ExpandSelectionGroups() {
 int CCanvas::RebuildSelection() {
     CObjList entries;
     entries.swap(m_lstSelection);
-    for (auto it = m_lstMembers.rbegin(); it != m_lstMembers.rend(); ++it) {
-        const GUID& id = (*it)->m_guid;
-        if (std::any_of(entries.begin(), entries.end(), [&](const CDrawObj* e) { return e->m_guid == id; }))
-            m_lstSelection.push_back(*it);
+    // The figures of the layer that carry an entry's GUID, each once, from the top down.
+    CLayerIndex& lookup = GetLookup();
+    std::vector<CDrawObj*> figures, found;
+    for (const CDrawObj* entry : entries) {
+        lookup.FiguresWithGuid(entry->m_guid, found);
+        figures.insert(figures.end(), found.begin(), found.end());
     }
+    lookup.SortByPlace(figures);
+    m_lstSelection.assign(figures.rbegin(), figures.rend());
     return MakeSelectionGroup();
 }
 
@@ -357,7 +471,7 @@ int CCanvas::SelectNext() {
     }
     if (m_lstMembers.size() < 2)
         return 1;
-    auto it = std::find(m_lstMembers.begin(), m_lstMembers.end(), entry);
+    auto it = EntryOf(entry);
     if (it == m_lstMembers.end())
         return 1;
     auto next = std::next(it);
@@ -399,31 +513,6 @@ CObjList CCanvas::SelectedFigures() const {
     return figures;
 }
 
-// --- GUID lookups ------------------------------------------------------------------------------------
-
-namespace {
-
-struct GuidHash {
-    size_t operator()(const GUID& g) const {
-        uint64_t a = g.Data1 | (uint64_t(g.Data2) << 32) | (uint64_t(g.Data3) << 48);
-        uint64_t b = 0;
-        for (uint8_t byte : g.Data4)
-            b = (b << 8) | byte;
-        return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
-    }
-};
-
-// Adds the GUIDs of every member of 'group', members of member groups included.
-void CollectGuids(const CDrawCombo& group, std::unordered_set<GUID, GuidHash>& out) {
-    for (const CDrawObj* m : group.m_lstMembers) {
-        out.insert(m->m_guid);
-        if (const auto* sub = dynamic_cast<const CDrawCombo*>(m))
-            CollectGuids(*sub, out);
-    }
-}
-
-}  // namespace
-
 // --- history ----------------------------------------------------------------------------------------
 
 void CCanvas::Record(CUndoItem* item, const std::string& title) {
@@ -434,7 +523,7 @@ void CCanvas::Record(CUndoItem* item, const std::string& title) {
     // The step's own list changes reached the index one by one; the selection is what an edit may
     // have changed in place.
     for (const CDrawObj* figure : SelectedFigures())
-        InvalidateFigure(figure);
+        TouchFigure(figure, true);
     RefreshIndex();
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
@@ -487,27 +576,12 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         return 0;
     auto item = std::make_unique<CUndoItem>();
     int replaced = 0;
-    // Many objects (a paste): the GUIDs in the layer (inside groups too) are gathered first, so
-    // that only an object whose GUID is there pays for the search of its holder. A few (a move, an
-    // edit of the selection) search for their holders straight away: gathering the GUIDs of a large
-    // drawing costs more than a few searches.
-    constexpr size_t kFewObjects = 4;
-    const bool gather = objects.size() > kFewObjects;
-    std::unordered_set<GUID, GuidHash> known;
-    if (gather) {
-        known.reserve(m_lstMembers.size() + objects.size());
-        CollectGuids(*this, known);
-    }
+    std::vector<std::pair<CDrawObj*, CDrawObj*>> renamed;  // old version -> new, for the selection
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;
         int index = -1;
-        CDrawCombo* holder = !gather || known.count(obj->m_guid) ? FindHolder(obj->m_guid, &index) : nullptr;
-        if (gather) {
-            known.insert(obj->m_guid);
-            if (auto* group = dynamic_cast<CDrawCombo*>(obj))
-                CollectGuids(*group, known);
-        }
+        CDrawCombo* holder = FindHolder(obj->m_guid, &index);
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner
@@ -532,17 +606,11 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         obj->m_pCanvas = holder;
         if (holder != this)
             RebuildTopGroupOf(holder);
-        // The selection names the version in place.
-        for (CDrawObj*& entry : m_lstSelection) {
-            if (entry == old)
-                entry = obj;
-            else if (IsWrapper(entry))
-                std::replace(static_cast<CDrawCombo*>(entry)->m_lstMembers.begin(),
-                             static_cast<CDrawCombo*>(entry)->m_lstMembers.end(), old, obj);
-        }
+        renamed.emplace_back(old, obj);
         item->AddCommand(cmd);
         ++replaced;
     }
+    RenameSelected(renamed);
     std::string stepTitle = kTitleAdd;
     if (replaced == 1)
         stepTitle = title;
@@ -568,6 +636,29 @@ void CCanvas::AddToLastStep(const CObjList& before) {
         owned->m_pCanvas = this;
         cmd->m_pObject = owned.release();
         step->AddCommand(cmd);
+    }
+}
+
+void CCanvas::RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew) {
+    if (oldToNew.empty() || m_lstSelection.empty())
+        return;
+    std::unordered_map<const CDrawObj*, CDrawObj*> renamed(oldToNew.begin(), oldToNew.end());
+    // The newest version of an object replaced more than once in one step.
+    const auto newest = [&](CDrawObj*& obj) {
+        for (size_t hops = 0; hops < oldToNew.size(); ++hops) {
+            const auto it = renamed.find(obj);
+            if (it == renamed.end())
+                return;
+            obj = it->second;
+        }
+    };
+    for (CDrawObj*& entry : m_lstSelection) {
+        if (renamed.count(entry)) {
+            newest(entry);
+        } else if (IsWrapper(entry)) {
+            for (CDrawObj*& member : static_cast<CDrawCombo*>(entry)->m_lstMembers) newest(member);
+            ++m_nWrapperEdits;
+        }
     }
 }
 
@@ -619,8 +710,7 @@ int CCanvas::DeleteObjectById(const GUID& guid, int record) {
         return 0;
     CDrawObj* obj = holder->GetMemberAt(index);
     // A figure that goes must not stay selected.
-    const CObjList selected = SelectedFigures();
-    if (holder == this && std::find(selected.begin(), selected.end(), obj) != selected.end())
+    if (holder == this && IsInSelection(obj))
         RemoveFromSelection(obj);
     index = holder->GetMemberIndex(obj);
     if (record) {

@@ -15,11 +15,14 @@
 // flags active, locked, current and the transparency in percent.
 #include <list>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "editor/model/DrawCombo.h"
 #include "editor/model/Undo.h"
 
 class CDrawComboSel;
+class CLayerIndex;
 class CSpatialIndex;
 
 class CCanvas : public CDrawCombo {
@@ -104,13 +107,40 @@ public:
     // The spatial index of the figures. It follows every change of the member list made through
     // the group's member functions entry by entry, and takes the boxes of the selected figures
     // again at every recorded step; it is built afresh after loading and after InvalidateIndex.
-    // Code that changes a figure of the layer in place otherwise calls InvalidateFigure.
+    // Code that changes a figure of the layer in place otherwise calls InvalidateFigure: the
+    // connectors tied to the figure are then to follow it (TakeConnectorsToFollow); a connector so
+    // changed is taken to be where it belongs (it is how a connector that follows says so).
     const CSpatialIndex& GetIndex() const;
-    void InvalidateIndex() { m_bIndexStale = true; }
+    void InvalidateIndex() {
+        m_bIndexStale = true;
+        m_bLookupStale = true;
+    }
     void InvalidateFigure(const CDrawObj* figure);
     // Rebuilds the figure of the layer around 'group' (the outermost group holding it), whose
     // bounds follow its members, after the members of 'group' changed.
     void RebuildTopGroupOf(CDrawObj* group);
+
+    // --- lookups, answered from the layer's index of places, GUIDs and connectors ------------------
+    // (It follows the member list like the spatial index, is built afresh after loading and after
+    // InvalidateIndex, and learns of figures changed in place through InvalidateFigure.)
+    // The first object of the layer with the GUID, however deeply nested, as the group's walk from
+    // the bottom finds it.
+    CDrawObj* FindByGuid(const GUID& guid) override;
+    CDrawCombo* FindHolder(const GUID& guid, int* index = nullptr) override;
+    int GetMemberIndex(const CDrawObj* obj) const override;
+    CObjList::iterator MemberIterator(int index) override;
+    CObjList::iterator EntryOf(const CDrawObj* obj) override;
+    // The connectors of the layer (figures with ends) whose start or end names the GUID of one of
+    // the objects, bottom first, each once.
+    std::vector<CDrawObj*> ConnectorsTiedTo(const CObjList& objects);
+    // The connectors of the layer that may have to follow their figures, bottom first: those tied
+    // to an object that was added, replaced, removed, moved or changed in place since the last call,
+    // and those that were themselves (every connector the first time). The next call starts afresh.
+    std::vector<CDrawObj*> TakeConnectorsToFollow();
+    // Whether the figure is selected: an entry of the selection, or a member of the selection group.
+    bool IsInSelection(const CDrawObj* figure) const;
+    // The index itself (built when it is not in step with the list).
+    CLayerIndex& GetLookup() const;
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
     void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
 
@@ -145,7 +175,7 @@ public:
 protected:
     // The single-value attribute setters keep the values for the layer (the style of new figures).
     bool ForwardsAttributeValues() const override { return false; }
-    // Keeps the spatial index in step with the figure list.
+    // Keeps the spatial index and the lookups in step with the figure list.
     void MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) override;
 
 private:
@@ -176,8 +206,30 @@ private:
     void InvalidateMembersOf(const CDrawCombo& wrapper);
     // Takes the pending boxes of a built index now, so that the next query does not wait for them.
     void RefreshIndex();
+    // Tells both indexes that the figure changed in place; 'itself': a connector so changed is to
+    // follow too.
+    void TouchFigure(const CDrawObj* figure, bool itself);
+    // Follows one change of the member list in one of the indexes ('stale' and 'inStep' its state);
+    // an index that cannot follow it is built afresh on its next use.
+    template <class Index, class Touch>
+    void Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at, CDrawObj* gone,
+                Touch touch);
+    // Puts the new versions in place of the old ones in the selection (entries and the selection
+    // group's members), in one pass.
+    void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
 
     mutable std::unique_ptr<CSpatialIndex> m_pIndex;
     mutable bool m_bIndexStale = true;
     mutable uint64_t m_nIndexedChange = 0;  // m_nMembersChanged the index is in step with
+    mutable std::unique_ptr<CLayerIndex> m_pLookup;
+    mutable bool m_bLookupStale = true;
+    mutable uint64_t m_nLookupChange = 0;  // m_nMembersChanged the lookups are in step with
+
+    // The selected figures, taken again when the selection is no longer the one they were taken
+    // from: its entries (by pointer) and m_nWrapperEdits, which counts the selection groups made and
+    // let go and the changes of their members.
+    uint64_t m_nWrapperEdits = 0;
+    mutable std::unordered_set<const CDrawObj*> m_selectedFigures;
+    mutable std::vector<const CDrawObj*> m_selectedFrom;
+    mutable uint64_t m_nSelectedEdits = ~uint64_t(0);
 };

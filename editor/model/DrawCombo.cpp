@@ -173,8 +173,8 @@ CDrawObj* CDrawCombo::SetMemberAt(int index, CDrawObj* obj) {
 void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
     if (obj == anchor)
         return;
-    auto from = std::find(m_lstMembers.begin(), m_lstMembers.end(), obj);
-    auto to = std::find(m_lstMembers.begin(), m_lstMembers.end(), anchor);
+    auto from = EntryOf(obj);
+    auto to = EntryOf(anchor);
     if (from == m_lstMembers.end() || to == m_lstMembers.end())
         return;
     if (after)
@@ -182,6 +182,10 @@ void CDrawCombo::MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after) {
     m_lstMembers.splice(to, m_lstMembers, from);  // 'from' names the moved entry at its new place
     ++m_nMembersChanged;
     MembersEdited(MemberEdit::moved, from, nullptr);
+}
+
+CObjList::iterator CDrawCombo::EntryOf(const CDrawObj* obj) {
+    return std::find(m_lstMembers.begin(), m_lstMembers.end(), obj);
 }
 
 CDrawObj* CDrawCombo::FindMemberById(const GUID& guid) {

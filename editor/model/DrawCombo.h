@@ -117,8 +117,9 @@ public:
     // Empties the list without deleting the members / deleting them, head to tail.
     void RemoveAllMembers();
     void DeleteAllMembers();
-    // Zero-based index from the head; -1 when the list does not hold the object.
-    int GetMemberIndex(const CDrawObj* obj) const;
+    // Zero-based index from the head; -1 when the list does not hold the object. A plain group walks
+    // its list; a layer answers from its index of places.
+    virtual int GetMemberIndex(const CDrawObj* obj) const;
     int GetMemberCount() const { return static_cast<int>(m_lstMembers.size()); }
     // The member at a zero-based index from the head, or null outside the list.
     CDrawObj* GetMemberAt(int index) const;
@@ -137,12 +138,15 @@ public:
     }
     // Moves a member directly after (or before) another member of this list.
     void MoveMember(CDrawObj* obj, CDrawObj* anchor, bool after);
+    // The entry that holds the object, or the list's end (walked, or a layer's index).
+    virtual CObjList::iterator EntryOf(const CDrawObj* obj);
     // Takes the member with the GUID out of the list that holds it (searching plain groups, kind 2,
     // recursively; selection groups are not searched) and answers it; null when none matches.
     CDrawObj* FindMemberById(const GUID& guid);
     // The group (this one or one nested in plain or selection groups) whose list holds the object
-    // with the GUID, or null; 'index' receives its index there.
-    CDrawCombo* FindHolder(const GUID& guid, int* index = nullptr);
+    // with the GUID, or null; 'index' receives its index there. The first in the order FindByGuid
+    // searches.
+    virtual CDrawCombo* FindHolder(const GUID& guid, int* index = nullptr);
     // Appends the group's world matrix (forward != 0) or its inverse to every member's world
     // matrix, resets the group's to identity and rebuilds the group; answers RecalcPath's result.
     int ApplyTransformToMembers(int forward);
@@ -150,8 +154,9 @@ public:
     CObjList m_lstMembers;
     // Counts the changes of the member list made through the member functions.
     uint64_t m_nMembersChanged = 0;
-    // The entry at 'index' (0 to the member count), walked to from the nearer end.
-    CObjList::iterator MemberIterator(int index);
+    // The entry at 'index' (0 to the member count), walked to from the nearer end (a layer answers
+    // from its index of places).
+    virtual CObjList::iterator MemberIterator(int index);
     int m_nTransparency = 0;  // a layer's transparency in percent; only layers set and store it
 
 protected:

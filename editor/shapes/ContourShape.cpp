@@ -90,7 +90,20 @@ bool CDrawContourShape::CastsShadow() const { return m_pPath && m_contour.closed
 // --- contour path ----------------------------------------------------------------------------------
 
 void CDrawContourShape::AddEdges(GraphicsPath& path, const RazevoVari::Bound& contour) {
-    ForEachEdge(contour, [&](const Edge& e) { AddEdge(path, e); });
+    // A segment straight from its two vertices, as its edge object would give them; an arc through
+    // its edge object. (Every rebuild of every figure comes here: no edge object per segment.)
+    const RazevoVari::CEdgeList& ring = contour.GetBound();
+    const auto& model = contour.GetModel();
+    POSITION pos = model.GetHeadPosition();
+    for (int i = 0; i < contour.GetCount() && pos; ++i) {
+        const RazevoVari::EdgeStru& e = model.GetAt(pos);
+        if (e.type == RazevoVari::kEdgeSegment) {
+            path.AddLine(ToPoint(ring.GetAt(e.start)), ToPoint(ring.GetAt(ring.Next(e.start))));
+        } else if (std::unique_ptr<Edge> edge{contour.GetAt(pos)}) {
+            AddEdge(path, *edge);
+        }
+        model.GetNext(pos);
+    }
 }
 
 std::unique_ptr<GraphicsPath> CDrawContourShape::BuildEdgePath() const {

@@ -242,7 +242,7 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
         now->TransformPoint(pt);
         return true;
     };
-    for (CDrawObj* member : m_pLayer->m_lstMembers) {
+    for (CDrawObj* member : m_pLayer->ConnectorsTiedTo(replacements)) {
         auto* ends = member->m_nObjectKind == kKindLinkLine ? dynamic_cast<ILinkEnds*>(member) : nullptr;
         const int last = ends ? member->GetHandleCount(kEditModeNodes) : 0;
         if (last < 1)
@@ -261,7 +261,8 @@ void CDrawTool::CarryLinkEnds(const CObjList& replacements) {
 }
 
 void CDrawTool::UpdateLinkLines() {
-    for (CDrawObj* member : m_pLayer->m_lstMembers) {
+    // Only a connector whose figures, or which itself, changed since the last call can be off them.
+    for (CDrawObj* member : m_pLayer->TakeConnectorsToFollow()) {
         if (member->m_nObjectKind != kKindLinkLine)
             continue;
         auto* ends = dynamic_cast<ILinkEnds*>(member);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +351,67 @@ TEST(PictureCodec, PngEncodingIsRgbWhenOpaqueAndKeepsStraightAlphaOtherwise) {
                 if (!same && wrong++ < 5) ADD_FAILURE() << std::hex << want << " came back as " << got << " at " << std::dec << x << "," << y;
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+namespace {
+
+// The filter byte of every row of a PNG (its IDAT data inflated), given the bytes a row has.
+std::vector<int> RowFilters(const Bytes& png, size_t rowBytes) {
+    Bytes deflated;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t length = (size_t(png[at]) << 24) | (size_t(png[at + 1]) << 16) | (size_t(png[at + 2]) << 8) | png[at + 3];
+        if (std::memcmp(&png[at + 4], "IDAT", 4) == 0)
+            deflated.insert(deflated.end(), png.begin() + ptrdiff_t(at + 8), png.begin() + ptrdiff_t(at + 8 + length));
+        at += 12 + length;
+    }
+    Bytes raw(1 << 20);
+    uLongf size = uLongf(raw.size());
+    if (uncompress(raw.data(), &size, deflated.data(), uLong(deflated.size())) != Z_OK) return {};
+    std::vector<int> filters;
+    for (size_t row = 0; row + rowBytes <= size; row += rowBytes) filters.push_back(raw[row]);
+    return filters;
+}
+
+}  // namespace
+
+TEST(PictureCodec, PngEncodingLeavesFlatRowsUnfilteredAndComesBackExactly) {
+    // Rows of one colour, rows of a ramp (no two neighbours alike), and rows just at and just under
+    // half of their pixels repeating the left neighbour.
+    constexpr uint32_t w = 64;
+    enum Kind { Flat, Ramp, Half, UnderHalf };
+    const Kind rows[] = {Flat, Ramp, Flat, Half, Ramp, UnderHalf, Flat};
+    const uint32_t h = uint32_t(std::size(rows));
+    for (uint32_t alpha : {255u, 128u}) {
+        SCOPED_TRACE(alpha);
+        std::vector<uint32_t> pixels(size_t(w) * h);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t ramp = (alpha << 24) | (((x * 3) % alpha) << 16) | ((y * 9) << 8) | (x % alpha);
+                const uint32_t flat = (alpha << 24) | (0x20u << 16) | (0x40u << 8) | (y * 4);
+                // A half row: its first 33 pixels one colour (32 repeats of 64); under half: 32.
+                const uint32_t repeated = rows[y] == Half ? 33 : 32;
+                pixels[y * w + x] = rows[y] == Flat || ((rows[y] == Half || rows[y] == UnderHalf) && x < repeated) ? flat : ramp;
+            }
+        Bytes png;
+        ASSERT_TRUE(PictureCodec::EncodePng(pixels.data(), w, h, w, png));
+        const std::vector<int> filters = RowFilters(png, 1 + w * (alpha == 255 ? 3 : 4));
+        ASSERT_EQ(filters.size(), size_t(h));
+        for (uint32_t y = 1; y < h; ++y) {
+            SCOPED_TRACE(y);
+            if (rows[y] == Flat || rows[y] == Half)
+                EXPECT_EQ(filters[y], 0);
+            else if (rows[y] == Ramp)
+                EXPECT_NE(filters[y], 0);  // libpng's choice: a ramp is best told by its differences
+        }
+        std::vector<uint32_t> back(size_t(w) * h);
+        ASSERT_EQ(PictureCodec::Decode(png.data(), png.size(),
+                                       [&](uint32_t, uint32_t, size_t& stride) {
+                                           stride = w;
+                                           return back.data();
+                                       }),
+                  Result::Ok);
+        if (alpha == 255) EXPECT_EQ(back, pixels);
     }
 }
 

@@ -1,0 +1,455 @@
+#include "editor/model/LayerIndex.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "editor/model/LinkEnds.h"
+#include "platform/GuidHash.h"
+
+namespace {
+
+// Calls fn on the object and on every object inside it (members of groups, however deep).
+template <class Fn> void ForEachObject(CDrawObj* obj, Fn&& fn) {
+    fn(obj);
+    if (auto* group = dynamic_cast<CDrawCombo*>(obj))
+        for (CDrawObj* m : group->m_lstMembers) ForEachObject(m, fn);
+}
+
+using GuidMap = std::unordered_multimap<GUID, CDrawObj*, GuidHash>;
+
+// Adds the pair unless it is there already.
+void AddPair(GuidMap& map, const GUID& guid, CDrawObj* figure) {
+    const auto [from, to] = map.equal_range(guid);
+    for (auto it = from; it != to; ++it)
+        if (it->second == figure) return;
+    map.emplace(guid, figure);
+}
+
+void ErasePair(GuidMap& map, const GUID& guid, const CDrawObj* figure) {
+    const auto [from, to] = map.equal_range(guid);
+    for (auto it = from; it != to; ++it)
+        if (it->second == figure) {
+            map.erase(it);
+            return;
+        }
+}
+
+}  // namespace
+
+// The places are a treap over the entries in list order (no keys: a node's place is the number of
+// nodes before it in order), with subtree sizes for the counting and parent links for the way up.
+struct CLayerIndex::Impl {
+    static constexpr uint32_t kNil = std::numeric_limits<uint32_t>::max();
+    struct Node {
+        uint32_t left = kNil, right = kNil, parent = kNil;
+        uint32_t priority = 0;
+        uint32_t size = 1;
+        CObjList::iterator entry;
+    };
+
+    std::vector<Node> nodes;
+    std::vector<uint32_t> unused;  // nodes free for the next insertion
+    uint32_t root = kNil;
+    uint32_t seed = 0x2545F491u;
+    std::unordered_map<const CDrawObj*, uint32_t> place;  // figure -> its node
+    GuidMap holders;  // GUID of an object -> a figure that holds it (or did, unsaid)
+    GuidMap tied;     // GUID named by a connector's end -> the connector
+    std::unordered_set<CDrawObj*> connectors;
+    std::vector<GUID> changed;                    // objects whose connectors are to follow (repeats)
+    std::unordered_set<CDrawObj*> newConnectors;  // connectors added or changed since, to follow
+    bool allChanged = true;
+    size_t builds = 0;
+
+    // --- the tree of places --------------------------------------------------------------------------
+    uint32_t Size(uint32_t n) const { return n == kNil ? 0 : nodes[n].size; }
+    void Pull(uint32_t n) { nodes[n].size = 1 + Size(nodes[n].left) + Size(nodes[n].right); }
+    void SetLeft(uint32_t p, uint32_t c) {
+        nodes[p].left = c;
+        if (c != kNil) nodes[c].parent = p;
+    }
+    void SetRight(uint32_t p, uint32_t c) {
+        nodes[p].right = c;
+        if (c != kNil) nodes[c].parent = p;
+    }
+    uint32_t Random() {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    }
+    // All of 'a' before all of 'b'.
+    uint32_t Merge(uint32_t a, uint32_t b) {
+        if (a == kNil) return b;
+        if (b == kNil) return a;
+        if (nodes[a].priority > nodes[b].priority) {
+            SetRight(a, Merge(nodes[a].right, b));
+            Pull(a);
+            return a;
+        }
+        SetLeft(b, Merge(a, nodes[b].left));
+        Pull(b);
+        return b;
+    }
+    // The first k nodes of 't' into 'l', the rest into 'r'.
+    void Split(uint32_t t, uint32_t k, uint32_t& l, uint32_t& r) {
+        if (t == kNil) {
+            l = r = kNil;
+            return;
+        }
+        if (Size(nodes[t].left) >= k) {
+            uint32_t rest;
+            Split(nodes[t].left, k, l, rest);
+            SetLeft(t, rest);
+            Pull(t);
+            r = t;
+        } else {
+            uint32_t first;
+            Split(nodes[t].right, k - Size(nodes[t].left) - 1, first, r);
+            SetRight(t, first);
+            Pull(t);
+            l = t;
+        }
+    }
+    void SetRoot(uint32_t n) {
+        root = n;
+        if (n != kNil) nodes[n].parent = kNil;
+    }
+    // The last node whose place was asked for or found, and that place: an edit asks for the place of
+    // a figure and then for the entry at that place (or the other way round), and the second answer
+    // costs nothing. Any change of the tree forgets it.
+    mutable uint32_t lastNode = kNil, lastRank = 0;
+    void Forget() { lastNode = kNil; }
+
+    uint32_t Rank(uint32_t n) const {
+        if (n == lastNode) return lastRank;
+        const uint32_t asked = n;
+        uint32_t r = Size(nodes[n].left);
+        for (uint32_t p = nodes[n].parent; p != kNil; n = p, p = nodes[n].parent)
+            if (nodes[p].right == n) r += Size(nodes[p].left) + 1;
+        lastNode = asked;
+        lastRank = r;
+        return r;
+    }
+    uint32_t Select(uint32_t k) const {
+        if (lastNode != kNil && k == lastRank) return lastNode;
+        const uint32_t asked = k;
+        const uint32_t found = Descend(k);
+        if (found != kNil) {
+            lastNode = found;
+            lastRank = asked;
+        }
+        return found;
+    }
+    uint32_t Descend(uint32_t k) const {
+        uint32_t n = root;
+        while (n != kNil) {
+            const uint32_t left = Size(nodes[n].left);
+            if (k < left) {
+                n = nodes[n].left;
+            } else if (k == left) {
+                return n;
+            } else {
+                k -= left + 1;
+                n = nodes[n].right;
+            }
+        }
+        return kNil;
+    }
+    uint32_t NewNode(CObjList::iterator entry) {
+        uint32_t n;
+        if (!unused.empty()) {
+            n = unused.back();
+            unused.pop_back();
+            nodes[n] = Node{};
+        } else {
+            n = uint32_t(nodes.size());
+            nodes.emplace_back();
+        }
+        nodes[n].priority = Random();
+        nodes[n].entry = entry;
+        return n;
+    }
+    void InsertAt(uint32_t n, uint32_t k) {
+        Forget();
+        uint32_t l, r;
+        Split(root, k, l, r);
+        SetRoot(Merge(Merge(l, n), r));
+    }
+    // Takes the node out of the tree (it stays allocated).
+    void Unlink(uint32_t n) {
+        uint32_t l, middle, r;
+        const uint32_t k = Rank(n);
+        Forget();
+        Split(root, k, l, middle);
+        uint32_t self;
+        Split(middle, 1, self, r);
+        SetRoot(Merge(l, r));
+        nodes[n].left = nodes[n].right = nodes[n].parent = kNil;
+        nodes[n].size = 1;
+    }
+    // The place a new entry at 'at' takes: directly after its lower neighbour. False when the
+    // neighbour is not indexed.
+    bool PlaceOf(const CObjList& figures, CObjList::iterator at, uint32_t& k) const {
+        if (at == figures.begin()) {
+            k = 0;
+            return true;
+        }
+        const auto below = place.find(*std::prev(at));
+        if (below == place.end()) return false;
+        k = Rank(below->second) + 1;
+        return true;
+    }
+
+    // --- GUIDs and connectors ------------------------------------------------------------------------
+    void Changed(const GUID& guid) {
+        if (connectors.empty() || allChanged) return;
+        changed.push_back(guid);
+        // More changes than connectors to look at: following them all is cheaper than the lookups.
+        if (changed.size() > 2 * connectors.size() + 64) {
+            allChanged = true;
+            ForgetChanges();
+        }
+    }
+    void ForgetChanges() {
+        changed.clear();
+        // A set emptied keeps its buckets, and emptying clears them all: a large one goes.
+        if (newConnectors.bucket_count() > 1024) newConnectors = {};
+        else newConnectors.clear();
+    }
+    // Indexes what the figure holds; 'itself': a connector is to follow as well (not one that
+    // changed because it followed).
+    void TakeIn(CDrawObj* figure, bool itself) {
+        if (IsConnector(figure)) {
+            connectors.insert(figure);
+            if (itself && !allChanged) newConnectors.insert(figure);
+            const auto* ends = dynamic_cast<const ILinkEnds*>(figure);
+            for (const GUID& end : {ends->GetStartFigure(), ends->GetEndFigure()})
+                if (!end.IsNil()) AddPair(tied, end, figure);
+        }
+        ForEachObject(figure, [&](CDrawObj* obj) {
+            AddPair(holders, obj->m_guid, figure);
+            Changed(obj->m_guid);
+        });
+    }
+    void LetGo(CDrawObj* figure) {
+        ForEachObject(figure, [&](CDrawObj* obj) {
+            ErasePair(holders, obj->m_guid, figure);
+            Changed(obj->m_guid);
+        });
+        newConnectors.erase(figure);
+        if (connectors.erase(figure)) {
+            const auto* ends = dynamic_cast<const ILinkEnds*>(figure);
+            for (const GUID& end : {ends->GetStartFigure(), ends->GetEndFigure()}) ErasePair(tied, end, figure);
+        }
+    }
+};
+
+CLayerIndex::CLayerIndex() : m(std::make_unique<Impl>()) {}
+CLayerIndex::~CLayerIndex() = default;
+
+bool CLayerIndex::IsConnector(const CDrawObj* figure) { return dynamic_cast<const ILinkEnds*>(figure) != nullptr; }
+
+void CLayerIndex::Rebuild(CObjList& figures) {
+    ++m->builds;
+    m->nodes.clear();
+    m->unused.clear();
+    m->place.clear();
+    m->holders.clear();
+    m->tied.clear();
+    m->connectors.clear();
+    m->ForgetChanges();
+    m->allChanged = true;
+    m->root = Impl::kNil;
+    m->Forget();
+    const size_t n = figures.size();
+    m->nodes.reserve(n);
+    m->place.reserve(n);
+    m->holders.reserve(n);
+    // A Cartesian tree of the entries by their priorities, built along the list with the stack of its
+    // right spine; a node's subtree spans the entries between the nearest higher ones on either side.
+    std::vector<uint32_t> spine;
+    std::vector<uint32_t> before(n, Impl::kNil), after(n, uint32_t(n));
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        const uint32_t x = m->NewNode(it);
+        uint32_t last = Impl::kNil;
+        while (!spine.empty() && m->nodes[spine.back()].priority < m->nodes[x].priority) {
+            last = spine.back();
+            after[last] = x;
+            spine.pop_back();
+        }
+        m->SetLeft(x, last);
+        if (!spine.empty()) {
+            m->SetRight(spine.back(), x);
+            before[x] = spine.back();
+        }
+        spine.push_back(x);
+        m->place.emplace(*it, x);
+    }
+    for (uint32_t x = 0; x < n; ++x)
+        m->nodes[x].size = after[x] - (before[x] == Impl::kNil ? 0 : before[x] + 1);
+    m->SetRoot(spine.empty() ? Impl::kNil : spine.front());
+    for (CDrawObj* figure : figures) m->TakeIn(figure, true);
+}
+
+size_t CLayerIndex::GetCount() const { return m->place.size(); }
+size_t CLayerIndex::GetBuildCount() const { return m->builds; }
+size_t CLayerIndex::GetConnectorCount() const { return m->connectors.size(); }
+bool CLayerIndex::Contains(const CDrawObj* figure) const { return m->place.count(figure) != 0; }
+
+bool CLayerIndex::Inserted(CObjList& figures, CObjList::iterator at) {
+    CDrawObj* figure = *at;
+    uint32_t k = 0;
+    if (m->place.count(figure) || !m->PlaceOf(figures, at, k))
+        return false;  // one object in two entries, or a neighbour the index does not know
+    const uint32_t n = m->NewNode(at);
+    m->InsertAt(n, k);
+    m->place.emplace(figure, n);
+    m->TakeIn(figure, true);
+    return true;
+}
+
+bool CLayerIndex::Removed(const CDrawObj* figure) {
+    const auto it = m->place.find(figure);
+    if (it == m->place.end()) return false;
+    const uint32_t n = it->second;
+    m->Unlink(n);
+    m->unused.push_back(n);
+    m->place.erase(it);
+    m->LetGo(const_cast<CDrawObj*>(figure));
+    return true;
+}
+
+bool CLayerIndex::Replaced(CObjList::iterator at, const CDrawObj* old) {
+    CDrawObj* figure = *at;
+    const auto it = m->place.find(old);
+    if (it == m->place.end() || (figure != old && m->place.count(figure)))
+        return false;
+    const uint32_t n = it->second;
+    m->place.erase(it);
+    m->place.emplace(figure, n);  // the same entry, now holding the new version
+    m->LetGo(const_cast<CDrawObj*>(old));
+    m->TakeIn(figure, true);
+    return true;
+}
+
+bool CLayerIndex::Moved(CObjList& figures, CObjList::iterator at) {
+    const auto it = m->place.find(*at);
+    if (it == m->place.end()) return false;
+    const uint32_t n = it->second;
+    m->Unlink(n);
+    uint32_t k = 0;
+    if (!m->PlaceOf(figures, at, k)) return false;
+    m->InsertAt(n, k);
+    ForEachObject(*at, [&](CDrawObj* obj) { m->Changed(obj->m_guid); });
+    return true;
+}
+
+void CLayerIndex::Touch(const CDrawObj* figure, bool itself) {
+    if (Contains(figure)) m->TakeIn(const_cast<CDrawObj*>(figure), itself);
+}
+
+int CLayerIndex::IndexOf(const CDrawObj* figure) const {
+    const auto it = m->place.find(figure);
+    return it == m->place.end() ? -1 : int(m->Rank(it->second));
+}
+
+CObjList::iterator CLayerIndex::At(int index) const { return m->nodes[m->Select(uint32_t(index))].entry; }
+
+bool CLayerIndex::EntryOf(const CDrawObj* figure, CObjList::iterator& entry) const {
+    const auto it = m->place.find(figure);
+    if (it == m->place.end()) return false;
+    entry = m->nodes[it->second].entry;
+    return true;
+}
+
+void CLayerIndex::SortByPlace(std::vector<CDrawObj*>& figures) const {
+    if (figures.size() < 2) return;
+    std::vector<std::pair<int, CDrawObj*>> placed;
+    placed.reserve(figures.size());
+    for (CDrawObj* f : figures) placed.emplace_back(IndexOf(f), f);
+    std::sort(placed.begin(), placed.end());
+    placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+    figures.clear();
+    for (const auto& p : placed) figures.push_back(p.second);
+}
+
+void CLayerIndex::FiguresHolding(const GUID& guid, std::vector<CDrawObj*>& figures) {
+    figures.clear();
+    const auto [from, to] = m->holders.equal_range(guid);
+    for (auto it = from; it != to;) {
+        // A figure that left the layer with the GUID still inside it, unsaid: no candidate.
+        if (!Contains(it->second)) {
+            it = m->holders.erase(it);
+            continue;
+        }
+        figures.push_back(it->second);
+        ++it;
+    }
+    SortByPlace(figures);
+}
+
+void CLayerIndex::FiguresWithGuid(const GUID& guid, std::vector<CDrawObj*>& figures) {
+    FiguresHolding(guid, figures);
+    figures.erase(std::remove_if(figures.begin(), figures.end(), [&](const CDrawObj* f) { return f->m_guid != guid; }),
+                  figures.end());
+}
+
+void CLayerIndex::Forget(const GUID& guid, const CDrawObj* figure) { ErasePair(m->holders, guid, figure); }
+
+void CLayerIndex::ConnectorsTiedTo(const GUID& guid, std::vector<CDrawObj*>& connectors) {
+    if (guid.IsNil()) return;
+    const auto [from, to] = m->tied.equal_range(guid);
+    for (auto it = from; it != to;) {
+        // Only a connector of the layer whose end names the GUID now (ends are set before a
+        // connector joins the layer; a pair left behind is dropped here).
+        const auto* ends = Contains(it->second) ? dynamic_cast<const ILinkEnds*>(it->second) : nullptr;
+        if (!ends || (ends->GetStartFigure() != guid && ends->GetEndFigure() != guid)) {
+            it = m->tied.erase(it);
+            continue;
+        }
+        connectors.push_back(it->second);
+        ++it;
+    }
+}
+
+void CLayerIndex::TakeConnectorsToFollow(std::vector<CDrawObj*>& connectors) {
+    if (m->allChanged) {
+        connectors.insert(connectors.end(), m->connectors.begin(), m->connectors.end());
+    } else {
+        for (const GUID& guid : m->changed) ConnectorsTiedTo(guid, connectors);
+        connectors.insert(connectors.end(), m->newConnectors.begin(), m->newConnectors.end());
+    }
+    m->ForgetChanges();
+    m->allChanged = false;
+}
+
+bool CLayerIndex::FollowsOrderOf(const CObjList& figures) const {
+    if (figures.size() != m->place.size() || m->Size(m->root) != figures.size()) return false;
+    if (m->root != Impl::kNil && m->nodes[m->root].parent != Impl::kNil) return false;
+    // In order along the tree, against the list; each node's size, links and priority checked.
+    std::vector<uint32_t> stack;
+    uint32_t n = m->root;
+    auto entry = figures.begin();
+    while (n != Impl::kNil || !stack.empty()) {
+        while (n != Impl::kNil) {
+            stack.push_back(n);
+            n = m->nodes[n].left;
+        }
+        n = stack.back();
+        stack.pop_back();
+        const Impl::Node& node = m->nodes[n];
+        if (entry == figures.end() || CObjList::const_iterator(node.entry) != entry) return false;
+        const auto held = m->place.find(*entry);
+        if (held == m->place.end() || held->second != n) return false;
+        if (node.size != 1 + m->Size(node.left) + m->Size(node.right)) return false;
+        for (uint32_t child : {node.left, node.right})
+            if (child != Impl::kNil && (m->nodes[child].parent != n || m->nodes[child].priority > node.priority))
+                return false;
+        ++entry;
+        n = node.right;
+    }
+    return entry == figures.end();
+}
