@@ -94,8 +94,8 @@ public:
     // The common object record (GUID text, 152 bytes of geometry and flags, then the fill, shadow,
     // text and line records). Every class's own Serialize calls this one first. Archive errors pass
     // through as CArchiveException and leave the object partly loaded; so does geometry beyond the
-    // limits of GeometryLimits.h (rectangles, rotation centre, matrices, line width and arrow sizes,
-    // shadow offsets).
+    // limits of GeometryLimits.h (rectangles, rotation centre, matrix elements, line width and arrow
+    // sizes, shadow offsets). A matrix that cannot be inverted loads.
     /* 3 */ virtual void Serialize(CArchive& ar);
     /* 4 */ virtual void AssertValid() const {}
     /* 5 */ virtual void Dump() const {}
@@ -299,7 +299,8 @@ public:
     Gdiplus::RectF GetHandleRect(int n, int mode) const;
     void MultiplyTransform(const Gdiplus::Matrix& matrix);
     // Through the world matrix; the inverse forms use a copy of the world matrix (a matrix that
-    // cannot be inverted leaves the point as it was and answers false).
+    // cannot be undone within GeometryLimits, a figure squashed flat among them, leaves the point as
+    // it was and answers false).
     void TransformPoint(Gdiplus::PointF& pt) const;
     bool InverseTransformPoint(Gdiplus::PointF& pt) const;
     bool InverseTransformVuvuva(Gdiplus::PointF& vector) const;
@@ -332,8 +333,8 @@ protected:
         if (copyGuid) keep.emplace();
         return new T(owner);
     }
-    // After a load: throws CArchiveException (badFormat) when the common record's geometry lies
-    // beyond GeometryLimits.
+    // After a load: throws GeometryLimits::BeyondReach when the common record's geometry lies beyond
+    // GeometryLimits.
     void CheckLoadedGeometry() const;
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).

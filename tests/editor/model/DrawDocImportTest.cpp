@@ -249,7 +249,7 @@ TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSa
         std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(again);
         EXPECT_EQ(AsFigureData(*again), stored);
-        Gdiplus::RectF bounds = again->GetWorldBounds();
+        Gdiplus::RectF bounds = CDrawDoc::PlacementBounds(*again);
         EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
         EXPECT_NEAR(bounds.Y + bounds.Height / 2, 80, std::max(1.0, std::fabs(bounds.Y) / 1e6));
     }
