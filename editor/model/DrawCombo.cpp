@@ -267,6 +267,9 @@ void CDrawCombo::Serialize(CArchive& ar) {
         }
         member->Serialize(ar);
         member->RecalcPath();
+        // Its bounds as rebuilt too: a matrix squashed flat can hold world bounds within the limits
+        // whatever its own bounds are, and those are stored again.
+        GeometryLimits::Require(GeometryLimits::InRange(member->GetPosition()), "group: a member's bounds");
         GeometryLimits::Require(GeometryLimits::InRange(member->GetWorldBounds()), "group: a member's world bounds");
         m_lstMembers.push_back(member.release());
     }

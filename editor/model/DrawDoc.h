@@ -152,8 +152,8 @@ public:
     // As LoadDrawingFile, for a copy that may break off where its writing stopped: what was read whole
     // before the break is taken over (the page set-up when the header was whole, every whole layer; the
     // document keeps its own layers when no layer was), with 'message' kMsgUnexpectedFormat (or
-    // kMsgBeyondReach). Nothing,
-    // with the document as it was, when the file cannot be opened or is no drawing file.
+    // kMsgBeyondReach). Nothing, with the document as it was, when the file cannot be opened or is no
+    // drawing file.
     LoadExtent LoadDrawingFileUpToBreak(const std::string& path, std::string& message);
     // Checks the file's magic first (kMsgOpenFailed, kMsgWrongFormat), then loads it.
     bool OnOpenDocument(const wxString& path) override;

@@ -109,7 +109,8 @@ bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
         return false;
     std::unique_ptr<CDrawCombo> trial(static_cast<CDrawCombo*>(group.Clone(nullptr, 1)));
     MoveGroupBy(*trial, before.dx, before.dy);
-    if (OffsetFrom(*trial, drop).off > before.off - 0.5f)
+    // (In double: at the coordinates of a figure far out half a unit is below a float's step.)
+    if (double(OffsetFrom(*trial, drop).off) > double(before.off) - 0.5)
         return false;
     MoveGroupBy(group, before.dx, before.dy);
     return true;

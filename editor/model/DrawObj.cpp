@@ -374,28 +374,32 @@ int ShortOfZero(float raw, int from) {
 }  // namespace
 
 void CDrawObj::SetShadowSkew(PointF o, PointF a, PointF b, unsigned mode, unsigned keys) {
-    // The dragged edge stops short of the opposite one: a figure squashed flat could not be undone,
-    // and then not be moved, hit or edited any more. Short of it by a unit of the world (so that
-    // squashing again what is one unit thin already leaves it so), and by a unit of its own frame.
-    PointF along((mode & 2) ? 1.0f : 0.0f, (mode & 2) ? 0.0f : 1.0f);
-    m_matTransform.TransformVectors(&along, 1);
-    b = OffTheAnchorLine(o, a, b, along);
+    // The dragged edge stops short of the opposite one, which the scale would squash it onto: a
+    // figure squashed flat could not be undone, and then not be moved, hit or edited any more. Short
+    // of it by a unit of the world (so that squashing again what is one unit thin already leaves it
+    // so), and by a unit of its own frame. Without the scale (Shift) the edge keeps its distance.
+    const bool scaled = !(keys & kKeyShift);
+    if (scaled) {
+        PointF along((mode & 2) ? 1.0f : 0.0f, (mode & 2) ? 0.0f : 1.0f);
+        m_matTransform.TransformVectors(&along, 1);
+        b = OffTheAnchorLine(o, a, b, along);
+    }
     if (!InverseTransformPoint(o) || !InverseTransformPoint(a) || !InverseTransformPoint(b)) return;
     const int dx2 = static_cast<int>(a.X - o.X), dy2 = static_cast<int>(a.Y - o.Y);
     int dx3 = static_cast<int>(b.X - o.X), dy3 = static_cast<int>(b.Y - o.Y);
     double shx = 0, shy = 0, sx = 1, sy = 1;
     if (mode & 2) {
-        dy3 = ShortOfZero(b.Y - o.Y, dy2);
+        if (scaled) dy3 = ShortOfZero(b.Y - o.Y, dy2);
         if (dy3 != 0) shx = double(dx3) / dy3;
         if (dy2 != 0) sy = double(dy3) / dy2;
     } else {
-        dx3 = ShortOfZero(b.X - o.X, dx2);
+        if (scaled) dx3 = ShortOfZero(b.X - o.X, dx2);
         if (dx3 != 0) shy = double(dy3) / dx3;
         if (dx2 != 0) sx = double(dx3) / dx2;
     }
     Matrix skew;
     skew.Translate(-o.X, -o.Y, MatrixOrderPrepend);
-    if (!(keys & kKeyShift)) skew.Scale(float(sx), float(sy), MatrixOrderAppend);
+    if (scaled) skew.Scale(float(sx), float(sy), MatrixOrderAppend);
     skew.Shear(float(shx), float(shy), MatrixOrderAppend);
     skew.Translate(o.X, o.Y, MatrixOrderAppend);
     // Nor is a shear taken that the figure, folded into its matrix, could not be undone with (one
@@ -587,10 +591,10 @@ int CDrawObj::MoveTo(const RectF& rc) {
 
 void CDrawObj::MoveBy(double dx, double dy) {
     PointF v{float(dx), float(dy)};
-    if (InverseTransformVuvuva(v)) {
-        m_rcBound.X += v.X;
-        m_rcBound.Y += v.Y;
-    }
+    // A figure squashed flat has no frame to move in; its fill frame stays with it.
+    if (!InverseTransformVuvuva(v)) return;
+    m_rcBound.X += v.X;
+    m_rcBound.Y += v.Y;
     PointF w{float(dx), float(dy)};
     Matrix inv;
     if (GeometryLimits::Inverse(m_matRotate, inv)) {

@@ -122,7 +122,9 @@ public:
     /* 19 */ virtual void SetRotation(double degrees);
     // Shear preview: rebuilds m_matShadow from the anchor o, the press point a and the current point
     // b (world frame); 'mode' bit 2 shears across y (handles 2 and 6); kKeyShift in 'keys' leaves the
-    // scale out.
+    // scale out. The scale stops the dragged edge one unit short of the opposite one, and a shear the
+    // figure could not be undone with afterwards (GeometryLimits::Invertible) is not taken: the
+    // preview stays as it was; a figure already squashed flat is not sheared.
     /* 20 */ virtual void SetShadowSkew(Gdiplus::PointF o, Gdiplus::PointF a, Gdiplus::PointF b, unsigned mode,
                                         unsigned keys);
     /* 21 */ virtual void Scale(double sx, double sy);

@@ -53,7 +53,8 @@ bool ReadsBack(CDrawObj& figure) {
         CArchive ar(stored.GetBuffer().data(), stored.GetBuffer().size());
         again->Serialize(ar);
         again->RecalcPath();
-        return InRange(again->GetWorldBounds());
+        // As a group or a layer checks its members once read: bounds rebuilt included.
+        return InRange(again->GetPosition()) && InRange(again->GetWorldBounds());
     } catch (const std::exception&) {
         return false;
     }

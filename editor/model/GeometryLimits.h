@@ -61,8 +61,8 @@ public:
     explicit BeyondReach(const std::string& what) : CArchiveException(badFormat, what) {}
 };
 
-// Whether the figure's record, stored, loads again: every loader's check passes and its world bounds
-// lie within the limits. What an edit or an import may leave in a drawing. Storing rebuilds a group,
+// Whether the figure's record, stored, loads again: every loader's check passes and its bounds, as
+// rebuilt, and its world bounds lie within the limits. What an edit or an import may leave in a drawing. Storing rebuilds a group,
 // as handing it to a layer does.
 bool ReadsBack(CDrawObj& figure);
 

@@ -543,9 +543,10 @@ TEST(DrawObjTransform, ScaleShadowTransformAndSkew) {
 
 // The dragged edge never reaches the opposite one: a target on the anchor's line, or less than a unit
 // from it, is taken one unit from it (on its own side, on the press's side when it lies on the line),
-// so the figure can be undone afterwards; squashed to one unit already, it stays so. A shear the
-// figure could not be undone with is not taken (the preview before stays), and a figure squashed
-// flat is not sheared.
+// so the figure can be undone afterwards; squashed to one unit already, it stays so. Without the scale
+// (Shift) the dragged edge keeps its distance and nothing is moved off the line: a target on it shears
+// nothing. A shear the figure could not be undone with is not taken (the preview before stays), and
+// a figure squashed flat is not sheared.
 TEST(DrawObjTransform, ShearPreviewStopsOneUnitShortOfTheOppositeEdge) {
     using Gdiplus::Matrix;
     const struct {
@@ -555,22 +556,27 @@ TEST(DrawObjTransform, ShearPreviewStopsOneUnitShortOfTheOppositeEdge) {
         PointF o, a, b;  // anchor, press, target (world)
         unsigned mode;
         PointF pressLands;  // where the pressed point goes
+        unsigned keys;
     } cases[] = {
-        {"top edge onto the bottom one", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {50, 60}, 2, {50, 59}},
-        {"onto it, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 60}, 2, {80, 59}},
+        {"top edge onto the bottom one", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {50, 60}, 2, {50, 59}, 0},
+        {"onto it, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 60}, 2, {80, 59}, 0},
         {"bottom edge a fraction past the top one", {0, 0, 100, 60}, Matrix(), {50, 0}, {50, 60}, {50, -0.25f}, 2,
-         {50, -1}},
-        {"right edge onto the left one", {0, 0, 100, 60}, Matrix(), {0, 30}, {100, 30}, {0, 30}, 4, {1, 30}},
+         {50, -1}, 0},
+        {"right edge onto the left one", {0, 0, 100, 60}, Matrix(), {0, 30}, {100, 30}, {0, 30}, 4, {1, 30}, 0},
         {"turned a quarter: its top edge onto its bottom one", {0, 0, 100, 60}, Matrix(0, 1, -1, 0, 60, 0),
-         {0, 50}, {60, 50}, {0, 50}, 2, {1, 50}},
+         {0, 50}, {60, 50}, {0, 50}, 2, {1, 50}, 0},
         {"one unit thin already, onto the bottom edge again", {0, 0, 100, 60}, Matrix(1, 0, 0, 1 / 60.0f, 0, 59),
-         {50, 60}, {50, 59}, {50, 60}, 2, {50, 59}},
+         {50, 60}, {50, 59}, {50, 60}, 2, {50, 59}, 0},
+        {"Shift: onto the bottom edge, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 60}, 2,
+         {50, 0}, kKeyShift},
+        {"Shift: half way down, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 30}, 2, {110, 0},
+         kKeyShift},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = Placed(c.bounds);
         s->m_matTransform = c.world;
-        s->SetShadowSkew(c.o, c.a, c.b, c.mode, 0);
+        s->SetShadowSkew(c.o, c.a, c.b, c.mode, c.keys);
         Matrix folded = s->m_matTransform;
         folded.Multiply(&s->m_matShadow, Gdiplus::MatrixOrderPrepend);
         EXPECT_TRUE(GeometryLimits::Invertible(folded));
