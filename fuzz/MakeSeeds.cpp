@@ -11,6 +11,8 @@
 #include "attributes/records/AttributeRecords.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shapes/closed/DrawEllipse.h"
+#include "editor/shapes/closed/DrawRect.h"
 #include "editor/shell/StencilElement.h"
 #include "editor/shell/StencilLibraryStore.h"
 #include "fuzz/FuzzCommon.h"
@@ -165,6 +167,36 @@ void DrawingSeeds() {
     layerValues << int32_t(1) << int32_t(0) << int32_t(1) << int32_t(0);
     figure.insert(figure.end(), layerValues.GetBuffer().begin(), layerValues.GetBuffer().end());
     Write("figure_import", "seed-1", figure);
+
+    // Figures squashed flat, as the free transform tool once saved them: a group whose own matrix is
+    // flat across y, holding a rectangle and an ellipse, and a rectangle whose matrices are flat across x.
+    CDrawDoc flat;
+    flat.OnNewDocument();
+    CCanvas* flatLayer = flat.GetCurrentLayer();
+    auto* squashed = new CDrawCombo(flatLayer);
+    auto* rect = new CDrawRect(squashed);
+    rect->CreateRect(Gdiplus::RectF(0, 0, 40, 30));
+    rect->RecalcBounds();
+    Decorate(*rect, picture.get());
+    squashed->AddMember(rect);
+    auto* ellipse = new CDrawEllipse(squashed);
+    ellipse->SetBoundRect(Gdiplus::RectF(10, 5, 30, 20));
+    ellipse->RecalcPath();
+    squashed->AddMember(ellipse);
+    squashed->RecalcPath();
+    squashed->m_matTransform = Gdiplus::Matrix(1, 0, 0, 0, 0, 30);
+    flatLayer->AppendMember(squashed);
+    auto* alone = new CDrawRect(flatLayer);
+    alone->CreateRect(Gdiplus::RectF(5, 5, 20, 20));
+    alone->RecalcBounds();
+    alone->m_matTransform = alone->m_matRotate = Gdiplus::Matrix(0, 0, 1, 0, 20, 0);
+    flatLayer->AppendMember(alone);
+    flatLayer->RecalcPath();
+    Write("drawing_file", "seed-2", flat.StoreDrawing());
+    CArchive flatFigure;
+    flatFigure.WriteString(CDrawDoc::kFigureMagic);
+    squashed->Serialize(flatFigure);
+    Write("figure_import", "seed-2", flatFigure.GetBuffer());
 
     StencilSeeds(*layer);
 }

@@ -24,6 +24,14 @@ detail::Polygons Everything() {
 
 void ToCairo(const double* m, cairo_matrix_t* out) { cairo_matrix_init(out, m[0], m[1], m[2], m[3], m[4], m[5]); }
 
+// Whether the transform squashes the plane flat (Cairo takes no such transform: a context given one
+// draws nothing more at all).
+bool Flat(const double* m) {
+    cairo_matrix_t cm;
+    ToCairo(m, &cm);
+    return cairo_matrix_invert(&cm) != CAIRO_STATUS_SUCCESS;
+}
+
 Matrix FromDoubles(const double* m) {
     return Matrix(REAL(m[0]), REAL(m[1]), REAL(m[2]), REAL(m[3]), REAL(m[4]), REAL(m[5]));
 }
@@ -567,13 +575,24 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
     const bool half = m_state.pixelOffset != PixelOffsetModeHalf && m_state.pixelOffset != PixelOffsetModeHighQuality;
     cairo_matrix_t cm;
     ToCairo(m, &cm);
+    // Under a transform that squashes the world flat (a figure of no thickness) what the path collapses
+    // to on the device is drawn one pixel wide.
+    const bool flat = Flat(m);
+    GraphicsPath onDevice;
+    const GraphicsPath& drawn = flat ? onDevice : path;
+    if (flat) {
+        onDevice = path;
+        const Matrix toDevice = FromDoubles(m);
+        onDevice.Transform(&toDevice);
+        cairo_matrix_init_identity(&cm);
+    }
     if (half) {
         cm.x0 += 0.5;
         cm.y0 += 0.5;
     }
     cairo_save(m_cr);
     cairo_set_matrix(m_cr, &cm);
-    const double deviceScale = std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
+    const double deviceScale = flat ? 0.0 : std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
     const double width = pen->GetWidth();
     const bool thin = deviceScale <= 0 || width * deviceScale < 1.0;
     cairo_pattern_t* source = nullptr;
@@ -586,8 +605,8 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
         source = cairo_pattern_create_rgba(c.GetR() / 255.0, c.GetG() / 255.0, c.GetB() / 255.0, c.GetA() / 255.0);
     }
     cairo_set_source(m_cr, source);
-    if (CairoCanStroke(*pen)) {
-        AppendPath(path);
+    if (flat || CairoCanStroke(*pen)) {
+        AppendPath(drawn);
         double lineWidth = width;
         double unit = width;  // dash lengths are multiples of the drawn width
         if (thin) {
@@ -632,6 +651,8 @@ Status Graphics::FillWith(const Brush* brush, const GraphicsPath& path) {
     if (path.GetPointCount() == 0) return Ok;
     double m[6];
     DeviceMatrix(m);
+    // Squashed flat, the path covers no area.
+    if (Flat(m)) return Ok;
     if (m_recorder) {
         if (m_clips.empty() && m_recorder->Fill(*brush, path, m)) return Ok;
         m_recorder->Drawing();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/LayerIndex.h"
 #include "editor/model/SpatialIndex.h"
 #include "platform/Archive.h"
@@ -40,6 +41,21 @@ void ExchangeInt(CArchive& ar, int& v) {
     }
 }
 
+// Whether the group's members, its transform folded into theirs, could be read from a drawing again:
+// a group turned or sheared far out can give its members matrices whose offsets lie beyond
+// GeometryLimits, and a drawing holding them would not open.
+bool FoldsWithinReach(const CDrawCombo& group) {
+    if (group.m_matTransform.IsIdentity())
+        return true;
+    for (const CDrawObj* member : group.m_lstMembers) {
+        std::unique_ptr<CDrawObj> folded(member->Clone(member->m_pCanvas, 1));
+        folded->m_matTransform.Multiply(&group.m_matTransform, Gdiplus::MatrixOrderAppend);
+        if (!GeometryLimits::ReadsBack(*folded))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CCanvas::CCanvas() {
@@ -55,7 +71,15 @@ CCanvas::~CCanvas() {
 // --- record -----------------------------------------------------------------------------------------
 
 void CCanvas::Serialize(CArchive& ar) {
-    CDrawCombo::Serialize(ar);
+    if (ar.IsStoring()) {
+        // Rebuilt first and stored as rebuilt: loading rebuilds the layer (its bounds, its figures'
+        // saved bounds), and a drawing opened stores the very bytes it was saved with only when they
+        // hold the rebuilt state. (A group rebuilds after it is stored; for the layer that is done.)
+        RecalcPath();
+        StoreRecord(ar);
+    } else {
+        CDrawCombo::Serialize(ar);
+    }
     ExchangeInt(ar, m_bActive);
     ExchangeInt(ar, m_bLocked);
     ExchangeInt(ar, m_bCurrent);
@@ -775,11 +799,13 @@ int CCanvas::Ungroup() {
     auto item = std::make_unique<CUndoItem>();
     const std::string name = first->GetName();
     const CObjList entries = m_lstSelection;
+    int dissolved = 0;
     for (CDrawObj* entry : entries) {
         auto* group = dynamic_cast<CDrawCombo*>(entry);
         const int index = GetMemberIndex(entry);
-        if (!group || entry->m_nObjectKind != 2 || index < 0)
+        if (!group || entry->m_nObjectKind != 2 || index < 0 || !FoldsWithinReach(*group))
             continue;
+        ++dissolved;
         auto* cmd = new CUndoDeCombo;
         cmd->m_pCanvas = this;
         cmd->m_nPos = index;
@@ -788,6 +814,8 @@ int CCanvas::Ungroup() {
         m_lstSelection.remove(entry);
         m_lstSelection.insert(m_lstSelection.begin(), group->m_lstMembers.begin(), group->m_lstMembers.end());
     }
+    if (!dissolved)
+        return 0;
     Record(item.release(), Joined(kTitleUngroup, name) + " ");
     if (m_lstSelection.size() >= 2)
         MakeSelectionGroup();

@@ -12,7 +12,8 @@
 // layer frees it when it leaves the selection.
 //
 // Layer record: the group record (the layer's own object record and its figures), then the int32
-// flags active, locked, current and the transparency in percent.
+// flags active, locked, current and the transparency in percent. A layer is rebuilt before it is
+// stored, so its record holds what loading it gives back.
 #include <list>
 #include <string>
 #include <unordered_set>
@@ -92,7 +93,8 @@ public:
     // Makes a permanent group of the figures of the selection group: "组合选择图形  组合图元".
     void GroupSelection();
     // Dissolves the selected groups: "取消组合  <name> "; their members become the selection. 0 when
-    // the first entry is no group that may be dissolved.
+    // the first entry is no group that may be dissolved. A group whose transform, folded into its
+    // members, would carry them beyond GeometryLimits stays a group (0 when none was dissolved).
     int Ungroup();
     // Stacking order: "前移一层", "后移一层", "移至最后", "移至最前".
     void BringForward();

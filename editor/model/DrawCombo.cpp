@@ -248,16 +248,12 @@ CDrawObj* CDrawCombo::FindByGuid(const GUID& guid) {
 // --- record -----------------------------------------------------------------------------------------
 
 void CDrawCombo::Serialize(CArchive& ar) {
-    CDrawObj::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << static_cast<int32_t>(m_lstMembers.size());
-        for (CDrawObj* m : m_lstMembers) {
-            ar << static_cast<int32_t>(m->m_nObjectKind);
-            m->Serialize(ar);
-        }
+        StoreRecord(ar);
         RecalcPath();
         return;
     }
+    CDrawObj::Serialize(ar);
 
     LoadDepthGuard depth;
     int32_t count = 0;
@@ -275,12 +271,24 @@ void CDrawCombo::Serialize(CArchive& ar) {
         }
         member->Serialize(ar);
         member->RecalcPath();
+        // Its bounds as rebuilt too: a matrix squashed flat can hold world bounds within the limits
+        // whatever its own bounds are, and those are stored again.
+        GeometryLimits::Require(GeometryLimits::InRange(member->GetPosition()), "group: a member's bounds");
         GeometryLimits::Require(GeometryLimits::InRange(member->GetWorldBounds()), "group: a member's world bounds");
         m_lstMembers.push_back(member.release());
     }
     RecalcPath();
     RecalcPath();
     GeometryLimits::Require(GeometryLimits::InRange(GetWorldBounds()), "group: its world bounds");
+}
+
+void CDrawCombo::StoreRecord(CArchive& ar) {
+    CDrawObj::Serialize(ar);
+    ar << static_cast<int32_t>(m_lstMembers.size());
+    for (CDrawObj* m : m_lstMembers) {
+        ar << static_cast<int32_t>(m->m_nObjectKind);
+        m->Serialize(ar);
+    }
 }
 
 // --- clone ------------------------------------------------------------------------------------------
@@ -347,8 +355,8 @@ int CDrawCombo::HitTest(const PointF& pt, int mode) const {
 }
 
 RectF CDrawCombo::GetWorldBounds() const {
-    // Without members a group is a plain object: its bounds are its own rectangle, which moves with it.
-    if (m_lstMembers.empty()) return CDrawObj::GetWorldBounds();
+    // Without members the union is the empty rectangle at (0, 0): the bounds are the zero rectangle at
+    // the group's translated origin, whatever rectangle the group holds.
     RectF u;
     bool first = true;
     for (const CDrawObj* m : m_lstMembers) {
@@ -363,7 +371,6 @@ RectF CDrawCombo::GetWorldBounds() const {
 }
 
 RectF CDrawCombo::GetShadowBounds() const {
-    if (m_lstMembers.empty()) return CDrawObj::GetShadowBounds();
     RectF u;
     bool first = true;
     for (const CDrawObj* m : m_lstMembers) {
@@ -433,7 +440,8 @@ int CDrawCombo::MoveTo(const RectF& target) {
         PointF p(s.X + s.Width * 0.5f, s.Y + s.Height * 0.5f);
         m->TransformPoint(p);
         PointF q = MapPointBetweenRects(p, ref, target);
-        m->InverseTransformPoint(q);
+        if (!m->InverseTransformPoint(q))
+            continue;  // a member squashed flat has no frame to resize in: it stays as it is
         const double hw = s.Width / 2.0 * big;
         const double hh = s.Height / 2.0 * big;
         PointF v = smallIsX ? PointF(1, 0) : PointF(0, 1);

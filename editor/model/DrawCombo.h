@@ -176,6 +176,8 @@ protected:
         if (ForwardsAttributeValues())
             for (CDrawObj* m : m_lstMembers) fn(m);
     }
+    // Writes the group record as the group stands (no rebuild before or after).
+    void StoreRecord(CArchive& ar);
     // Copies what a group's clone takes over from its source.
     void CopyGroupStateTo(CDrawCombo& copy, int copyGuid) const;
     // Rebuild of the bounds from the members; 'normalizeEach' normalises every further member's

@@ -17,6 +17,7 @@
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawingView.h"
+#include "editor/model/GeometryLimits.h"
 #include "platform/Archive.h"
 #include "platform/DataPaths.h"
 
@@ -370,9 +371,10 @@ CDrawDoc::LoadExtent CDrawDoc::LoadDrawing(const std::string& path, std::string&
     LoadExtent extent = LoadExtent::Whole;
     try {
         ReadDrawingBody(*ar, setup, layers, keepPart);
-    } catch (const std::exception&) {
-        // Archive errors and whatever a broken record makes a loader give up with.
-        message = kMsgUnexpectedFormat;
+    } catch (const std::exception& e) {
+        // Archive errors and whatever a broken record makes a loader give up with; a figure beyond
+        // the drawing's reach is said as such.
+        message = dynamic_cast<const GeometryLimits::BeyondReach*>(&e) ? kMsgBeyondReach : kMsgUnexpectedFormat;
         if (!keepPart) return LoadExtent::Nothing;
         extent = LoadExtent::Part;
     }

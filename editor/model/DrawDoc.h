@@ -52,6 +52,9 @@ public:
     static constexpr const char* kMsgOpenFailed = "打开文件失败!";
     static constexpr const char* kMsgWrongFormat = "错误的文件格式！";
     static constexpr const char* kMsgUnexpectedFormat = "意外的文件格式!";
+    // A drawing or figure file refused because a figure's coordinates lie beyond the drawing's reach
+    // (GeometryLimits): the file is whole and of the right kind, but its figures cannot be drawn.
+    static constexpr const char* kMsgBeyondReach = "文件中有图形的坐标超出绘图范围，无法打开!";
     static constexpr const char* kMsgSaveFailed = "保存文件失败!";
     // Followed by the path the damaged recovery store was moved to.
     static constexpr const char* kMsgRecoveryStoreDamaged = "恢复数据文件已损坏，已新建恢复数据文件。损坏的文件已移至：";
@@ -141,15 +144,16 @@ public:
     bool OnNewDocument() override;
     // Reads a drawing file in place of the document's content, as opening does but outside the
     // framework's open step (the path and the modified state stay). False, with the document as it was
-    // and 'message' the text to show (kMsgOpenFailed, kMsgWrongFormat, kMsgUnexpectedFormat), when the
-    // file cannot be read whole.
+    // and 'message' the text to show (kMsgOpenFailed, kMsgWrongFormat, kMsgUnexpectedFormat, or
+    // kMsgBeyondReach for a figure beyond GeometryLimits), when the file cannot be read whole.
     bool LoadDrawingFile(const std::string& path, std::string& message);
     // How much of a drawing file a load took over.
     enum class LoadExtent { Nothing, Part, Whole };
     // As LoadDrawingFile, for a copy that may break off where its writing stopped: what was read whole
     // before the break is taken over (the page set-up when the header was whole, every whole layer; the
-    // document keeps its own layers when no layer was), with 'message' kMsgUnexpectedFormat. Nothing,
-    // with the document as it was, when the file cannot be opened or is no drawing file.
+    // document keeps its own layers when no layer was), with 'message' kMsgUnexpectedFormat (or
+    // kMsgBeyondReach). Nothing, with the document as it was, when the file cannot be opened or is no
+    // drawing file.
     LoadExtent LoadDrawingFileUpToBreak(const std::string& path, std::string& message);
     // Checks the file's magic first (kMsgOpenFailed, kMsgWrongFormat), then loads it.
     bool OnOpenDocument(const wxString& path) override;
@@ -174,6 +178,11 @@ public:
                                                  const IDrawingView* view);
     // Figure data of 'figures': the magic, then its record (a group's, or a layer's for a figure file).
     static std::vector<uint8_t> StoreFigureData(CDrawCombo& figures);
+    // The world bounds the drop centres on its point: the figure's world bounds, except that a group
+    // without members counts as its own rectangle. The model gives such a group the zero rectangle at
+    // its translated origin, where no move of the figures around it carries it; its own rectangle
+    // moves with them, so a group centred once is centred when dropped again.
+    static Gdiplus::RectF PlacementBounds(const CDrawObj& figure);
     // Gives each object of the imported tree whose GUID is already in use (by 'layer' or an object
     // imported before it) a new one, then points connectors at the new GUIDs of the figures they named.
     static void RenewImportedGuids(CDrawCombo& imported, CCanvas* layer);

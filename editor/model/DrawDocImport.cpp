@@ -73,28 +73,14 @@ namespace {
 // single float's 24 bits.
 constexpr float kMoveSlack = 1.0f / (1 << 18);
 
-// Whether the group's record, stored, loads again.
-bool ReadsBack(CDrawCombo& group) {
-    try {
-        CArchive stored;
-        group.Serialize(stored);
-        CArchive ar(stored.GetBuffer().data(), stored.GetBuffer().size());
-        CDrawCombo again;
-        again.Serialize(ar);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-// How far the centre of the group's world bounds is from 'drop', along the farther axis, and what
+// How far the centre of the group's placement bounds is from 'drop', along the farther axis, and what
 // counts as on it: within a unit, or within what a move can miss by at the figure's coordinates.
 struct Offset {
     int dx, dy;
     float off, slack;
 };
 Offset OffsetFrom(const CDrawCombo& group, const Gdiplus::Point& drop) {
-    Gdiplus::RectF bounds = group.GetWorldBounds();
+    Gdiplus::RectF bounds = CDrawDoc::PlacementBounds(group);
     NormalizeRectF(bounds);
     const float centreX = bounds.X + bounds.Width * 0.5f, centreY = bounds.Y + bounds.Height * 0.5f;
     const float reach = std::max({std::fabs(bounds.X), std::fabs(bounds.Y), std::fabs(bounds.GetRight()),
@@ -123,7 +109,8 @@ bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
         return false;
     std::unique_ptr<CDrawCombo> trial(static_cast<CDrawCombo*>(group.Clone(nullptr, 1)));
     MoveGroupBy(*trial, before.dx, before.dy);
-    if (OffsetFrom(*trial, drop).off > before.off - 0.5f)
+    // (In double: at the coordinates of a figure far out half a unit is below a float's step.)
+    if (double(OffsetFrom(*trial, drop).off) > double(before.off) - 0.5)
         return false;
     MoveGroupBy(group, before.dx, before.dy);
     return true;
@@ -136,6 +123,26 @@ std::vector<uint8_t> CDrawDoc::StoreFigureData(CDrawCombo& figures) {
     ar.WriteString(kFigureMagic);
     figures.Serialize(ar);
     return ar.GetBuffer();
+}
+
+Gdiplus::RectF CDrawDoc::PlacementBounds(const CDrawObj& figure) {
+    const auto* group = dynamic_cast<const CDrawCombo*>(&figure);
+    if (!group)
+        return figure.GetWorldBounds();
+    if (group->m_lstMembers.empty())
+        return group->CDrawObj::GetWorldBounds();
+    Gdiplus::RectF u;
+    bool first = true;
+    for (const CDrawObj* m : group->m_lstMembers) {
+        Gdiplus::RectF b = PlacementBounds(*m);
+        NormalizeRectF(b);
+        if (first)
+            u = b;
+        else
+            Gdiplus::RectF::Union(u, u, b);
+        first = false;
+    }
+    return TransformRectBounds(u, nullptr, group->m_matTransform);
 }
 
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, float x, float y,
@@ -190,7 +197,7 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
     group->SaveBoundRect();
     // The group is taken in only as it can be stored and read again: a move of figures whose matrices
     // stretch their own frame can carry their coordinates beyond GeometryLimits.
-    if (!ReadsBack(*group))
+    if (!GeometryLimits::ReadsBack(*group))
         return nullptr;
     return group;
 }

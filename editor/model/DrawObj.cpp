@@ -297,15 +297,15 @@ void CDrawObj::MultiplyTransform(const Matrix& matrix) { m_matTransform.Multiply
 void CDrawObj::TransformPoint(PointF& pt) const { m_matTransform.TransformPoints(&pt, 1); }
 
 bool CDrawObj::InverseTransformPoint(PointF& pt) const {
-    Matrix inv = m_matTransform;
-    if (inv.Invert() != Gdiplus::Ok) return false;
+    Matrix inv;
+    if (!GeometryLimits::Inverse(m_matTransform, inv)) return false;
     inv.TransformPoints(&pt, 1);
     return true;
 }
 
 bool CDrawObj::InverseTransformVuvuva(PointF& vector) const {
-    Matrix inv = m_matTransform;
-    if (inv.Invert() != Gdiplus::Ok) return false;
+    Matrix inv;
+    if (!GeometryLimits::Inverse(m_matTransform, inv)) return false;
     inv.TransformVectors(&vector, 1);
     return true;
 }
@@ -347,25 +347,66 @@ void CDrawObj::SetRotation(double degrees) {
     m_dAngle = degrees * kRadiansPerDegree;
 }
 
+namespace {
+
+// The shear's target b kept at least one unit of the world frame away from the line through o along
+// 'along' (the dragged edge's direction): nearer, it is taken one unit from the line, on its own side
+// (on the side of a, the press, when it lies on the line).
+PointF OffTheAnchorLine(PointF o, PointF a, PointF b, PointF along) {
+    const double length = std::hypot(double(along.X), double(along.Y));
+    if (!(length > 0)) return b;
+    const double nx = -along.Y / length, ny = along.X / length;
+    const double side = (b.X - o.X) * nx + (b.Y - o.Y) * ny;
+    if (std::fabs(side) >= 1.0) return b;
+    double to = side > 0 ? 1.0 : side < 0 ? -1.0 : 0.0;
+    if (to == 0) to = (a.X - o.X) * nx + (a.Y - o.Y) * ny < 0 ? -1.0 : 1.0;
+    return PointF(float(b.X + nx * (to - side)), float(b.Y + ny * (to - side)));
+}
+
+// A distance in the object's frame truncated toward zero, but never to 0 where 'from' (the distance
+// the dragged edge had) is not: one unit on the side of 'raw', or of 'from' when 'raw' is 0.
+int ShortOfZero(float raw, int from) {
+    const int d = static_cast<int>(raw);
+    if (d != 0 || from == 0) return d;
+    return raw > 0 ? 1 : raw < 0 ? -1 : (from > 0 ? 1 : -1);
+}
+
+}  // namespace
+
 void CDrawObj::SetShadowSkew(PointF o, PointF a, PointF b, unsigned mode, unsigned keys) {
-    InverseTransformPoint(o);
-    InverseTransformPoint(a);
-    InverseTransformPoint(b);
+    // The dragged edge stops short of the opposite one, which the scale would squash it onto: a
+    // figure squashed flat could not be undone, and then not be moved, hit or edited any more. Short
+    // of it by a unit of the world (so that squashing again what is one unit thin already leaves it
+    // so), and by a unit of its own frame. Without the scale (Shift) the edge keeps its distance.
+    const bool scaled = !(keys & kKeyShift);
+    if (scaled) {
+        PointF along((mode & 2) ? 1.0f : 0.0f, (mode & 2) ? 0.0f : 1.0f);
+        m_matTransform.TransformVectors(&along, 1);
+        b = OffTheAnchorLine(o, a, b, along);
+    }
+    if (!InverseTransformPoint(o) || !InverseTransformPoint(a) || !InverseTransformPoint(b)) return;
     const int dx2 = static_cast<int>(a.X - o.X), dy2 = static_cast<int>(a.Y - o.Y);
-    const int dx3 = static_cast<int>(b.X - o.X), dy3 = static_cast<int>(b.Y - o.Y);
+    int dx3 = static_cast<int>(b.X - o.X), dy3 = static_cast<int>(b.Y - o.Y);
     double shx = 0, shy = 0, sx = 1, sy = 1;
     if (mode & 2) {
+        if (scaled) dy3 = ShortOfZero(b.Y - o.Y, dy2);
         if (dy3 != 0) shx = double(dx3) / dy3;
         if (dy2 != 0) sy = double(dy3) / dy2;
     } else {
+        if (scaled) dx3 = ShortOfZero(b.X - o.X, dx2);
         if (dx3 != 0) shy = double(dy3) / dx3;
         if (dx2 != 0) sx = double(dx3) / dx2;
     }
-    m_matShadow.Reset();
-    m_matShadow.Translate(-o.X, -o.Y, MatrixOrderPrepend);
-    if (!(keys & kKeyShift)) m_matShadow.Scale(float(sx), float(sy), MatrixOrderAppend);
-    m_matShadow.Shear(float(shx), float(shy), MatrixOrderAppend);
-    m_matShadow.Translate(o.X, o.Y, MatrixOrderAppend);
+    Matrix skew;
+    skew.Translate(-o.X, -o.Y, MatrixOrderPrepend);
+    if (scaled) skew.Scale(float(sx), float(sy), MatrixOrderAppend);
+    skew.Shear(float(shx), float(shy), MatrixOrderAppend);
+    skew.Translate(o.X, o.Y, MatrixOrderAppend);
+    // Nor is a shear taken that the figure, folded into its matrix, could not be undone with (one
+    // that squashes a figure already far thinner than its own frame); the last one taken stays.
+    Matrix folded = m_matTransform;
+    folded.Multiply(&skew, Gdiplus::MatrixOrderPrepend);
+    if (GeometryLimits::Invertible(folded)) m_matShadow = skew;
 }
 
 void CDrawObj::Scale(double sx, double sy) { m_matTransform.Scale(float(sx), float(sy), MatrixOrderAppend); }
@@ -538,8 +579,8 @@ int CDrawObj::MoveTo(const RectF& rc) {
     } else {
         PointF v(dW * 0.5f, dH * 0.5f);
         m_matTransform.TransformVectors(&v, 1);
-        Matrix inv = m_matRotate;
-        if (inv.Invert() == Gdiplus::Ok) {
+        Matrix inv;
+        if (GeometryLimits::Inverse(m_matRotate, inv)) {
             inv.TransformVectors(&v, 1);
             m_rcLayout.X += v.X;
             m_rcLayout.Y += v.Y;
@@ -550,13 +591,13 @@ int CDrawObj::MoveTo(const RectF& rc) {
 
 void CDrawObj::MoveBy(double dx, double dy) {
     PointF v{float(dx), float(dy)};
-    if (InverseTransformVuvuva(v)) {
-        m_rcBound.X += v.X;
-        m_rcBound.Y += v.Y;
-    }
+    // A figure squashed flat has no frame to move in; its fill frame stays with it.
+    if (!InverseTransformVuvuva(v)) return;
+    m_rcBound.X += v.X;
+    m_rcBound.Y += v.Y;
     PointF w{float(dx), float(dy)};
-    Matrix inv = m_matRotate;
-    if (inv.Invert() == Gdiplus::Ok) {
+    Matrix inv;
+    if (GeometryLimits::Inverse(m_matRotate, inv)) {
         inv.TransformVectors(&w, 1);
         m_rcLayout.X += w.X;
         m_rcLayout.Y += w.Y;

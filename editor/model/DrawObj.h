@@ -94,8 +94,8 @@ public:
     // The common object record (GUID text, 152 bytes of geometry and flags, then the fill, shadow,
     // text and line records). Every class's own Serialize calls this one first. Archive errors pass
     // through as CArchiveException and leave the object partly loaded; so does geometry beyond the
-    // limits of GeometryLimits.h (rectangles, rotation centre, matrices, line width and arrow sizes,
-    // shadow offsets).
+    // limits of GeometryLimits.h (rectangles, rotation centre, matrix elements, line width and arrow
+    // sizes, shadow offsets). A matrix that cannot be inverted loads.
     /* 3 */ virtual void Serialize(CArchive& ar);
     /* 4 */ virtual void AssertValid() const {}
     /* 5 */ virtual void Dump() const {}
@@ -122,7 +122,9 @@ public:
     /* 19 */ virtual void SetRotation(double degrees);
     // Shear preview: rebuilds m_matShadow from the anchor o, the press point a and the current point
     // b (world frame); 'mode' bit 2 shears across y (handles 2 and 6); kKeyShift in 'keys' leaves the
-    // scale out.
+    // scale out. The scale stops the dragged edge one unit short of the opposite one, and a shear the
+    // figure could not be undone with afterwards (GeometryLimits::Invertible) is not taken: the
+    // preview stays as it was; a figure already squashed flat is not sheared.
     /* 20 */ virtual void SetShadowSkew(Gdiplus::PointF o, Gdiplus::PointF a, Gdiplus::PointF b, unsigned mode,
                                         unsigned keys);
     /* 21 */ virtual void Scale(double sx, double sy);
@@ -299,7 +301,8 @@ public:
     Gdiplus::RectF GetHandleRect(int n, int mode) const;
     void MultiplyTransform(const Gdiplus::Matrix& matrix);
     // Through the world matrix; the inverse forms use a copy of the world matrix (a matrix that
-    // cannot be inverted leaves the point as it was and answers false).
+    // cannot be undone within GeometryLimits, a figure squashed flat among them, leaves the point as
+    // it was and answers false).
     void TransformPoint(Gdiplus::PointF& pt) const;
     bool InverseTransformPoint(Gdiplus::PointF& pt) const;
     bool InverseTransformVuvuva(Gdiplus::PointF& vector) const;
@@ -332,8 +335,8 @@ protected:
         if (copyGuid) keep.emplace();
         return new T(owner);
     }
-    // After a load: throws CArchiveException (badFormat) when the common record's geometry lies
-    // beyond GeometryLimits.
+    // After a load: throws GeometryLimits::BeyondReach when the common record's geometry lies beyond
+    // GeometryLimits.
     void CheckLoadedGeometry() const;
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).

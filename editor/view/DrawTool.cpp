@@ -5,6 +5,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/ToolView.h"
@@ -388,6 +389,13 @@ bool CDrawTool::CommitWorking(const std::vector<int>& rebuild) {
     return CommitWorkingTitled(CommitTitle(c_selectMode), rebuild);
 }
 
+bool CDrawTool::WithinReach(const CObjList& figures) {
+    for (CDrawObj* figure : figures)
+        if (!GeometryLimits::ReadsBack(*figure))
+            return false;
+    return true;
+}
+
 bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& rebuild) {
     CDrawObj* head = WorkingHead();
     if (!head)
@@ -405,6 +413,10 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         auto* group = dynamic_cast<CDrawCombo*>(copy.get());
         if (group) {
             group->ApplyTransformToMembers(1);
+            if (!WithinReach(group->m_lstMembers)) {
+                m_pWorking->DeleteAllMembers();
+                return false;
+            }
             const CObjList figures = group->m_lstMembers;
             group->RemoveAllMembers();
             PlaceFigures(figures, title);
@@ -416,6 +428,10 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
                 entry->RecalcPath();
         }
         return true;
+    }
+    if (!WithinReach(m_pWorking->m_lstMembers)) {
+        m_pWorking->DeleteAllMembers();
+        return false;
     }
     m_pLayer->ReplaceSelected(head);
     if (std::find(rebuild.begin(), rebuild.end(), head->m_nObjectKind) != rebuild.end())

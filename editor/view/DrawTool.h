@@ -185,9 +185,12 @@ protected:
     // selection group gives the layer its transformed members, and the selection then names the new
     // figures; any other object takes the selection entry with its GUID. Objects whose kind is in
     // 'rebuild' have their path rebuilt first. The connectors of the layer follow within the step
-    // (PlaceFigures). The working group is empty afterwards. False when the mode commits nothing (the
-    // clones are dropped).
+    // (PlaceFigures). The working group is empty afterwards. False when the mode commits nothing, or
+    // when a figure would leave the drawing's reach (moved or nudged beyond GeometryLimits, where the
+    // drawing file could not be opened again): the clones are dropped and the layer stays as it was.
     bool CommitWorking(const std::vector<int>& rebuild);
+    // Whether each of the figures, stored, loads again (GeometryLimits::ReadsBack).
+    static bool WithinReach(const CObjList& figures);
     // The same with an explicit title (null commits nothing).
     bool CommitWorkingTitled(const char* title, const std::vector<int>& rebuild);
     // The selection-wide recipe: a clone of the first selection entry goes into the working group,

@@ -10,6 +10,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/view/SheetCommands.h"
 #include "platform/Archive.h"
 #include "platform/Dib.h"
@@ -36,8 +37,8 @@ std::unique_ptr<CCanvas> ReadFigureFile(const std::string& path, std::string& me
             return nullptr;
         }
         figures->Serialize(*ar);
-    } catch (const std::exception&) {
-        message = kMsgUnexpectedFormat;
+    } catch (const std::exception& e) {
+        message = dynamic_cast<const GeometryLimits::BeyondReach*>(&e) ? CDrawDoc::kMsgBeyondReach : kMsgUnexpectedFormat;
         return nullptr;
     }
     if (TextureStruct::RefusedPictureCount() != refused) GetDocServices().ShowMessage(CDrawDoc::kMsgPictureRefused);

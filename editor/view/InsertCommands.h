@@ -22,7 +22,8 @@ namespace InsertCommands {
 constexpr const char* kMsgUnexpectedFormat = "意外的文件格式!";
 
 // The layer record of a figure file. Null when the file cannot be opened ('message' empty: nothing
-// is shown) or holds no figure data or breaks off ('message' kMsgUnexpectedFormat).
+// is shown) or holds no figure data or breaks off ('message' kMsgUnexpectedFormat), or holds a figure
+// beyond the drawing's reach ('message' CDrawDoc::kMsgBeyondReach).
 std::unique_ptr<CCanvas> ReadFigureFile(const std::string& path, std::string& message);
 
 // Moves every figure of 'figures' (in order, renewing GUIDs the layer already uses) to the top of

@@ -191,3 +191,43 @@ TEST(GdiplusGraphics, WorldTransformMovesDrawing) {
     EXPECT_EQ(At(bmp, 22, 7), kBlack);
     EXPECT_EQ(At(bmp, 7, 7), kWhite);
 }
+
+// A world transform that squashes the plane flat (a figure of no thickness): a stroke draws what the
+// path collapses to, one pixel wide, a fill draws nothing, and the drawing after it goes on as usual
+// (Cairo refuses such a transform, and a context given one once drew nothing more at all).
+TEST(GdiplusGraphics, ASquashedTransformDrawsTheCollapsedOutlineAndDrawingGoesOn) {
+    const struct {
+        const char* name;
+        Matrix squash;
+        int lineX, lineY;  // a pixel on the collapsed outline, and one off it
+        int offX, offY;
+    } cases[] = {
+        {"flat across y", Matrix(1, 0, 0, 0, 0, 20), 15, 20, 15, 25},
+        {"flat across x", Matrix(0, 0, 0, 1, 30, 0), 30, 15, 25, 15},
+        {"everything to one point", Matrix(0, 0, 0, 0, 10, 10), -1, -1, 15, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap bmp(60, 60);
+        {
+            Graphics g(&bmp);
+            g.Clear(Color(kWhite));
+            g.SetSmoothingMode(SmoothingModeNone);
+            const GraphicsContainer inside = g.BeginContainer();
+            g.MultiplyTransform(&c.squash);
+            SolidBrush red{Color(kRed)};
+            g.FillRectangle(&red, 5, 5, 40, 40);
+            Pen pen(Color(kBlack), 3);
+            g.DrawRectangle(&pen, 5, 5, 40, 40);
+            g.EndContainer(inside);
+            SolidBrush blue{Color(kBlue)};
+            g.FillRectangle(&blue, 50, 50, 8, 8);
+            EXPECT_EQ(g.GetLastStatus(), Ok);
+        }
+        if (c.lineX >= 0) EXPECT_EQ(At(bmp, c.lineX, c.lineY), kBlack);
+        EXPECT_EQ(At(bmp, c.offX, c.offY), kWhite);
+        for (int x = 0; x < 50; ++x)
+            for (int y = 0; y < 50; ++y) ASSERT_NE(At(bmp, x, y), kRed) << x << ", " << y;
+        EXPECT_EQ(At(bmp, 54, 54), kBlue);
+    }
+}

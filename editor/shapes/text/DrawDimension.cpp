@@ -168,7 +168,7 @@ void CDrawDimension::CalcLayout(float x, float y) {
 
 int CDrawDimension::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
     PointF m = pt;
-    InverseTransformPoint(m);
+    if (!InverseTransformPoint(m)) return 0;  // squashed flat: nothing to drag in its frame
     m = MapPointBetweenRects(m, m_rcBound, m_rcReference);
     const float l0 = Length(m_ptExtBase1, m_ptLineStart), l1 = Length(m_ptExtTip1, m_ptLineStart);
     const float l2 = Length(m_ptExtBase2, m_ptLineEnd), l3 = Length(m_ptExtTip2, m_ptLineEnd);

@@ -99,7 +99,7 @@ int CDrawDistAxis::MoveHandleTo(int n, const PointF& pt, int mode) {
         m_ptLastDrag = pt;
     }
     PointF p = pt;
-    InverseTransformPoint(p);
+    if (!InverseTransformPoint(p)) return 0;  // squashed flat: nothing to drag in its frame
     RectF r = m_rcBound;
     switch (n) {
     case 2: r.Width = p.X - r.X; break;

@@ -256,7 +256,7 @@ int CCalloutShape::MoveHandleTo(int n, const PointF& pt, int /*mode*/) {
         return 1;
     }
     PointF q = pt;
-    InverseTransformPoint(q);
+    if (!InverseTransformPoint(q)) return 0;  // squashed flat: nothing to drag in its frame
     RectF r = m_rcBound;
     const float R = r.X + r.Width, Bt = r.Y + r.Height;
     switch (n) {
@@ -389,7 +389,7 @@ HandleLook CDrawRoundMark::Look(int n) const {
 int CDrawRoundMark::MoveHandleTo(int n, const PointF& pt, int mode) {
     if (n != kCornerHandle || !m_bPlaced) return CCalloutShape::MoveHandleTo(n, pt, mode);
     PointF q = pt;
-    InverseTransformPoint(q);
+    if (!InverseTransformPoint(q)) return 0;  // squashed flat: nothing to drag in its frame
     const RectF b = Normal(m_rcBound);
     const float R = b.X + b.Width, Bt = b.Y + b.Height;
     const float cx = b.X + b.Width / 2, cy = b.Y + b.Height / 2;

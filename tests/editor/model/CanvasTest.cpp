@@ -242,6 +242,29 @@ TEST(CanvasUndo, UngroupRefusesWhatMayNotBeDissolved) {
     EXPECT_EQ(l.UndoTitles().size(), 1u);
 }
 
+// A group whose transform, folded into a member drawn near the origin from a frame far out, would give
+// that member a matrix offset beyond the drawing's reach stays a group: a drawing holding the member
+// would not open.
+TEST(CanvasUndo, UngroupKeepsAGroupWhoseMembersWouldLeaveTheDrawingsReach) {
+    Layer l(2);
+    TestRect* far = l.r[1];
+    far->SetBoundRect(RectF(-5e8f, 0, 10, 10));
+    far->m_matTransform.Translate(5e8f, 0);  // drawn at (0, 0)-(10, 10)
+    l.Select({0, 1});
+    l->GroupSelection();
+    CDrawObj* group = l->m_lstSelection.front();
+    group->Scale(2.0, 2.0);  // drawn twice as large; folded in, the member's offset would be 1e9
+    const size_t steps = l.UndoTitles().size();
+    EXPECT_EQ(l->Ungroup(), 0);
+    ASSERT_EQ(l->GetMemberCount(), 1);
+    EXPECT_EQ(l->GetMemberAt(0), group);
+    EXPECT_EQ(l.UndoTitles().size(), steps);
+    // Without the stretch it dissolves.
+    group->m_matTransform.Reset();
+    EXPECT_EQ(l->Ungroup(), 1);
+    EXPECT_EQ(l->GetMemberCount(), 2);
+}
+
 TEST(CanvasUndo, OrderChangesAtBothEnds) {
     struct Case {
         const char* name;

@@ -79,6 +79,35 @@ TEST(DrawCombo, EmptyGroupHasNothingToRebuildAndLoadsBackEmpty) {
     EXPECT_EQ(in.GetRemaining(), 0u);
 }
 
+// Without members the union is the empty rectangle at (0, 0): a group's world bounds are the zero
+// rectangle at its translated origin, and its shadow bounds that origin through the shear preview too,
+// whatever rectangle the group itself holds.
+TEST(DrawCombo, AnEmptyGroupsBoundsAreTheZeroRectangleAtItsTranslatedOrigin) {
+    const struct {
+        const char* name;
+        Gdiplus::Matrix world, shadow;
+        PointF origin;
+    } cases[] = {
+        {"unmoved", Gdiplus::Matrix(), Gdiplus::Matrix(), {0, 0}},
+        {"moved", Gdiplus::Matrix(1, 0, 0, 1, 3, 4), Gdiplus::Matrix(), {3, 4}},
+        {"turned a quarter and moved", Gdiplus::Matrix(0, 1, -1, 0, 10, -2), Gdiplus::Matrix(), {10, -2}},
+        {"moved, a shear preview moving it further", Gdiplus::Matrix(2, 0, 0, 2, 1, 1),
+         Gdiplus::Matrix(1, 0, 0.5f, 1, 5, 0), {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawCombo group;
+        group.SetBoundRect(RectF(100, 200, 30, 40));
+        group.m_matTransform = c.world;
+        group.m_matShadow = c.shadow;
+        ExpectRectNear(group.GetWorldBounds(), RectF(c.origin.X, c.origin.Y, 0, 0));
+        PointF shadowOrigin;
+        c.shadow.TransformPoints(&shadowOrigin);
+        c.world.TransformPoints(&shadowOrigin);
+        ExpectRectNear(group.GetShadowBounds(), RectF(shadowOrigin.X, shadowOrigin.Y, 0, 0));
+    }
+}
+
 TEST(DrawCombo, AKindThatCannotBeMadeStopsTheLoadWithAFormatError) {
     ScopedTestKind kind;
     // Codes that name no class, and a known code whose class has not registered.

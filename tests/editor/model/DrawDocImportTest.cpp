@@ -241,7 +241,7 @@ TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSa
         std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(again);
         EXPECT_EQ(CDrawDoc::StoreFigureData(*again), stored);
-        Gdiplus::RectF bounds = again->GetWorldBounds();
+        Gdiplus::RectF bounds = CDrawDoc::PlacementBounds(*again);
         EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
         EXPECT_NEAR(bounds.Y + bounds.Height / 2, 80, std::max(1.0, std::fabs(bounds.Y) / 1e6));
     }
@@ -281,13 +281,15 @@ TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
 // The fuzzed figure data of faults found before: what the drop takes in stores as figure data that
 // the drop takes in again, where it was, to the very same bytes (a flat ellipse far out lands with
 // other extents than it had there; a figure whose own frame is stretched far does not move by the
-// few units a second drop would move it).
+// few units a second drop would move it; a callout squashed nearly flat far out, which no move
+// brings nearer, is not moved by a drop that compared its distances to within a float's step).
 TEST_F(ImportTest, FuzzedFigureDataDropsAgainToTheSameBytes) {
     const char* source = std::getenv("KORVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::string dir = std::string(source) + "/fuzz/fixtures/figure_import/";
     auto doc = NewDoc();
-    for (const char* name : {"flat-ellipse-far-out-lands-with-other-extents.vsc", "far-frame-moves-by-its-float-steps.vsc"}) {
+    for (const char* name : {"flat-ellipse-far-out-lands-with-other-extents.vsc", "far-frame-moves-by-its-float-steps.vsc",
+                             "nearly-flat-callout-far-out-drops-by-half-a-float-step.vsc"}) {
         SCOPED_TRACE(name);
         std::ifstream in(dir + name, std::ios::binary);
         ASSERT_TRUE(in);

@@ -213,6 +213,50 @@ TEST_F(DocTest, HandBuiltFileOpensWithTheRightCurrentLayer) {
     EXPECT_TRUE(m_services.m_messages.empty());
 }
 
+// A drawing as the file format has it: a group (moved by its matrix) holding an empty group (moved by
+// its own, its rectangle far from everything), a group that holds only an empty group, and a
+// rectangle. An empty group's world bounds are the zero rectangle at its translated origin, whatever
+// rectangle it holds, so the groups' bounds are those of the rectangle and of those origins, written
+// here by hand. Opened and stored unedited, the drawing gives its very bytes.
+TEST_F(DocTest, AnUneditedOpenAndSaveOfNestedEmptyGroupsGivesTheSameBytes) {
+    using Gdiplus::RectF;
+    // The bounds a rebuild leaves in a group, and the saved bounds its owner's rebuild leaves.
+    auto built = [](CDrawCombo* g, RectF bounds) {
+        g->SetPosition(bounds);
+        g->m_rcReference = g->m_rcSaved = bounds;
+        g->m_bPlaced = 1;
+        g->m_ptRotateCenter = Gdiplus::PointF(bounds.X + bounds.Width / 2, bounds.Y + bounds.Height / 2);
+    };
+    auto doc = NewDoc();
+    CCanvas* layer = doc->GetCurrentLayer();
+    auto* outer = new CDrawCombo(layer);
+    auto* empty = new CDrawCombo(outer);
+    empty->SetBoundRect(RectF(100, 200, 30, 40));
+    empty->m_matTransform.Translate(3, 4);
+    auto* holder = new CDrawCombo(outer);
+    auto* inner = new CDrawCombo(holder);
+    inner->SetBoundRect(RectF(-50, -60, 10, 10));
+    holder->AddMember(inner);
+    outer->AddMember(empty);
+    outer->AddMember(holder);
+    outer->AddMember(MakeRect(outer, 8, 6, 20, 10, 1));
+    outer->m_matTransform.Translate(5, 7);
+    layer->AppendMember(outer);
+    built(holder, RectF(0, 0, 0, 0));        // the inner group's origin
+    built(outer, RectF(0, 0, 28, 16));       // (3, 4), (0, 0) and the rectangle (8, 6)-(28, 16)
+    built(layer, RectF(5, 7, 28, 16));       // the outer group moved by (5, 7)
+    const std::vector<uint8_t> bytes = doc->StoreDrawing();
+
+    const std::string path = Path("empty-groups.vec");
+    WriteBytes(path, bytes);
+    auto opened = NewDoc();
+    ASSERT_TRUE(opened->OnOpenDocument(path));
+    EXPECT_TRUE(m_services.m_messages.empty());
+    EXPECT_EQ(opened->StoreDrawing(), bytes);
+    const CDrawObj* outerAgain = opened->GetCurrentLayer()->m_lstMembers.front();
+    ExpectRectNear(outerAgain->GetPosition(), RectF(0, 0, 28, 16));
+}
+
 TEST_F(DocTest, FailedOpenTellsWhyAndLeavesTheDocumentAsItWas) {
     std::vector<uint8_t> hugeCount = Header(0, 1, 1, 1, 1, 1.0f, 0xFFFFFFFFu);
     hugeCount.resize(hugeCount.size() + 100, 0);

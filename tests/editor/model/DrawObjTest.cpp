@@ -8,6 +8,7 @@
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/DrawObj.h"
+#include "editor/model/GeometryLimits.h"
 #include "geometry/Edge2D.h"
 #include "platform/Archive.h"
 #include "platform/DataPaths.h"
@@ -538,6 +539,67 @@ TEST(DrawObjTransform, ScaleShadowTransformAndSkew) {
     PointF r(0, 50);
     s->m_matShadow.TransformPoints(&r);
     ExpectNear(r, PointF(20, 100));
+}
+
+// The dragged edge never reaches the opposite one: a target on the anchor's line, or less than a unit
+// from it, is taken one unit from it (on its own side, on the press's side when it lies on the line),
+// so the figure can be undone afterwards; squashed to one unit already, it stays so. Without the scale
+// (Shift) the dragged edge keeps its distance and nothing is moved off the line: a target on it shears
+// nothing. A shear the figure could not be undone with is not taken (the preview before stays), and
+// a figure squashed flat is not sheared.
+TEST(DrawObjTransform, ShearPreviewStopsOneUnitShortOfTheOppositeEdge) {
+    using Gdiplus::Matrix;
+    const struct {
+        const char* name;
+        RectF bounds;
+        Matrix world;
+        PointF o, a, b;  // anchor, press, target (world)
+        unsigned mode;
+        PointF pressLands;  // where the pressed point goes
+        unsigned keys;
+    } cases[] = {
+        {"top edge onto the bottom one", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {50, 60}, 2, {50, 59}, 0},
+        {"onto it, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 60}, 2, {80, 59}, 0},
+        {"bottom edge a fraction past the top one", {0, 0, 100, 60}, Matrix(), {50, 0}, {50, 60}, {50, -0.25f}, 2,
+         {50, -1}, 0},
+        {"right edge onto the left one", {0, 0, 100, 60}, Matrix(), {0, 30}, {100, 30}, {0, 30}, 4, {1, 30}, 0},
+        {"turned a quarter: its top edge onto its bottom one", {0, 0, 100, 60}, Matrix(0, 1, -1, 0, 60, 0),
+         {0, 50}, {60, 50}, {0, 50}, 2, {1, 50}, 0},
+        {"one unit thin already, onto the bottom edge again", {0, 0, 100, 60}, Matrix(1, 0, 0, 1 / 60.0f, 0, 59),
+         {50, 60}, {50, 59}, {50, 60}, 2, {50, 59}, 0},
+        {"Shift: onto the bottom edge, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 60}, 2,
+         {50, 0}, kKeyShift},
+        {"Shift: half way down, to the side", {0, 0, 100, 60}, Matrix(), {50, 60}, {50, 0}, {80, 30}, 2, {110, 0},
+         kKeyShift},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Placed(c.bounds);
+        s->m_matTransform = c.world;
+        s->SetShadowSkew(c.o, c.a, c.b, c.mode, c.keys);
+        Matrix folded = s->m_matTransform;
+        folded.Multiply(&s->m_matShadow, Gdiplus::MatrixOrderPrepend);
+        EXPECT_TRUE(GeometryLimits::Invertible(folded));
+        PointF p = c.a;
+        ASSERT_TRUE(s->InverseTransformPoint(p));
+        folded.TransformPoints(&p);
+        ExpectNear(p, c.pressLands);
+    }
+
+    // A frame a billion units tall squashed to one unit: the figure could not be undone within the
+    // limits, and the preview taken before stays.
+    auto tall = Placed(RectF(0, 0, 10, 1e9f));
+    tall->SetShadowSkew(PointF(5, 1e9f), PointF(5, 0), PointF(25, 0), 2, 0);
+    const std::vector<float> before = Elements(tall->m_matShadow);
+    EXPECT_FALSE(tall->m_matShadow.IsIdentity());
+    tall->SetShadowSkew(PointF(5, 1e9f), PointF(5, 0), PointF(25, 1e9f), 2, 0);
+    EXPECT_EQ(Elements(tall->m_matShadow), before);
+
+    // Squashed flat, nothing is sheared.
+    auto flat = Placed(RectF(0, 0, 100, 60));
+    flat->m_matTransform = Matrix(1, 0, 0, 0, 0, 60);
+    flat->SetShadowSkew(PointF(50, 60), PointF(50, 60), PointF(80, 20), 2, 0);
+    EXPECT_TRUE(flat->m_matShadow.IsIdentity());
 }
 
 // --- bounds, moves, hit tests ----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the value sits; the same figures within the limit load.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "editor/model/GeometryLimits.h"
 #include "editor/shapes/closed/DrawDEllipse.h"
 #include "editor/shapes/closed/DrawDRoundRect.h"
+#include "editor/shapes/closed/DrawEllipse.h"
 #include "editor/shapes/lines/DrawBezier.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/shapes/lines/DrawPencil.h"
@@ -106,10 +108,16 @@ std::vector<Case> Cases() {
              t->SetBoundRect(RectF(far, 0, 80, 20));
              return t;
          }},
-        {"a world matrix that cannot be undone",
+        {"a world matrix's element",
          [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
              auto e = Ellipse(layer);
-             if (far > kMaxCoordinate) e->m_matTransform = Gdiplus::Matrix(1, 0, 2, 0, 0, 0);
+             e->m_matTransform = Gdiplus::Matrix(1, 0, 0, 1, far, 0);
+             return e;
+         }},
+        {"a layout frame's element",
+         [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
+             auto e = Ellipse(layer);
+             e->m_matRotate = Gdiplus::Matrix(1, 0, 0, 1, 0, -far);
              return e;
          }},
         {"world bounds that a matrix carries beyond the limit",
@@ -156,11 +164,44 @@ TEST(GeometryLimits, InRangeIsWithinTwoToTheTwentyNinthAndFinite) {
     } values[] = {{0, true},     {kMaxCoordinate, true}, {-double(kMaxCoordinate), true}, {5.4e8, false},
                   {-1e12, false}, {1e300, false},        {0.0 / 0.0, false},              {1.0 / 0.0, false}};
     for (const auto& v : values) EXPECT_EQ(GeometryLimits::InRange(v.v), v.in) << v.v;
-    EXPECT_TRUE(GeometryLimits::InRange(Gdiplus::Matrix(0, 1, -1, 0, 5e8f, -5e8f)));     // a quarter turn, far off
-    EXPECT_FALSE(GeometryLimits::InRange(Gdiplus::Matrix(1, 0, 2, 0, 0, 0)));           // singular
-    EXPECT_TRUE(GeometryLimits::InRange(Gdiplus::Matrix(1e-6f, 0, 0, 1e-6f, 0, 0)));
-    EXPECT_FALSE(GeometryLimits::InRange(Gdiplus::Matrix(1e-10f, 0, 0, 1e-10f, 0, 0)));  // its inverse is not
-    EXPECT_FALSE(GeometryLimits::InRange(Gdiplus::Matrix(1, 0, 0, 1, 1e12f, 0)));
+    // A rectangle by its corners: it may span twice the limit (a group of figures at either end).
+    EXPECT_TRUE(GeometryLimits::InRange(RectF(-5e8f, 5e8f, 1e9f, -1e9f)));
+    EXPECT_FALSE(GeometryLimits::InRange(RectF(5e8f, 0, 1e8f, 1)));
+    EXPECT_FALSE(GeometryLimits::InRange(RectF(0, -5e8f, 1, -1e8f)));
+}
+
+// A matrix is within the limits when its elements are, singular or not; it can be undone within them
+// when its inverse maps vectors within them too.
+TEST(GeometryLimits, MatricesAreWithinByTheirElementsAndUndoneWithinByTheirInverse) {
+    const struct {
+        const char* name;
+        Gdiplus::Matrix m;
+        bool in, invertible;
+    } cases[] = {
+        {"a quarter turn, far off", Gdiplus::Matrix(0, 1, -1, 0, 5e8f, -5e8f), true, true},
+        {"squashed flat across y", Gdiplus::Matrix(1, 0, 2, 0, 0, 0), true, false},
+        {"squashed to a point", Gdiplus::Matrix(0, 0, 0, 0, 3, 4), true, false},
+        {"shrunk a millionfold", Gdiplus::Matrix(1e-6f, 0, 0, 1e-6f, 0, 0), true, true},
+        {"so nearly flat that the inverse is not within", Gdiplus::Matrix(1, 0, 0, 1e-10f, 0, 0), true, false},
+        {"an offset beyond", Gdiplus::Matrix(1, 0, 0, 1, 1e12f, 0), false, false},
+        {"an element not a number", Gdiplus::Matrix(1, 0, 0, std::nanf(""), 0, 0), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GeometryLimits::InRange(c.m), c.in);
+        EXPECT_EQ(GeometryLimits::Invertible(c.m), c.invertible);
+        Gdiplus::Matrix inverse(9, 9, 9, 9, 9, 9);
+        EXPECT_EQ(GeometryLimits::Inverse(c.m, inverse), c.invertible);
+        if (c.invertible) {
+            inverse.Multiply(&c.m, Gdiplus::MatrixOrderAppend);
+            PointF p(3, -7);
+            inverse.TransformPoints(&p);
+            EXPECT_NEAR(p.X, 3, 1e-2);
+            EXPECT_NEAR(p.Y, -7, 1e-2);
+        } else {
+            EXPECT_EQ(inverse.Data()[0], 9);  // left as it was
+        }
+    }
 }
 
 TEST_F(GeometryLimitsTest, DrawingsWithAFigureBeyondTheLimitAreRefusedAndTheOpenDrawingStays) {
@@ -176,7 +217,7 @@ TEST_F(GeometryLimitsTest, DrawingsWithAFigureBeyondTheLimitAreRefusedAndTheOpen
         WriteBytes(path, DrawingWith(c, kBeyond));
         m_services.m_messages.clear();
         EXPECT_FALSE(doc->OnOpenDocument(path));
-        EXPECT_EQ(m_services.m_messages, std::vector<std::string>{CDrawDoc::kMsgUnexpectedFormat});
+        EXPECT_EQ(m_services.m_messages, std::vector<std::string>{CDrawDoc::kMsgBeyondReach});
         EXPECT_EQ(doc->GetCurrentLayer(), current);
         EXPECT_EQ(doc->StoreDrawing(), before);
 
@@ -202,7 +243,146 @@ TEST_F(GeometryLimitsTest, BothFigureReadersRefuseFiguresBeyondTheLimitAlike) {
             const bool dropped = doc->ImportVuvuvaFile(path, 0, 0, nullptr) != nullptr;
             EXPECT_EQ(inserted, far == kWithin);
             EXPECT_EQ(dropped, far == kWithin);
-            EXPECT_EQ(message, inserted ? "" : InsertCommands::kMsgUnexpectedFormat);
+            EXPECT_EQ(message, inserted ? "" : CDrawDoc::kMsgBeyondReach);
         }
+    }
+}
+
+// Figures squashed flat, as the editor's free transform once saved them (a scale of 0 across one axis
+// of the world matrix, folded into the layout frame too, of a group's own matrix, of every member
+// after the group was dissolved), squashed to a point, or so nearly flat that their inverse lies
+// beyond the limit: the drawing opens without a word and stores the very same bytes again. Such a
+// figure draws what its outline collapses to, with its handles, and the drawing after it goes on; a
+// hit test answers 0; a move or handle drag leaves its own coordinates, so the edited drawing opens
+// too.
+TEST_F(GeometryLimitsTest, DrawingsWithFiguresSquashedFlatOpenDrawAndStoreTheSameBytes) {
+    using Gdiplus::Matrix;
+    // Ellipses: the fixture reads rectangles as its stand-in.
+    auto ellipse = [](CDrawObj* owner, RectF rc) {
+        auto* e = new CDrawEllipse(owner);
+        e->SetBoundRect(rc);
+        e->RecalcPath();
+        return e;
+    };
+    const Matrix flatAt30(1, 0, 0, 0, 0, 30);  // every y to 30
+    const struct {
+        const char* name;
+        std::function<CDrawObj*(CCanvas&)> make;
+        bool collapsed;  // the world matrix itself cannot be undone
+        int lineY;       // the row the collapsed outline lies on at x 50 (-1: none to see)
+    } cases[] = {
+        {"a rectangle flat across y",
+         [&](CCanvas& layer) {
+             CDrawObj* e = ellipse(&layer, RectF(10, 10, 80, 40));
+             e->m_matTransform = flatAt30;
+             e->m_matRotate = flatAt30;
+             return e;
+         },
+         true, 30},
+        {"a group flat across y, its members whole",
+         [&](CCanvas& layer) {
+             auto* g = new CDrawCombo(&layer);
+             g->AddMember(ellipse(g, RectF(10, 10, 30, 40)));
+             g->AddMember(ellipse(g, RectF(50, 20, 40, 30)));
+             g->RecalcPath();
+             g->m_matTransform = flatAt30;
+             return g;
+         },
+         true, 30},
+        {"a group whose members were squashed",
+         [&](CCanvas& layer) {
+             auto* g = new CDrawCombo(&layer);
+             for (float x : {10.0f, 50.0f}) {
+                 CDrawObj* e = ellipse(g, RectF(x, 10, 30, 40));
+                 e->m_matTransform = flatAt30;
+                 g->AddMember(e);
+             }
+             g->RecalcPath();
+             return g;
+         },
+         false, 30},
+        {"a rectangle squashed to a point",
+         [&](CCanvas& layer) {
+             CDrawObj* e = ellipse(&layer, RectF(10, 10, 80, 40));
+             e->m_matTransform = Matrix(0, 0, 0, 0, 40, 20);
+             return e;
+         },
+         true, -1},
+        {"a rectangle so nearly flat that its inverse is beyond the limit",
+         [&](CCanvas& layer) {
+             CDrawObj* e = ellipse(&layer, RectF(10, 10, 80, 40));
+             e->m_matTransform = Matrix(1, 0, 0, 1e-12f, 0, 30);
+             return e;
+         },
+         true, 30},
+        {"a rectangle whose layout frame alone is flat",
+         [&](CCanvas& layer) {
+             CDrawObj* e = ellipse(&layer, RectF(10, 10, 80, 40));
+             e->m_matRotate = Matrix(0, 0, 1, 0, 0, 0);
+             return e;
+         },
+         false, 10},
+    };
+    const std::string path = Path("flat.vec");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = NewDoc();
+        doc->GetCurrentLayer()->AddObjects({c.make(*doc->GetCurrentLayer())}, "x");
+        const std::vector<uint8_t> stored = doc->StoreDrawing();
+        WriteBytes(path, stored);
+
+        auto opened = NewDoc();
+        m_services.m_messages.clear();
+        ASSERT_TRUE(opened->OnOpenDocument(path));
+        EXPECT_TRUE(m_services.m_messages.empty());
+        EXPECT_EQ(opened->StoreDrawing(), stored);
+        CCanvas* layer = opened->GetCurrentLayer();
+        ASSERT_EQ(layer->GetMemberCount(), 1);
+        CDrawObj* figure = layer->m_lstMembers.front();
+
+        // Drawn with its handles, then a mark after it.
+        Gdiplus::Bitmap picture(120, 60);
+        {
+            Gdiplus::Graphics g(&picture);
+            g.Clear(Gdiplus::Color(Gdiplus::Color::White));
+            layer->Draw(&g);
+            CDC dc(g.GetCairo());
+            figure->DrawTracker(&dc, 1);
+            Gdiplus::SolidBrush blue{Gdiplus::Color(0xFF0000FF)};
+            g.FillRectangle(&blue, 110, 50, 8, 8);
+        }
+        Gdiplus::Color at;
+        picture.GetPixel(114, 54, &at);
+        EXPECT_EQ(at.GetValue(), 0xFF0000FFu) << "nothing drawn after the figure";
+        if (c.lineY >= 0) {
+            picture.GetPixel(50, c.lineY, &at);
+            EXPECT_NE(at.GetValue(), 0xFFFFFFFFu) << "the collapsed outline is not drawn";
+        }
+        const PointF handle = figure->GetHandle(1, 1);
+        picture.GetPixel(int(handle.X), int(handle.Y), &at);
+        EXPECT_NE(at.GetValue(), 0xFFFFFFFFu) << "no handle where handle 1 is";
+
+        // Hit tests, handles and cursors work through the inverse.
+        const RectF world = figure->GetWorldBounds();
+        const PointF centre(world.X + world.Width / 2, world.Y + world.Height / 2);
+        if (c.collapsed) EXPECT_EQ(figure->HitTest(centre, 0), 0);
+        for (int n = 1; n <= 10; ++n) {
+            figure->GetHandleCursor(n, 1);
+            EXPECT_TRUE(std::isfinite(figure->GetHandle(n, 1).X));
+        }
+        EXPECT_TRUE(std::isfinite(figure->GetPointAngle()));
+
+        // Moved far and dragged by a handle, it stays where it was in its own frame and still opens.
+        CDrawObj* edited = figure->Clone(layer, 1);
+        const RectF before = edited->GetPosition();
+        edited->MoveBy(3e7, -3e7);
+        edited->MoveHandleTo(5, PointF(400, 300), 1);
+        if (c.collapsed) ExpectRectNear(edited->GetPosition(), before);
+        layer->AddObjects({edited}, "x");
+        const std::vector<uint8_t> again = opened->StoreDrawing();
+        WriteBytes(path, again);
+        auto reopened = NewDoc();
+        ASSERT_TRUE(reopened->OnOpenDocument(path));
+        EXPECT_EQ(reopened->StoreDrawing(), again);
     }
 }

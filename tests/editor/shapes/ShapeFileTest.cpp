@@ -115,6 +115,6 @@ TEST_F(ShapeFileTest, AFigureWithoutFiniteGeometryLeavesTheDocumentAsItWas) {
     const std::vector<uint8_t> before = doc->StoreDrawing();
     m_services.m_messages.clear();
     EXPECT_FALSE(doc->OnOpenDocument(path));
-    EXPECT_EQ(m_services.m_messages, (std::vector<std::string>{CDrawDoc::kMsgUnexpectedFormat}));
+    EXPECT_EQ(m_services.m_messages, (std::vector<std::string>{CDrawDoc::kMsgBeyondReach}));
     EXPECT_EQ(doc->StoreDrawing(), before);
 }

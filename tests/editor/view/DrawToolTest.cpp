@@ -193,6 +193,30 @@ TEST_F(DrawToolFixture, DestroyingAToolMidDragLeavesTheLayerAsItWas) {
     EXPECT_EQ(layer.m_lstUndoTitles.size(), 1u);
 }
 
+// Edits stay within the drawing's reach: a nudge (or any gesture) that would carry a figure beyond
+// GeometryLimits, where the saved drawing could not be opened, commits nothing; up to it, it does.
+TEST_F(DrawToolFixture, AnEditThatWouldLeaveTheDrawingsReachCommitsNothing) {
+    CDrawRect* f = AddFigure(layer, 0, 0, 10, 10);
+    layer.AddToSelection(f);
+    CSelectTool tool(&layer);
+    const struct {
+        float step;
+        bool moves;
+    } nudges[] = {{1e9f, false}, {5e8f, true}, {5e8f, false}, {-5e8f, true}};
+    float x = 0;
+    for (const auto& n : nudges) {
+        SCOPED_TRACE(n.step);
+        const size_t steps = layer.m_lstUndoTitles.size();
+        tool.m_fNudgeStep = n.step;
+        tool.OnKeyNudge(&view, kVkRight);
+        if (n.moves) x += n.step;
+        EXPECT_EQ(layer.m_lstUndoTitles.size(), steps + (n.moves ? 1 : 0));
+        ASSERT_EQ(layer.GetMemberCount(), 1);
+        EXPECT_EQ(layer.m_lstMembers.front()->GetWorldBounds().X, x);
+        EXPECT_EQ(tool.m_pWorking->GetMemberCount(), 0);
+    }
+}
+
 TEST_F(DrawToolFixture, DoubleClickWithShiftDeselectsOtherwiseOpensASingleSelection) {
     auto* a = new OpenCounter(&layer);
     a->SetBoundRect(RectF(0, 0, 40, 40));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/model/Canvas.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/shapes/closed/DrawFillObj.h"
 #include "editor/view/FillTool.h"
 #include "editor/view/ShearTool.h"
@@ -281,6 +282,49 @@ TEST_F(FillShearFixture, ShearToolShearsAboutTheOppositeEdge) {
         ShapeTest::ExpectNear(s->GetHandle(3, 1), c.topRight, 1e-2f);
         ShapeTest::ExpectNear(s->GetHandle(7, 1), c.bottomLeft, 1e-2f);
         ShapeTest::ExpectNear(s->GetHandle(5, 1), c.bottomRight, 1e-2f);
+    }
+}
+
+// An edge dragged onto the opposite edge stops one unit short of it (a figure squashed flat could not
+// be undone: not be moved, hit or edited any more, nor drawn): the group of two rectangles that
+// 排列 -> 组合 makes is left one unit thin, with a matrix that can be undone, and is hit there; dragged
+// onto it once more it stays one unit thin; dissolved, its rectangles keep matrices that can be undone.
+TEST_F(FillShearFixture, ShearToolStopsAnEdgeOneUnitShortOfTheOppositeEdge) {
+    const struct {
+        int handle;
+        PointF onto;    // the opposite edge's middle
+        RectF bounds;   // the group's world bounds afterwards
+        PointF inside;  // a point of the thin band
+    } cases[] = {
+        {2, {100, 60}, {0, 59, 200, 1}, {50, 59.5f}},
+        {6, {100, 0}, {0, 0, 200, 1}, {150, 0.5f}},
+        {4, {0, 30}, {0, 0, 1, 60}, {0.5f, 20}},
+        {8, {200, 30}, {199, 0, 1, 60}, {199.5f, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "handle " << c.handle);
+        CCanvas canvas;
+        FakeToolView v(&canvas);
+        AddFigure(canvas, 0, 0, 100, 60);
+        AddFigure(canvas, 120, 0, 80, 60);
+        canvas.SelectAll();
+        canvas.GroupSelection();
+        canvas.m_nEditMode = 1;
+        for (int drag = 0; drag < 2; ++drag) {
+            const CDrawObj* group = canvas.m_lstMembers.front();
+            const PointF h = group->GetHandle(c.handle, 1);
+            CDrawShearTool tool(kShearCode, &canvas);
+            Gesture(v, tool).Drag(h.X, h.Y, c.onto.X, c.onto.Y);
+            ASSERT_EQ(canvas.GetMemberCount(), 1);
+            CDrawObj* flat = canvas.m_lstMembers.front();
+            ASSERT_EQ(flat->m_nObjectKind, 2);
+            EXPECT_TRUE(GeometryLimits::Invertible(flat->m_matTransform));
+            ShapeTest::ExpectNear(flat->GetWorldBounds(), c.bounds, 1e-3f);
+            EXPECT_EQ(flat->HitTest(c.inside, 0), 1);
+        }
+        ASSERT_EQ(canvas.Ungroup(), 1);
+        ASSERT_EQ(canvas.GetMemberCount(), 2);
+        for (const CDrawObj* r : canvas.m_lstMembers) EXPECT_TRUE(GeometryLimits::Invertible(r->m_matTransform));
     }
 }
 
