@@ -202,6 +202,7 @@ public:
     Error Flush() { return dirty ? Write(false) : Error::None; }
 
     std::string path;
+    std::string rewriteFolder;  // where the new file is made ("": beside the file)
     std::shared_ptr<Node> root;
     int lockFd = -1;
     bool writable = false;
@@ -210,43 +211,52 @@ public:
 };
 
 Error Session::Write(bool noReplace) {
-    std::string bytes = EncodeCompoundFile(*root);
+    const std::string bytes = EncodeCompoundFile(*root);
     std::filesystem::path target(path);
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    std::string pattern = dir + "/." + target.filename().string() + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return WriteError(errno);
-    auto fail = [&](Error e) {
-        close(fd);
-        unlink(temp.data());
-        return e;
-    };
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
-        done += static_cast<size_t>(n);
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    // Made in the rewrite folder when there is one; put in place from there, or else from a second
+    // new file beside the target (a folder on another file system cannot rename into this one).
+    for (const std::string& folder : {rewriteFolder.empty() ? dir : rewriteFolder, dir}) {
+        std::string pattern = folder + "/." + target.filename().string() + ".XXXXXX";
+        std::vector<char> temp(pattern.begin(), pattern.end());
+        temp.push_back('\0');
+        int fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return WriteError(errno);
+        auto fail = [&](Error e) {
+            close(fd);
+            unlink(temp.data());
+            return e;
+        };
+        for (size_t done = 0; done < bytes.size();) {
+            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
+            done += static_cast<size_t>(n);
+        }
+        fchmod(fd, fileMode);
+        if (fsync(fd) != 0) return fail(WriteError(errno));
+        // Lock the new file before it becomes visible, so no other opener slips in at the switch.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(Error::WriteFault);
+        const bool placed = noReplace ? link(temp.data(), path.c_str()) == 0 : rename(temp.data(), path.c_str()) == 0;
+        if (!placed) {
+            const int err = errno;
+            if (err == EXDEV && folder != dir) {
+                fail(Error::WriteFault);
+                continue;
+            }
+            return fail(noReplace && err == EEXIST ? Error::FileAlreadyExists : WriteError(err));
+        }
+        if (noReplace) unlink(temp.data());
+        if (int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+            fsync(d);
+            close(d);
+        }
+        if (lockFd >= 0) close(lockFd);
+        lockFd = fd;
+        dirty = false;
+        return Error::None;
     }
-    fchmod(fd, fileMode);
-    if (fsync(fd) != 0) return fail(WriteError(errno));
-    // Lock the new file before it becomes visible, so no other opener slips in at the switch.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(Error::WriteFault);
-    if (noReplace) {
-        if (link(temp.data(), path.c_str()) != 0) return fail(errno == EEXIST ? Error::FileAlreadyExists : WriteError(errno));
-        unlink(temp.data());
-    } else if (rename(temp.data(), path.c_str()) != 0) {
-        return fail(WriteError(errno));
-    }
-    if (int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-        fsync(d);
-        close(d);
-    }
-    if (lockFd >= 0) close(lockFd);
-    lockFd = fd;
-    dirty = false;
-    return Error::None;
+    return Error::WriteFault;
 }
 
 // ---- Storage ------------------------------------------------------------------------------
@@ -470,6 +480,8 @@ Error Storage::CopyTo(Storage& destination) const {
 }
 
 Error Storage::Commit() { return m_session->Flush(); }
+
+void Storage::SetRewriteFolder(const std::string& folder) { m_session->rewriteFolder = folder; }
 
 // ---- Stream -------------------------------------------------------------------------------
 
