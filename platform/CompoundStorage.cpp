@@ -160,17 +160,22 @@ Error OpenLocked(const std::string& path, bool exclusive, int& fd, struct stat& 
     return Error::ShareViolation;
 }
 
+// Reads the whole file into 'bytes', sized once from the file's size (and grown should it be longer).
 Error ReadWhole(int fd, std::string& bytes) {
+    struct stat st;
     bytes.clear();
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) bytes.resize(done + 65536);
+        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Error::FileNotFound;
-        if (n == 0) return Error::None;
-        bytes.append(buffer, static_cast<size_t>(n));
-        offset += n;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
     }
+    bytes.resize(done);
+    return Error::None;
 }
 
 bool Acquire(Node& node, uint32_t mode) {
@@ -211,7 +216,9 @@ public:
 };
 
 Error Session::Write(bool noReplace) {
-    const std::string bytes = EncodeCompoundFile(*root);
+    // The large streams go to the file from the tree itself, not through a copy of the whole file.
+    const EncodedFile encoded = EncodeCompoundFileParts(*root);
+    const std::vector<std::string_view> pieces = encoded.Pieces();
     std::filesystem::path target(path);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     // Made in the rewrite folder when there is one; put in place from there, or else from a second
@@ -227,12 +234,13 @@ Error Session::Write(bool noReplace) {
             unlink(temp.data());
             return e;
         };
-        for (size_t done = 0; done < bytes.size();) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
-            done += static_cast<size_t>(n);
-        }
+        for (std::string_view piece : pieces)
+            for (size_t done = 0; done < piece.size();) {
+                ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
+                done += static_cast<size_t>(n);
+            }
         fchmod(fd, fileMode);
         if (fsync(fd) != 0) return fail(WriteError(errno));
         // Lock the new file before it becomes visible, so no other opener slips in at the switch.
@@ -513,9 +521,15 @@ Error Stream::Write(const void* data, size_t count) {
     if (count == 0) return Error::None;
     if (m_position > kMaxStreamSize || count > kMaxStreamSize - m_position) return Error::MediumFull;
     std::string& content = m_node->data;
-    size_t at = static_cast<size_t>(m_position);
-    if (content.size() < at + count) content.resize(at + count, '\0');
-    content.replace(at, count, static_cast<const char*>(data), count);
+    const size_t at = static_cast<size_t>(m_position);
+    const char* bytes = static_cast<const char*>(data);
+    // Over what is there, then past the end (a position beyond the end leaves zeros between).
+    const size_t over = at < content.size() ? std::min(count, content.size() - at) : 0;
+    if (over > 0) content.replace(at, over, bytes, over);
+    if (over < count) {
+        if (content.size() < at) content.resize(at, '\0');
+        content.append(bytes + over, count - over);
+    }
     m_position += count;
     m_changed = true;
     m_session->dirty = true;
