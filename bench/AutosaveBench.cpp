@@ -146,8 +146,10 @@ int main(int argc, char** argv) {
     setenv("KORVO_HOME", home.c_str(), 1);
     for (const int figures : {10000, 100000}) {
         const int iterations = figures < 100000 ? 5 : 1;
-        for (const auto& [name, fn] : {std::pair{"BM_AutosaveTick", BM_AutosaveTick},
-                                       std::pair{"BM_RecoveryCopy", BM_RecoveryCopy}, std::pair{"BM_Save", BM_Save}})
+        using Bench = void (*)(benchmark::State&);
+        const std::pair<const char*, Bench> benches[] = {
+            {"BM_AutosaveTick", BM_AutosaveTick}, {"BM_RecoveryCopy", BM_RecoveryCopy}, {"BM_Save", BM_Save}};
+        for (const auto& [name, fn] : benches)
             benchmark::RegisterBenchmark(name, fn)->Arg(figures)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     }
     const int result = bench::RunWithMedians(argc, argv,

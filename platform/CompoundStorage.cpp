@@ -160,22 +160,32 @@ Error OpenLocked(const std::string& path, bool exclusive, int& fd, struct stat& 
     return Error::ShareViolation;
 }
 
-// Reads the whole file into 'bytes', sized once from the file's size (and grown should it be longer).
-Error ReadWhole(int fd, std::string& bytes) {
+// The whole file, read into a buffer sized once from the file's size (grown should the file be longer)
+// and not filled before it is read into.
+struct WholeFile {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return std::string_view(data.get(), size); }
+};
+
+Error ReadWhole(int fd, WholeFile& file) {
     struct stat st;
-    bytes.clear();
-    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
+    size_t room = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    file.data.reset(new char[room]);
+    file.size = 0;
     for (;;) {
-        if (done == bytes.size()) bytes.resize(done + 65536);
-        ssize_t n = pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (file.size == room) {
+            room += 65536;
+            std::unique_ptr<char[]> more(new char[room]);
+            std::copy(file.data.get(), file.data.get() + file.size, more.get());
+            file.data = std::move(more);
+        }
+        ssize_t n = pread(fd, file.data.get() + file.size, room - file.size, static_cast<off_t>(file.size));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Error::FileNotFound;
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
+        if (n == 0) return Error::None;
+        file.size += static_cast<size_t>(n);
     }
-    bytes.resize(done);
-    return Error::None;
 }
 
 bool Acquire(Node& node, uint32_t mode) {
@@ -285,9 +295,9 @@ std::unique_ptr<Storage> Storage::OpenFile(const std::string& path, uint32_t mod
     Error e = OpenLocked(session->path, session->writable || (mode & Mode::ShareExclusive), session->lockFd, st);
     if (e == Error::None) {
         session->fileMode = st.st_mode & 07777;
-        std::string bytes;
+        WholeFile bytes;
         e = ReadWhole(session->lockFd, bytes);
-        if (e == Error::None) e = DecodeCompoundFile(bytes, session->root);
+        if (e == Error::None) e = DecodeCompoundFile(bytes.View(), session->root);
     }
     if (e != Error::None) {
         SetError(error, e);
