@@ -1,7 +1,8 @@
 // Speed of the autosave (the recovery copy) at 10,000 and 100,000 rectangles, beside the save of the
 // same drawing to a file:
 // - BM_AutosaveTick: what a tick costs the window's thread (the store of the drawing into memory and
-//   handing it to the recovery writer);
+//   handing it to the recovery writer), the drawing autosaved before (its memory is reused);
+// - BM_AutosaveFirstTick: the same for the drawing's first autosave (its memory is new);
 // - BM_RecoveryCopy: the whole autosave, until the writer has put the entry into the recovery store
 //   (a compound file in a data folder of the benchmark's own, on the disk of $TMPDIR or /tmp);
 // - BM_Save: the drawing saved to a file, the baseline.
@@ -82,10 +83,15 @@ void Change(CDrawDoc& doc, uint32_t& turn) {
     doc.Modify(true);
 }
 
-// Times the tick alone ('whole' false) or the tick and the writing of the entry.
-void RunAutosave(benchmark::State& state, bool whole) {
+// Times the tick alone ('whole' false) or the tick and the writing of the entry; with 'warm' after a
+// first autosave of the drawing (whose memory the next store reuses), else the drawing's first one.
+void RunAutosave(benchmark::State& state, bool whole, bool warm = true) {
     auto doc = MakeDrawing(int(state.range(0)));
     uint32_t turn = 0;
+    if (warm) {
+        doc->UpdateBackup(true);
+        CDrawDoc::FinishBackups();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         Change(*doc, turn);
@@ -109,6 +115,7 @@ void RunAutosave(benchmark::State& state, bool whole) {
 }
 
 void BM_AutosaveTick(benchmark::State& state) { RunAutosave(state, false); }
+void BM_AutosaveFirstTick(benchmark::State& state) { RunAutosave(state, false, false); }
 void BM_RecoveryCopy(benchmark::State& state) { RunAutosave(state, true); }
 
 size_t FileSize(const std::string& path) {
@@ -148,14 +155,17 @@ int main(int argc, char** argv) {
         const int iterations = figures < 100000 ? 5 : 1;
         using Bench = void (*)(benchmark::State&);
         const std::pair<const char*, Bench> benches[] = {
-            {"BM_AutosaveTick", BM_AutosaveTick}, {"BM_RecoveryCopy", BM_RecoveryCopy}, {"BM_Save", BM_Save}};
+            {"BM_AutosaveTick", BM_AutosaveTick}, {"BM_AutosaveFirstTick", BM_AutosaveFirstTick},
+            {"BM_RecoveryCopy", BM_RecoveryCopy}, {"BM_Save", BM_Save}};
         for (const auto& [name, fn] : benches)
             benchmark::RegisterBenchmark(name, fn)->Arg(figures)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     }
     const int result = bench::RunWithMedians(argc, argv,
                                              {{"BM_AutosaveTick/10000", "BM_Save/10000"},
+                                              {"BM_AutosaveFirstTick/10000", "BM_Save/10000"},
                                               {"BM_RecoveryCopy/10000", "BM_Save/10000"},
                                               {"BM_AutosaveTick/100000", "BM_Save/100000"},
+                                              {"BM_AutosaveFirstTick/100000", "BM_Save/100000"},
                                               {"BM_RecoveryCopy/100000", "BM_Save/100000"}});
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

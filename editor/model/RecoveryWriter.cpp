@@ -3,6 +3,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "attributes/records/GuidText.h"
 #include "editor/model/DrawDoc.h"
 #include "platform/CompoundStorage.h"
@@ -13,6 +16,8 @@ namespace {
 constexpr uint32_t kStoreMode = Stg::ReadWrite | Stg::ShareExclusive;
 // The store is opened (or made) up to this many times, 100 ms apart, before a job gives up.
 constexpr int kStoreAttempts = 10;
+// The writer's thread runs this much nicer than the program.
+constexpr int kNice = 5;
 // Stream sizes are kept in 32 bits in the file.
 constexpr uint64_t kMaxStreamSize = 0xFFFFFFFFull;
 
@@ -228,6 +233,8 @@ std::vector<std::string> CRecoveryWriter::TakeMessages() {
 }
 
 void CRecoveryWriter::Run() {
+    // Behind the window's thread when the two want the processor at once: the copy can wait a little.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });

@@ -29,14 +29,13 @@ cx=$(( cx + 20 )); cy=$(( cy + 10 ))
 ks_until 15 grep -q ' autosave [0-9.]* 1 ' "$trace" || fail "no autosave tick wrote a copy of the modified drawing"
 
 # The drag: twenty seconds round a circle of 120 pixels and back, a pointer step every 20 ms.
-moves=()
 steps=1000
-for i in $(seq 1 $steps); do
-  read -r px py < <(awk -v i="$i" -v n="$steps" -v cx="$cx" -v cy="$cy" 'BEGIN {
+mapfile -t moves < <(awk -v n="$steps" -v cx="$cx" -v cy="$cy" 'BEGIN {
+  for (i = 1; i <= n; i++) {
     a = 6.283185307 * i / n * 2; r = 120 * (1 - (i / n) ^ 8)
-    printf "%d %d\n", cx + r * sin(a), cy - r * (1 - cos(a)) + 60 * i / n }')
-  moves+=(mousemove "$px" "$py" sleep 0.02)
-done
+    printf "mousemove\n%d\n%d\nsleep\n0.02\n", cx + r * sin(a), cy - r * (1 - cos(a)) + 60 * i / n
+  } }')
+px=${moves[-4]}; py=${moves[-3]}
 start_line=$(wc -l < "$trace")
 xdotool mousemove --sync "$cx" "$cy" mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2 mouseup 1
 sleep 1
@@ -49,7 +48,7 @@ rows = [l.split() for l in sys.stdin if l.strip()]
 down = next(i for i, r in enumerate(rows) if r[1] == "down")
 up = next(i for i, r in enumerate(rows) if r[1] == "up" and i > down)
 drag = rows[down:up + 1]
-motions = [float(r[0]) for r in drag if r[1] in ("motion", "down", "up")]
+motions = [float(r[0]) for r in drag if r[1] == "motion"]  # the pauses scripted after the press and before the release left out
 gaps = [(b - a, a) for a, b in zip(motions, motions[1:])]
 longest, at = max(gaps)
 ticks = [r for r in drag if r[1] == "autosave"]
