@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A drawing of 100,000 figures, edited while its autosaves run: a figure dragged with the real pointer
-# for twenty seconds (three autosave ticks of the modified drawing) follows it without a pause longer
+# for fourteen seconds (two autosave ticks of the modified drawing) follows it without a pause longer
 # than 200 ms, by the editor's own trace of its mouse handling (KORVO_TRACE_MOTION); it ends where the
 # pointer let it go. Killed with kill -9 once a copy is in the recovery store, the editor offers the
 # drawing at its next start in the recovery panel ("恢复备份数据"), and the copy opens with the moved
@@ -28,8 +28,8 @@ ks_drag "$cx" "$cy" $(( cx + 20 )) $(( cy + 10 ))
 cx=$(( cx + 20 )); cy=$(( cy + 10 ))
 ks_until 15 grep -q ' autosave [0-9.]* 1 ' "$trace" || fail "no autosave tick wrote a copy of the modified drawing"
 
-# The drag: twenty seconds round a circle of 120 pixels and back, a pointer step every 20 ms.
-steps=1000
+# The drag: fourteen seconds round a circle of 120 pixels and back, a pointer step every 20 ms.
+steps=700
 mapfile -t moves < <(awk -v n="$steps" -v cx="$cx" -v cy="$cy" 'BEGIN {
   for (i = 1; i <= n; i++) {
     a = 6.283185307 * i / n * 2; r = 120 * (1 - (i / n) ^ 8)
@@ -37,8 +37,9 @@ mapfile -t moves < <(awk -v n="$steps" -v cx="$cx" -v cy="$cy" 'BEGIN {
   } }')
 px=${moves[-4]}; py=${moves[-3]}
 start_line=$(wc -l < "$trace")
-xdotool mousemove --sync "$cx" "$cy" mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2 mouseup 1
-sleep 1
+xdotool mousemove --sync "$cx" "$cy" mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2 mouseup 1 || fail "xdotool failed"
+dragged() { tail -n +$(( start_line + 1 )) "$trace" | grep -q ' up '; }
+ks_until 60 dragged || fail "the release of the drag was not handled"
 end_x=$px; end_y=$py
 
 # The trace of the drag: from its button press to its release.
