@@ -28,12 +28,11 @@ ks_drag "$cx" "$cy" $(( cx + 20 )) $(( cy + 10 ))
 cx=$(( cx + 20 )); cy=$(( cy + 10 ))
 ks_until 15 grep -q ' autosave [0-9.]* 1 ' "$trace" || fail "no autosave tick wrote a copy of the modified drawing"
 
-# The drag: fourteen seconds round a circle of 120 pixels and back, a pointer step every 20 ms.
+# The drag: fourteen seconds to and fro over 300 pixels while rising 120, a pointer step every 20 ms.
 steps=700
 mapfile -t moves < <(awk -v n="$steps" -v cx="$cx" -v cy="$cy" 'BEGIN {
   for (i = 1; i <= n; i++) {
-    a = 6.283185307 * i / n * 2; r = 120 * (1 - (i / n) ^ 8)
-    printf "mousemove\n%d\n%d\nsleep\n0.02\n", cx + r * sin(a), cy - r * (1 - cos(a)) + 60 * i / n
+    printf "mousemove\n%d\n%d\nsleep\n0.02\n", cx + 150 * sin(6.283185307 * 2 * i / n), cy - 120 * i / n
   } }')
 px=${moves[-4]}; py=${moves[-3]}
 start_line=$(wc -l < "$trace")
