@@ -239,6 +239,13 @@ Error Session::Write(bool noReplace) {
         temp.push_back('\0');
         int fd = mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) return WriteError(errno);
+        // Locked from the start: it marks the file as a rewrite's that runs (see RemoveStaleRewrites)
+        // and, once renamed, keeps other openers out at the switch.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            unlink(temp.data());
+            return Error::WriteFault;
+        }
         auto fail = [&](Error e) {
             close(fd);
             unlink(temp.data());
@@ -253,8 +260,6 @@ Error Session::Write(bool noReplace) {
             }
         fchmod(fd, fileMode);
         if (fsync(fd) != 0) return fail(WriteError(errno));
-        // Lock the new file before it becomes visible, so no other opener slips in at the switch.
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(Error::WriteFault);
         const bool placed = noReplace ? link(temp.data(), path.c_str()) == 0 : rename(temp.data(), path.c_str()) == 0;
         if (!placed) {
             const int err = errno;
@@ -500,6 +505,22 @@ Error Storage::CopyTo(Storage& destination) const {
 Error Storage::Commit() { return m_session->Flush(); }
 
 void Storage::SetRewriteFolder(const std::string& folder) { m_session->rewriteFolder = folder; }
+
+void Storage::RemoveStaleRewrites(const std::string& folder, const std::string& path) {
+    // The names Session::Write gives its new files: "." + the file's name + "." + six characters.
+    const std::string prefix = "." + std::filesystem::path(path).filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !entry.is_regular_file(ec))
+            continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(entry.path().c_str());
+        close(fd);
+    }
+}
 
 // ---- Stream -------------------------------------------------------------------------------
 

@@ -125,6 +125,10 @@ public:
     // (a folder of the same file system; "" is the file's own folder, the default). When the rename
     // from there is refused, the new file is made in the file's own folder after all.
     void SetRewriteFolder(const std::string& folder);
+    // Removes from 'folder' the new files of rewrites of the file at 'path' that were cut off before
+    // they took its place (their process killed): a rewrite holds a lock on its new file from the
+    // start, so the new file of a rewrite still running is left alone.
+    static void RemoveStaleRewrites(const std::string& folder, const std::string& path);
 
 private:
     Storage(std::shared_ptr<Session> session, std::shared_ptr<Node> node, uint32_t mode);

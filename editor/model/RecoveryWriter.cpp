@@ -96,6 +96,9 @@ bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string
     if (!root)
         return false;
     root->SetRewriteFolder(tempFolder);
+    // What writes killed before (with their program) left of their new files goes first.
+    if (!tempFolder.empty())
+        Stg::Storage::RemoveStaleRewrites(tempFolder, storePath);
     root->DestroyElement(BuildingName(entry));
     // The entry is made anew in memory, in place of the old one, and the store is written once, whole,
     // when it is complete: until the new file is renamed into place, the disk holds the old store.
@@ -131,6 +134,9 @@ bool CRecoveryWriter::RemoveEntry(const std::string& storePath, const std::strin
     if (!root)
         return false;
     root->SetRewriteFolder(tempFolder);
+    // What writes killed before (with their program) left of their new files goes first.
+    if (!tempFolder.empty())
+        Stg::Storage::RemoveStaleRewrites(tempFolder, storePath);
     root->DestroyElement(BuildingName(entry));
     const Stg::Error removed = root->DestroyElement(entry);
     return root->Commit() == Stg::Error::None && (removed == Stg::Error::None || removed == Stg::Error::FileNotFound);

@@ -207,7 +207,7 @@ std::map<std::string, std::map<std::string, std::string>> NextStartEntries(const
 // A process killed while it writes the recovery store, at chosen points of the writing of the new
 // file (before its first byte, after the header, half-way, one byte short) leaves the previous store;
 // killed right after the write, the new one. Either opens as a whole at the next start, the other
-// drawing's entry unchanged.
+// drawing's entry unchanged. What a killed write left of its new file goes with the next write.
 TEST_F(DocTest, AWriteKilledAtAnyPointLeavesThePreviousStoreOrTheNew) {
     auto other = NewDoc();
     other->SetTitle(wxString::FromUTF8("别的"));
@@ -265,9 +265,12 @@ TEST_F(DocTest, AWriteKilledAtAnyPointLeavesThePreviousStoreOrTheNew) {
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), SIGKILL);
         EXPECT_EQ(NextStartEntries(store, Path("probe.vec")), c.becomesNew ? after : before);
-        // What a killed write leaves of its new file stays in the temporary folder, not beside the store.
+        // What a killed write leaves of its new file stays in the temporary folder, not beside the store,
+        // until the next write clears it away: there is the new file of this write alone, if it was cut off.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(store).parent_path()), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataPaths::TempDir()), {}), c.becomesNew ? 0 : 1);
     }
+
 
     // And the document writes its entry again afterwards.
     doc->SetPaperColor(1);
