@@ -84,6 +84,22 @@ std::string BuildingName(const std::string& entry) {
     return name;
 }
 
+// The store opened for a change of 'entry', its rewrites made in 'tempFolder': what writes killed
+// before (with their program) left there of their new files goes first, and so does an entry left
+// half-built by a writer before this one.
+std::unique_ptr<Stg::Storage> OpenStoreToChange(const std::string& path, const std::string& tempFolder,
+                                                const std::string& entry, bool create,
+                                                std::vector<std::string>& messages) {
+    std::unique_ptr<Stg::Storage> root = OpenStore(path, create, messages);
+    if (!root)
+        return nullptr;
+    root->SetRewriteFolder(tempFolder);
+    if (!tempFolder.empty())
+        Stg::Storage::RemoveStaleRewrites(tempFolder, path);
+    root->DestroyElement(BuildingName(entry));
+    return root;
+}
+
 }  // namespace
 
 // --- the work of a job -------------------------------------------------------------------------------
@@ -92,14 +108,9 @@ bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string
                                  const std::string& entry, const Copy& copy, std::vector<std::string>& messages) {
     if (copy.content.size() > kMaxStreamSize)
         return false;
-    std::unique_ptr<Stg::Storage> root = OpenStore(storePath, true, messages);
+    std::unique_ptr<Stg::Storage> root = OpenStoreToChange(storePath, tempFolder, entry, true, messages);
     if (!root)
         return false;
-    root->SetRewriteFolder(tempFolder);
-    // What writes killed before (with their program) left of their new files goes first.
-    if (!tempFolder.empty())
-        Stg::Storage::RemoveStaleRewrites(tempFolder, storePath);
-    root->DestroyElement(BuildingName(entry));
     // The entry is made anew in memory, in place of the old one, and the store is written once, whole,
     // when it is complete: until the new file is renamed into place, the disk holds the old store.
     std::unique_ptr<Stg::Storage> storage = root->CreateStorage(entry, kStoreMode | Stg::Create);
@@ -130,14 +141,9 @@ bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string
 
 bool CRecoveryWriter::RemoveEntry(const std::string& storePath, const std::string& tempFolder,
                                   const std::string& entry, bool createStore, std::vector<std::string>& messages) {
-    std::unique_ptr<Stg::Storage> root = OpenStore(storePath, createStore, messages);
+    std::unique_ptr<Stg::Storage> root = OpenStoreToChange(storePath, tempFolder, entry, createStore, messages);
     if (!root)
         return false;
-    root->SetRewriteFolder(tempFolder);
-    // What writes killed before (with their program) left of their new files goes first.
-    if (!tempFolder.empty())
-        Stg::Storage::RemoveStaleRewrites(tempFolder, storePath);
-    root->DestroyElement(BuildingName(entry));
     const Stg::Error removed = root->DestroyElement(entry);
     return root->Commit() == Stg::Error::None && (removed == Stg::Error::None || removed == Stg::Error::FileNotFound);
 }
