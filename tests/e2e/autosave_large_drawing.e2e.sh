@@ -109,8 +109,10 @@ kill -9 "$KS_PID"; wait "$KS_PID" 2>/dev/null; KS_PID=
 # The next start offers the drawing: the panel's row names it in red, on the left.
 unset KORVO_TRACE_MOTION
 ks_start
-shot=$(ks_shot offered)
-read -r rx0 ry0 rx1 ry1 < <(ks_pixels "$shot" bbox 0 140 700 960 ff0000 40)
+# (the panel comes up once the store of the large copy is read)
+for i in $(seq 60); do
+  read -r rx0 ry0 rx1 ry1 < <(ks_pixels "$(ks_shot offered)" bbox 0 140 700 960 ff0000 40); [ "$rx0" != none ] && break; sleep 1
+done
 [ "$rx0" != none ] || fail "the recovery panel offers no copy"
 # Opening the row gives the drawing back, with its red rectangle.
 ks_dclick $(( (rx0 + rx1) / 2 )) $(( (ry0 + ry1) / 2 ))
