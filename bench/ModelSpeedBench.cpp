@@ -1,7 +1,7 @@
 // Speed of the drawing model at 100,000 figures, each measure beside its baseline:
 // - open, save and open + save of a drawing of rectangles and of one of mixed figures; the store of
 //   the recovery copy (into memory) beside the save to a file, and beside it what the disk alone
-//   asks of that save (fsync of a file of the same bytes); a whole autosave of the recovery copy;
+//   asks of that save (fsync of a file of the same bytes) (the whole autosave: AutosaveBench);
 // - the first hit test after an edit (an addition, a removal, a move, an undo, a redo, a change of
 //   the selection group) beside a hit test after no edit, and what each edit itself costs;
 // - undo and redo of single additions, a paste of many figures as one step, hit tests.
@@ -240,23 +240,6 @@ void BM_StoreForRecovery(benchmark::State& state) {
     }
 }
 
-// A whole autosave of the recovery copy: the store, and the entry written into the recovery store
-// (a compound file in a data folder of the benchmark's own).
-void BM_RecoveryCopy(benchmark::State& state) {
-    const DrawingFile& file = FileOf(false);
-    CDrawDoc doc;
-    if (!OpenChecked(state, doc, file.path)) return;
-    const std::string store = DataPaths::LibraryDir() + "/file.korvo";
-    for (auto _ : state) {
-        doc.UpdateBackup(true);
-        if (FileSize(store) < file.bytes) {
-            state.SkipWithError("the recovery store does not hold the drawing");
-            break;
-        }
-    }
-    doc.UpdateBackup(false);
-}
-
 // What the disk alone asks of a save: fsync of a freshly written file of the drawing's size (the
 // writing untimed). The bytes are the drawing's own, so the file system sees the same content.
 void BM_FsyncOnly(benchmark::State& state) {
@@ -478,7 +461,6 @@ void Register() {
     }
     benchmark::RegisterBenchmark("BM_StoreForRecovery/rects", BM_StoreForRecovery)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("BM_RecoveryCopy/rects", BM_RecoveryCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("BM_FsyncOnly/rects", BM_FsyncOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
     const std::pair<const char*, void (*)(benchmark::State&)> firstQueries[] = {
         {"BM_FirstQuery/no_edit", BM_FirstQuery_NoEdit},

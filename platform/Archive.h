@@ -152,10 +152,11 @@ private:
         static_assert(std::is_arithmetic_v<T>);
         if (m_mode != store) RequireStoring();
         if (m_buf.capacity() - m_buf.size() < sizeof v) Grow(sizeof v);
-        // Byte by byte into the room made: a resize would clear the bytes first, through a call.
+        // One insert of all the bytes into the room made (bytes pushed one by one are each checked
+        // and counted again; a resize would clear them first, through a call).
         uint8_t bytes[sizeof v];
         std::memcpy(bytes, &v, sizeof v);  // the platform is little-endian
-        for (uint8_t b : bytes) m_buf.push_back(b);
+        m_buf.insert(m_buf.end(), bytes, bytes + sizeof v);
         return *this;
     }
     template <class T> CArchive& Get(T& v) {

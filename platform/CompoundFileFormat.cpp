@@ -73,6 +73,8 @@ public:
 
 private:
     Error ReadSector(uint32_t index, std::string& out) const;
+    // 'count' sectors from 'first' on, appended to 'out'.
+    Error ReadSectors(uint32_t first, size_t count, std::string& out) const;
     Error Chain(uint32_t start, const std::vector<uint32_t>& table, size_t limit, std::vector<uint32_t>& chain) const;
     Error ReadChain(uint32_t start, std::string& out);
     Error ReadStreamData(uint32_t start, uint64_t size, std::string& out);
@@ -100,12 +102,15 @@ Error Reader::Claim(const std::vector<uint32_t>& sectors, std::vector<bool>& tak
     return Error::None;
 }
 
-Error Reader::ReadSector(uint32_t index, std::string& out) const {
-    if (index >= m_sectorCount) return Error::DocFileCorrupt;
-    size_t offset = (static_cast<size_t>(index) + 1) * m_sectorSize;
-    size_t available = std::min(m_sectorSize, m_bytes.size() - offset);
+Error Reader::ReadSector(uint32_t index, std::string& out) const { return ReadSectors(index, 1, out); }
+
+Error Reader::ReadSectors(uint32_t first, size_t count, std::string& out) const {
+    if (first >= m_sectorCount || count > m_sectorCount - first) return Error::DocFileCorrupt;
+    size_t offset = (static_cast<size_t>(first) + 1) * m_sectorSize;
+    size_t wanted = count * m_sectorSize;
+    size_t available = std::min(wanted, m_bytes.size() - offset);
     out.append(m_bytes.substr(offset, available));
-    out.append(m_sectorSize - available, '\0');  // a short last sector reads as zeros
+    out.append(wanted - available, '\0');  // a short last sector reads as zeros
     return Error::None;
 }
 
@@ -129,8 +134,13 @@ Error Reader::ReadChain(uint32_t start, std::string& out) {
     if (Error e = Claim(chain, m_taken); e != Error::None) return e;
     out.clear();
     out.reserve(chain.size() * m_sectorSize);
-    for (uint32_t s : chain)
-        if (Error e = ReadSector(s, out); e != Error::None) return e;
+    // Runs of consecutive sectors (a writer usually lays a chain out so) are copied at once.
+    for (size_t i = 0; i < chain.size();) {
+        size_t run = 1;
+        while (i + run < chain.size() && chain[i + run] == chain[i] + run) ++run;
+        if (Error e = ReadSectors(chain[i], run, out); e != Error::None) return e;
+        i += run;
+    }
     return Error::None;
 }
 
@@ -352,7 +362,7 @@ Error DecodeCompoundFile(std::string_view bytes, std::shared_ptr<Node>& root) {
     return e;
 }
 
-std::string EncodeCompoundFile(const Node& root) {
+EncodedFile EncodeCompoundFileParts(const Node& root) {
     constexpr size_t kSector = 512;
     constexpr size_t kPerSector = kSector / 4;
 
@@ -428,9 +438,20 @@ std::string EncodeCompoundFile(const Node& root) {
     entries[0].start = miniStreamStart;
     entries[0].size = miniStream.size();
 
-    std::string file((totalSectors + 1) * kSector, '\0');
-    auto* out = reinterpret_cast<uint8_t*>(file.data());
-    auto sector = [&](uint32_t s) { return out + (static_cast<size_t>(s) + 1) * kSector; };
+    // The sectors come in the order they were given out: the header and every sector before the first
+    // sector stream are made in 'front', the FAT and DIFAT sectors after the last one in 'back'; the
+    // streams' own bytes stay where they are.
+    EncodedFile encoded;
+    encoded.front.assign((1 + static_cast<size_t>(bigStreams.empty() ? fatStart : bigStreams.front()->start)) * kSector,
+                         '\0');
+    encoded.back.assign((totalSectors - fatStart) * kSector, '\0');
+    for (DirEntry* e : bigStreams) encoded.streams.push_back(e->node->data);
+    auto* out = reinterpret_cast<uint8_t*>(encoded.front.data());
+    auto* tail = reinterpret_cast<uint8_t*>(encoded.back.data());
+    auto sector = [&](uint32_t s) {
+        return s >= fatStart ? tail + static_cast<size_t>(s - fatStart) * kSector
+                             : out + (static_cast<size_t>(s) + 1) * kSector;
+    };
 
     std::memcpy(out, kSignature, 8);
     Put16(out + 24, 0x003E);
@@ -490,7 +511,31 @@ std::string EncodeCompoundFile(const Node& root) {
     for (size_t i = 0; i < miniFat.size(); ++i) Put32(sector(miniFatStart) + 4 * i, miniFat[i]);
     for (size_t i = miniFat.size(); i < miniFatSectors * kPerSector; ++i) Put32(sector(miniFatStart) + 4 * i, kFreeSect);
     if (!miniStream.empty()) std::memcpy(sector(miniStreamStart), miniStream.data(), miniStream.size());
-    for (DirEntry* e : bigStreams) std::memcpy(sector(e->start), e->node->data.data(), e->node->data.size());
+    return encoded;
+}
+
+size_t EncodedFile::Size() const {
+    size_t size = front.size() + back.size();
+    for (std::string_view s : streams) size += (s.size() + 511) / 512 * 512;
+    return size;
+}
+
+std::vector<std::string_view> EncodedFile::Pieces() const {
+    static const char kZeros[512] = {};
+    std::vector<std::string_view> pieces{front};
+    for (std::string_view s : streams) {
+        pieces.push_back(s);
+        if (s.size() % 512 != 0) pieces.emplace_back(kZeros, 512 - s.size() % 512);
+    }
+    pieces.push_back(back);
+    return pieces;
+}
+
+std::string EncodeCompoundFile(const Node& root) {
+    const EncodedFile encoded = EncodeCompoundFileParts(root);
+    std::string file;
+    file.reserve(encoded.Size());
+    for (std::string_view piece : encoded.Pieces()) file += piece;
     return file;
 }
 

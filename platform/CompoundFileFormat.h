@@ -80,4 +80,15 @@ Error DecodeCompoundFile(std::string_view bytes, std::shared_ptr<Node>& root);
 // Serialises the tree below 'root' into a complete file.
 std::string EncodeCompoundFile(const Node& root);
 
+// The same file in pieces, without copying the large streams: their bytes are borrowed from the tree
+// (valid while it stays unchanged). The file is the pieces one after another.
+struct EncodedFile {
+    std::string front;                      // the header and the sectors before the first sector stream
+    std::vector<std::string_view> streams;  // the sector streams' bytes, each padded to whole sectors
+    std::string back;                       // the FAT and DIFAT sectors after them
+    size_t Size() const;
+    std::vector<std::string_view> Pieces() const;  // front, each stream and its padding, back
+};
+EncodedFile EncodeCompoundFileParts(const Node& root);
+
 }  // namespace Stg

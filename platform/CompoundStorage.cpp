@@ -160,16 +160,31 @@ Error OpenLocked(const std::string& path, bool exclusive, int& fd, struct stat& 
     return Error::ShareViolation;
 }
 
-Error ReadWhole(int fd, std::string& bytes) {
-    bytes.clear();
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+// The whole file, read into a buffer sized once from the file's size (grown should the file be longer)
+// and not filled before it is read into.
+struct WholeFile {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return std::string_view(data.get(), size); }
+};
+
+Error ReadWhole(int fd, WholeFile& file) {
+    struct stat st;
+    size_t room = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    file.data.reset(new char[room]);
+    file.size = 0;
+    for (;;) {
+        if (file.size == room) {
+            room += 65536;
+            std::unique_ptr<char[]> more(new char[room]);
+            std::copy(file.data.get(), file.data.get() + file.size, more.get());
+            file.data = std::move(more);
+        }
+        ssize_t n = pread(fd, file.data.get() + file.size, room - file.size, static_cast<off_t>(file.size));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return Error::FileNotFound;
         if (n == 0) return Error::None;
-        bytes.append(buffer, static_cast<size_t>(n));
-        offset += n;
+        file.size += static_cast<size_t>(n);
     }
 }
 
@@ -202,6 +217,7 @@ public:
     Error Flush() { return dirty ? Write(false) : Error::None; }
 
     std::string path;
+    std::string rewriteFolder;  // where the new file is made ("": beside the file)
     std::shared_ptr<Node> root;
     int lockFd = -1;
     bool writable = false;
@@ -210,43 +226,60 @@ public:
 };
 
 Error Session::Write(bool noReplace) {
-    std::string bytes = EncodeCompoundFile(*root);
+    // The large streams go to the file from the tree itself, not through a copy of the whole file.
+    const EncodedFile encoded = EncodeCompoundFileParts(*root);
+    const std::vector<std::string_view> pieces = encoded.Pieces();
     std::filesystem::path target(path);
-    std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    std::string pattern = dir + "/." + target.filename().string() + ".XXXXXX";
-    std::vector<char> temp(pattern.begin(), pattern.end());
-    temp.push_back('\0');
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return WriteError(errno);
-    auto fail = [&](Error e) {
-        close(fd);
-        unlink(temp.data());
-        return e;
-    };
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
-        done += static_cast<size_t>(n);
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    // Made in the rewrite folder when there is one; put in place from there, or else from a second
+    // new file beside the target (a folder on another file system cannot rename into this one).
+    for (const std::string& folder : {rewriteFolder.empty() ? dir : rewriteFolder, dir}) {
+        std::string pattern = folder + "/." + target.filename().string() + ".XXXXXX";
+        std::vector<char> temp(pattern.begin(), pattern.end());
+        temp.push_back('\0');
+        int fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return WriteError(errno);
+        // Locked from the start: it marks the file as a rewrite's that runs (see RemoveStaleRewrites)
+        // and, once renamed, keeps other openers out at the switch.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            unlink(temp.data());
+            return Error::WriteFault;
+        }
+        auto fail = [&](Error e) {
+            close(fd);
+            unlink(temp.data());
+            return e;
+        };
+        for (std::string_view piece : pieces)
+            for (size_t done = 0; done < piece.size();) {
+                ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
+                done += static_cast<size_t>(n);
+            }
+        fchmod(fd, fileMode);
+        if (fsync(fd) != 0) return fail(WriteError(errno));
+        const bool placed = noReplace ? link(temp.data(), path.c_str()) == 0 : rename(temp.data(), path.c_str()) == 0;
+        if (!placed) {
+            const int err = errno;
+            if (err == EXDEV && folder != dir) {
+                fail(Error::WriteFault);
+                continue;
+            }
+            return fail(noReplace && err == EEXIST ? Error::FileAlreadyExists : WriteError(err));
+        }
+        if (noReplace) unlink(temp.data());
+        if (int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+            fsync(d);
+            close(d);
+        }
+        if (lockFd >= 0) close(lockFd);
+        lockFd = fd;
+        dirty = false;
+        return Error::None;
     }
-    fchmod(fd, fileMode);
-    if (fsync(fd) != 0) return fail(WriteError(errno));
-    // Lock the new file before it becomes visible, so no other opener slips in at the switch.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(Error::WriteFault);
-    if (noReplace) {
-        if (link(temp.data(), path.c_str()) != 0) return fail(errno == EEXIST ? Error::FileAlreadyExists : WriteError(errno));
-        unlink(temp.data());
-    } else if (rename(temp.data(), path.c_str()) != 0) {
-        return fail(WriteError(errno));
-    }
-    if (int d = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-        fsync(d);
-        close(d);
-    }
-    if (lockFd >= 0) close(lockFd);
-    lockFd = fd;
-    dirty = false;
-    return Error::None;
+    return Error::WriteFault;
 }
 
 // ---- Storage ------------------------------------------------------------------------------
@@ -267,9 +300,9 @@ std::unique_ptr<Storage> Storage::OpenFile(const std::string& path, uint32_t mod
     Error e = OpenLocked(session->path, session->writable || (mode & Mode::ShareExclusive), session->lockFd, st);
     if (e == Error::None) {
         session->fileMode = st.st_mode & 07777;
-        std::string bytes;
+        WholeFile bytes;
         e = ReadWhole(session->lockFd, bytes);
-        if (e == Error::None) e = DecodeCompoundFile(bytes, session->root);
+        if (e == Error::None) e = DecodeCompoundFile(bytes.View(), session->root);
     }
     if (e != Error::None) {
         SetError(error, e);
@@ -471,6 +504,24 @@ Error Storage::CopyTo(Storage& destination) const {
 
 Error Storage::Commit() { return m_session->Flush(); }
 
+void Storage::SetRewriteFolder(const std::string& folder) { m_session->rewriteFolder = folder; }
+
+void Storage::RemoveStaleRewrites(const std::string& folder, const std::string& path) {
+    // The names Session::Write gives its new files: "." + the file's name + "." + six characters.
+    const std::string prefix = "." + std::filesystem::path(path).filename().string() + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !entry.is_regular_file(ec))
+            continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(entry.path().c_str());
+        close(fd);
+    }
+}
+
 // ---- Stream -------------------------------------------------------------------------------
 
 Stream::Stream(std::shared_ptr<Session> session, std::shared_ptr<Node> node, uint32_t mode)
@@ -501,9 +552,15 @@ Error Stream::Write(const void* data, size_t count) {
     if (count == 0) return Error::None;
     if (m_position > kMaxStreamSize || count > kMaxStreamSize - m_position) return Error::MediumFull;
     std::string& content = m_node->data;
-    size_t at = static_cast<size_t>(m_position);
-    if (content.size() < at + count) content.resize(at + count, '\0');
-    content.replace(at, count, static_cast<const char*>(data), count);
+    const size_t at = static_cast<size_t>(m_position);
+    const char* bytes = static_cast<const char*>(data);
+    // Over what is there, then past the end (a position beyond the end leaves zeros between).
+    const size_t over = at < content.size() ? std::min(count, content.size() - at) : 0;
+    if (over > 0) content.replace(at, over, bytes, over);
+    if (over < count) {
+        if (content.size() < at) content.resize(at, '\0');
+        content.append(bytes + over, count - over);
+    }
     m_position += count;
     m_changed = true;
     m_session->dirty = true;

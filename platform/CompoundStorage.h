@@ -2,9 +2,10 @@
 // Storages and streams of compound files, our own in place of the platform's structured storage.
 //
 // An open file is held in memory as a tree; every handle of that file works on the same tree.
-// Changes reach the disk by writing the whole file anew: to a temporary file in the same folder,
-// flushed to the disk, which then replaces the old file by a rename. A crash or a full disk in the
-// middle therefore leaves the previous file as it was. The file is written
+// Changes reach the disk by writing the whole file anew: to a temporary file in the same folder (or
+// in the rewrite folder given with SetRewriteFolder), flushed to the disk, which then replaces the old
+// file by a rename. A crash or a full disk in the middle therefore leaves the previous file as it was.
+// The file is written
 //   - when a handle through which something was changed is released,
 //   - on Commit() of any handle,
 //   - when the last handle of the file is released,
@@ -120,6 +121,14 @@ public:
 
     Error Commit();
     bool CanWrite() const;
+    // The folder in which the file's rewrites make their new file before it takes the file's place
+    // (a folder of the same file system; "" is the file's own folder, the default). When the rename
+    // from there is refused, the new file is made in the file's own folder after all.
+    void SetRewriteFolder(const std::string& folder);
+    // Removes from 'folder' the new files of rewrites of the file at 'path' that were cut off before
+    // they took its place (their process killed): a rewrite holds a lock on its new file from the
+    // start, so the new file of a rewrite still running is left alone.
+    static void RemoveStaleRewrites(const std::string& folder, const std::string& path);
 
 private:
     Storage(std::shared_ptr<Session> session, std::shared_ptr<Node> node, uint32_t mode);

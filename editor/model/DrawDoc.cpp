@@ -13,7 +13,6 @@
 #include <wx/filename.h>
 
 #include "attributes/records/TextureStruct.h"
-#include "controls/StorageFile.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawingView.h"
@@ -118,14 +117,9 @@ CDrawDoc::CDrawDoc() : m_guidDoc(NewGuid()) {
 
 CDrawDoc::~CDrawDoc() {
     DestroyLayers();
-    // The recovery entry goes with the document; a store that cannot be opened is left alone.
+    // The recovery entry goes with the document (a store that cannot be opened is left alone).
     try {
-        IDocServices& services = GetDocServices();
-        CStorageFile& store = services.GetRecoveryStore();
-        if (store.OpenStorageFile(services.GetRecoveryStorePath(), Stg::ReadWrite | Stg::ShareExclusive)) {
-            store.DestroyElement(GetRecoveryEntryName());
-            store.Close();
-        }
+        DropBackupAtEnd();
     } catch (...) {
         // A destructor reports nothing; the entry stays for the recovery panel.
     }

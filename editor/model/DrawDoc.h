@@ -33,6 +33,7 @@
 #include <wx/docview.h>
 
 #include "editor/model/Canvas.h"
+#include "editor/model/RecoveryWriter.h"
 #include "platform/IconImage.h"
 #include "platform/GdiplusTypes.h"
 #include "platform/Guid.h"
@@ -41,7 +42,6 @@ class CArchive;
 class CDC;
 class CDrawCombo;
 class CDrawObj;
-class CStorageFile;
 class IDrawingView;
 
 class CDrawDoc : public wxDocument {
@@ -194,9 +194,18 @@ public:
     const IconFormatList& GetIconFormats() const { return m_iconFormats; }
 
     // --- recovery copy ---------------------------------------------------------------------------
-    // With 'write': builds the entry anew and puts it in place of the old one only when complete;
-    // without: removes the entry. Failures end the write silently (the next tick tries again).
+    // With 'write': stores the drawing into memory and hands it to the recovery writer, which makes
+    // the entry anew on its own thread and puts it in place of the old one only when complete;
+    // without: the writer removes the entry (after a write of it still running). Failures end the
+    // write silently (the next tick tries again). Messages the writer left are shown first.
     void UpdateBackup(bool write);
+    // Whether the last copy handed to the writer is not yet written (or given up).
+    bool IsBackupRunning() const;
+    // Shows what the recovery writer left to tell the user.
+    static void ShowRecoveryMessages();
+    // Waits until the recovery writer has done every write and removal given so far, then shows its
+    // messages (at the end of the program, before the store is compacted).
+    static void FinishBackups();
     // The entry's name: 31 lower-case characters of the GUID's text.
     std::string GetRecoveryEntryName() const;
     // The recovery entry a restored document came from (empty for any other document).
@@ -228,13 +237,15 @@ private:
     // Keeps the current layer valid: the last flagged layer, else the top one, else a new one.
     void ChooseCurrentLayer();
     std::list<CCanvas*>::iterator FindLayerIt(const GUID& guid);
-    // Opens the recovery store, creating it when it does not exist.
-    bool OpenRecoveryStore(CStorageFile& store);
+    // The end of the document: has the writer remove the entry, when one can exist.
+    void DropBackupAtEnd();
 
     GUID m_guidDoc;
     CCanvas* m_pCurCanvas = nullptr;
     size_t m_nLastFileSize = 0;  // bytes of the last drawing file stored or loaded
     std::vector<uint8_t> m_storeRoom;  // memory for the next StoreDrawing (no bytes)
+    std::shared_ptr<CRecoveryWriter::Ticket> m_backup;  // the last copy handed to the writer
+    bool m_bBackupGiven = false;  // a copy was handed over since the entry was last removed
     std::list<CCanvas*> m_lstCanvas;
     wxSize m_sizePage{820, 1122};
     uint32_t m_crPaper = 0xFFFFFF;

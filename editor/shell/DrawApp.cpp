@@ -13,6 +13,7 @@
 
 #include "controls/InstanceChecker.h"
 #include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
 #include "editor/shell/AppDocServices.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawDocManager.h"
@@ -190,6 +191,9 @@ int CDrawApp::OnExit() {
     delete m_pDocManager;
     m_pDocManager = nullptr;
     m_pMouseRouting.reset();
+    // The recovery writer ends what the drawings gave it (their entries' removals among it) before
+    // the store is compacted.
+    CDrawDoc::FinishBackups();
     SetDocServices(nullptr);
     TheStencilLibrary().Close();
     if (!m_handedOver) CompactStores();

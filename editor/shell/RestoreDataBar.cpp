@@ -21,6 +21,7 @@
 #include "controls/StorageFile.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/RecoveryWriter.h"
 #include "editor/shell/DrawApp.h"
 #include "editor/shell/MainFrame.h"
 #include "editor/shell/ShellIcons.h"
@@ -115,6 +116,7 @@ CRestoreDataPage::CRestoreDataPage(wxWindow* parent, CMainFrame* frame)
 }
 
 void CRestoreDataPage::FillList() {
+    const auto locked = CRecoveryWriter::Get().LockStore();
     CStorageFile& store = GetDocServices().GetRecoveryStore();
     if (!OpenStore(store)) return;
     for (const std::string& name : m_pFrame->m_arrRecoveryNames) {
@@ -140,6 +142,7 @@ void CRestoreDataPage::OpenEntry(const std::string& name) {
     // may show a message and so let the autosave run).
     std::string content;
     {
+        const auto locked = CRecoveryWriter::Get().LockStore();
         CStorageFile& store = GetDocServices().GetRecoveryStore();
         if (!OpenStore(store)) return;
         const bool read = store.EnterStorage(name, kStoreMode) && ReadStream(store, "FileContent", content);
@@ -159,6 +162,7 @@ bool CRestoreDataPage::SaveEntry(const std::string& name, const std::string& pat
     std::string content;
     bool read = false;
     {
+        const auto locked = CRecoveryWriter::Get().LockStore();
         CStorageFile store;
         if (OpenStore(store)) {
             read = store.EnterStorage(name, kStoreMode) && ReadStream(store, "FileContent", content);
@@ -177,6 +181,7 @@ void CRestoreDataPage::ClosePanel() {
     std::vector<std::string>& names = m_pFrame->m_arrRecoveryNames;
     if (names.empty()) return;
     if (AskChoice() == CRestoreDataDlg::kDelete) {
+        const auto locked = CRecoveryWriter::Get().LockStore();
         CStorageFile& store = GetDocServices().GetRecoveryStore();
         if (OpenStore(store)) {
             for (const std::string& name : names) store.DestroyElement(name);
@@ -270,22 +275,31 @@ CRestoreDataBar::CRestoreDataBar(CMainFrame* frame) : wxPanel(frame, wxID_ANY) {
 // --- offering the copies at start ---------------------------------------------------------------------
 
 bool CMainFrame::OfferRecoveryData() {
-    CStorageFile& store = GetDocServices().GetRecoveryStore();
     Stg::Error error{};
-    if (!store.OpenStorageFile(GetDocServices().GetRecoveryStorePath(), kStoreMode, &error)) {
+    bool opened = false;
+    {
+        const auto locked = CRecoveryWriter::Get().LockStore();
+        CStorageFile& store = GetDocServices().GetRecoveryStore();
+        opened = store.OpenStorageFile(GetDocServices().GetRecoveryStorePath(), kStoreMode, &error);
+        if (opened) {
+            Stg::Storage* root = store.GetRootStorage();
+            for (const Stg::ElementStat& element : root->EnumElements()) {
+                // Storages only, and not one an autosave was still building ("~" and the entry's name):
+                // that one never became an entry.
+                if (element.type != Stg::ElementType::Storage || element.name.empty() || element.name[0] == '~')
+                    continue;
+                if (root->OpenStorage(element.name, Stg::Read | Stg::ShareExclusive))
+                    m_arrRecoveryNames.push_back(element.name);
+            }
+            store.Close();
+        }
+    }
+    if (!opened) {
         // No store is no entry; a store that is there but cannot be read is said, and nothing is offered.
         if (error == Stg::Error::InvalidHeader || error == Stg::Error::DocFileCorrupt)
             GetDocServices().ShowMessage(kMsgStoreUnreadable);
         return true;
     }
-    Stg::Storage* root = store.GetRootStorage();
-    for (const Stg::ElementStat& element : root->EnumElements()) {
-        // Storages only, and not one the autosave was still building ("~" and the entry's name): that
-        // one never became an entry.
-        if (element.type != Stg::ElementType::Storage || element.name.empty() || element.name[0] == '~') continue;
-        if (root->OpenStorage(element.name, Stg::Read | Stg::ShareExclusive)) m_arrRecoveryNames.push_back(element.name);
-    }
-    store.Close();
     if (m_arrRecoveryNames.empty()) return true;
     auto* bar = new CRestoreDataBar(this);
     if (!AddDockingPane(bar, CRestoreDataBar::kPaneName, U(CRestoreDataBar::kCaption), wxLEFT)) {

@@ -8,7 +8,8 @@
 // copies are to be deleted or kept for the next start.
 //
 // Every operation opens the store, works and closes it again before anything waits for the user, so
-// the documents' autosave, which opens the same store, never finds it held.
+// the documents' autosave, which opens the same store, never finds it held; while the store is open
+// the recovery writer's store lock is held (a write running meanwhile is waited for).
 #include <functional>
 #include <string>
 #include <vector>

@@ -28,6 +28,7 @@
 #include "editor/view/DrawWindow.h"
 #include "editor/view/LinesTool.h"
 #include "editor/view/LinkLineTool.h"
+#include "editor/view/MotionTrace.h"
 #include "editor/view/FormatCommands.h"
 #include "editor/view/PictureCommands.h"
 #include "editor/view/PolyTool.h"
@@ -1287,10 +1288,14 @@ bool CDrawView::OnAutosaveTimer() {
     // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
     // edit to end rather than keep the figure invisible.
     if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;
-    return m_autosave.Tick(doc->IsModified(), [doc] { doc->UpdateBackup(true); });
+    return m_autosave.Tick(doc->IsModified(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
 }
 
-void CDrawView::OnTimer(wxTimerEvent&) { OnAutosaveTimer(); }
+void CDrawView::OnTimer(wxTimerEvent&) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
+    const bool wrote = OnAutosaveTimer();
+    if (start) MotionTrace::Log("autosave", start, wrote);
+}
 
 void CDrawView::OnCaretTimer(wxTimerEvent&) {
     if (CDrawTextTool* text = GetTextTool()) text->ToggleCaret();

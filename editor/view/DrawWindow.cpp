@@ -7,6 +7,7 @@
 #include <wx/graphics.h>
 
 #include "editor/view/DrawView.h"
+#include "editor/view/MotionTrace.h"
 #include "editor/view/Rulers.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/TextCodec.h"
@@ -79,10 +80,12 @@ void CDrawWindow::OnPaint(wxPaintEvent&) {
     m_pView->OnInitialUpdate();
     const wxRect box = GetUpdateRegion().GetBox();
     if (box.IsEmpty()) return;
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
     if (!gc) return;
     Gdiplus::Graphics out(static_cast<cairo_t*>(gc->GetNativeContext()));
     m_pView->PaintWindow(out, CRect(box.GetLeft(), box.GetTop(), box.GetRight() + 1, box.GetBottom() + 1));
+    if (start) MotionTrace::Log("paint", start, box.GetLeft(), box.GetTop());
 }
 
 void CDrawWindow::OnSize(wxSizeEvent& event) {
@@ -115,6 +118,7 @@ void CDrawWindow::OnScroll(wxScrollWinEvent& event) {
 
 void CDrawWindow::OnMouse(wxMouseEvent& event) {
     if (!m_pView) return;
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     unsigned flags = 0;
     if (event.LeftIsDown()) flags |= kMouseLeftButton;
     if (event.RightIsDown()) flags |= kMouseRightButton;
@@ -125,12 +129,15 @@ void CDrawWindow::OnMouse(wxMouseEvent& event) {
     if (type == wxEVT_LEFT_DOWN) {
         SetFocus();
         m_pView->OnLButtonDown(flags | kMouseLeftButton, p);
+        if (start) MotionTrace::Log("down", start, p.x, p.y, 1);
     } else if (type == wxEVT_LEFT_UP) {
         m_pView->OnLButtonUp(flags, p);
+        if (start) MotionTrace::Log("up", start, p.x, p.y, 0);
     } else if (type == wxEVT_LEFT_DCLICK) {
         m_pView->OnLButtonDblClk(flags | kMouseLeftButton, p);
     } else if (type == wxEVT_MOTION) {
         m_pView->OnMouseMove(flags, p);
+        if (start) MotionTrace::Log("motion", start, p.x, p.y, event.LeftIsDown());
     } else if (type == wxEVT_LEAVE_WINDOW) {
         m_pView->OnMouseLeave();
     } else if (type == wxEVT_MOUSEWHEEL) {

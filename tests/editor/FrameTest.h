@@ -17,6 +17,7 @@
 #include "GuiCapture.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/DrawDoc.h"
 #include "editor/shell/ChildFrame.h"
 #include "editor/shell/DrawDocManager.h"
 #include "editor/shell/DrawXmlSetting.h"
@@ -44,6 +45,8 @@ protected:
     }
     void TearDown() override {
         CloseFrame();
+        // The recovery writer ends its jobs in the test's folder before the folder goes.
+        CDrawDoc::FinishBackups();
         SetDocServices(m_previous);
         CDrawXmlSetting::UserRoot().Clear();
         std::error_code ec;

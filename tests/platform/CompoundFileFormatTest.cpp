@@ -104,3 +104,58 @@ TEST(CompoundFileFormat, NamesWithLoneSurrogatesAreRefused) {
         EXPECT_EQ(DecodeCompoundFile(EncodeCompoundFile(*root), tree), c.valid ? Error::None : Error::DocFileCorrupt);
     }
 }
+
+// The writer's bytes, pinned by size and CRC-32 for trees that reach every part of the format: mini
+// streams, sector streams ending inside and on a sector's end, an empty stream, nested storages with
+// class ids and times, a directory of several sectors, and a FAT too large for the header (DIFAT).
+TEST(CompoundFileFormat, WrittenBytesStayTheSame) {
+    const auto crc32 = [](const std::string& s) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : s) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto mixed = [] {
+        auto root = Tree(0, 0);
+        root->clsid = GUID{0x0DC2DAB9, 0xDA3C, 0x4E06, {0xBD, 0x6B, 0x7B, 0xD3, 0xB5, 0xA1, 0x38, 0xDF}};
+        root->modified = 0x01D9A0B0C0D0E0F0ull;
+        const size_t sizes[] = {0, 1, 64, 4095, 4096, 4097, 5120, 100000};
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            auto n = std::make_shared<Node>();
+            n->type = ElementType::Stream;
+            n->name = u"Stream" + std::u16string(1, char16_t(u'A' + i));
+            for (size_t k = 0; k < sizes[i]; ++k) n->data.push_back(char((k * 131 + i) & 0xFF));
+            root->children.push_back(n);
+        }
+        auto storage = std::make_shared<Node>();
+        storage->type = ElementType::Storage;
+        storage->name = u"恢复数据";
+        storage->clsid = GUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+        storage->created = 0x01D9000000000001ull;
+        storage->modified = 0x01D9000000000002ull;
+        storage->stateBits = 7;
+        storage->children = Tree(3, 5000)->children;
+        root->children.insert(root->children.begin(), storage);
+        return root;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Node> tree;
+        size_t size;
+        uint32_t crc;
+    };
+    const Case cases[] = {
+        {"empty", Tree(0, 0), 1536, 0x1D11504A},
+        {"mixed", mixed(), 138752, 0x5FEB7500},
+        {"a directory of 11 sectors", Tree(40, 0), 6656, 0x3DE422CE},
+        {"a mini stream of 10 sectors", Tree(40, 100), 12288, 0x6C3B2D92},
+        {"a FAT beyond the header", Tree(2, 4000000), 8065536, 0x5EDC49C7},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = EncodeCompoundFile(*c.tree);
+        EXPECT_EQ(bytes.size(), c.size) << c.what;
+        EXPECT_EQ(crc32(bytes), c.crc) << c.what;
+    }
+}

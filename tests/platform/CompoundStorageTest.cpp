@@ -1,5 +1,7 @@
 #include "platform/CompoundStorage.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -310,6 +312,37 @@ TEST_F(CompoundStorageTest, ExclusiveOpenKeepsOtherOpenersOutAcrossRewrites) {
     reader1.reset();
     reader2.reset();
     EXPECT_TRUE(Storage::OpenFile(Path("lock"), kRW));
+}
+
+// What rewrites of a file that were cut off left in the rewrite folder is removed; the new file of a
+// rewrite that runs (which holds its lock) and every other file stay.
+TEST_F(CompoundStorageTest, StaleRewritesAreRemovedAndRunningOnesKept) {
+    const std::filesystem::path folder = m_dir / "temp";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        bool locked;
+        bool stays;
+    };
+    const Case cases[] = {
+        {".s.korvo.a1B2c3", false, false},  // a killed rewrite's
+        {".s.korvo.d4E5f6", true, true},    // a running rewrite's
+        {".s.korvo.a1B2c3x", false, true},  // not a rewrite's name
+        {".t.korvo.a1B2c3", false, true},   // another file's rewrite
+        {"s.korvo", false, true},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        WriteFile((folder / c.name).string(), "x");
+        if (c.locked) {
+            locks.push_back(open((folder / c.name).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(locks.back(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    Storage::RemoveStaleRewrites(folder.string(), Path("s.korvo"));
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder / c.name), c.stays) << c.name;
+    for (int fd : locks) close(fd);
 }
 
 TEST_F(CompoundStorageTest, CreateFileOutcomes) {

@@ -11,6 +11,7 @@
 #include "platform/CompoundStorage.h"
 #include "platform/DataPaths.h"
 #include "platform/TextCodec.h"
+#include "editor/model/RecoveryWriter.h"
 #include "DrawDocTestUtil.h"
 
 namespace {
@@ -38,7 +39,9 @@ struct StoreContent {
     std::map<std::string, std::map<std::string, std::string>> entries;
 };
 
+// The store once the recovery writer has done what it was given.
 StoreContent ReadStore(const std::string& path) {
+    CDrawDoc::FinishBackups();
     StoreContent content;
     auto root = Stg::Storage::OpenFile(path, Stg::Read);
     EXPECT_TRUE(root) << path;
@@ -139,6 +142,7 @@ TEST_F(DocTest, StoreIsReadableByAnIndependentReader) {
     auto doc = NewDoc();
     doc->SetTitle(wxString::FromUTF8("独立"));
     doc->UpdateBackup(true);
+    CDrawDoc::FinishBackups();
     const std::string script = Path("read.py");
     {
         std::ofstream out(script);
@@ -170,37 +174,108 @@ TEST_F(DocTest, StoreIsReadableByAnIndependentReader) {
     EXPECT_EQ(output, expected);
 }
 
-// A process killed in the middle of rewriting its entry leaves the previous entry whole.
-TEST_F(DocTest, KillInTheMiddleOfAnAutosaveLeavesThePreviousEntry) {
+// What the next start finds in the store, read as the editor reads it: every entry the recovery panel
+// would offer, with its streams, each "FileContent" opening whole as a drawing. Empty (and a failure
+// recorded) when the store or an entry cannot be read so.
+std::map<std::string, std::map<std::string, std::string>> NextStartEntries(const std::string& store,
+                                                                           const std::string& scratch) {
+    std::map<std::string, std::map<std::string, std::string>> entries;
+    auto root = Stg::Storage::OpenFile(store, Stg::ReadWrite | Stg::ShareExclusive);
+    EXPECT_TRUE(root) << "the store does not open";
+    if (!root)
+        return entries;
+    for (const Stg::ElementStat& e : root->EnumElements()) {
+        EXPECT_EQ(e.type, Stg::ElementType::Storage) << e.name;
+        if (e.type != Stg::ElementType::Storage || e.name[0] == '~')
+            continue;
+        auto entry = root->OpenStorage(e.name, Stg::Read | Stg::ShareExclusive);
+        EXPECT_TRUE(entry) << e.name;
+        if (!entry)
+            continue;
+        auto& streams = entries[e.name];
+        for (const Stg::ElementStat& st : entry->EnumElements())
+            streams[st.name] = entry->OpenStream(st.name, Stg::Read | Stg::ShareExclusive)->ReadAll();
+        EXPECT_EQ(streams.size(), 3u) << e.name;
+        std::ofstream(scratch, std::ios::binary | std::ios::trunc) << streams["FileContent"];
+        CDrawDoc drawing;
+        std::string message;
+        EXPECT_TRUE(drawing.LoadDrawingFile(scratch, message)) << e.name << ": " << message;
+    }
+    return entries;
+}
+
+// A process killed while it writes the recovery store, at chosen points of the writing of the new
+// file (before its first byte, after the header, half-way, one byte short) leaves the previous store;
+// killed right after the write, the new one. Either opens as a whole at the next start, the other
+// drawing's entry unchanged. What a killed write left of its new file goes with the next write.
+TEST_F(DocTest, AWriteKilledAtAnyPointLeavesThePreviousStoreOrTheNew) {
+    auto other = NewDoc();
+    other->SetTitle(wxString::FromUTF8("别的"));
+    other->UpdateBackup(true);
     auto doc = NewDoc();
     doc->SetTitle(wxString::FromUTF8("旧"));
     doc->UpdateBackup(true);
-    const StoreContent before = ReadStore(m_services.m_storePath);
+    CDrawDoc::FinishBackups();  // and the writer's thread idle at each fork
+    const std::string store = m_services.m_storePath;
+    const auto before = NextStartEntries(store, Path("probe.vec"));
+    ASSERT_EQ(before.size(), 2u);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        CCanvas* layer = doc->GetCurrentLayer();
-        for (int i = 0; i < 3000; ++i)
-            layer->AppendMember(MakeRect(layer, float(i), 0, 5, 5, i));
-        doc->SetTitle(wxString::FromUTF8("新"));
-        signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
-        rlimit limit{64 * 1024, 64 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        doc->UpdateBackup(true);
-        _exit(0);
+    // The new copy, and the size of the store holding it (written once into a copy of the store).
+    CCanvas* layer = doc->GetCurrentLayer();
+    for (int i = 0; i < 3000; ++i)
+        layer->AppendMember(MakeRect(layer, float(i), 0, 5, 5, i));
+    CRecoveryWriter::Copy copy{TextCodec::Utf8ToGbk("新"), TextCodec::Utf8ToGbk("2024年01月02日-03:04"),
+                               doc->StoreDrawing()};
+    std::vector<std::string> messages;
+    std::filesystem::copy_file(store, Path("dry.korvo"));
+    ASSERT_TRUE(CRecoveryWriter::WriteEntry(Path("dry.korvo"), "", doc->GetRecoveryEntryName(), copy, messages));
+    const auto newSize = std::filesystem::file_size(Path("dry.korvo"));
+    auto after = before;
+    after[doc->GetRecoveryEntryName()] = {{"FileName", copy.fileName},
+                                          {"SaveTime", copy.saveTime},
+                                          {"FileContent", AsString(copy.content)}};
+
+    struct Case {
+        const char* point;
+        rlim_t written;  // bytes of the new file written before the kill (RLIM_INFINITY: all of it)
+        bool becomesNew;
+    };
+    const Case cases[] = {
+        {"before the first byte", 0, false},
+        {"after the header", 512, false},
+        {"half-way", newSize / 2, false},
+        {"one byte short", newSize - 1, false},
+        {"after the write", RLIM_INFINITY, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
+            rlimit limit{c.written, c.written};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::vector<std::string> ignored;
+            CRecoveryWriter::WriteEntry(store, DataPaths::TempDir(), doc->GetRecoveryEntryName(), copy, ignored);
+            kill(getpid(), SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        EXPECT_EQ(NextStartEntries(store, Path("probe.vec")), c.becomesNew ? after : before);
+        // What a killed write leaves of its new file stays in the temporary folder, not beside the store,
+        // until the next write clears it away: there is the new file of this write alone, if it was cut off.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(store).parent_path()), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataPaths::TempDir()), {}), c.becomesNew ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    const StoreContent after = ReadStore(m_services.m_storePath);
-    EXPECT_EQ(after.entries, before.entries);
-    // And the document can write its entry again afterwards.
+
+
+    // And the document writes its entry again afterwards.
     doc->SetPaperColor(1);
     doc->UpdateBackup(true);
-    EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
-              AsString(doc->StoreDrawing()));
+    EXPECT_EQ(ReadStore(store).entries.at(doc->GetRecoveryEntryName()).at("FileContent"), AsString(doc->StoreDrawing()));
 }
 
 // A store that is there but cannot be read as one: the user is told once, the damaged file is kept
@@ -214,6 +289,7 @@ TEST_F(DocTest, ADamagedRecoveryStoreIsMovedAsideAndANewOneMade) {
     auto doc = NewDoc();
     doc->Modify(true);
     doc->UpdateBackup(true);
+    CDrawDoc::FinishBackups();
     ASSERT_EQ(m_services.m_messages.size(), 1u);
     EXPECT_EQ(m_services.m_messages[0].find(CDrawDoc::kMsgRecoveryStoreDamaged), 0u) << m_services.m_messages[0];
     StoreContent content = ReadStore(store.string());
@@ -236,12 +312,14 @@ TEST_F(DocTest, ADamagedRecoveryStoreIsMovedAsideAndANewOneMade) {
     other->Modify(true);
     other->UpdateBackup(true);
     doc->UpdateBackup(true);
+    CDrawDoc::FinishBackups();
     EXPECT_EQ(m_services.m_messages.size(), 1u);
     EXPECT_EQ(ReadStore(store.string()).entries.size(), 2u);
 
     // Damaged again: again moved aside (under another name), and told again.
     WriteBytes(store.string(), damaged);
     doc->UpdateBackup(true);
+    CDrawDoc::FinishBackups();
     EXPECT_EQ(m_services.m_messages.size(), 2u);
     EXPECT_EQ(ReadStore(store.string()).entries.size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.parent_path()), {}), 3);

@@ -445,6 +445,7 @@ TEST_F(DocTest, SaveAsPromptsAndCancellingDropsTheRecoveryEntry) {
     m_services.m_promptAnswer = "";
     EXPECT_FALSE(doc->SaveAs());
     EXPECT_EQ(m_services.m_proposed, (std::vector<std::string>{"图纸.vec"}));
+    CDrawDoc::FinishBackups();
     {
         CStorageFile store;
         ASSERT_TRUE(store.OpenStorageFile(m_services.m_storePath, Stg::Read));

@@ -61,6 +61,8 @@ protected:
         m_previous = SetDocServices(&m_services);
     }
     void TearDown() override {
+        // The recovery writer ends its jobs in the test's folder before the folder goes.
+        CDrawDoc::FinishBackups();
         SetDocServices(m_previous);
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);

@@ -239,18 +239,21 @@ TEST_F(ViewTest, UndoAndRedoBringConnectorsOntoTheirFiguresAndSelectTheTopFigure
 TEST(Autosave, WritesOnlyWhenModifiedAndNeverNests) {
     CAutosave autosave;
     int writes = 0, nested = 0;
-    EXPECT_FALSE(autosave.Tick(false, [&] { ++writes; }));
+    EXPECT_FALSE(autosave.Tick(false, false, [&] { ++writes; }));
     EXPECT_EQ(writes, 0);
-    EXPECT_TRUE(autosave.Tick(true, [&] {
+    EXPECT_TRUE(autosave.Tick(true, false, [&] {
         ++writes;
         EXPECT_TRUE(autosave.IsSaving());
         // A tick dispatched while the write runs starts no second write.
-        if (autosave.Tick(true, [&] { ++nested; })) ++nested;
+        if (autosave.Tick(true, false, [&] { ++nested; })) ++nested;
     }));
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(nested, 0);
     EXPECT_FALSE(autosave.IsSaving());
-    EXPECT_TRUE(autosave.Tick(true, [&] { ++writes; }));  // the next tick writes again
+    // Nor does one while the document's last copy is still being written.
+    EXPECT_FALSE(autosave.Tick(true, true, [&] { ++writes; }));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(autosave.Tick(true, false, [&] { ++writes; }));  // the next tick writes again
     EXPECT_EQ(writes, 2);
 }
 
@@ -261,10 +264,43 @@ TEST_F(ViewTest, AutosaveTickWritesTheRecoveryCopyOnlyOfAModifiedDrawing) {
     AddRect(0, 0, 10, 10);
     m_doc->Modify(true);
     EXPECT_TRUE(m_view->OnAutosaveTimer());
+    CDrawDoc::FinishBackups();
     EXPECT_TRUE(std::filesystem::exists(m_services.m_storePath));
     EXPECT_FALSE(m_view->GetAutosave().IsSaving());
     EXPECT_EQ(CAutosave::kIntervalMs, 6000);
     EXPECT_EQ(CAutosave::kTimerId, 2024);
+}
+
+// The copy is written off the window's thread; ticks that come while it is written hand over nothing,
+// and the first tick after it writes what changed meanwhile.
+TEST_F(ViewTest, AutosaveTickWhileTheCopyIsWrittenStartsNoSecondWrite) {
+    AddRect(0, 0, 10, 10);
+    m_doc->Modify(true);
+    m_doc->StoreDrawing();  // storing rebuilds the layer's bounds after an edit: start from rebuilt ones
+    const std::vector<uint8_t> first = m_doc->StoreDrawing();
+    {
+        // The writer finds the store held: its write of the copy runs until the lock goes.
+        const auto held = CRecoveryWriter::Get().LockStore();
+        EXPECT_TRUE(m_view->OnAutosaveTimer());
+        EXPECT_TRUE(m_doc->IsBackupRunning());
+        AddRect(20, 20, 10, 10);
+        EXPECT_FALSE(m_view->OnAutosaveTimer());
+        EXPECT_FALSE(m_view->OnAutosaveTimer());
+    }
+    CDrawDoc::FinishBackups();
+    EXPECT_FALSE(m_doc->IsBackupRunning());
+    const auto content = [&] {
+        CDrawDoc::FinishBackups();
+        auto root = Stg::Storage::OpenFile(m_services.m_storePath, Stg::Read);
+        auto entry = root ? root->OpenStorage(m_doc->GetRecoveryEntryName(), Stg::Read | Stg::ShareExclusive) : nullptr;
+        auto stream = entry ? entry->OpenStream("FileContent", Stg::Read | Stg::ShareExclusive) : nullptr;
+        const std::string bytes = stream ? stream->ReadAll() : std::string();
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(content(), first);  // the copy of the first tick, and no later one
+    m_doc->StoreDrawing();
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
+    EXPECT_EQ(content(), m_doc->StoreDrawing());
 }
 
 }  // namespace

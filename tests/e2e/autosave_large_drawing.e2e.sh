@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# A drawing of 100,000 figures, edited while its autosaves run: a figure dragged with the real pointer
+# for fourteen seconds (two autosave ticks of the modified drawing) follows it without a pause longer
+# than 200 ms, by the editor's own trace of its mouse handling (KORVO_TRACE_MOTION; a drag that paused
+# is tried again, twice at most, against a busy machine); it ends where the pointer let it go. Killed
+# with kill -9 once a copy is in the recovery store, the editor offers the drawing at its next start in
+# the recovery panel ("恢复备份数据"), and the copy opens with the moved figure.
+source "$(dirname "$0")/session.sh"; e2e_init "$@"
+
+drawing=$KS_DIR/large.vec
+"$(dirname "$E2E_KORVO")/korvo_make_drawing" "$drawing" 100000 || fail "the drawing of 100,000 figures was not made"
+trace=$E2E_OUT/trace.log  # kept with the screenshots
+store=$KS_DIR/home/Library/file.korvo
+export KORVO_TRACE_MOTION=$trace
+
+# The red rectangle (the one figure filled red) in the drawing window, left of the property panel
+# (whose fill swatch shows red while the rectangle is selected): "x0 y0 x1 y1", or "none".
+red_box() { ks_pixels "$(ks_shot "$1")" bbox 0 140 1300 960 ff0000 40; }
+
+ks_start "$drawing"
+box=none
+for i in $(seq 60); do box=$(red_box opened); [ "$box" != none ] && break; sleep 1; done
+[ "$box" != none ] || fail "the drawing did not come up"
+read -r x0 y0 x1 y1 <<<"$box"
+cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
+
+# A first small move makes the drawing modified: from the next tick on, every tick writes its copy.
+ks_drag "$cx" "$cy" $(( cx + 20 )) $(( cy + 10 ))
+opened=$box
+moved() { box=$(red_box moved); [ "$box" != none ] && [ "$box" != "$opened" ]; }
+ks_until 10 moved || fail "the first move did not move the red rectangle"
+read -r x0 y0 x1 y1 <<<"$box"
+cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
+ks_until 15 grep -q ' autosave [0-9.]* 1 ' "$trace" || fail "no autosave tick wrote a copy of the modified drawing"
+
+# One drag: fourteen seconds to and fro over 300 pixels while rising (or, with "down", falling) 120, a
+# pointer step every 20 ms, pressed 30 and 20 pixels right of and below the figure's middle (cx, cy)
+# (on the middle of a selected figure the press takes its rotation centre); (cx, cy) follows.
+# Sets 'ticks', 'wrote' (the autosave ticks during the drag, and those that wrote a copy), 'longest'
+# and 'gap_at' (the longest pause between two handled motions, and when it began) and 'handled'.
+drag() {
+  local sign=-1 steps=700 moves start_line
+  [ "$1" = down ] && sign=1
+  local gx=$(( cx + 30 )) gy=$(( cy + 20 ))
+  mapfile -t moves < <(awk -v n="$steps" -v cx="$gx" -v cy="$gy" -v s="$sign" 'BEGIN {
+    for (i = 1; i <= n; i++) {
+      printf "mousemove\n%d\n%d\nsleep\n0.02\n", cx + 150 * sin(6.283185307 * 2 * i / n), cy + s * 120 * i / n
+    } }')
+  start_line=$(wc -l < "$trace")
+  xdotool mousemove --sync "$gx" "$gy" mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2 mouseup 1 || fail "xdotool failed"
+  cx=$(( moves[-4] - 30 )); cy=$(( moves[-3] - 20 ))
+  dragged() { tail -n +$(( start_line + 1 )) "$trace" | grep -q ' up '; }
+  ks_until 60 dragged || fail "the release of the drag was not handled"
+  # The trace of the drag: from its button press to its release.
+  read -r ticks wrote longest gap_at handled < <(tail -n +$(( start_line + 1 )) "$trace" | python3 -c '
+import sys
+rows = [l.split() for l in sys.stdin if l.strip()]
+down = next(i for i, r in enumerate(rows) if r[1] == "down")
+up = next(i for i, r in enumerate(rows) if r[1] == "up" and i > down)
+drag = rows[down:up + 1]
+motions = [float(r[0]) for r in drag if r[1] == "motion"]  # the pauses scripted after the press and before the release left out
+gaps = [(b - a, a) for a, b in zip(motions, motions[1:])]
+longest, at = max(gaps)
+ticks = [r for r in drag if r[1] == "autosave"]
+print(len(ticks), sum(r[3] == "1" for r in ticks), round(longest), round(at), len(motions))
+') || fail "the trace of the drag cannot be read"
+  echo "drag $1: $handled motions handled, autosave ticks $ticks (wrote $wrote), longest pause between motions ${longest} ms"
+}
+
+# The drag follows the pointer through ticks that write a copy without a pause longer than 200 ms. A
+# machine busy with other work can stall the editor by itself, so a drag that paused longer is tried
+# again, twice at most, each time the other way; an editor that writes the copy on its window thread
+# pauses for the whole write (over a second at this size) at every tick that writes, in every try.
+for try in up down up; do
+  drag "$try"
+  [ "$ticks" -ge 2 ] || fail "only $ticks autosave ticks came during the drag"
+  [ "$wrote" -ge 1 ] || fail "no autosave tick wrote a copy during the drag"
+  [ "$longest" -le 200 ] && break
+  echo "the drag paused ${longest} ms (at $gap_at ms) between two handled motions"
+done
+grep ' autosave ' "$trace" | awk '{print "autosave tick on the window thread: " $3 " ms (wrote " $4 ")"}'
+[ "$longest" -le 200 ] || fail "every drag paused longer than 200 ms between two handled motions (the last ${longest} ms)"
+end_x=$cx; end_y=$cy
+
+# The figure went where the pointer took it (drawn there by the repaint that follows the release,
+# which a busy machine can hold back a while), give or take the pulls of the edge snap: at each motion
+# the moving rectangle's edge may be pulled up to 2 units to a small rectangle's edge.
+at_release() {
+  box=$(red_box dragged)
+  [ "$box" != none ] || return 1
+  read -r x0 y0 x1 y1 <<<"$box"
+  mx=$(( (x0 + x1) / 2 )); my=$(( (y0 + y1) / 2 ))
+  [ $(( mx - end_x )) -le 24 ] && [ $(( end_x - mx )) -le 24 ] && [ $(( my - end_y )) -le 24 ] && [ $(( end_y - my )) -le 24 ]
+}
+mx=none; my=none
+ks_until 10 at_release || fail "the rectangle's middle is at ($mx, $my) ($box), the pointer took it to ($end_x, $end_y)"
+ks_clean_stderr
+
+# A complete copy of the moved drawing in the store, then the crash: a tick hands a copy over only when
+# the one before is written, so two ticks that wrote after the drag mean the first one's copy is complete.
+wrote_ticks() { grep -c ' autosave [0-9.]* 1 ' "$trace"; }
+written=$(wrote_ticks)
+two_more() { [ "$(wrote_ticks)" -ge $(( written + 2 )) ]; }
+ks_until 60 two_more || fail "the autosave wrote no copy of the moved drawing"
+size_w=$(( x1 - x0 )); size_h=$(( y1 - y0 ))
+kill -9 "$KS_PID"; wait "$KS_PID" 2>/dev/null; KS_PID=
+[ -s "$store" ] || fail "no recovery store after the autosaves"
+
+# The next start offers the drawing: the panel's row names it in red, on the left.
+unset KORVO_TRACE_MOTION
+ks_start
+# (the panel comes up once the store of the large copy is read)
+for i in $(seq 60); do
+  read -r rx0 ry0 rx1 ry1 < <(ks_pixels "$(ks_shot offered)" bbox 0 140 700 960 ff0000 40); [ "$rx0" != none ] && break; sleep 1
+done
+[ "$rx0" != none ] || fail "the recovery panel offers no copy"
+# Opening the row gives the drawing back, with its red rectangle.
+ks_dclick $(( (rx0 + rx1) / 2 )) $(( (ry0 + ry1) / 2 ))
+box=none
+for i in $(seq 60); do
+  box=$(ks_pixels "$(ks_shot restored)" bbox $(( rx1 + 40 )) 140 1599 960 ff0000 40); [ "$box" != none ] && break; sleep 1
+done
+read -r x0 y0 x1 y1 <<<"$box"
+[ "$x0" != none ] && [ $(( x1 - x0 - size_w )) -le 4 ] && [ $(( size_w - x1 + x0 )) -le 4 ] &&
+  [ $(( y1 - y0 - size_h )) -le 4 ] && [ $(( size_h - y1 + y0 )) -le 4 ] ||
+  fail "the restored drawing shows no red rectangle of ${size_w} x ${size_h} ($box)"
+ks_clean_stderr
