@@ -1,3 +1,3 @@
-#include "editor/shell/DrawApp.h"
+#include "editor/shell/frame/DrawApp.h"
 
 wxIMPLEMENT_APP(CDrawApp);

@@ -15,7 +15,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
-#include "editor/shell/StencilElement.h"
+#include "editor/shell/stencils/StencilElement.h"
 #include "editor/view/InsertCommands.h"
 #include "editor/view/SheetCommands.h"
 #include "fuzz/FuzzCommon.h"

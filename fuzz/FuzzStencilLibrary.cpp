@@ -10,8 +10,8 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
-#include "editor/shell/StencilElement.h"
-#include "editor/shell/StencilLibraryStore.h"
+#include "editor/shell/stencils/StencilElement.h"
+#include "editor/shell/stencils/StencilLibraryStore.h"
 #include "fuzz/FuzzCommon.h"
 
 namespace {

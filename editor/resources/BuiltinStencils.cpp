@@ -1,5 +1,5 @@
 // The editor's own property descriptions, installed coded into the description folder on first start.
-#include "editor/shell/PropertyStencil.h"
+#include "editor/shell/bars/PropertyStencil.h"
 
 const std::vector<BuiltinStencil>& BuiltinStencils() {
     static const std::vector<BuiltinStencil> stencils = {

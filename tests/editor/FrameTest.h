@@ -17,11 +17,10 @@
 #include "GuiCapture.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
-#include "editor/model/DrawDoc.h"
-#include "editor/shell/ChildFrame.h"
-#include "editor/shell/DrawDocManager.h"
-#include "editor/shell/DrawXmlSetting.h"
-#include "editor/shell/MainFrame.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/ChildFrame.h"
+#include "editor/shell/frame/DrawDocManager.h"
+#include "editor/shell/frame/MainFrame.h"
 
 // 'Services' are the document services the drawings report through: quiet ones by default, made with
 // their recovery store at StorePath().

@@ -17,9 +17,9 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
-#include "editor/shell/ChildFrame.h"
-#include "editor/shell/DrawXmlSetting.h"
-#include "editor/shell/MainFrame.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/ChildFrame.h"
+#include "editor/shell/frame/MainFrame.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/ViewCommands.h"
 

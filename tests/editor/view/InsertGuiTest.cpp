@@ -10,12 +10,12 @@
 #include "SymbolTestUtil.h"
 #include "controls/CharListEx.h"
 #include "editor/shapes/text/DrawChar.h"
-#include "editor/shell/DlgInsertSpecilChar.h"
-#include "editor/shell/FormatDlgIcon.h"
-#include "editor/shell/IconFormatDlg.h"
+#include "editor/shell/dialogs/DlgInsertSpecilChar.h"
+#include "editor/shell/dialogs/FormatDlgIcon.h"
+#include "editor/shell/dialogs/IconFormatDlg.h"
+#include "editor/view/ViewCommands.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/GdiplusImage.h"
-#include "editor/view/ViewCommands.h"
 #include "platform/IconImage.h"
 
 namespace {

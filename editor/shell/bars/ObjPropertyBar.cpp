@@ -1,0 +1,224 @@
+#include "editor/shell/bars/ObjPropertyBar.h"
+
+#include <wx/artprov.h>
+#include <wx/log.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "editor/model/DrawObj.h"
+
+namespace {
+
+wxString U(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+std::string S(const wxString& s) { return std::string(s.utf8_str()); }
+
+const char* const kImageFilter =
+    "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|Windows Bitmap (*.bmp)|*.bmp|\t\t\t\tGraphics Interchange Format (*.gif)|*.gif|"
+    "\t\t\t\tExchangeable Image File(*.Exif)|*.Exif|\t\t\t\tTag Image File Format(*.tiff)|*.Tiff|\t\t\t\tWindows "
+    "Metafile (*.WMF)|*.wmf|\t\t\t\tWindows Enhanced Metafile (*.EMF)|*.Emf|\t\t\t\tPortable Network Graphics "
+    "(*.PNG)|*.png|\t\t\t\tAll Files (*.*)|*.*|";
+
+// The smallest size at which the grid lays out its rows and its description box.
+const wxSize kMinGridSize(120, 160);
+
+}  // namespace
+
+const std::vector<std::string>& CObjPropertyBar::OptionsOf(const std::string& name) {
+    static const std::map<std::string, std::vector<std::string>> lists = {
+        {"图片填充模式", {"贴片", "水平翻转", "竖直翻转", "水平且竖直翻转", "居中", "拉伸"}},
+        {"锚类型", {"角", "半平滑", "平滑"}},
+        {"三维样式", {"阴影", "印模", "浮雕", "雕刻"}},
+        {"投影方向", {"上", "下", "左", "右", "左上", "右上", "左下", "右下"}},
+    };
+    static const std::vector<std::string> none;
+    auto it = lists.find(name);
+    return it == lists.end() ? none : it->second;
+}
+
+std::string CObjPropertyBar::OptionText(const std::string& name, int index) {
+    const auto& options = OptionsOf(name);
+    if (options.empty()) return {};
+    if (name == "锚类型") {
+        // Index 0 is "no anchor", a text that is not among the options.
+        if (index == 0) return "无";
+        return index >= 1 && index <= 3 ? options[size_t(index - 1)] : options[0];
+    }
+    return index >= 0 && size_t(index) < options.size() ? options[size_t(index)] : options[0];
+}
+
+CObjPropertyBar::CObjPropertyBar(wxWindow* parent, const std::string& stencilFolder, EditSink sink)
+    : wxPanel(parent, wxID_ANY), m_sink(std::move(sink)) {
+    m_listStencil = LoadStencilFiles(stencilFolder, m_loadMessages);
+    for (const std::string& m : m_loadMessages) wxLogWarning("%s", U(m));
+
+    m_wndToolBar = new wxToolBar(this, 143, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    m_wndToolBar->AddRadioTool(kCategorized, U("分类显示"), wxArtProvider::GetBitmap(wxART_REPORT_VIEW, wxART_TOOLBAR, wxSize(16, 16)),
+                               wxNullBitmap, U("分类显示"));
+    m_wndToolBar->AddRadioTool(kAlphabetic, U("列表显示"), wxArtProvider::GetBitmap(wxART_LIST_VIEW, wxART_TOOLBAR, wxSize(16, 16)),
+                               wxNullBitmap, U("列表显示"));
+    m_wndToolBar->Realize();
+    m_wndToolBar->ToggleTool(kCategorized, true);
+    m_wndToolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { SetAlphabeticMode(false); }, kCategorized);
+    m_wndToolBar->Bind(wxEVT_TOOL, [this](wxCommandEvent&) { SetAlphabeticMode(true); }, kAlphabetic);
+
+    // The description box is switched on only once the grid has been sized: on its first size event
+    // the grid lays that box out before it knows its own width, handing the toolkit negative sizes.
+    // For the same reason the grid never gets smaller than the box needs.
+    m_wndPropList = new wxPropertyGridManager(this, 2, wxDefaultPosition, kMinGridSize,
+                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    m_wndPropList->SendSizeEvent();
+    m_wndPropList->SetWindowStyleFlag(m_wndPropList->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+    wxPropertyGrid* pg = m_wndPropList->GetGrid();
+    pg->SetCellBackgroundColour(wxColour(0xFEF3E4u));
+    pg->SetCellTextColour(wxColour(0xA5462Eu));
+    pg->SetCaptionBackgroundColour(wxColour(0xD1ECC8u));
+    pg->SetCaptionTextColour(wxColour(0x316621u));
+    pg->SetLineColour(wxColour(0xFF9F9Fu));
+    m_wndPropList->AddPage();
+    pg->Append(new wxPropertyCategory(U("调整 选择图形的属性"), "intro"));
+    m_wndPropList->Bind(wxEVT_PG_CHANGED, &CObjPropertyBar::OnPropertyChanged, this);
+
+    m_wndPropList->SetMinSize(kMinGridSize);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_wndToolBar, 0, wxEXPAND);
+    sizer->Add(m_wndPropList, 1, wxEXPAND);
+    SetSizer(sizer);
+}
+
+CObjPropertyBar::~CObjPropertyBar() = default;
+
+void CObjPropertyBar::SetAlphabeticMode(bool alphabetic) {
+    m_bAlphabetic = alphabetic;
+    wxPropertyGrid* pg = m_wndPropList->GetGrid();
+    pg->EnableCategories(!alphabetic);
+    if (alphabetic) pg->Sort();
+    m_wndToolBar->ToggleTool(alphabetic ? kAlphabetic : kCategorized, true);
+}
+
+void CObjPropertyBar::SetObject(CDrawObj* obj) {
+    if (!obj) {
+        m_pCurObject = nullptr;
+        if (!m_pCurStencil) return;  // nothing shown yet: the opening category stays
+        m_wndPropList->GetGrid()->Clear();
+        m_rowNames.clear();
+        m_wndPropList->Refresh();
+        return;
+    }
+    Stencil* set = FindStencilById(m_listStencil, StencilIdForKind(obj->m_nObjectKind));
+    if (!set) return;
+    m_pCurStencil = set;
+    m_pCurObject = obj;
+    BuildGrid();
+}
+
+wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const std::string& id) {
+    const wxString label = U(rec.m_strName), name = U(id);
+    PropertyValue v;
+    auto read = [&]() -> bool { return m_pCurObject->GetPropertyValue(rec.m_strName, v) != 0; };
+    switch (rec.m_nKind) {
+    case 0:
+        return new wxPropertyCategory(label, name);
+    case 1: {
+        int cell = read() ? PropertyConv::ToInt(v).value_or(0) : 0;
+        auto* p = new wxBoolProperty(label, name, cell != 0);
+        p->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        return p;
+    }
+    case 2:
+        return new wxFloatProperty(label, name, read() ? PropertyConv::ToFloat(v).value_or(0.0f) : 0.0f);
+    case 3:
+        return new wxIntProperty(label, name, read() ? PropertyConv::ToInt(v).value_or(0) : 0);
+    case 4: {
+        // An object that answers nothing shows the prompt.
+        std::string text = "请输入文字";
+        if (read())
+            if (auto t = PropertyConv::ToText(v)) text = *t;
+        return new wxStringProperty(label, name, U(text));
+    }
+    case 5: {
+        uint32_t ref = read() ? PropertyConv::ToColorRef(v).value_or(0) : 0;
+        return new wxColourProperty(label, name, wxColour(static_cast<unsigned long>(ref & 0xFFFFFF)));
+    }
+    case 6: {
+        const auto& options = OptionsOf(rec.m_strName);
+        if (options.empty()) return nullptr;
+        wxArrayString labels;
+        for (const std::string& o : options) labels.Add(U(o));
+        int cell = read() ? PropertyConv::ToInt(v).value_or(0) : 0;
+        return new wxEditEnumProperty(label, name, labels, wxArrayInt(), U(OptionText(rec.m_strName, cell)));
+    }
+    case 7: {
+        auto* p = new wxFileProperty(label, name, U("选择文件"));
+        p->SetAttribute(wxPG_FILE_WILDCARD, wxString(kImageFilter));
+        return p;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void CObjPropertyBar::BuildGrid() {
+    wxPropertyGrid* pg = m_wndPropList->GetGrid();
+    m_wndPropList->Freeze();
+    pg->Clear();
+    m_rowNames.clear();
+    wxPGProperty* category = nullptr;
+    wxPGProperty* locked = nullptr;
+    int n = 0;
+    for (const StencilPropertyRecord& rec : m_pCurStencil->m_listProperty) {
+        const std::string id = "row" + std::to_string(n++);
+        wxPGProperty* item = MakeItem(rec, id);
+        if (!item) continue;
+        m_rowNames[U(id)] = rec.m_strName;
+        item->SetHelpString(U(rec.m_strDescription));
+        if (rec.m_nKind == 0) {
+            pg->Append(item);
+            category = item;
+            if (rec.m_strName == "锁定") locked = item;
+            continue;
+        }
+        // A sub-row before any category stands at the top level.
+        if (rec.m_nLevel != 0 && category)
+            pg->AppendIn(category, item);
+        else
+            pg->Insert(pg->GetRoot(), -1, item);
+        if (rec.m_nKind != 6) item->Enable(rec.m_bEnabled != 0);
+        if (rec.m_nLevel == 0 && rec.m_strName == "锁定") locked = item;
+    }
+    if (locked) pg->Collapse(locked);
+    if (m_bAlphabetic) pg->EnableCategories(false);
+    m_wndPropList->Thaw();
+    m_wndPropList->Refresh();
+}
+
+wxPGProperty* CObjPropertyBar::FindRow(const std::string& name) const {
+    for (const auto& [id, prop] : m_rowNames)
+        if (prop == name) return m_wndPropList->GetGrid()->GetProperty(id);
+    return nullptr;
+}
+
+void CObjPropertyBar::OnPropertyChanged(wxPropertyGridEvent& event) {
+    wxPGProperty* p = event.GetProperty();
+    if (!p || !m_pCurObject || !m_sink) return;
+    auto it = m_rowNames.find(p->GetName());
+    if (it == m_rowNames.end()) return;
+    const wxVariant v = p->GetValue();
+    PropertyValue value;
+    if (dynamic_cast<wxBoolProperty*>(p)) {
+        value = v.GetBool() ? 1 : 0;
+    } else if (dynamic_cast<wxFloatProperty*>(p)) {
+        value = float(v.GetDouble());
+    } else if (dynamic_cast<wxIntProperty*>(p)) {
+        value = int(v.GetLong());
+    } else if (auto* c = dynamic_cast<wxColourProperty*>(p)) {
+        wxColour col = c->GetVal().m_colour;
+        value = int(col.GetRGB() & 0xFFFFFF);
+    } else {
+        // Texts, options (their text) and file names.
+        value = S(p->GetValueAsString());
+    }
+    m_sink(it->second, value);
+}

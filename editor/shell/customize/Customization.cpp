@@ -1,0 +1,374 @@
+#include "editor/shell/customize/Customization.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <wx/aui/auibar.h>
+#include <wx/docview.h>
+#include <wx/filefn.h>
+#include <wx/menu.h>
+
+#include "editor/model/DocServices.h"
+#include "editor/shell/customize/CustomizeDlg.h"
+#include "editor/shell/customize/CustomizeToolBars.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/MainFrame.h"
+#include "editor/shell/schemes/StyleSchemeViewBar.h"
+#include "editor/view/DrawView.h"
+
+namespace {
+
+wxString U(const char* text) { return wxString::FromUTF8(text); }
+
+void ApplyMenuKeys(wxMenu* menu, const std::map<int, std::string>& keys) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            ApplyMenuKeys(item->GetSubMenu(), keys);
+            continue;
+        }
+        if (item->IsSeparator() || (item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9)) continue;
+        auto it = keys.find(item->GetId());
+        const std::string wanted = it == keys.end() ? std::string() : it->second;
+        std::string current;
+        if (wxAcceleratorEntry* accel = item->GetAccel()) {
+            current = CKeyMap::Normalize(accel->ToRawString().utf8_string());
+            delete accel;
+        }
+        if (wanted == current) continue;
+        if (wanted.empty()) {
+            item->SetAccel(nullptr);
+        } else {
+            wxAcceleratorEntry entry;
+            entry.FromString(wxString::FromUTF8(wanted));
+            item->SetAccel(&entry);
+        }
+    }
+}
+
+int PositionOf(wxMenu* menu, wxMenuItem* item) {
+    const wxMenuItemList& items = menu->GetMenuItems();
+    int i = 0;
+    for (wxMenuItem* it : items) {
+        if (it == item) return i;
+        ++i;
+    }
+    return int(items.GetCount());
+}
+
+}  // namespace
+
+CCustomization::CCustomization(CMainFrame& frame) : m_frame(frame) {
+    auto activeView = [&frame]() -> CDrawView* {
+        wxDocManager* manager = frame.GetDocumentManager();
+        return manager ? dynamic_cast<CDrawView*>(manager->GetCurrentView()) : nullptr;
+    };
+    m_pToolBars = std::make_unique<CToolBarSet>(frame, activeView, [this] { return Commands(); });
+    m_pToolBars->m_onBarsChanged = [this] { RefreshBarsMenu(); };
+    BindCommands();
+}
+
+CCustomization::~CCustomization() { delete m_pDialog; }
+
+std::vector<CommandEntry> CCustomization::Commands() const { return CCommandCatalog::FromMenuBar(m_frame.GetMenuBar()); }
+
+void CCustomization::Start() {
+    // The user tools; a start without any gets the first three.
+    m_tools.Load();
+    if (m_tools.AddDefaultsIfEmpty(DesktopApps::Env::FromProcess())) m_tools.Save();
+    if (wxMenu* tools = ToolsMenu()) {
+        m_toolsAnchor = tools->AppendSeparator();
+        tools->Append(kCustomizeCommand, U("自定义..."));
+        tools->Append(kKeyMapCommand, U("键盘映射..."));
+    }
+    RefreshToolsMenu();
+    // The commands the user added to menus, at their ends.
+    LoadMenus();
+    RefreshAddedMenus();
+    RefreshBarsMenu();
+    // The keys the menus were made with are the built-in ones.
+    m_keyMap.SetBuiltIn(CKeyMap::FromMenuBar(m_frame.GetMenuBar()));
+    std::vector<int> known;
+    for (const CommandEntry& e : Commands()) known.push_back(e.id);
+    m_keyMap.Load(known);
+    KeyMapChanged();
+}
+
+// --- commands -------------------------------------------------------------------------------------------
+
+void CCustomization::BindCommands() {
+    m_frame.Bind(wxEVT_MENU, [this](wxCommandEvent&) { OpenCustomizeDialog(); }, kCustomizeCommand);
+    m_frame.Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CKeyMapDlg dialog(&m_frame, *this);
+        dialog.ShowModal();
+    }, kKeyMapCommand);
+    m_frame.Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        const wxString name = CToolBarSet::UserBarName(e.GetId() - kUserBarFirst);
+        m_pToolBars->Show(name, !m_pToolBars->IsShown(name));
+    }, kUserBarFirst, kUserBarFirst + CToolBarSet::kUserBars - 1);
+    m_frame.Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const wxString name = CToolBarSet::UserBarName(e.GetId() - kUserBarFirst);
+        e.Enable(m_pToolBars->GetBar(name) != nullptr);
+        e.Check(m_pToolBars->IsShown(name));
+    }, kUserBarFirst, kUserBarFirst + CToolBarSet::kUserBars - 1);
+    m_frame.Bind(wxEVT_MENU, [this](wxCommandEvent& e) { RunTool(size_t(e.GetId() - kUserToolFirst)); },
+                 kUserToolFirst, kUserToolLast);
+    m_frame.Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+        const size_t i = size_t(e.GetId() - kKeyProxyFirst);
+        if (i < m_proxies.size()) RunCommand(m_proxies[i]);
+    }, kKeyProxyFirst, kKeyProxyLast);
+    // A right click on a toolbar, on a button or beside them, and on the empty part of the bars' docks.
+    m_frame.Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [this](wxAuiToolBarEvent& e) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(e.GetEventObject());
+        if (!bar) return;
+        wxMenu menu;
+        FillToolbarMenu(menu);
+        bar->PopupMenu(&menu);
+    });
+    m_frame.Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (!IsToolbarDockArea(e.GetPosition())) return;
+        wxMenu menu;
+        FillToolbarMenu(menu);
+        m_frame.PopupMenu(&menu, e.GetPosition());
+    });
+}
+
+bool CCustomization::RunCommand(int command) {
+    wxUpdateUIEvent ui(command);
+    ui.SetEventObject(&m_frame);
+    m_frame.ProcessWindowEvent(ui);
+    if (ui.GetSetEnabled() && !ui.GetEnabled()) return false;
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(&m_frame);
+    if (ui.GetSetChecked()) event.SetInt(ui.GetChecked() ? 0 : 1);
+    return m_frame.ProcessWindowEvent(event);
+}
+
+// --- key map --------------------------------------------------------------------------------------------
+
+void CCustomization::KeyMapChanged() {
+    if (wxMenuBar* bar = m_frame.GetMenuBar()) {
+        const std::map<int, std::string> keys = m_keyMap.MenuKeys();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) ApplyMenuKeys(bar->GetMenu(i), keys);
+    }
+    m_proxies.clear();
+    for (const auto& [key, command] : m_keyMap.ExtraKeys())
+        if (kKeyProxyFirst + int(m_proxies.size()) <= kKeyProxyLast) m_proxies.push_back(command);
+    m_keyMap.Save();
+    m_frame.RefreshAccelerators();
+}
+
+std::vector<wxAcceleratorEntry> CCustomization::Accelerators() const {
+    std::vector<wxAcceleratorEntry> entries;
+    int i = 0;
+    for (const auto& [key, command] : m_keyMap.ExtraKeys()) {
+        if (kKeyProxyFirst + i > kKeyProxyLast) break;
+        wxAcceleratorEntry entry;
+        if (entry.FromString(wxString::FromUTF8(key))) entries.emplace_back(entry.GetFlags(), entry.GetKeyCode(), kKeyProxyFirst + i);
+        ++i;
+    }
+    return entries;
+}
+
+// --- user tools -------------------------------------------------------------------------------------------
+
+wxMenu* CCustomization::ToolsMenu() const {
+    wxMenuBar* bar = m_frame.GetMenuBar();
+    const std::vector<wxString> titles = CCommandCatalog::Categories(bar);
+    for (size_t i = 0; i < titles.size(); ++i)
+        if (titles[i] == U("工具")) return bar->GetMenu(i);
+    return nullptr;
+}
+
+void CCustomization::ToolsChanged() {
+    m_tools.Save();
+    RefreshToolsMenu();
+    KeyMapChanged();
+}
+
+void CCustomization::RefreshToolsMenu() {
+    wxMenu* menu = ToolsMenu();
+    if (!menu || !m_toolsAnchor) return;
+    for (wxMenuItem* item : m_toolItems) menu->Destroy(item);
+    m_toolItems.clear();
+    const std::vector<CUserTool>& tools = m_tools.Tools();
+    if (tools.empty()) return;
+    int at = PositionOf(menu, m_toolsAnchor);
+    m_toolItems.push_back(menu->InsertSeparator(size_t(at++)));
+    for (size_t i = 0; i < tools.size() && i < CUserTools::kMaxTools; ++i) {
+        const std::string& label = tools[i].label.empty() ? tools[i].command : tools[i].label;
+        m_toolItems.push_back(menu->Insert(size_t(at++), kUserToolFirst + int(i), wxString::FromUTF8(label)));
+    }
+}
+
+std::string CCustomization::RunTool(size_t index) {
+    if (index >= m_tools.Tools().size()) return "";
+    std::string drawing, title;
+    if (wxDocManager* manager = m_frame.GetDocumentManager())
+        if (wxDocument* doc = manager->GetCurrentDocument()) {
+            title = doc->GetUserReadableName().utf8_string();
+            if (!doc->GetFilename().empty() && wxFileExists(doc->GetFilename())) drawing = doc->GetFilename().utf8_string();
+        }
+    const std::string message =
+        CUserTools::Run(m_tools.Tools()[index], CUserTools::Context::FromProcess(drawing, title));
+    if (!message.empty()) GetDocServices().ShowMessage(message);
+    return message;
+}
+
+// --- menus --------------------------------------------------------------------------------------------------
+
+std::vector<wxString> CCustomization::MenuTitles() const { return CCommandCatalog::Categories(m_frame.GetMenuBar()); }
+
+const std::vector<int>& CCustomization::AddedToMenu(size_t menu) const {
+    static const std::vector<int> none;
+    auto it = m_menuAdds.find(menu);
+    return it == m_menuAdds.end() ? none : it->second;
+}
+
+bool CCustomization::AddToMenu(size_t menu, int command) {
+    const std::vector<CommandEntry> commands = Commands();
+    if (menu >= MenuTitles().size() || !CCommandCatalog::Find(commands, command)) return false;
+    m_menuAdds[menu].push_back(command);
+    RefreshAddedMenus();
+    SaveMenus();
+    KeyMapChanged();
+    return true;
+}
+
+bool CCustomization::RemoveFromMenu(size_t menu, size_t index) {
+    auto it = m_menuAdds.find(menu);
+    if (it == m_menuAdds.end() || index >= it->second.size()) return false;
+    it->second.erase(it->second.begin() + ptrdiff_t(index));
+    if (it->second.empty()) m_menuAdds.erase(it);
+    RefreshAddedMenus();
+    SaveMenus();
+    return true;
+}
+
+void CCustomization::ResetMenus() {
+    m_menuAdds.clear();
+    RefreshAddedMenus();
+    SaveMenus();
+}
+
+void CCustomization::RefreshAddedMenus() {
+    wxMenuBar* bar = m_frame.GetMenuBar();
+    if (!bar) return;
+    for (wxMenuItem* item : m_addedItems)
+        if (wxMenu* menu = item->GetMenu()) menu->Destroy(item);
+    m_addedItems.clear();
+    // The labels come from the menus as they stand without the added entries.
+    const std::vector<CommandEntry> commands = Commands();
+    for (const auto& [index, ids] : m_menuAdds) {
+        if (index >= bar->GetMenuCount() || ids.empty()) continue;
+        wxMenu* menu = bar->GetMenu(index);
+        m_addedItems.push_back(menu->AppendSeparator());
+        for (int id : ids)
+            if (const CommandEntry* entry = CCommandCatalog::Find(commands, id))
+                m_addedItems.push_back(entry->check ? menu->AppendCheckItem(id, entry->label)
+                                                    : menu->Append(id, entry->label));
+    }
+}
+
+void CCustomization::SaveMenus() const {
+    CDrawXmlSetting store;
+    store.DeleteKey(kMenuStoreKey, false);
+    const std::vector<wxString> titles = MenuTitles();
+    for (const auto& [index, ids] : m_menuAdds) {
+        if (index >= titles.size()) continue;
+        CDrawXmlSetting menu;
+        if (!menu.OpenKey(std::string(kMenuStoreKey) + "\\Menu" + std::to_string(index))) continue;
+        std::string text;
+        for (int id : ids) text += (text.empty() ? "" : " ") + std::to_string(id);
+        menu.Write("Title", titles[index].utf8_string());
+        menu.Write("Items", text);
+    }
+}
+
+void CCustomization::LoadMenus() {
+    m_menuAdds.clear();
+    const std::vector<wxString> titles = MenuTitles();
+    const std::vector<CommandEntry> commands = Commands();
+    for (size_t i = 0; i < 32; ++i) {
+        CDrawXmlSetting store;
+        if (!store.FindKey(std::string(kMenuStoreKey) + "\\Menu" + std::to_string(i))) continue;
+        std::string title, text;
+        store.Read("Title", title);
+        store.Read("Items", text);
+        // The menu of that title, wherever it stands now.
+        auto at = std::find(titles.begin(), titles.end(), wxString::FromUTF8(title));
+        if (at == titles.end()) continue;
+        std::istringstream in(text);
+        int id = 0;
+        while (in >> id)
+            if (CCommandCatalog::Find(commands, id)) m_menuAdds[size_t(at - titles.begin())].push_back(id);
+    }
+}
+
+// --- bars menu and windows ----------------------------------------------------------------------------------------
+
+void CCustomization::RefreshBarsMenu() {
+    wxMenu* menu = m_frame.GetBarsMenu();
+    if (!menu) return;
+    for (wxMenuItem* item : m_barItems) menu->Destroy(item);
+    m_barItems.clear();
+    m_barItems.push_back(menu->AppendSeparator());
+    bool any = false;
+    for (int i = 0; i < CToolBarSet::kUserBars; ++i)
+        if (m_pToolBars->GetUserBar(i)) {
+            m_barItems.push_back(menu->AppendCheckItem(kUserBarFirst + i, m_pToolBars->GetTitle(CToolBarSet::UserBarName(i))));
+            any = true;
+        }
+    if (any) m_barItems.push_back(menu->AppendSeparator());
+    m_barItems.push_back(menu->Append(kCustomizeCommand, U("自定义")));
+}
+
+void CCustomization::FillToolbarMenu(wxMenu& menu) const {
+    // The built-in bars under the toolbar menu's own names, the style-scheme panel ("图案填充", a
+    // panel's entry: no check mark), the user toolbars and the customise entry.
+    const std::pair<const char*, const char*> bars[] = {{"MainToolBar", "标准工具条"}, {nullptr, nullptr},
+                                                        {"FormatBar", "属性设置"},    {"DrawingBar", "图形绘制"},
+                                                        {"AdjustBar", "调整工具条"},  {"AlignSnapBar", "吸附工具"}};
+    for (const auto& [name, text] : bars) {
+        if (!name) menu.AppendSeparator();
+        else if (m_pToolBars->GetBar(name)) menu.AppendCheckItem(m_frame.GetPaneToggleCommand(name), U(text));
+    }
+    menu.Append(ViewCmd::Cmd(CStyleSchemeViewBar::kBarId), U("图案填充"));
+    menu.AppendSeparator();
+    bool any = false;
+    for (int i = 0; i < CToolBarSet::kUserBars; ++i)
+        if (m_pToolBars->GetUserBar(i)) {
+            menu.AppendCheckItem(kUserBarFirst + i, m_pToolBars->GetTitle(CToolBarSet::UserBarName(i)));
+            any = true;
+        }
+    if (any) menu.AppendSeparator();
+    menu.Append(kCustomizeCommand, U("自定义"));
+}
+
+bool CCustomization::IsToolbarDockArea(const wxPoint& point) const {
+    // A dock of toolbars spans the frame's width (top and bottom) or height (left and right) over the
+    // rows of the bars docked there.
+    wxAuiManager& aui = m_frame.GetAuiManager();
+    const wxSize client = m_frame.GetClientSize();
+    const wxAuiPaneInfoArray& panes = aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& pane = panes[i];
+        if (!pane.IsToolbar() || !pane.IsShown() || !pane.IsDocked() || pane.rect.IsEmpty()) continue;
+        const bool across = pane.dock_direction == wxAUI_DOCK_TOP || pane.dock_direction == wxAUI_DOCK_BOTTOM;
+        const wxRect band = across ? wxRect(0, pane.rect.y, client.x, pane.rect.height)
+                                   : wxRect(pane.rect.x, 0, pane.rect.width, client.y);
+        if (band.Contains(point)) return true;
+    }
+    return false;
+}
+
+CCustomizeDlg* CCustomization::OpenCustomizeDialog(int page) {
+    if (!m_pDialog) {
+        m_pDialog = new CCustomizeDlg(&m_frame, *this);
+        m_pDialog->m_onGone = [this] { m_pDialog = nullptr; };
+    }
+    if (page >= 0) m_pDialog->SelectPage(page);
+    m_pDialog->Show();
+    m_pDialog->Raise();
+    return m_pDialog;
+}

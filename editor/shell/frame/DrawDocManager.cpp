@@ -1,0 +1,65 @@
+#include "editor/shell/frame/DrawDocManager.h"
+
+#include <wx/filehistory.h>
+
+#include "editor/view/DrawPrintout.h"
+#include "editor/view/DrawView.h"
+
+CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
+    // Made here rather than by the base, whose constructor cannot reach this class's file history.
+    Initialize();
+    Bind(wxEVT_MENU, &CDrawDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + int(kRecentFiles) - 1);
+}
+
+wxDocument* CDrawDocManager::CreateDocument(const wxString& path, long flags) {
+    wxDocument* doc = wxDocManager::CreateDocument(path, flags);
+    if (!doc) return nullptr;
+    const bool readFirst = !doc->GetFirstView();
+    if (readFirst) {
+        wxDocTemplate* docTemplate = doc->GetDocumentTemplate();
+        if (!docTemplate || !docTemplate->CreateView(doc, flags)) {
+            doc->DeleteAllViews();  // without views: the document goes
+            return nullptr;
+        }
+    }
+    // The framework sets up the views of an opened drawing only, and a view would otherwise wait for
+    // its first paint; a busy program handles the input queued before that paint first, in a view
+    // still without its rulers, its place on the page and its tool (which the late set-up then
+    // replaces by the select tool).
+    for (wxObject* view : doc->GetViews())
+        if (auto* drawView = dynamic_cast<CDrawView*>(view)) drawView->OnInitialUpdate();
+    if (readFirst) {
+        // The view shows what was read, as it would had it been there while the file was read, and
+        // comes forward as the framework brings an opened document forward.
+        doc->UpdateAllViews();
+        wxView* view = doc->GetFirstView();
+        view->Activate(true);
+        if (wxWindow* frame = view->GetFrame()) frame->Raise();
+    }
+    return doc;
+}
+
+wxFileHistory* CDrawDocManager::OnCreateFileHistory() { return new wxFileHistory(kRecentFiles, wxID_FILE1); }
+
+wxPreviewFrame* CDrawDocManager::CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
+                                                    const wxString& title) {
+    return new CDrawPreviewFrame(preview, parent, title);
+}
+
+bool CDrawDocManager::OpenRecentFile(size_t index) {
+    wxFileHistory* history = GetFileHistory();
+    if (!history || index >= history->GetCount()) return false;
+    // A copy: opening moves the entry to the front of the list.
+    const wxString path = history->GetHistoryFile(index);
+    return CreateDocument(path, wxDOC_SILENT) != nullptr;
+}
+
+void CDrawDocManager::OnRecentFile(wxCommandEvent& event) {
+    wxFileHistory* history = GetFileHistory();
+    const size_t index = size_t(event.GetId() - wxID_FILE1);
+    if (!history || index >= history->GetCount()) {
+        event.Skip();
+        return;
+    }
+    OpenRecentFile(index);
+}

@@ -1,0 +1,660 @@
+#include "editor/shell/frame/MainFrame.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <wx/accel.h>
+#include <wx/aui/auibar.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/shell/bars/ObjPropertyBar.h"
+#include "editor/shell/bars/PropertyStencil.h"
+#include "editor/shell/customize/Customization.h"
+#include "editor/shell/customize/CustomizeToolBars.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/dialogs/PrintSetup.h"
+#include "editor/shell/frame/AboutDlg.h"
+#include "editor/shell/frame/AddMenu.h"
+#include "editor/shell/frame/ChildFrame.h"
+#include "editor/shell/frame/CommandPrompts.h"
+#include "editor/shell/frame/DrawApp.h"
+#include "editor/shell/frame/HelpCommands.h"
+#include "editor/shell/frame/HelpView.h"
+#include "editor/shell/frame/LockIndicators.h"
+#include "editor/shell/frame/ShellIcons.h"
+#include "editor/shell/frame/TabGroups.h"
+#include "editor/shell/frame/WindowsDialog.h"
+#include "editor/shell/schemes/StyleSchemeViewBar.h"
+#include "editor/shell/stencils/DrawStencilBar.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/Rulers.h"
+#include "editor/view/ViewCommandTable.h"
+#include "editor/view/ViewCommands.h"
+#include "platform/DataPaths.h"
+
+namespace {
+
+wxString U(const char* text) { return wxString::FromUTF8(text); }
+
+enum : int {
+    kFullScreen = ViewCmd::Cmd(32793),
+    kWindowsDialog = ViewCmd::Cmd(32804),
+    kHelpPanel = ViewCmd::Cmd(33043),
+    kPaneToggleFirst = 12200,
+    kPaneToggleLast = 12239,
+};
+
+// Tab-group menu entries (numbers of the commands; their ids are ViewCmd::Cmd of them).
+enum : int {
+    kTabNewHorizontal = 33044,
+    kTabNewVertical = 33045,
+    kTabNextGroup = 33046,
+    kTabPreviousGroup = 33047,
+    kTabCancel = 33049,
+    kTabSave = 57603,
+    kTabClose = 57602,
+};
+
+const char* kHelpPane = "HelpView";
+const char* kPropertyPane = "ObjProperty";
+wxString s_failingBar;  // tests: the bar taken as not made
+std::function<int(wxMenu&)> s_menuChooser;  // tests: chooses from the tab-group menu instead of the user
+
+const char* kLayoutKey = "Workspace\\MainFrame";
+const char* kLayoutValue = "Layout";
+const char* kPanelGroupValue = "PanelGroup";
+
+// The commands that show and hide the panels of the tabbed group.
+enum : int {
+    kPropertyPanel = ViewCmd::Cmd(32900),
+    kLibraryPanel = ViewCmd::Cmd(33002),
+    kSchemePanel = ViewCmd::Cmd(33063),
+};
+
+const char* TabText(int number) {
+    switch (number) {
+    case kTabNewHorizontal: return "新建水平图形组";
+    case kTabNewVertical: return "新建垂直图形组";
+    case kTabNextGroup: return "移动到下图形组";
+    case kTabPreviousGroup: return "移动到上图形组";
+    case kTabCancel: return "取消";
+    case kTabSave: return "保存";
+    case kTabClose: return "关闭";
+    default: return "";
+    }
+}
+
+struct Item {
+    int id;  // 0: a separator
+    const char* text;
+};
+
+wxMenu* MakeMenu(std::initializer_list<Item> items) {
+    auto* menu = new wxMenu;
+    for (const Item& item : items) {
+        if (item.id == 0) menu->AppendSeparator();
+        else menu->Append(item.id, U(item.text));
+    }
+    return menu;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : CMainFrameBase(manager, nullptr, wxID_ANY, "Korvo", wxDefaultPosition, wxSize(1024, 768)) {
+    SetWindowMenu(nullptr);  // the frame's own window menu stands in the menu bar
+#ifdef __WXGTK__
+    // Shown at once rather than held back until the window manager has told the size of its
+    // decorations: while held back GTK lays the frame out at a width of 2 pixels, too narrow for the
+    // menu bar. The frame comes up maximised, so the decorations' size does not matter.
+    m_deferShow = false;
+#endif
+    SetMenuBar(BuildMenuBar());
+    CheckCreated(GetMenuBar());
+    m_aui.SetManagedWindow(this);
+    m_aui.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("documents").CenterPane().PaneBorder(false));
+    m_pCustomize = std::make_unique<CCustomization>(*this);
+    BuildToolBars();
+    BuildStatusBar();
+    // The object property bar: the property descriptions are installed on first start; edits go to
+    // the active drawing.
+    const std::string stencils = DataPaths::StencilDir();
+    InstallStencilFiles(stencils);
+    m_pPropertyBar = new CObjPropertyBar(this, stencils, [this](const std::string& name, const PropertyValue& value) {
+        auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+        if (!view) return false;
+        view->SetObjectProperty(name, value);
+        return true;
+    });
+    m_pPropertyBar->SetName(kPropertyPane);
+    m_pPropertyBar = KeepPanel(m_pPropertyBar);
+    // The style schemes, read from their file now and written whenever they change.
+    m_pStyleSchemeBar = KeepPanel(new CStyleSchemeViewBar(this));
+    auto* help = new CDrawHelpView(this);
+    help->SetName(kHelpPane);
+    if (!CheckCreated(help)) return;
+    // The stencil libraries: a double-click on a template opens it in a drawing frame of its own.
+    auto* library = KeepPanel(new CDrawStencilBar(this, TheStencilLibrary(), CDrawApp::StencilLibraryPath()));
+    if (library) library->m_onOpenTemplate = [this](const std::string& group, const std::string& name) {
+        if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
+    };
+    BuildPanelGroup(help, library);
+    m_pHelpCommands = std::make_unique<CHelpCommands>(this, help, kHelpPane);
+    m_aui.Update();
+    // One restore for all the bars and panels made so far; panels docked later restore on their own.
+    RestoreLayout();
+    m_bLayoutRestored = true;
+    if (wxAuiNotebook* book = GetNotebook()) {
+        book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
+            book->SetSelection(event.GetSelection());
+            ShowTabGroupMenu(TabGroupMenuAllowed(book), false);
+        });
+        // A tab dragged out of its row and let go in the drawings' area: the menu with the drop entries.
+        book->Bind(wxEVT_AUINOTEBOOK_END_DRAG, [this, book](wxAuiNotebookEvent& event) {
+            if (!TakeTabDrop(book, event, wxGetMousePosition())) {
+                event.Skip();
+                return;
+            }
+            CallAfter([this, book] { ShowTabGroupMenu(TabGroupMenuAllowed(book), true); });
+        });
+    }
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        GetStatusBar()->Show(!GetStatusBar()->IsShown());
+        SendSizeEvent();
+    }, kStatusBarToggle);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar() && GetStatusBar()->IsShown()); },
+         kStatusBarToggle);
+    Bind(wxEVT_MENU, &CMainFrame::OnTabGroupCommand, this, ViewCmd::Cmd(kTabNewHorizontal),
+         ViewCmd::Cmd(kTabCancel));
+    Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+    Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
+    Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleFullScreen(); }, kFullScreen);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsFullScreen()); }, kFullScreen);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        CWindowsDialog dialog(this, GetNotebook());
+        dialog.ShowModal();
+    }, kWindowsDialog);
+    // Reached only when no drawing frame took the command: no template is being edited.
+    Bind(wxEVT_MENU, [](wxCommandEvent&) { GetDocServices().ShowMessage(CChildFrame::kMsgNoTemplate); },
+         kCmdNewTemplateType);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, kCmdShowTemplateBars);
+    // The window menu's group entries: as the tab-group menu offers them for the active drawing.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        const int bits[] = {0x2, 0x1, 0x8, 0x4};
+        e.Enable(TabGroupMenuAllowed(GetNotebook()) & bits[ViewCmd::Number(e.GetId()) - kTabNewHorizontal]);
+    }, ViewCmd::Cmd(kTabNewHorizontal), ViewCmd::Cmd(kTabPreviousGroup));
+    // The drawing view's commands that no drawing took (the frame comes after the active view on the
+    // route): greyed while no drawing is open, as every command that no window on the route handles.
+    for (const auto& [first, last] : {std::pair{ViewCmd::Cmd(32768), ViewCmd::Cmd(33081)},
+                                      std::pair{ViewCmd::Cmd(57600), ViewCmd::Cmd(57856)},
+                                      std::pair{int(ViewCmd::kZoomPresetFirst), int(ViewCmd::kMoveLayerHotKey)}})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateViewCommand, this, first, last);
+    // The menus are whole: the customisation adds its entries and puts the key map in force.
+    m_pCustomize->Start();
+    UpdateHotKeys(nullptr);
+    BindFrameStatus();
+}
+
+void CMainFrame::OnUpdateViewCommand(wxUpdateUIEvent& event) {
+    if (!ViewCommandTable::IsViewCommand(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    const ViewCommandTable::Entry* entry = ViewCommandTable::FindCommand(event.GetId());
+    const bool drawing = m_docManager && m_docManager->GetCurrentView();
+    event.Enable(drawing && (!entry || entry->state != ViewCommandTable::State::Later));
+}
+
+wxMenuBar* CMainFrame::BuildMenuBar() {
+    using namespace ViewCmd;
+    auto* file = MakeMenu({
+        {wxID_NEW, "新建(&N)\tCtrl+N"}, {wxID_OPEN, "打开(&O)...\tCtrl+O"}, {wxID_SAVE, "保存(&S)\tCtrl+S"},
+        {wxID_SAVEAS, "另存为(&A)..."}, {0, ""}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
+        {0, ""}, {kFilePrint, "打印(&P)..."}, {kFilePrintPreview, "打印预览(&V)"},
+        {kFilePrintSetup, "打印设置(&R)..."},
+        {0, ""}, {wxID_EXIT, "退出(&X)"},
+    });
+    auto* edit = MakeMenu({
+        {kEditUndo, "撤消(&U)\tCtrl+Z"}, {kEditRedo, "重复(&R)\tCtrl+Y"}, {0, ""}, {kEditCut, "剪切(&T)\tCtrl+X"},
+        {kEditCopy, "复制(&C)\tCtrl+C"}, {kEditPaste, "粘贴(&P)\tCtrl+V"}, {kEditPasteSpecial, "选择性粘贴(&S)..."},
+        {kEditClear, "删除(&D)\tDelete"}, {0, ""}, {kEditSelectAll, "全选(&A)\tCtrl+A"},
+    });
+
+    auto* view = new wxMenu;
+    auto* zoom = new wxMenu;
+    for (size_t i = 0; i < std::size(kZoomPresets); ++i) zoom->Append(kZoomPresetFirst + int(i), U(kZoomPresets[i]));
+    view->AppendSubMenu(zoom, U("放缩选择"));
+    view->AppendSeparator();
+    view->AppendCheckItem(kGrid, U("网格线"));
+    view->AppendCheckItem(kSnapToGrid, U("网格吸附"));
+    view->AppendCheckItem(kSnapToEdges, U("边界吸附"));
+    view->AppendCheckItem(kFigureMarks, U("图形绘制标志"));
+    view->AppendSeparator();
+    m_pBarsMenu = new wxMenu;
+    view->AppendSubMenu(m_pBarsMenu, U("工具条和面板"));
+    view->AppendCheckItem(kStatusBarToggle, U("状态栏"));
+    view->AppendCheckItem(kFullScreen, U("全屏显示"));
+
+    auto* add = BuildAddMenu();
+
+    auto* arrange = MakeMenu({
+        {kBringToFront, "置于顶层"}, {kSendToBack, "置于底层"}, {kBringForward, "前移一层"}, {kSendBackward, "后移一层"},
+        {0, ""}, {kGroup, "组合"}, {kUngroup, "取消组合"}, {kLock, "锁定"}, {kUnlock, "解除锁定"},
+        {0, ""}, {kAlignLeft, "左对齐"}, {kAlignRight, "右对齐"}, {kAlignTop, "上对齐"}, {kAlignBottom, "下对齐"},
+        {kAlignCenterHorz, "左右调整"}, {kAlignCenterVert, "上下调整"}, {kSameWidth, "宽度调整"},
+        {kSameHeight, "高度调整"}, {kSameSize, "大小调整"},
+        {0, ""}, {kSpacingFirst, "垂直等间隔"}, {kSpacingFirst + 1, "上边界等间隔"}, {kSpacingFirst + 2, "垂直中心等间隔"},
+        {kSpacingFirst + 3, "下边界等间隔"}, {kSpacingFirst + 4, "水平等间隔"}, {kSpacingFirst + 5, "左边界等间隔"},
+        {kSpacingFirst + 6, "水平中心等间隔"}, {kSpacingLast, "右边界等间隔"},
+        {0, ""}, {kMirrorHorizontal, "水平镜像"}, {kMirrorVertical, "竖直镜像"}, {kRotate90CW, "顺时针旋转90度"},
+        {kRotate90CCW, "逆时针旋转90度"},
+        {0, ""}, {kShadowUp, "向上移动"}, {kShadowDown, "向下移动"}, {kShadowLeft, "向左移动"}, {kShadowRight, "向右移动"},
+    });
+    auto* tools = MakeMenu({
+        {kTextSettings, "设置文本"}, {kLineSettings, "设置线条"}, {kFillSettings, "填充设置"}, {kPictureFill, "图形填充"},
+        {kExportFill, "导出填充到方案"},
+        {0, ""}, {kPaperColor, "纸张底色"}, {kLayerProperties, "图层属性"}, {kIconFormat, "图标格式"},
+        {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"}, {kSaveFigure, "特定格式"},
+    });
+    AppendAdjustingTools(tools);
+    auto* window = MakeMenu({
+        {kWindowClose, "关闭(&C)"}, {kWindowCloseAll, "全部关闭(&A)"}, {kWindowNext, "下一个(&N)"},
+        {kWindowPrevious, "上一个(&P)"}, {0, ""},
+        {Cmd(kTabNewHorizontal), "新建水平图形组"}, {Cmd(kTabNewVertical), "新建垂直图形组"},
+        {Cmd(kTabNextGroup), "移动到下图形组"}, {Cmd(kTabPreviousGroup), "移动到上图形组"}, {0, ""},
+        {kWindowsDialog, "当前活动窗体管理..."}, {0, ""},
+        {kCmdNewTemplateType, "建立新的模版"}, {kCmdShowTemplateBars, "显示(隐藏)模版 "},
+    });
+    auto* help = MakeMenu({{CHelpCommands::kHelpTopics, "帮助主题(&H)"}, {kHelpPanel, "实时在线帮助"}, {0, ""},
+                           {wxID_ABOUT, "关于 Korvo(&A)..."}});
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, U("文件(&F)"));
+    bar->Append(edit, U("编辑(&E)"));
+    bar->Append(view, U("视图(&V)"));
+    bar->Append(add, U(kAddMenuTitle));
+    bar->Append(arrange, U("排列(&R)"));
+    bar->Append(tools, U("工具(&T)"));
+    bar->Append(window, U("窗口(&W)"));
+    bar->Append(help, U("帮助(&H)"));
+    return bar;
+}
+
+bool CMainFrame::IsTextEntry(wxWindow* window) {
+    if (!window) return false;
+    if (auto* combo = dynamic_cast<wxComboBox*>(window)) return !combo->HasFlag(wxCB_READONLY);
+    if (dynamic_cast<wxTextCtrl*>(window)) return window->IsEnabled();
+    return dynamic_cast<wxTextEntry*>(window) != nullptr;
+}
+
+void CMainFrame::UpdateHotKeys(wxWindow* focus) {
+    const bool active = !IsTextEntry(focus);
+    if (active == m_bHotKeys && GetAcceleratorTable()->IsOk() == active) return;
+    m_bHotKeys = active;
+    if (!active) {
+        SetAcceleratorTable(wxNullAcceleratorTable);
+        return;
+    }
+    std::vector<wxAcceleratorEntry> keys = {
+        {wxACCEL_CTRL, WXK_UP, ViewCmd::kShadowUp},       {wxACCEL_CTRL, WXK_DOWN, ViewCmd::kShadowDown},
+        {wxACCEL_CTRL, WXK_LEFT, ViewCmd::kShadowLeft},   {wxACCEL_CTRL, WXK_RIGHT, ViewCmd::kShadowRight},
+        {wxACCEL_CTRL, WXK_TAB, ViewCmd::kMoveLayerHotKey},
+    };
+    // The key map's further keys (its first keys are the menus' own).
+    if (m_pCustomize)
+        for (const wxAcceleratorEntry& entry : m_pCustomize->Accelerators()) keys.push_back(entry);
+    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
+}
+
+void CMainFrame::RefreshAccelerators() {
+    m_bHotKeys = !m_bHotKeys;  // makes UpdateHotKeys build the table again
+    UpdateHotKeys(wxWindow::FindFocus());
+}
+
+void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
+    UpdateHotKeys(wxWindow::FindFocus());
+    event.Skip();
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&) {
+    CAboutDlg dialog(this);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnPrintSetup(wxCommandEvent&) {
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager) return;
+    CDrawDoc* active = nullptr;
+    if (auto* view = dynamic_cast<CDrawView*>(manager->GetCurrentView())) active = dynamic_cast<CDrawDoc*>(view->GetDocument());
+    PrintSetup::Run(this, *manager, active);
+}
+
+void CMainFrame::OnWindowCommand(wxCommandEvent& event) {
+    switch (event.GetId()) {
+    case kWindowClose:
+        if (wxAuiMDIChildFrame* child = GetActiveChild()) child->Close();
+        break;
+    case kWindowCloseAll:
+        if (m_docManager) m_docManager->CloseDocuments(false);
+        break;
+    case kWindowNext: ActivateNext(); break;
+    case kWindowPrevious: ActivatePrevious(); break;
+    default: break;
+    }
+}
+
+CMainFrame::~CMainFrame() { m_aui.UnInit(); }
+
+bool CMainFrame::CheckCreated(wxWindow* bar) {
+    const bool made = bar && bar->GetHandle() && (s_failingBar.empty() || bar->GetName() != s_failingBar);
+    if (!made) m_bCreated = false;
+    return made;
+}
+
+void CMainFrame::SetFailingBarForTest(const wxString& name) { s_failingBar = name; }
+
+template <class Panel> Panel* CMainFrame::KeepPanel(Panel* panel) {
+    if (panel && panel->GetHandle() && (s_failingBar.empty() || panel->GetName() != s_failingBar)) return panel;
+    if (panel) panel->Destroy();
+    return nullptr;
+}
+
+bool CMainFrame::IsPanelCommand(int id) {
+    return id == kPropertyPanel || id == kLibraryPanel || id == kHelpPanel || id == kSchemePanel;
+}
+
+void CMainFrame::AddToolBar(wxAuiToolBar* bar) {
+    CheckCreated(bar);
+    m_paneNames.push_back(bar->GetName());
+}
+
+void CMainFrame::BuildToolBars() {
+    // Each bar comes with its built-in items, arranged as the user left it (CustomizeToolBars.h).
+    CToolBarSet& bars = m_pCustomize->ToolBars();
+    // Docked at the top in this order: main and format bar on the first row, the others on the second,
+    // the adjust bar to the left of the align and snap bar.
+    int row = 0, position = 0;
+    for (size_t i = 0; i < CToolBarSet::BuiltInBars().size(); ++i) {
+        const CToolBarSet::BarSpec& spec = CToolBarSet::BuiltInBars()[i];
+        if (i == 2) { row = 1; position = 0; }
+        wxAuiToolBar* bar = bars.MakeBuiltIn(spec.name);
+        AddToolBar(bar);
+        m_aui.AddPane(bar, wxAuiPaneInfo().Name(bar->GetName()).Caption(U(spec.title)).ToolbarPane().Top()
+                               .Row(row).Position(position++).LeftDockable(true).RightDockable(true));
+        m_pBarsMenu->AppendCheckItem(kPaneToggleFirst + int(i), U(spec.title));
+    }
+    // The user toolbars below them.
+    bars.MakeUserBars();
+}
+
+void CMainFrame::BuildStatusBar() {
+    wxStatusBar* status = CreateStatusBar(4);
+    if (!CheckCreated(status)) return;
+    // Each indicator as wide as its text needs; the last one also holds the size grip that the bar
+    // draws while the frame is not maximised.
+    int widths[] = {-1, 50, 50, 50};
+    const char* indicators[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 1; i < 4; ++i) widths[i] = std::max(widths[i], status->GetTextExtent(indicators[i - 1]).x + 16);
+    widths[3] += status->GetSize().y;
+    status->SetStatusWidths(4, widths);
+    status->SetStatusText(wxString::FromUTF8(CommandPrompts::kIdleMessage), 0);
+    m_pLockIndicators = std::make_unique<CLockIndicators>(status);
+    m_pLockIndicators->Update();
+}
+
+bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction,
+                                bool shown) {
+    if (!panel || m_aui.GetPane(name).IsOk() || (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) ||
+        kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
+    wxAuiPaneInfo info =
+        wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100).Show(shown);
+    switch (direction) {
+    case wxLEFT: info.Left(); break;
+    case wxTOP: info.Top(); break;
+    case wxBOTTOM: info.Bottom(); break;
+    default: info.Right(); break;
+    }
+    // Panels on one side share one place and show as tabs.
+    for (const wxString& other : m_paneNames) {
+        const wxAuiPaneInfo& o = m_aui.GetPane(other);
+        if (!o.IsToolbar() && o.dock_direction == info.dock_direction) {
+            info.Layer(o.dock_layer).Row(o.dock_row).Position(o.dock_pos);
+            break;
+        }
+    }
+    m_aui.AddPane(panel, info);
+    // The bars' and panels' toggles come first in the bars menu, before the user toolbars.
+    m_pBarsMenu->InsertCheckItem(m_paneNames.size(), kPaneToggleFirst + int(m_paneNames.size()), caption);
+    m_paneNames.push_back(name);
+    if (m_bLayoutRestored) RestoreLayout();
+    return true;
+}
+
+void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) {
+    // The tab order: the object properties, the stencil libraries, the style schemes, the help panel
+    // (hidden until asked for); the first is the active tab.
+    struct Member {
+        wxWindow* panel;
+        const char* name;
+        const char* caption;
+        int command;
+        const char* menuText;
+        bool shown;
+        wxBitmapBundle icon;  // on its tab and caption
+    };
+    const Member members[] = {
+        {m_pPropertyBar, kPropertyPane, "图元属性", kPropertyPanel, "图元属性", true,
+         MakeShellIcon(ShellIcon::PropertyPanel)},
+        {library, CDrawStencilBar::kPaneName, CDrawStencilBar::kCaption, kLibraryPanel, CDrawStencilBar::kMenuText, true,
+         MakeShellIcon(ShellIcon::LibraryPanel)},
+        {m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, CStyleSchemeViewBar::kTitle, kSchemePanel,
+         CStyleSchemeViewBar::kTitle, true, MakeShellIcon(ShellIcon::SchemePanel)},
+        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}},
+    };
+    m_pPanelGroup = new CPanelGroup(m_aui, wxRIGHT);
+    m_pBarsMenu->AppendSeparator();
+    for (const Member& m : members) {
+        if (!m.panel) continue;  // a panel that could not be made: the frame goes on without it
+        const wxString name = m.name;
+        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown, m.icon);
+        wxMenuItem* item = m_pBarsMenu->Append(m.command, U(m.menuText));
+        if (m.command == kSchemePanel) item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
+        Bind(wxEVT_MENU, [this, name](wxCommandEvent&) { TogglePane(name); }, m.command);
+        // A menu entry of a panel carries no check mark; a toolbar button of it shows whether it is shown.
+        Bind(wxEVT_UPDATE_UI, [this, name](wxUpdateUIEvent& e) {
+            if (!dynamic_cast<wxMenu*>(e.GetEventObject())) e.Check(IsPaneShown(name));
+        }, m.command);
+    }
+}
+
+bool CMainFrame::IsPaneShown(const wxString& name) const {
+    if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) return m_pPanelGroup->IsPanelShown(name);
+    return const_cast<CPanelDockManager&>(m_aui).GetPane(name).IsShown();
+}
+
+void CMainFrame::TogglePane(const wxString& name) {
+    if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) {
+        m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
+        return;
+    }
+    wxAuiPaneInfo& pane = m_aui.GetPane(name);
+    if (!pane.IsOk()) return;
+    pane.Show(!pane.IsShown());
+    m_aui.Update();
+}
+
+void CMainFrame::OnPaneToggle(wxCommandEvent& event) {
+    const size_t i = size_t(event.GetId() - kPaneToggleFirst);
+    if (i < m_paneNames.size()) TogglePane(m_paneNames[i]);
+}
+
+int CMainFrame::GetPaneToggleCommand(const wxString& name) const {
+    const auto it = std::find(m_paneNames.begin(), m_paneNames.end(), name);
+    return it == m_paneNames.end() ? wxID_NONE : kPaneToggleFirst + int(it - m_paneNames.begin());
+}
+
+void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
+    const size_t i = size_t(event.GetId() - kPaneToggleFirst);
+    event.Enable(i < m_paneNames.size());
+    if (i < m_paneNames.size()) event.Check(m_aui.GetPane(m_paneNames[i]).IsShown());
+}
+
+void CMainFrame::SaveLayout() {
+    CDrawXmlSetting store;
+    if (!store.OpenKey(kLayoutKey)) return;
+    store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
+    if (m_pPanelGroup) store.Write(kPanelGroupValue, m_pPanelGroup->SaveState());
+}
+
+bool CMainFrame::RestoreLayout() {
+    CDrawXmlSetting store;
+    std::string layout;
+    if (!store.FindKey(kLayoutKey)) return false;
+    // Which panels share the tabbed group (once, before the panels out of it take their places).
+    std::string group;
+    if (!m_bLayoutRestored && m_pPanelGroup && store.Read(kPanelGroupValue, group)) m_pPanelGroup->RestoreState(group);
+    if (!store.Read(kLayoutValue, layout) || layout.empty()) return false;
+    // Panes that the saved layout does not know (a panel added since) keep their places and their
+    // visibility: loading a layout hides every pane it does not name.
+    const wxString text = wxString::FromUTF8(layout);
+    std::vector<std::pair<wxString, bool>> unknown;
+    std::vector<std::pair<wxString, wxBitmapBundle>> icons;  // a layout holds no pictures
+    wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
+        if (panes[i].icon.IsOk()) icons.emplace_back(panes[i].name, panes[i].icon);
+    }
+    if (!m_aui.LoadPerspective(text, false)) return false;
+    for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
+    for (const auto& [name, icon] : icons) m_aui.GetPane(name).Icon(icon);
+    // A toolbar takes the size of its items, which the user may have changed since.
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());
+    m_aui.Update();
+    return true;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (IsFullScreen()) ToggleFullScreen();  // the layout is kept with its bars and panels
+    SaveLayout();
+    SaveTabGroups(GetNotebook());  // while the drawings are still open
+    event.Skip();
+}
+
+std::vector<int> CMainFrame::TabGroupMenuNumbers(int allowed, bool drop) {
+    std::vector<int> items;
+    if (!drop) items = {kTabSave, kTabClose, 0};
+    const std::pair<int, int> groups[] = {
+        {kTabNewHorizontal, 0x2}, {kTabNewVertical, 0x1}, {kTabNextGroup, 0x8}, {kTabPreviousGroup, 0x4}};
+    for (const auto& [number, bit] : groups)
+        if (allowed & bit) items.push_back(number);
+    if (drop) {
+        items.push_back(0);
+        items.push_back(kTabCancel);
+    }
+    return items;
+}
+
+void CMainFrame::OnTabGroupCommand(wxCommandEvent& event) {
+    wxAuiNotebook* book = GetNotebook();
+    if (!book || book->GetSelection() == wxNOT_FOUND) return;
+    const int number = ViewCmd::Number(event.GetId());
+    if (number == kTabNewHorizontal) book->Split(size_t(book->GetSelection()), wxBOTTOM);
+    else if (number == kTabNewVertical) book->Split(size_t(book->GetSelection()), wxRIGHT);
+    else if (number == kTabNextGroup) MoveTabToGroup(1);
+    else if (number == kTabPreviousGroup) MoveTabToGroup(-1);
+}
+
+bool CMainFrame::MoveTabToGroup(int step) { return MoveActiveTabToGroup(GetNotebook(), step); }
+
+void CMainFrame::ShowTabGroupMenu(int allowed, bool drop) {
+    wxMenu menu;
+    for (int number : TabGroupMenuNumbers(allowed, drop)) {
+        if (number == 0) menu.AppendSeparator();
+        else menu.Append(number == kTabSave ? wxID_SAVE : number == kTabClose ? wxID_CLOSE : ViewCmd::Cmd(number),
+                         U(TabText(number)));
+    }
+    if (!s_menuChooser) {
+        PopupMenu(&menu);
+        return;
+    }
+    const int chosen = s_menuChooser(menu);
+    if (chosen == wxID_NONE) return;
+    wxCommandEvent event(wxEVT_MENU, chosen);
+    event.SetEventObject(&menu);
+    ProcessWindowEvent(event);
+}
+
+void CMainFrame::SetMenuChooserForTest(std::function<int(wxMenu&)> chooser) { s_menuChooser = std::move(chooser); }
+
+wxAuiMDIChildFrame* CMainFrame::OpenChildForDocument(const wxString& file) {
+    if (file.empty() || !m_docManager) return nullptr;
+    wxDocument* doc = m_docManager->CreateDocument(file, wxDOC_SILENT);
+    wxView* view = doc ? doc->GetFirstView() : nullptr;
+    return view ? dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()) : nullptr;
+}
+
+
+void CMainFrame::ToggleFullScreen() {
+    // As the toolkit's full-screen mode: the drawings take the whole screen below the menu bar; the
+    // bars, the panels and the status bar come back as they were when it ends.
+    const bool entering = !IsFullScreen();
+    wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+    if (entering) {
+        m_fullScreenHidden.clear();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+            if (panes[i].IsShown() && panes[i].window != GetClientWindow()) {
+                m_fullScreenHidden.push_back(panes[i].name);
+                panes[i].Hide();
+            }
+    }
+    ShowFullScreen(entering, wxFULLSCREEN_NOBORDER | wxFULLSCREEN_NOCAPTION | wxFULLSCREEN_NOSTATUSBAR);
+    if (!entering) {
+        for (const wxString& name : m_fullScreenHidden) m_aui.GetPane(name).Show();
+        m_fullScreenHidden.clear();
+    }
+    m_aui.Update();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    // Escape ends the full-screen mode.
+    if (IsFullScreen() && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) ToggleFullScreen();
+    else event.Skip();
+}
+
+void CMainFrame::ShowViewState(float zoom, int unit) {
+    if (auto* combo = dynamic_cast<wxComboBox*>(FindWindowById(ViewCmd::kZoom, this)))
+        combo->ChangeValue(wxString::Format("%.0f%%", double(zoom) * 100.0));
+    if (auto* combo = dynamic_cast<wxComboBox*>(FindWindowById(ViewCmd::kRulerUnit, this)))
+        if (const RulerUnitInfo* info = RulerUnitByNumber(unit)) combo->SetStringSelection(U(info->name));
+}
+
+const std::vector<const char*>& CMainFrame::UnitChoices() {
+    static const std::vector<const char*> items = {"像素", "英寸", "厘米"};
+    return items;
+}
+const std::vector<const char*>& CMainFrame::ZoomChoices() {
+    static const std::vector<const char*> items = {"400%", "200%", "150%", "100%", "75%", "50%", "当前选择", "所有图形", "宽度", "页"};
+    return items;
+}
+const std::vector<const char*>& CMainFrame::NudgeChoices() {
+    static const std::vector<const char*> items = {"10", "8", "6", "4", "2", "1", "0.5", "0.25"};
+    return items;
+}
+const std::vector<const char*>& CMainFrame::RotationChoices() {
+    static const std::vector<const char*> items = {"30", "45", "60", "90", "120", "150", "180"};
+    return items;
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The editor's main frame: the menu bar, the five toolbars, the status bar and the docking panels
+// (four of them tabs of one group, PanelGroup.h), laid out by a wxAuiManager around the drawings shown
+// as tabs (one child frame each). The layout of the bars and panels is kept in the settings store when
+// the frame closes and restored when it is made again; the drawings' tab groups are kept too, while
+// the drawings are still open (TabGroups.h), and not opened again at the next start. A docking panel
+// that cannot be made is left out and the frame runs without it.
+//
+// Tabs of drawings dragged out of their row and let go in the drawings' area offer the tab-group menu
+// with its drop entries (the group entries and "取消"); a right click on a tab offers it with "保存"
+// and "关闭".
+//
+// Hot keys: Ctrl+Up, Ctrl+Down, Ctrl+Left and Ctrl+Right move the shadow of the active drawing's
+// selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, not
+// keys taken from the whole desktop (other programs keep Ctrl+Tab and Ctrl+arrows), and are taken
+// away while a text control has the keyboard focus so that the keys keep their meaning there.
+#include <wx/defs.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/docview.h>
+#include <wx/aui/framemanager.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/shell/bars/PanelGroup.h"
+
+class wxAuiToolBar;
+class wxMenu;
+class CCustomization;
+
+class CDrawHelpView;
+class CHelpCommands;
+class CLockIndicators;
+class CDrawStencilBar;
+class CObjPropertyBar;
+class CStyleSchemeViewBar;
+
+using CMainFrameBase = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+
+class CMainFrame : public CMainFrameBase {
+public:
+    explicit CMainFrame(wxDocManager* manager = nullptr);
+    ~CMainFrame() override;
+
+    // Docks a panel (made with this frame as its parent) under 'name' with its caption, on the side
+    // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), beside the panels already there, and adds its
+    // toggle to the view menu. A layout saved earlier places it where the user left it; else it is
+    // shown or hidden by 'shown'. False when the name is taken.
+    bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT,
+                        bool shown = true);
+
+    wxAuiManager& GetAuiManager() { return m_aui; }
+    // The tabbed group of the object properties, the stencil libraries, the style schemes and the help
+    // panel (PanelGroup.h).
+    CPanelGroup* GetPanelGroup() const { return m_pPanelGroup; }
+    // The status bar's CAP, NUM and SCRL panes (LockIndicators.h).
+    CLockIndicators* GetLockIndicators() const { return m_pLockIndicators.get(); }
+    // The help commands, shown in the help panel (HelpCommands.h).
+    CHelpCommands* GetHelpCommands() const { return m_pHelpCommands.get(); }
+    // The names of the bars and panels docked on their own (not in the panel group), in docking order.
+    const std::vector<wxString>& GetPaneNames() const { return m_paneNames; }
+    // The command that shows and hides a bar or panel of those (wxID_NONE for another name).
+    int GetPaneToggleCommand(const wxString& name) const;
+    // Writes the layout of bars and panels into the settings store / applies the stored one.
+    void SaveLayout();
+    bool RestoreLayout();
+    // Shows a bar or panel when hidden and hides it when shown; whether it is shown (a panel of the
+    // group: whether it has its tab, or its own pane when it left the group).
+    void TogglePane(const wxString& name);
+    bool IsPaneShown(const wxString& name) const;
+
+    // The entries of the tab-group menu: with 'drop' the four group entries, a separator and
+    // "取消"; without it "保存", "关闭", a separator and the group entries. Group entries that
+    // 'allowed' does not permit are left out (0x2 new horizontal, 0x1 new vertical, 0x8 next group,
+    // 0x4 previous group). Separators are 0.
+    static std::vector<int> TabGroupMenuNumbers(int allowed, bool drop);
+    // The main-toolbar and adjust-toolbar combo texts.
+    static const std::vector<const char*>& UnitChoices();
+    static const std::vector<const char*>& ZoomChoices();
+    static const std::vector<const char*>& NudgeChoices();
+    static const std::vector<const char*>& RotationChoices();
+    // The object property bar ("图元属性"), a docking pane that follows the active drawing's selection.
+    CObjPropertyBar* GetPropertyBar() const { return m_pPropertyBar; }
+    // The style-scheme panel ("调整方案"), the schemes of fills, lines and shadows.
+    CStyleSchemeViewBar* GetStyleSchemeBar() const { return m_pStyleSchemeBar; }
+
+    // Lists the entries of the recovery store and, when there is one, docks the recovery panel
+    // "恢复备份数据" on the left (RestoreDataBar.cpp). False only when the panel cannot be docked.
+    bool OfferRecoveryData();
+    // The names of the recovery entries offered at start, in the store's order; the recovery panel
+    // empties them when it closes.
+    std::vector<std::string> m_arrRecoveryNames;
+
+    // Whether the hot keys are in force (no text control has the focus).
+    bool AreHotKeysActive() const { return m_bHotKeys; }
+    // Puts the hot keys in force or takes them away, as the focus window asks.
+    void UpdateHotKeys(wxWindow* focus);
+    // Whether a window takes typed text (the hot keys then stand aside).
+    static bool IsTextEntry(wxWindow* window);
+    // The accelerators again, after the key map changed its further keys (Customization.h).
+    void RefreshAccelerators();
+
+    // The customisation services: toolbars as the user arranges them, user toolbars, key map, user tools.
+    CCustomization& GetCustomization() { return *m_pCustomize; }
+    // The view menu's list of bars and panels ("工具条和面板").
+    wxMenu* GetBarsMenu() const { return m_pBarsMenu; }
+
+    // The zoom and unit combos show a drawing view's zoom ("%.0f%%") and ruler unit.
+    void ShowViewState(float zoom, int unit);
+    // Whether every bar and panel the frame needs was made; a frame that answers false must not be used.
+    bool IsCreated() const { return m_bCreated; }
+    // Tests: the bar or panel of this name is taken as not made.
+    static void SetFailingBarForTest(const wxString& name);
+    // The commands that show and hide the docking panels (object properties, stencil libraries, help,
+    // style schemes): their menu entries carry no check mark, their toolbar buttons show the panel.
+    static bool IsPanelCommand(int id);
+    // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
+    bool MoveTabToGroup(int step);
+    // The tab-group menu at the pointer, for the selected drawing (TabGroupMenuNumbers).
+    void ShowTabGroupMenu(int allowed, bool drop);
+    // Tests: the tab-group menu is handed to 'chooser', which answers the command chosen (wxID_NONE:
+    // none), instead of being shown; an empty chooser shows it again.
+    static void SetMenuChooserForTest(std::function<int(wxMenu&)> chooser);
+    // Opens the drawing in 'file' (or finds it open) and answers its frame; null for an empty name or
+    // a file that does not open.
+    wxAuiMDIChildFrame* OpenChildForDocument(const wxString& file);
+    // "全屏显示": the frame fills the screen without its bars, panels and status bar (the menu bar
+    // stays); again, or Escape, brings them back.
+    void ToggleFullScreen();
+
+    // The frame's own commands of the window menu ("关闭", "全部关闭", "下一个", "上一个") and the view
+    // menu's "状态栏".
+    enum : int { kWindowClose = 12100, kWindowCloseAll, kWindowNext, kWindowPrevious, kStatusBarToggle };
+
+    // --- status-bar prompts and title (FrameStatus.cpp) -------------------------------------------
+    // The message pane shows the prompt of command 'id' (CommandPrompts.h, else the help text of its
+    // item in 'menu' or the menu bar), or the idle message "就绪" for an id without one (wxID_NONE
+    // when nothing is pointed at any more).
+    void ShowCommandPrompt(int id, const wxMenu* menu = nullptr);
+    // "<active drawing's name> - Korvo", or "Korvo" while no drawing is open.
+    wxString FrameTitle() const;
+
+private:
+    wxMenuBar* BuildMenuBar();
+    void BuildToolBars();
+    void BuildStatusBar();
+    void AddToolBar(wxAuiToolBar* bar);
+    void BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library);
+    void OnClose(wxCloseEvent& event);
+    void OnPaneToggle(wxCommandEvent& event);
+    void OnPaneToggleUpdate(wxUpdateUIEvent& event);
+    void OnTabGroupCommand(wxCommandEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    // "打印设置": the printer set-up, then the active drawing re-reads its page.
+    void OnPrintSetup(wxCommandEvent& event);
+    void OnWindowCommand(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The update of a drawing-view command that no drawing took.
+    void OnUpdateViewCommand(wxUpdateUIEvent& event);
+    bool CheckCreated(wxWindow* bar);
+    // Prompts of pointed menu items and toolbar buttons, the title following the active drawing, the
+    // states of the window menu's commands (FrameStatus.cpp).
+    void BindFrameStatus();
+    // A docking panel that was made, or null (the panel destroyed): the frame goes on without it.
+    template <class Panel> Panel* KeepPanel(Panel* panel);
+
+    bool m_bHotKeys = false;
+    bool m_bCreated = true;
+    bool m_bLayoutRestored = false;  // the constructor has applied the saved layout
+    CPanelDockManager m_aui;
+    std::vector<wxString> m_paneNames;  // in docking order; index i has the toggle command kPaneToggleFirst + i
+    wxMenu* m_pBarsMenu = nullptr;
+    CObjPropertyBar* m_pPropertyBar = nullptr;
+    CStyleSchemeViewBar* m_pStyleSchemeBar = nullptr;
+    std::unique_ptr<CCustomization> m_pCustomize;
+    CPanelGroup* m_pPanelGroup = nullptr;
+    std::unique_ptr<CLockIndicators> m_pLockIndicators;
+    std::unique_ptr<CHelpCommands> m_pHelpCommands;
+    std::vector<wxString> m_fullScreenHidden;  // the panes that full-screen mode hid
+};

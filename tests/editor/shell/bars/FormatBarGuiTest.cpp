@@ -1,0 +1,314 @@
+// The format bar, the undo drop-down and the property bar in the running main frame: the combos
+// follow the selection, a colour and a width chosen in the drop-downs change the selected figure as
+// one step, the undo drop-down replays the steps it was asked for, the line width typed in the
+// property bar changes the rectangle, and the bar follows a switch of tabs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/combobox.h>
+#include <wx/docview.h>
+#include <wx/odcombo.h>
+#include <wx/propgrid/manager.h>
+#include <wx/uiaction.h>
+#include <wx/vlbox.h>
+
+#include "../../GuiCapture.h"
+#include "../../model/ModelTestShapes.h"
+#include "../ShellFrameFixture.h"
+#include "attributes/dialogs/ColorRules.h"
+#include "attributes/dialogs/DialogPaint.h"
+#include "editor/model/Canvas.h"
+#include "editor/model/DocServices.h"
+#include "editor/model/DrawDoc.h"
+#include "editor/shell/bars/FormatBar.h"
+#include "editor/shell/bars/FormatGalleries.h"
+#include "editor/shell/bars/ObjPropertyBar.h"
+#include "editor/shell/bars/UndoButton.h"
+#include "editor/shell/customize/Customization.h"
+#include "editor/shell/customize/CustomizeDlg.h"
+#include "editor/shell/customize/CustomizeToolBars.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/ChildFrame.h"
+#include "editor/shell/frame/MainFrame.h"
+#include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
+#include "editor/view/FormatCommands.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+class FormatBarGuiTest : public ShellFrameTest {
+protected:
+    void SetUp() override {
+        ShellFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_frame->SetSize(0, 0, 1200, 850);
+        Settle();
+        m_format = dynamic_cast<CFormatBar*>(Bar("FormatBar")->GetClientObject());
+        ASSERT_NE(m_format, nullptr);
+    }
+    wxAuiToolBar* Bar(const char* name) { return dynamic_cast<wxAuiToolBar*>(m_frame->GetAuiManager().GetPane(name).window); }
+    // A drawing of two rectangles with their own fonts.
+    CDrawView* OpenDrawing() {
+        wxDocument* doc = OpenStartupDrawing(*m_manager, "");
+        Settle();
+        auto* view = doc ? dynamic_cast<CDrawView*>(doc->GetFirstView()) : nullptr;
+        if (!view) return nullptr;
+        CCanvas* layer = view->GetCurrentLayer();
+        const struct {
+            float x;
+            const char* face;
+            int size;
+        } rects[] = {{-200, "Serif", 20}, {20, "Monospace", 12}};
+        for (const auto& r : rects) {
+            TestRect* shape = MakeRect(layer, r.x, -100, 150, 100);
+            shape->m_text.SetFontName(r.face);
+            shape->m_text.SetTextFontSize(r.size);
+            shape->m_line.SetLineWidth(2);
+            layer->AddObject(shape);
+        }
+        view->InvalidateAll(true);
+        return view;
+    }
+    // The drawing of OpenDrawing, active, its first rectangle's line width changed three times (3, 4
+    // and 5 pixels): three undo steps "线宽调整".
+    CDrawView* DrawingWithThreeWidths() {
+        CDrawView* view = OpenDrawing();
+        if (!view) return nullptr;
+        view->Activate(true);
+        for (int width : {3, 4, 5}) {
+            SelectOnly(view, 0);
+            FormatCommands::ApplyLineWidth(*view->GetCurrentLayer(), 32925 + width);
+        }
+        return view;
+    }
+    void SelectOnly(CDrawView* view, int i) {
+        CCanvas* layer = view->GetCurrentLayer();
+        layer->ClearSelection();
+        layer->AddToSelection(layer->GetMemberAt(i));
+        view->UpdatePropertyBar();
+    }
+    static std::string Last(CDrawView* view) {
+        std::list<std::string> names;
+        view->GetUndoNames(names);
+        return names.empty() ? "" : names.front();
+    }
+    // The picture a drop-down paints (a screen capture of a popup window shows black under Xvfb).
+    static void SavePopup(CDropDownPopup* popup, const char* name) {
+        std::filesystem::create_directories("test-output");
+        DialogPaint::ToWxBitmap(*popup->Render()).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
+    }
+    void Shot(const char* name) {
+        std::filesystem::create_directories("test-output");
+        Capture(m_frame).SaveFile(std::string("test-output/") + name, wxBITMAP_TYPE_PNG);
+    }
+
+    CFormatBar* m_format = nullptr;
+    ScopedTestKind m_kind;
+};
+
+TEST_F(FormatBarGuiTest, TheCombosFollowTheSelectionWhileTheViewHasTheFocus) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FormatCommands::GetFormatControls(), m_format);
+    view->Activate(true);
+    view->GetWindow()->SetFocus();
+    Settle();
+    ASSERT_TRUE(view->HasFocus());
+    SelectOnly(view, 0);
+    Settle();
+    EXPECT_EQ(m_format->GetFontCombo()->GetValue(), "Serif");
+    EXPECT_EQ(m_format->GetSizeCombo()->GetValue(), "20");
+    SelectOnly(view, 1);
+    Settle();
+    EXPECT_EQ(m_format->GetFontCombo()->GetValue(), "Monospace");
+    EXPECT_EQ(m_format->GetSizeCombo()->GetValue(), "12");
+    // Nothing selected: the combos keep their text.
+    view->GetCurrentLayer()->ClearSelection();
+    Settle();
+    EXPECT_EQ(m_format->GetFontCombo()->GetValue(), "Monospace");
+    Shot("format-bar.png");
+
+    // A size typed into the combo and sent changes the selected figure as one step.
+    SelectOnly(view, 0);
+    Settle();
+    m_format->GetSizeCombo()->ChangeValue("28");
+    wxCommandEvent size(wxEVT_COMBOBOX, ViewCmd::kFontSize);
+    size.SetEventObject(m_format->GetSizeCombo());
+    m_format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text.GetTextFontSize(), 28);
+    EXPECT_EQ(Last(view), "字体大小");
+    // Half a point is refused.
+    m_format->GetSizeCombo()->ChangeValue("0.5");
+    m_format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text.GetTextFontSize(), 28);
+}
+
+TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 1);
+    CDropDownPopup* colours = m_format->OpenColorPopup(FormatCommands::kLineColor);
+    ASSERT_NE(colours, nullptr);
+    Settle();
+    SavePopup(colours, "format-colour-dropdown.png");
+    colours->ClickCell(1 + 16);  // after "默认": the palette's red
+    Settle();
+    CDrawObj* figure = view->GetCurrentLayer()->GetMemberAt(1);
+    EXPECT_EQ(ColorRefOf(figure->m_line.GetLineColor()), 0x0000FFu);
+    EXPECT_EQ(Last(view), "线条颜色");
+    COLORREF chosen = 1;
+    ASSERT_TRUE(m_format->GetColorByCommand(FormatCommands::kLineColor, chosen));
+    EXPECT_EQ(chosen, 0x0000FFu);
+
+    CDropDownPopup* widths = m_format->OpenGallery(CFormatBar::kLineWidthButton);
+    ASSERT_NE(widths, nullptr);
+    Settle();
+    SavePopup(widths, "format-width-gallery.png");
+    widths->ClickCell(3);  // 1, 2, 4, 5: the fourth entry
+    Settle();
+    EXPECT_FLOAT_EQ(view->GetCurrentLayer()->GetMemberAt(1)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_EQ(Last(view), "线宽调整");
+
+    CDropDownPopup* palette = CFormatBar::OpenPalette(Bar("AdjustBar"), m_frame, CFormatBar::kAlignPalette);
+    ASSERT_NE(palette, nullptr);
+    Settle();
+    SavePopup(palette, "adjust-align-palette.png");
+    CDropDownPopup* arrows = m_format->OpenGallery(CFormatBar::kArrowButton);
+    ASSERT_NE(arrows, nullptr);
+    SavePopup(arrows, "format-arrow-gallery.png");
+    arrows->Dismiss();
+    CDropDownPopup* styles = m_format->OpenGallery(CFormatBar::kLineStyleButton);
+    ASSERT_NE(styles, nullptr);
+    SavePopup(styles, "format-style-gallery.png");
+    styles->Dismiss();
+    palette->Dismiss();
+    Settle();
+}
+
+TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
+    CDrawView* view = DrawingWithThreeWidths();
+    ASSERT_NE(view, nullptr);
+    CCanvas* layer = view->GetCurrentLayer();
+    CUndoButton button(CUndoButton::kUndoCommand, DrawViewHistory([view] { return view; }));
+    button.Open();
+    ASSERT_GE(button.GetTitles().size(), 3u);
+    EXPECT_EQ(button.GetTitles()[0], "线宽调整");
+    auto* menu = new CUndoMenu(Bar("MainToolBar"), button);
+    menu->ShowUnder(wxRect(m_frame->ClientToScreen(wxPoint(200, 60)), wxSize(20, 20)));
+    Settle();
+    menu->HoverItem(1);
+    EXPECT_EQ(menu->GetList()->GetSelectedCount(), 2u);
+    EXPECT_EQ(button.GetLabel(), "Undo 2 Actions");
+    Settle();
+    Shot("undo-dropdown.png");
+    menu->ClickItem(1);
+    Settle();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 3.0f);
+    std::list<std::string> redo;
+    view->GetRedoNames(redo);
+    EXPECT_EQ(redo.size(), 2u);
+}
+
+TEST_F(FormatBarGuiTest, UndoAndRedoPutOnAToolbarThroughTheCustomiseDialogAreTheDropDowns) {
+    CDrawView* view = DrawingWithThreeWidths();
+    ASSERT_NE(view, nullptr);
+    CCanvas* layer = view->GetCurrentLayer();
+    // "撤消" and "重复" from the commands page onto a user toolbar.
+    CCustomization& customization = m_frame->GetCustomization();
+    const int index = customization.ToolBars().NewUserBar(wxString::FromUTF8("撤消栏"));
+    ASSERT_GE(index, 0);
+    CCustomizeDlg* dialog = customization.OpenCustomizeDialog(CCustomizeDlg::kCommands);
+    Settle();
+    for (const char* command : {"撤消", "重复"}) {
+        ASSERT_TRUE(dialog->m_commandsPage->Choose(wxString::FromUTF8("编辑"), wxString::FromUTF8(command),
+                                                   wxString::FromUTF8("撤消栏")));
+        ASSERT_TRUE(dialog->m_commandsPage->AddSelected());
+    }
+    dialog->Close();
+    Settle();
+    wxAuiToolBar* bar = customization.ToolBars().GetUserBar(index);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->GetToolDropDown(ViewCmd::kEditUndo));
+    EXPECT_TRUE(bar->GetToolDropDown(ViewCmd::kEditRedo));
+
+    // The arrow of a button clicked with the real pointer opens its list.
+    KeepPointer pointer;
+    const auto open = [&](int tool) -> CUndoMenu* {
+        const wxRect rect = bar->GetToolRect(tool);
+        wxUIActionSimulator sim;
+        sim.MouseMove(bar->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2)));
+        Settle();
+        sim.MouseClick();
+        Settle();
+        for (wxWindow* child : bar->GetChildren())
+            if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) return menu;
+        return nullptr;
+    };
+    CUndoMenu* undo = open(ViewCmd::kEditUndo);
+    ASSERT_NE(undo, nullptr);
+    const size_t steps = undo->GetList()->GetItemCount();
+    EXPECT_GE(steps, 3u);
+    undo->HoverItem(2);
+    undo->ClickItem(2);
+    Settle();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+    // The redo list holds the three steps undone.
+    CUndoMenu* redo = open(ViewCmd::kEditRedo);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->GetList()->GetItemCount(), 3u);
+    redo->Dismiss();
+    Settle();
+}
+
+TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 0);
+    Settle();
+    CObjPropertyBar* bar = m_frame->GetPropertyBar();
+    ASSERT_NE(bar->FindRow("线条宽度"), nullptr);
+    ASSERT_NE(bar->FindRow("线条颜色"), nullptr);
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("线条宽度"), WXVARIANT(7.0)));
+    ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("线条颜色"), WXVARIANT(wxColour(0x00FF00u))));
+    CCanvas* layer = view->GetCurrentLayer();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 7.0f);
+    EXPECT_EQ(ColorRefOf(layer->GetMemberAt(0)->m_line.GetLineColor()), 0x00FF00u);
+    EXPECT_EQ(Last(view), "属性调整");
+    Settle();
+    Shot("property-bar-line-width.png");
+    view->OnEditUndo();
+    view->OnEditUndo();
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+}
+
+TEST_F(FormatBarGuiTest, ThePropertyBarFollowsASwitchOfTabs) {
+    CDrawView* first = OpenDrawing();
+    ASSERT_NE(first, nullptr);
+    CDrawView* second = OpenDrawing();
+    ASSERT_NE(second, nullptr);
+    wxAuiNotebook* book = m_frame->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    book->SetSelection(0);
+    Settle();
+    SelectOnly(first, 1);
+    CObjPropertyBar* bar = m_frame->GetPropertyBar();
+    EXPECT_EQ(bar->GetObject(), first->GetCurrentLayer()->GetMemberAt(1));
+    book->SetSelection(1);  // nothing selected there
+    Settle();
+    EXPECT_EQ(bar->GetObject(), nullptr);
+    book->SetSelection(0);
+    Settle();
+    EXPECT_EQ(bar->GetObject(), first->GetCurrentLayer()->GetMemberAt(1));
+}
+
+}  // namespace

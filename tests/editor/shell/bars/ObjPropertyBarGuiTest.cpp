@@ -1,0 +1,223 @@
+#include "editor/shell/bars/ObjPropertyBar.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/props.h>
+#include <wx/toolbar.h>
+
+#include "editor/model/Canvas.h"
+#include "editor/shapes/closed/DrawRect.h"
+#include "editor/shell/lzari/Lzari.h"
+#include "editor/view/ObjectPropertyEdit.h"
+#include "platform/TextCodec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString U(const char* s) { return wxString::FromUTF8(s); }
+
+class PropertyBarTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("korvo-bar-" + std::to_string(::getpid()) + testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        // Placed off the screenshots other tests take of the top left of the screen.
+        m_frame = new wxFrame(nullptr, wxID_ANY, "bar", wxPoint(900, 300), wxSize(320, 640));
+    }
+    void TearDown() override {
+        // Hidden at once: Destroy only deletes at the next idle time, and a later test's screenshot
+        // must not see this frame.
+        m_frame->Hide();
+        m_frame->Destroy();
+        fs::remove_all(m_dir);
+    }
+    void WriteStencil(const std::string& name, const std::string& utf8) {
+        std::ofstream(m_dir / name, std::ios::binary) << LZARI().Encode(TextCodec::Utf8ToGbk(utf8));
+    }
+    CObjPropertyBar* MakeBar(CObjPropertyBar::EditSink sink = {}) {
+        auto* bar = new CObjPropertyBar(m_frame, m_dir.string(), std::move(sink));
+        m_frame->Show();
+        m_frame->Layout();
+        return bar;
+    }
+    CDrawRect* AddRect() {
+        auto* r = new CDrawRect(&m_layer);
+        r->CreateRect(Gdiplus::RectF(10, 10, 100, 60));
+        m_layer.AppendMember(r);
+        m_layer.AddToSelection(r);
+        return r;
+    }
+
+    fs::path m_dir;
+    wxFrame* m_frame = nullptr;
+    CCanvas m_layer;
+};
+
+TEST_F(PropertyBarTest, RowKindsEnabledFlagsOptionsAndCollapsedLock) {
+    WriteStencil("all.stencil",
+                 "StencilName all\nStencilID 0\nv\nExtendFileName NULL\n"
+                 "类 0 0 - c 0\n"
+                 "打印 1 0 - b 1\n"
+                 "拾取距离 2 0 - f 1\n"
+                 "整数 3 1 - i 1\n"
+                 "图形名称 4 0 - t 1\n"
+                 "填充颜色 5 0 - c 1\n"
+                 "锚类型 6 0 - o 1\n"
+                 "图片填充模式 6 1 - o 1\n"
+                 "别的 6 1 - none 1\n"
+                 "第八 8 1 - none 1\n"
+                 "文件 7 0 - f 1\n"
+                 "锁定 0 1 - lock 0\n"
+                 "宽度 1 1 - w 1\n");
+    CObjPropertyBar* bar = MakeBar();
+    CDrawRect* rect = AddRect();
+    rect->SetFillColor(0x00336699);
+    bar->SetObject(rect);
+
+    struct Row {
+        const char* name;
+        bool (*isType)(wxPGProperty*);
+        bool enabled;
+    };
+    const Row rows[] = {
+        {"打印", [](wxPGProperty* p) { return dynamic_cast<wxBoolProperty*>(p) != nullptr; }, false},
+        {"拾取距离", [](wxPGProperty* p) { return dynamic_cast<wxFloatProperty*>(p) != nullptr; }, false},
+        {"整数", [](wxPGProperty* p) { return dynamic_cast<wxIntProperty*>(p) != nullptr; }, true},
+        {"图形名称", [](wxPGProperty* p) { return dynamic_cast<wxStringProperty*>(p) != nullptr; }, false},
+        {"填充颜色", [](wxPGProperty* p) { return dynamic_cast<wxColourProperty*>(p) != nullptr; }, false},
+        {"锚类型", [](wxPGProperty* p) { return dynamic_cast<wxEditEnumProperty*>(p) != nullptr; }, true},
+        {"文件", [](wxPGProperty* p) { return dynamic_cast<wxFileProperty*>(p) != nullptr; }, false},
+        {"类", [](wxPGProperty* p) { return p->IsCategory(); }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        wxPGProperty* p = bar->FindRow(r.name);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(r.isType(p));
+        EXPECT_EQ(p->IsEnabled(), r.enabled);
+    }
+    EXPECT_EQ(bar->FindRow("别的"), nullptr);
+    EXPECT_EQ(bar->FindRow("第八"), nullptr);
+    EXPECT_EQ(bar->FindRow("锚类型")->GetValueAsString(), U("无"));
+    EXPECT_EQ(bar->FindRow("图片填充模式")->GetValueAsString(), U("贴片"));
+    EXPECT_EQ(bar->FindRow("整数")->GetValue().GetLong(), 0);  // a name the figure does not know
+    wxColour fill = static_cast<wxColourProperty*>(bar->FindRow("填充颜色"))->GetVal().m_colour;
+    EXPECT_EQ(fill.GetRGB() & 0xFFFFFF, 0x00336699u);
+    EXPECT_FALSE(bar->FindRow("锁定")->IsExpanded());
+    EXPECT_TRUE(bar->FindRow("类")->IsExpanded());
+
+    // Exactly one of the two buttons is pressed.
+    wxToolBar* tb = bar->GetToolBar();
+    EXPECT_TRUE(tb->GetToolState(CObjPropertyBar::kCategorized));
+    bar->SetAlphabeticMode(true);
+    EXPECT_TRUE(tb->GetToolState(CObjPropertyBar::kAlphabetic));
+    EXPECT_FALSE(tb->GetToolState(CObjPropertyBar::kCategorized));
+    bar->SetAlphabeticMode(false);
+
+    wxYield();
+    fs::create_directories("test-output");
+    wxBitmap shot(m_frame->GetClientSize());
+    {
+        wxMemoryDC dc(shot);
+        wxScreenDC screen;
+        const wxPoint at = m_frame->ClientToScreen(wxPoint(0, 0));
+        dc.Blit(0, 0, shot.GetWidth(), shot.GetHeight(), &screen, at.x, at.y);
+    }
+    shot.SaveFile("test-output/obj_property_bar.png", wxBITMAP_TYPE_PNG);
+
+    bar->SetObject(nullptr);
+    EXPECT_EQ(bar->GetObject(), nullptr);
+    EXPECT_EQ(bar->GetGrid()->GetGrid()->GetRoot()->GetChildCount(), 0u);
+}
+
+TEST_F(PropertyBarTest, TheOpeningCategoryStaysUntilAFigureIsShown) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar();
+    wxPropertyGrid* grid = bar->GetGrid()->GetGrid();
+    const auto opening = [grid] {
+        return grid->GetRoot()->GetChildCount() == 1 && grid->GetRoot()->Item(0)->GetLabel() == U("调整 选择图形的属性");
+    };
+    ASSERT_TRUE(opening());
+    // An empty selection before any figure (a drawing opened or clicked on) leaves it.
+    bar->SetObject(nullptr);
+    EXPECT_TRUE(opening());
+    bar->SetObject(AddRect());
+    EXPECT_FALSE(opening());
+    EXPECT_GT(grid->GetRoot()->GetChildCount(), 0u);
+    // Once a figure was shown, an empty selection shows nothing.
+    bar->SetObject(nullptr);
+    EXPECT_EQ(grid->GetRoot()->GetChildCount(), 0u);
+}
+
+TEST_F(PropertyBarTest, NoDescriptionsLeavesTheBarAsCreated) {
+    CObjPropertyBar* bar = MakeBar();
+    CDrawRect* rect = AddRect();
+    bar->SetObject(rect);
+    EXPECT_EQ(bar->GetObject(), nullptr);
+    EXPECT_EQ(bar->GetGrid()->GetGrid()->GetRoot()->GetChildCount(), 1u);
+}
+
+TEST_F(PropertyBarTest, LongTextIsShownIntact) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar();
+    CDrawRect* rect = AddRect();
+    std::string name;
+    for (int i = 0; i < 120; ++i) name += "名";  // 360 bytes
+    rect->SetPropertyValue("图形名称", name);
+    bar->SetObject(rect);
+    ASSERT_NE(bar->FindRow("图形名称"), nullptr);
+    EXPECT_EQ(std::string(bar->FindRow("图形名称")->GetValueAsString().utf8_str()), name);
+}
+
+TEST_F(PropertyBarTest, AnEditChangesTheSelectedFigureAndUndoRestoresIt) {
+    InstallStencilFiles(m_dir.string());
+    std::vector<std::pair<std::string, PropertyValue>> edits;
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v) {
+        edits.emplace_back(name, v);
+        CDrawObj* changed = ApplyObjectProperty(m_layer, name, v);
+        return changed != nullptr;
+    });
+    CDrawRect* rect = AddRect();
+    rect->SetFillColor(0x000000FF);
+    bar->SetObject(rect);
+    EXPECT_EQ(bar->GetCurrentStencil()->m_strName, "general");
+
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("填充颜色"), WXVARIANT(wxColour(0x00FF00u))));
+    ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("拾取距离"), WXVARIANT(7.5)));
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[0].first, "填充颜色");
+    EXPECT_EQ(std::get<int>(edits[0].second), 0x00FF00);
+    EXPECT_EQ(std::get<float>(edits[1].second), 7.5f);
+
+    CDrawObj* now = m_layer.m_lstSelection.front();
+    EXPECT_NE(now, rect);
+    EXPECT_EQ(now->GetFillColorRef() & 0xFFFFFF, 0x00FF00u);
+    PropertyValue pick;
+    now->GetPropertyValue("拾取距离", pick);
+    EXPECT_EQ(std::get<float>(pick), 7.5f);
+    std::list<std::string> titles;
+    m_layer.GetUndoNames(titles);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "属性调整");
+
+    m_layer.Undo();
+    m_layer.Undo();
+    ASSERT_EQ(m_layer.GetMemberCount(), 1);
+    CDrawObj* back = m_layer.m_lstMembers.front();
+    EXPECT_EQ(back->GetFillColorRef() & 0xFFFFFF, 0x0000FFu);
+}
+
+}  // namespace

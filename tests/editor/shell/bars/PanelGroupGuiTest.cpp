@@ -1,0 +1,309 @@
+// The tabbed panel group of the main frame under a display: the four panels as tabs of one group on a
+// first start with the help panel hidden, a tab moved among the tabs with the real pointer, one dragged
+// out floating on its own and coming back when let go over the group, the layout kept across a restart, the group's close box,
+// and the check marks of the panels' commands (none in a menu; a toolbar button shows the panel).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/uiaction.h>
+
+#include "../../FrameTest.h"
+#include "../../GuiCapture.h"
+#include "editor/shell/bars/PanelGroup.h"
+#include "editor/shell/customize/Customization.h"
+#include "editor/shell/customize/CustomizeToolBars.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/MainFrame.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Whether two pictures have the same pixels (both must be there).
+bool SamePixels(const wxBitmapBundle& a, const wxBitmapBundle& b) {
+    if (!a.IsOk() || !b.IsOk()) return false;
+    const wxImage x = a.GetBitmap(wxSize(16, 16)).ConvertToImage(), y = b.GetBitmap(wxSize(16, 16)).ConvertToImage();
+    if (x.GetSize() != y.GetSize()) return false;
+    const size_t bytes = size_t(x.GetWidth()) * size_t(x.GetHeight()) * 3;
+    return std::equal(x.GetData(), x.GetData() + bytes, y.GetData());
+}
+
+// The panels' commands: object properties, stencil libraries, help panel, style schemes.
+const int kPanelCommands[] = {ViewCmd::Cmd(32900), ViewCmd::Cmd(33002), ViewCmd::Cmd(33043), ViewCmd::Cmd(33063)};
+
+class PanelGroupGuiTest : public FrameTest<> {
+protected:
+    PanelGroupGuiTest() : FrameTest("panels") {}
+    CPanelGroup* Group() const { return m_frame->GetPanelGroup(); }
+    // As the program ends and starts again: the layout goes to the settings file and is read afresh.
+    void Restart() {
+        const std::string file = (m_dir / "DrawInterface.xml").string();
+        CloseFrame();
+        ASSERT_TRUE(CDrawXmlSetting::SaveXml(0, file));
+        CDrawXmlSetting::UserRoot().Clear();
+        ASSERT_TRUE(CDrawXmlSetting::LoadXml(0, file));
+        OpenFrame();
+    }
+    // The screen rectangle of the tab of 'panel'.
+    wxRect TabRect(const wxString& panel) {
+        wxWindow* page = Group()->GetPanel(panel);
+        for (wxWindow* child : Group()->GetChildren())
+            if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child))
+                for (size_t i = 0; i < tabs->GetPageCount(); ++i) {
+                    const wxAuiNotebookPage& p = tabs->GetPage(i);
+                    if (p.window == page) return wxRect(tabs->ClientToScreen(p.rect.GetPosition()), p.rect.GetSize());
+                }
+        return {};
+    }
+    // The real pointer, moved in small steps with the events handled after each.
+    void MoveTo(wxUIActionSimulator& sim, wxPoint from, wxPoint to, int steps = 12) {
+        for (int i = 1; i <= steps; ++i) {
+            sim.MouseMove(from + (to - from) * i / steps);
+            Settle();
+        }
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        Settle();
+    }
+    KeepPointer m_pointer;
+    wxAuiFloatingFrame* FloatingFrameOf(const wxString& panel) {
+        const wxAuiPaneInfo& pane = m_frame->GetAuiManager().GetPane(panel);
+        return pane.IsOk() ? dynamic_cast<wxAuiFloatingFrame*>(pane.frame) : nullptr;
+    }
+};
+
+TEST_F(PanelGroupGuiTest, FirstStartShowsTheFourPanelsAsTabsOfOneGroup) {
+    OpenFrame();
+    CPanelGroup* group = Group();
+    ASSERT_NE(group, nullptr);
+    // One pane, docked on the right, showing the three tabs; the help panel is a hidden member.
+    const wxAuiPaneInfo& pane = m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName);
+    ASSERT_TRUE(pane.IsOk());
+    EXPECT_TRUE(pane.IsShown());
+    EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_RIGHT);
+    ASSERT_EQ(group->GetPageCount(), 3u);
+    const char* tabs[] = {"图元属性", "模版库", "调整方案"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(group->GetPageText(i), wxString::FromUTF8(tabs[i]));
+    EXPECT_EQ(group->GetSelection(), 0);
+    EXPECT_EQ(pane.caption, wxString::FromUTF8("图元属性"));
+    for (const char* name : {"ObjProperty", "DrawStencilBar", "StyleScheme", "HelpView"}) {
+        SCOPED_TRACE(name);
+        wxWindow* panel = group->GetPanel(name);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetParent(), group);  // in the group's notebook, no pane of its own
+        EXPECT_FALSE(m_frame->GetAuiManager().GetPane(panel).IsOk());
+    }
+    EXPECT_FALSE(group->GetPanel("HelpView")->IsShown());
+    EXPECT_FALSE(m_frame->IsPaneShown("HelpView"));
+    // Each tab shows its panel's small picture, each its own, and the group's caption the active one's.
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(group->GetPageBitmap(i).IsOk()) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(SamePixels(group->GetPageBitmap(i), group->GetPageBitmap(j))) << i << " " << j;
+    }
+    EXPECT_TRUE(SamePixels(pane.icon, group->GetPageBitmap(0)));
+    // The group stands at the frame's right edge, below the toolbars.
+    const wxRect inFrame(m_frame->ScreenToClient(group->GetScreenPosition()), group->GetSize());
+    EXPECT_GT(inFrame.x, m_frame->GetClientSize().x / 2);
+    EXPECT_GE(inFrame.GetRight(), m_frame->GetClientSize().x - 8);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(Capture(m_frame).SaveFile("test-output/panel-group.png", wxBITMAP_TYPE_PNG));
+
+    // The help panel's toggle gives it its tab, at the end; a second toggle takes it away.
+    Command(ViewCmd::Cmd(33043));
+    ASSERT_EQ(group->GetPageCount(), 4u);
+    EXPECT_EQ(group->GetPageText(3), wxString::FromUTF8("实时在线帮助"));
+    EXPECT_EQ(group->GetSelection(), 0);  // shown, not activated
+    Command(ViewCmd::Cmd(33043));
+    EXPECT_EQ(group->GetPageCount(), 3u);
+}
+
+TEST_F(PanelGroupGuiTest, ATabDraggedOutFloatsAndComesBackWhenLetGoOverTheGroup) {
+    OpenFrame();
+    wxUIActionSimulator sim;
+    // A tab moved among the tabs keeps its new place: "调整方案" onto the first tab.
+    const wxRect last = TabRect("StyleScheme"), first = TabRect("ObjProperty");
+    ASSERT_FALSE(last.IsEmpty());
+    sim.MouseMove(last.GetPosition() + wxPoint(last.width / 2, last.height / 2));
+    Settle();
+    sim.MouseDown();
+    Settle();
+    MoveTo(sim, last.GetPosition() + wxPoint(last.width / 2, last.height / 2), first.GetPosition() + wxPoint(6, first.height / 2));
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "DrawStencilBar"}));
+    EXPECT_TRUE(Group()->GetLayout().Out().empty());
+
+    // Drag the tab "模版库" to the middle of the frame.
+    const wxRect tab = TabRect("DrawStencilBar");
+    ASSERT_FALSE(tab.IsEmpty());
+    const wxPoint start = tab.GetPosition() + wxPoint(tab.width / 2, tab.height / 2);
+    const wxPoint drop = m_frame->ClientToScreen(wxPoint(m_frame->GetClientSize().x / 3, m_frame->GetClientSize().y / 3));
+    sim.MouseMove(start);
+    Settle();
+    sim.MouseDown();
+    Settle();
+    MoveTo(sim, start, drop);
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty"}));
+    EXPECT_EQ(Group()->GetLayout().Out(), (Names{"DrawStencilBar"}));
+    wxAuiFloatingFrame* floating = FloatingFrameOf("DrawStencilBar");
+    ASSERT_NE(floating, nullptr);
+    EXPECT_TRUE(m_frame->IsPaneShown("DrawStencilBar"));
+    // Its own caption shows the picture its tab had.
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane("DrawStencilBar").icon,
+                           Group()->GetIcon("DrawStencilBar")));
+    EXPECT_TRUE(Group()->GetIcon("DrawStencilBar").IsOk());
+    EXPECT_LT((floating->GetScreenPosition() - drop).x, 60);
+    EXPECT_TRUE(floating->GetScreenRect().Contains(drop + wxPoint(10, 10)));
+
+    // Moved with the button held until the pointer is over the group, then let go: a tab again, last.
+    const wxPoint over = Group()->GetScreenRect().GetPosition() + wxPoint(Group()->GetSize().x / 2, 60);
+    sim.MouseMove(drop);
+    sim.MouseDown();
+    Settle();
+    // The frame follows the pointer as a window manager moves it; wxAUI takes only small steps for a
+    // drag (larger ones are the window jumping), so the last steps are small.
+    const wxPoint at = floating->GetScreenPosition();
+    for (int i = 1; i <= 16; ++i) {
+        const wxPoint pointer = i <= 12 ? drop + (over - wxPoint(8, 0) - drop) * i / 12 : over - wxPoint(2 * (16 - i), 0);
+        sim.MouseMove(pointer);
+        floating->Move(at + (pointer - drop));
+        Settle();
+    }
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "DrawStencilBar"}));
+    EXPECT_TRUE(Group()->GetLayout().Out().empty());
+    EXPECT_FALSE(m_frame->GetAuiManager().GetPane("DrawStencilBar").IsOk());
+    EXPECT_EQ(Group()->GetPanel("DrawStencilBar")->GetParent(), Group());
+    EXPECT_EQ(Group()->GetCurrentPage(), Group()->GetPanel("DrawStencilBar"));
+}
+
+TEST_F(PanelGroupGuiTest, TheLayoutIsKeptAcrossARestart) {
+    OpenFrame();
+    const wxPoint floatAt = m_frame->ClientToScreen(wxPoint(200, 250));
+    ASSERT_TRUE(Group()->TakeOut("StyleScheme", floatAt));
+    Settle();
+    // The last shown tab cannot leave: nothing would be left to drop it on.
+    ASSERT_TRUE(Group()->TakeOut("DrawStencilBar", floatAt + wxPoint(300, 0)));
+    EXPECT_FALSE(Group()->TakeOut("ObjProperty", floatAt));
+    Group()->ShowPanel("HelpView", true, /*activate=*/true);
+    Settle();
+    const wxRect floating = FloatingFrameOf("StyleScheme")->GetScreenRect();
+    Restart();
+
+    EXPECT_EQ(Group()->GetLayout().Save(), "members=ObjProperty,HelpView;out=StyleScheme,DrawStencilBar;active=HelpView");
+    ASSERT_EQ(Group()->GetPageCount(), 2u);
+    EXPECT_EQ(Group()->GetCurrentPage(), Group()->GetPanel("HelpView"));
+    EXPECT_EQ(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).caption, wxString::FromUTF8("实时在线帮助"));
+    wxAuiFloatingFrame* scheme = FloatingFrameOf("StyleScheme");
+    ASSERT_NE(scheme, nullptr);
+    // The panes keep their small pictures (a saved layout holds none); a floating one's title bar too.
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane("StyleScheme").icon, Group()->GetIcon("StyleScheme")));
+    EXPECT_EQ(scheme->GetIcons().GetIconCount(), 1u);
+    EXPECT_EQ(scheme->GetScreenRect(), floating);
+    EXPECT_TRUE(m_frame->IsPaneShown("DrawStencilBar"));
+
+    // Back in the group, the next start finds it there; without a settings file the first-start
+    // group comes back.
+    ASSERT_TRUE(Group()->PutBack("StyleScheme", 0));
+    Restart();
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme", "ObjProperty", "HelpView"}));
+    EXPECT_TRUE(SamePixels(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).icon,
+                           Group()->GetIcon(Group()->GetLayout().Active())));
+    EXPECT_FALSE(m_frame->GetAuiManager().GetPane("StyleScheme").IsOk());
+    CloseFrame();
+    CDrawXmlSetting::UserRoot().Clear();
+    OpenFrame();
+    EXPECT_EQ(Group()->GetLayout().Save(), "members=ObjProperty,DrawStencilBar,StyleScheme,-HelpView;out=;active=ObjProperty");
+}
+
+TEST_F(PanelGroupGuiTest, TheCloseBoxHidesTheActiveTab) {
+    OpenFrame();
+    Group()->SetSelection(1);
+    Settle();
+    EXPECT_EQ(Group()->GetLayout().Active(), "DrawStencilBar");
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(&m_frame->GetAuiManager());
+    close.SetPane(&m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName));
+    m_frame->GetEventHandler()->ProcessEvent(close);
+    Settle();
+    EXPECT_TRUE(close.GetVeto());
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"ObjProperty", "StyleScheme"}));
+    EXPECT_EQ(Group()->GetLayout().Active(), "StyleScheme");
+    EXPECT_FALSE(m_frame->IsPaneShown("DrawStencilBar"));
+    // The last tab closed: the group goes until a panel is shown again.
+    for (int i = 0; i < 2; ++i) {
+        wxAuiManagerEvent again(wxEVT_AUI_PANE_CLOSE);
+        again.SetManager(&m_frame->GetAuiManager());
+        again.SetPane(&m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName));
+        m_frame->GetEventHandler()->ProcessEvent(again);
+    }
+    Settle();
+    EXPECT_FALSE(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).IsShown());
+    Command(ViewCmd::Cmd(33063));
+    EXPECT_TRUE(m_frame->GetAuiManager().GetPane(CPanelGroup::kPaneName).IsShown());
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"StyleScheme"}));
+}
+
+TEST_F(PanelGroupGuiTest, PanelCommandsCheckToolbarButtonsButNoMenuEntries) {
+    OpenFrame();
+    // Every menu entry of a panel's command carries no check mark, in the view menu and the help menu.
+    wxMenuBar* menus = m_frame->GetMenuBar();
+    int entries = 0;
+    std::function<void(wxMenu*)> visit = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->GetSubMenu()) visit(item->GetSubMenu());
+            for (int command : kPanelCommands)
+                if (item->GetId() == command) {
+                    ++entries;
+                    EXPECT_FALSE(item->IsCheckable()) << item->GetItemLabelText();
+                }
+        }
+    };
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i) visit(menus->GetMenu(i));
+    EXPECT_EQ(entries, 5);  // four in "工具条和面板", the help panel again in the help menu
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+
+    // The same commands put on a toolbar by the customisation: each button shows whether its panel
+    // is shown.
+    CToolBarSet& bars = m_frame->GetCustomization().ToolBars();
+    const int index = bars.NewUserBar(wxString::FromUTF8("面板"));
+    ASSERT_GE(index, 0);
+    for (int command : kPanelCommands) ASSERT_TRUE(bars.AddCommand(CToolBarSet::UserBarName(index), command));
+    wxAuiToolBar* bar = bars.GetUserBar(index);
+    for (int command : kPanelCommands) EXPECT_EQ(bar->FindTool(command)->GetKind(), wxITEM_CHECK) << command;
+    auto refresh = [&] {
+        Settle();
+        wxIdleEvent idle;
+        bar->ProcessWindowEvent(idle);
+    };
+    refresh();
+    const bool firstStart[] = {true, true, false, true};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bar->GetToolToggled(kPanelCommands[i]), firstStart[i]) << i;
+    Command(kPanelCommands[0]);
+    Command(kPanelCommands[2]);
+    refresh();
+    EXPECT_FALSE(bar->GetToolToggled(kPanelCommands[0]));
+    EXPECT_TRUE(bar->GetToolToggled(kPanelCommands[2]));
+    // A panel out of the group: its own pane's visibility.
+    ASSERT_TRUE(Group()->TakeOut("StyleScheme", m_frame->ClientToScreen(wxPoint(300, 300))));
+    m_frame->TogglePane("StyleScheme");
+    refresh();
+    EXPECT_FALSE(bar->GetToolToggled(kPanelCommands[3]));
+    EXPECT_FALSE(m_frame->GetAuiManager().GetPane("StyleScheme").IsShown());
+}
+
+}  // namespace
