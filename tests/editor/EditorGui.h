@@ -51,13 +51,6 @@ protected:
         return m_window ? view : nullptr;
     }
 
-    // A menu command as the menu bar sends it: to the frame, which routes it to the active view.
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        Settle();
-    }
 
     // Mouse input on the drawing's window, in its client pixels.
     void Mouse(wxEventType type, int x, int y, bool leftDown) {

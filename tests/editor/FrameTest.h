@@ -79,6 +79,25 @@ protected:
         m_frame = nullptr;
     }
 
+    // The settings file a frame's layout and customisation go to at the end of a run.
+    std::string SettingsFile() const { return (m_dir / "DrawInterface.xml").string(); }
+    // As the program ends and starts again: the frame closes, the settings file is written and read
+    // back afresh, and a new frame opens on it.
+    void Restart() {
+        CloseFrame();
+        ASSERT_TRUE(CDrawXmlSetting::SaveXml(0, SettingsFile()));
+        CDrawXmlSetting::UserRoot().Clear();
+        ASSERT_TRUE(CDrawXmlSetting::LoadXml(0, SettingsFile()));
+        OpenFrame();
+    }
+    // A menu command as the menu bar sends it: to the frame, which routes it to the active view.
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+        Settle();
+    }
+
     std::filesystem::path m_dir;
     std::unique_ptr<Services> m_services;
     IDocServices* m_previous = nullptr;

@@ -56,13 +56,6 @@ protected:
         return path;
     }
     wxComboBox* Combo(int id) const { return dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(id, m_frame)); }
-    // A frame command as the menu sends it.
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        Settle();
-    }
     wxAuiNotebook* Book() const { return m_frame->GetNotebook(); }
     void SaveShot(wxWindow* window, const std::string& name) {
         const wxImage shot = Capture(window);

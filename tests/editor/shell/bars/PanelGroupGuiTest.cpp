@@ -42,15 +42,6 @@ class PanelGroupGuiTest : public FrameTest<> {
 protected:
     PanelGroupGuiTest() : FrameTest("panels") {}
     CPanelGroup* Group() const { return m_frame->GetPanelGroup(); }
-    // As the program ends and starts again: the layout goes to the settings file and is read afresh.
-    void Restart() {
-        const std::string file = (m_dir / "DrawInterface.xml").string();
-        CloseFrame();
-        ASSERT_TRUE(CDrawXmlSetting::SaveXml(0, file));
-        CDrawXmlSetting::UserRoot().Clear();
-        ASSERT_TRUE(CDrawXmlSetting::LoadXml(0, file));
-        OpenFrame();
-    }
     // The screen rectangle of the tab of 'panel'.
     wxRect TabRect(const wxString& panel) {
         wxWindow* page = Group()->GetPanel(panel);
@@ -68,12 +59,6 @@ protected:
             sim.MouseMove(from + (to - from) * i / steps);
             Settle();
         }
-    }
-    void Command(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-        Settle();
     }
     KeepPointer m_pointer;
     wxAuiFloatingFrame* FloatingFrameOf(const wxString& panel) {

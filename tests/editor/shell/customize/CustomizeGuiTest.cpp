@@ -36,15 +36,6 @@ protected:
     CustomizeGuiTest() : FrameTest("customize") {}
     CCustomization& C() { return m_frame->GetCustomization(); }
     CToolBarSet& Bars() { return C().ToolBars(); }
-    std::string SettingsFile() const { return (m_dir / "DrawInterface.xml").string(); }
-    // As the editor ends and starts again: the frame closes, the settings file is written and read back.
-    void Restart() {
-        CloseFrame();
-        ASSERT_TRUE(CDrawXmlSetting::SaveXml(0, SettingsFile()));
-        CDrawXmlSetting::UserRoot().Clear();
-        ASSERT_TRUE(CDrawXmlSetting::LoadXml(0, SettingsFile()));
-        OpenFrame();
-    }
     size_t Drawings() const { return m_manager->GetDocumentsVector().size(); }
     // A real key press at the frame, through the display.
     void Press(int modifiers, int key) {

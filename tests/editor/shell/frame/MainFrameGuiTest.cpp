@@ -93,7 +93,6 @@ TEST_F(MainFrameGuiTest, FirstStartDocksTheFiveBarsAtTheTopInOrder) {
 }
 
 TEST_F(MainFrameGuiTest, AChangedLayoutIsRestoredAtTheNextStart) {
-    const std::string file = (m_dir / "DrawInterface.xml").string();
     OpenFrame();
     auto* panel = new wxPanel(m_frame);
     ASSERT_TRUE(m_frame->AddDockingPane(panel, "Probe", "Probe", wxLEFT));
@@ -103,13 +102,7 @@ TEST_F(MainFrameGuiTest, AChangedLayoutIsRestoredAtTheNextStart) {
     wxAuiPaneInfo& drawing = m_frame->GetAuiManager().GetPane("DrawingBar");
     drawing.Left();
     m_frame->GetAuiManager().Update();
-    CloseFrame();
-    ASSERT_TRUE(CDrawXmlSetting::SaveXml(0, file));
-
-    // The next run reads the file afresh.
-    CDrawXmlSetting::UserRoot().Clear();
-    ASSERT_TRUE(CDrawXmlSetting::LoadXml(0, file));
-    OpenFrame();
+    Restart();  // the next run reads the file afresh
     EXPECT_FALSE(m_frame->GetAuiManager().GetPane("FormatBar").IsShown());
     EXPECT_TRUE(m_frame->GetAuiManager().GetPane("MainToolBar").IsShown());
     EXPECT_EQ(m_frame->GetAuiManager().GetPane("DrawingBar").dock_direction, wxAUI_DOCK_LEFT);

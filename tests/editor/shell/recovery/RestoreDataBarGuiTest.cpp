@@ -225,10 +225,9 @@ TEST_F(RestoreDataBarTest, ClosingKeepsOrDeletesExactlyTheListedEntries) {
 
 TEST_F(RestoreDataBarTest, KeptEntriesAreOfferedAgainAtTheNextStart) {
     WriteTwoEntries();
-    const std::string file = Path("DrawInterface.xml");
+    OpenFrame();
     for (int choice : {int(CRestoreDataDlg::kKeep), -1}) {
         SCOPED_TRACE(choice);
-        OpenFrame();
         ASSERT_TRUE(m_frame->OfferRecoveryData());
         Settle();
         CRestoreDataPage* page = Page();
@@ -240,12 +239,8 @@ TEST_F(RestoreDataBarTest, KeptEntriesAreOfferedAgainAtTheNextStart) {
         EXPECT_FALSE(PaneShown());
         EXPECT_EQ(StoreEntries().size(), 3u);
         // The layout saved with the panel hidden does not hide it at the next start.
-        CloseFrame();
-        ASSERT_TRUE(CDrawXmlSetting::SaveXml(0, file));
-        CDrawXmlSetting::UserRoot().Clear();
-        ASSERT_TRUE(CDrawXmlSetting::LoadXml(0, file));
+        Restart();
     }
-    OpenFrame();
     ASSERT_TRUE(m_frame->OfferRecoveryData());
     Settle();
     EXPECT_TRUE(PaneShown());
