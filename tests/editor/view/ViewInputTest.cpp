@@ -62,9 +62,12 @@ TEST_F(ViewTest, PressesReachTheToolSnappedAndOnlyInAnActiveView) {
     EXPECT_FLOAT_EQ(t->downs[0].X, 8.0f);
     EXPECT_FLOAT_EQ(t->downs[0].Y, 4.0f);
     EXPECT_EQ(t->lastView, static_cast<IToolView*>(m_view));
-    m_view->OnMouseMove(0, CPoint(13, 13));
+    // No move had brought the pointer to the press: the tool heard of one there first.
     ASSERT_EQ(t->moves.size(), 1u);
-    EXPECT_FLOAT_EQ(t->moves[0].X, 12.0f);
+    EXPECT_FLOAT_EQ(t->moves[0].X, 8.0f);
+    m_view->OnMouseMove(0, CPoint(13, 13));
+    ASSERT_EQ(t->moves.size(), 2u);
+    EXPECT_FLOAT_EQ(t->moves[1].X, 12.0f);
 }
 
 TEST_F(ViewTest, ArrowKeysNudgeOnlyASelection) {
