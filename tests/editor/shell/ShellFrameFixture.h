@@ -25,6 +25,19 @@
 
 namespace {
 
+// A drawing file at 'path' holding one blue rectangle around the origin, saved and unmodified.
+inline std::string WriteRectangleDrawing(const std::string& path) {
+    CDrawDoc doc;
+    doc.OnNewDocument();
+    CCanvas* layer = doc.GetCurrentLayer();
+    TestRect* shape = MakeRect(layer, -150, -100, 300, 200);
+    shape->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF2060D0));
+    layer->AddObject(shape);
+    EXPECT_TRUE(doc.WriteDocFile(path));
+    doc.Modify(false);
+    return path;
+}
+
 class ShellFrameTest : public FrameTest<> {
 protected:
     ShellFrameTest() : FrameTest("shell") {}
@@ -43,18 +56,7 @@ protected:
         Settle();
         return doc ? dynamic_cast<CDrawView*>(doc->GetFirstView()) : nullptr;
     }
-    std::string WriteDrawing(const std::string& name) {
-        CDrawDoc doc;
-        doc.OnNewDocument();
-        CCanvas* layer = doc.GetCurrentLayer();
-        TestRect* shape = MakeRect(layer, -150, -100, 300, 200);
-        shape->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF2060D0));
-        layer->AddObject(shape);
-        const std::string path = (m_dir / name).string();
-        EXPECT_TRUE(doc.WriteDocFile(path));
-        doc.Modify(false);
-        return path;
-    }
+    std::string WriteDrawing(const std::string& name) { return WriteRectangleDrawing((m_dir / name).string()); }
     wxComboBox* Combo(int id) const { return dynamic_cast<wxComboBox*>(wxWindow::FindWindowById(id, m_frame)); }
     wxAuiNotebook* Book() const { return m_frame->GetNotebook(); }
     void SaveShot(wxWindow* window, const std::string& name) {

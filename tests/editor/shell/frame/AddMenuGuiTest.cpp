@@ -88,7 +88,9 @@ TEST_F(AddMenuTest, FiguresStandInTheirSubmenusWithTheirTexts) {
         auto it = items.find(c.command);
         ASSERT_NE(it, items.end());
         EXPECT_EQ(it->second.text, U(c.text));
-        if (c.path) EXPECT_EQ(it->second.path, c.path);
+        if (c.path) {
+            EXPECT_EQ(it->second.path, c.path);
+        }
         EXPECT_EQ(it->second.count, 1);
     }
     // The three submenus and nothing deeper.

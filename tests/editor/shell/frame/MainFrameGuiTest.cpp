@@ -18,6 +18,7 @@
 #include "../../FrameTest.h"
 #include "../../GuiCapture.h"
 #include "../../model/ModelTestShapes.h"
+#include "../ShellFrameFixture.h"
 #include "controls/InstanceChecker.h"
 #include "controls/StorageFile.h"
 #include "editor/model/Canvas.h"
@@ -34,18 +35,7 @@ namespace {
 class MainFrameGuiTest : public FrameTest<> {
 protected:
     MainFrameGuiTest() : FrameTest("frame") {}
-    std::string WriteDrawing() {
-        CDrawDoc doc;
-        doc.OnNewDocument();
-        CCanvas* layer = doc.GetCurrentLayer();
-        TestRect* shape = MakeRect(layer, -150, -100, 300, 200);
-        shape->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF2060D0));
-        layer->AddObject(shape);
-        const std::string path = (m_dir / "handed.vec").string();
-        EXPECT_TRUE(doc.WriteDocFile(path));
-        doc.Modify(false);
-        return path;
-    }
+    std::string WriteDrawing() { return WriteRectangleDrawing((m_dir / "handed.vec").string()); }
 
     ScopedTestKind m_kind;
 };
