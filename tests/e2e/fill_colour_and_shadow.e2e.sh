@@ -77,4 +77,4 @@ below=$(ks_pixels "$shot" count $(( x0 + 14 )) $(( y1 + 3 )) $(( x1 - 4 )) $(( y
 # The figure stays red over its shadow: a deeper red where the shadow lies under it.
 n=$(ks_pixels "$shot" count $(( x0 + 14 )) $(( y0 + 14 )) $(( x1 - 5 )) $(( y1 - 5 )) d40c0c 30)
 [ "$n" -ge $(( (x1 - x0 - 18) * (y1 - y0 - 18) * 95 / 100 )) ] || fail "the red fill does not lie over the shadow"
-ks_toolkit_warnings "$started" >&2 && fail "the sheet or the drop-downs wrote toolkit warnings to stderr"
+ks_clean_stderr_after "$started"   # the sheet and the drop-downs add no toolkit warnings

@@ -63,6 +63,9 @@ e2e_init() {
   KS_DIR=$(mktemp -d /tmp/korvo-e2e.XXXXXX)
   mkdir -p "$KS_DIR/run" "$KS_DIR/home"; chmod 700 "$KS_DIR/run"
   KS_PID= KS_WMPID= KS_XPID=
+  # The toolkit's own settings (a file dialog's size and folder) stay in the editor's memory: a story has
+  # no session bus to store them through, and the settings of the machine's user are not the story's.
+  export GSETTINGS_BACKEND=memory
   trap 'ks_stop' EXIT
   for tool in Xvfb xdotool xwd xprop convert python3; do
     command -v "$tool" >/dev/null || { echo "missing program: $tool" >&2; exit 1; }
