@@ -10,14 +10,7 @@ feedback() { [ "$(ks_pixels "$1" count "$2" "$3" "$4" "$5" 0000f4 120)" -gt 0 ];
 deselect() { ks_click 22 105; ks_click 1100 850; }   # 选择, then a click on an empty place
 
 ks_start
-ks_click 47 105                      # drawing toolbar: 矩形
-ks_drag 300 300 500 452
-ks_drag 700 500 900 652
-deselect
-shot=$(ks_shot rectangles)
-read -r ax0 ay0 ax1 ay1 < <(ks_pixels "$shot" bbox 250 250 550 500 000000 80)
-read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
-[ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
+ks_two_rectangles
 # Each spans its drag (200 x 152) within the grid's snap.
 for v in "$(( ax1 - ax0 )) 200" "$(( ay1 - ay0 )) 152" "$(( bx1 - bx0 )) 200" "$(( by1 - by0 )) 152"; do
   set -- $v; [ $(( $1 - $2 )) -le 6 ] && [ $(( $2 - $1 )) -le 6 ] ||

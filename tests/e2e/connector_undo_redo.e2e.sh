@@ -11,14 +11,7 @@ deselect() { ks_click 22 105; ks_click 1100 850; }   # 选择, then a click on a
 near() { [ $(( $1 - $2 )) -le "$3" ] && [ $(( $2 - $1 )) -le "$3" ]; }
 
 ks_start
-ks_click 47 105                      # drawing toolbar: 矩形
-ks_drag 300 300 500 452
-ks_drag 700 500 900 652
-deselect
-shot=$(ks_shot rectangles)
-read -r ax0 ay0 ax1 ay1 < <(ks_pixels "$shot" bbox 250 250 550 500 000000 80)
-read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
-[ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
+ks_two_rectangles
 aw=$(( ax1 - ax0 )); ah=$(( ay1 - ay0 )); bw=$(( bx1 - bx0 )); bh=$(( by1 - by0 ))
 A0="$ax0 $ay0"; B0="$bx1 $by0"        # the first one's top-left corner, the second one's top-right one
 

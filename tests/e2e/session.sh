@@ -39,6 +39,8 @@
 #                               machine holds a program: it reads all of that input at once afterwards
 #   ks_wheel BUTTON COUNT       turns the wheel at the pointer: 4 up, 5 down, 6 left, 7 right; Shift held with S4/S5
 #   ks_windows                  prints how many visible windows the editor has (menus that are open among them)
+#   ks_two_rectangles           draws two rectangles (dragged 300,300-500,452 and 700,500-900,652) and leaves
+#                               nothing selected; sets ax0 ay0 ax1 ay1 and bx0 by0 bx1 by1 to their boxes as drawn
 #   ks_toolkit_warnings [N]     prints the complaints of the toolkit's libraries (Gtk, Gdk, GLib, Pango,
 #                               pixman; criticals, warnings, bugs) among what the editor wrote to stderr
 #                               after its first N lines (all of it without N); fails when there are none
@@ -208,6 +210,17 @@ ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
 ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
+
+ks_two_rectangles() {
+  ks_click 47 105                      # drawing toolbar: 矩形
+  ks_drag 300 300 500 452
+  ks_drag 700 500 900 652
+  ks_click 22 105; ks_click 1100 850   # 选择, then a click on an empty place
+  local shot; shot=$(ks_shot rectangles)
+  read -r ax0 ay0 ax1 ay1 < <(ks_pixels "$shot" bbox 250 250 550 500 000000 80)
+  read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
+  [ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
+}
 ks_until()  { local end=$(( SECONDS + $1 )); shift; while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.3; done; "$@"; }
 ks_busy()   { kill -STOP "$KS_PID"; "$@"; kill -CONT "$KS_PID"; sleep 0.5; }
 ks_wheel()  {
