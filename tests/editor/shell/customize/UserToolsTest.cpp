@@ -76,8 +76,8 @@ TEST(UserToolArguments, AreSplitLikeACommandLineWithoutAShell) {
 }
 
 TEST(UserToolArguments, MacrosStandForTheActiveDrawing) {
-    const CUserTools::Context saved{"/home/u/my drawings/plan one.vec", "/home/u", "/bin"};
-    const CUserTools::Context none{"", "/home/u", "/bin"};
+    const CUserTools::Context saved{"/home/u/my drawings/plan one.vec", "/home/u", "/bin", ""};
+    const CUserTools::Context none{"", "/home/u", "/bin", ""};
     const struct {
         const char* text;
         const CUserTools::Context* context;
@@ -103,7 +103,7 @@ TEST_F(UserToolsTest, ADrawingWithBlanksInItsNameStaysOneArgument) {
     EXPECT_EQ(launch.argv, argv);
     EXPECT_EQ(launch.folder, dir.string());
     // Without a saved drawing the macros stand for nothing: the tool is not made ready.
-    const CUserTools::Launch bare = CUserTools::Prepare(tool, {"", dir.string(), (dir / "bin").string()});
+    const CUserTools::Launch bare = CUserTools::Prepare(tool, {"", dir.string(), (dir / "bin").string(), ""});
     EXPECT_NE(bare.error, "");
     EXPECT_TRUE(bare.argv.empty());
 }
@@ -119,7 +119,7 @@ TEST_F(UserToolsTest, AToolRunsItsProgramWithTheArgumentsInItsFolder) {
     const std::string drawing = (dir / "work dir" / "图 1.vec").string();
     WriteFile(drawing, "x");
     const CUserTool tool{"记录", "record", "--file $(FilePath) \"$(FileName)\" plain", "$(FileDir)"};
-    ASSERT_EQ(CUserTools::Run(tool, {drawing, "/home/u", (dir / "bin").string()}), "");
+    ASSERT_EQ(CUserTools::Run(tool, {drawing, "/home/u", (dir / "bin").string(), ""}), "");
     for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(out));
     EXPECT_EQ(ReadAll(out), (dir / "work dir").string() + "\n[--file]\n[" + drawing + "]\n[图 1.vec]\n[plain]\n");
@@ -137,7 +137,7 @@ TEST_F(UserToolsTest, AToolThatCannotStartSaysSo) {
         {{"乙", "notexec", "", ""}, "工具“乙”无法启动：找不到程序“notexec”。"},
         {{"", "fine", "", "/no/such/folder"}, "工具“fine”无法启动：初始目录“/no/such/folder”不存在。"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CUserTools::Run(c.tool, {"", "/home/u", path}), c.message);
+    for (const auto& c : cases) EXPECT_EQ(CUserTools::Run(c.tool, {"", "/home/u", path, ""}), c.message);
 }
 
 TEST_F(UserToolsTest, AToolOnTheDrawingsFileNeedsASavedDrawing) {
