@@ -95,7 +95,7 @@ TEST(UserToolArguments, MacrosStandForTheActiveDrawing) {
 TEST_F(UserToolsTest, ADrawingWithBlanksInItsNameStaysOneArgument) {
     WriteFile(dir / "bin" / "viewer", "#!/bin/sh\n", true);
     const CUserTool tool{"看", "viewer", "-o \"$(FilePath)\" $(FilePath) $(FileName)", "$(FileDir)"};
-    const CUserTools::Context context{(dir / "a b; c.vec").string(), "/home/u", (dir / "bin").string()};
+    const CUserTools::Context context{(dir / "a b; c.vec").string(), "/home/u", (dir / "bin").string(), ""};
     const CUserTools::Launch launch = CUserTools::Prepare(tool, context);
     ASSERT_EQ(launch.error, "");
     EXPECT_EQ(launch.program, (dir / "bin" / "viewer").string());
