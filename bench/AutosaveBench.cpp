@@ -2,7 +2,8 @@
 // same drawing to a file:
 // - BM_AutosaveTick: what a tick costs the window's thread (the store of the drawing into memory and
 //   handing it to the recovery writer), the drawing autosaved before (its memory is reused);
-// - BM_AutosaveFirstTick: the same for the drawing's first autosave (its memory is new);
+// - BM_AutosaveFirstTick: the same for the drawing's first autosave (its memory made ahead by the
+//   recovery writer once the drawing changed, as a drawing opened from a large file has it);
 // - BM_RecoveryCopy: the whole autosave, until the writer has put the entry into the recovery store
 //   (a compound file in a data folder of the benchmark's own, on the disk of $TMPDIR or /tmp);
 // - BM_Save: the drawing saved to a file, the baseline.
@@ -96,6 +97,7 @@ void RunAutosave(benchmark::State& state, bool whole, bool warm = true) {
         state.PauseTiming();
         Change(*doc, turn);
         const std::vector<uint8_t> expected = doc->StoreDrawing();
+        CDrawDoc::FinishBackups();  // what the writer does ahead is done, as the timer's seconds leave it
         state.ResumeTiming();
         doc->UpdateBackup(true);
         if (whole)

@@ -73,6 +73,15 @@ std::unique_ptr<CArchive> CArchive::StoringInto(std::vector<uint8_t> room) {
     return ar;
 }
 
+std::vector<uint8_t> CArchive::PreparedRoom(size_t capacity) {
+    std::vector<uint8_t> room;
+    room.reserve(capacity);
+    AdviseHugePages(room.data(), room.capacity());
+    room.resize(capacity);
+    room.clear();
+    return room;
+}
+
 void CArchive::KeepAsRoom(std::vector<uint8_t>& bytes) {
     const uintptr_t start = (reinterpret_cast<uintptr_t>(bytes.data()) + 4095) & ~uintptr_t(4095);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.capacity()) & ~uintptr_t(4095);

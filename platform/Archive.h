@@ -58,6 +58,10 @@ public:
     // A storing archive over memory that writes into the room of 'room': its bytes are dropped and
     // its capacity used, so that a store like the last one touches no fresh memory.
     static std::unique_ptr<CArchive> StoringInto(std::vector<uint8_t> room);
+    // Memory for a later StoringInto of 'capacity' bytes, made as a store of that size makes its own
+    // (huge pages asked for) and every page of it written once: the calling thread meets the new pages
+    // instead of the store. Empty.
+    static std::vector<uint8_t> PreparedRoom(size_t capacity);
     // Empties 'bytes' for a later StoringInto, keeping their capacity; meanwhile the system may take
     // back the pages (a later store then finds them zeroed, else as they were).
     static void KeepAsRoom(std::vector<uint8_t>& bytes);

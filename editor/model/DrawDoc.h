@@ -201,6 +201,11 @@ public:
     void UpdateBackup(bool write);
     // Whether the last copy handed to the writer is not yet written (or given up).
     bool IsBackupRunning() const;
+    // A change of the drawing also has the recovery writer make the memory of the first copy to come,
+    // when the drawing is large (PrepareBackupRoom).
+    void Modify(bool modified) override;
+    // Tests: the drawing size from which the first copy's memory is made ahead.
+    static void SetPreparedRoomFromForTest(size_t bytes);
     // Shows what the recovery writer left to tell the user.
     static void ShowRecoveryMessages();
     // Waits until the recovery writer has done every write and removal given so far, then shows its
@@ -239,12 +244,17 @@ private:
     std::list<CCanvas*>::iterator FindLayerIt(const GUID& guid);
     // The end of the document: has the writer remove the entry, when one can exist.
     void DropBackupAtEnd();
+    // The memory of a large drawing's first recovery copy, made ahead by the writer's thread: a store
+    // into new memory meets every one of its pages on the window's thread (half a second for a drawing
+    // of 100 MB), where the autosave's later copies reuse the memory of the copy before.
+    void PrepareBackupRoom();
 
     GUID m_guidDoc;
     CCanvas* m_pCurCanvas = nullptr;
     size_t m_nLastFileSize = 0;  // bytes of the last drawing file stored or loaded
     std::vector<uint8_t> m_storeRoom;  // memory for the next StoreDrawing (no bytes)
     std::shared_ptr<CRecoveryWriter::Ticket> m_backup;  // the last copy handed to the writer
+    std::shared_ptr<CRecoveryWriter::Ticket> m_backupRoom;  // memory being made for the first copy
     bool m_bBackupGiven = false;  // a copy was handed over since the entry was last removed
     std::list<CCanvas*> m_lstCanvas;
     wxSize m_sizePage{820, 1122};

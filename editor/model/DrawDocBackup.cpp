@@ -34,6 +34,28 @@ void CDrawDoc::ShowRecoveryMessages() {
         GetDocServices().ShowMessage(message);
 }
 
+namespace {
+size_t g_preparedRoomFrom = size_t(4) << 20;
+}
+
+void CDrawDoc::SetPreparedRoomFromForTest(size_t bytes) { g_preparedRoomFrom = bytes; }
+
+void CDrawDoc::Modify(bool modified) {
+    wxDocument::Modify(modified);
+    if (modified)
+        PrepareBackupRoom();
+}
+
+void CDrawDoc::PrepareBackupRoom() {
+    // Once: the copies after the first one have the memory of the copy before.
+    if (m_backupRoom || m_backup)
+        return;
+    const size_t room = m_nLastFileSize + m_nLastFileSize / 8;  // as StoreDrawing reserves
+    if (room < g_preparedRoomFrom || m_storeRoom.capacity() >= room)
+        return;
+    m_backupRoom = CRecoveryWriter::Get().PrepareRoom(room);
+}
+
 bool CDrawDoc::IsBackupRunning() const { return m_backup && !m_backup->IsEnded(); }
 
 void CDrawDoc::UpdateBackup(bool write) {
@@ -44,6 +66,7 @@ void CDrawDoc::UpdateBackup(bool write) {
         // A write still running ends before the removal runs; without a copy nothing is kept.
         writer.Remove(store, GetRecoveryEntryName(), true);
         m_backup.reset();
+        m_backupRoom.reset();
         RecycleStoredBytes({});
         m_bBackupGiven = false;
         return;
@@ -52,6 +75,10 @@ void CDrawDoc::UpdateBackup(bool write) {
     // The memory of the last copy, once written, serves this one.
     if (m_backup && m_backup->IsEnded())
         RecycleStoredBytes(m_backup->TakeContent());
+    // Else the memory made ahead, when ready (not marked free: its pages are to be written now).
+    if (m_backupRoom && m_backupRoom->IsEnded() && m_storeRoom.capacity() == 0)
+        m_storeRoom = m_backupRoom->TakeContent();
+    m_backupRoom.reset();
     CRecoveryWriter::Copy copy;
     try {
         copy.content = StoreDrawing();

@@ -8,6 +8,7 @@
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/DrawDoc.h"
+#include "platform/Archive.h"
 #include "platform/CompoundStorage.h"
 #include "platform/DataPaths.h"
 
@@ -214,6 +215,17 @@ std::shared_ptr<CRecoveryWriter::Ticket> CRecoveryWriter::Write(const std::strin
     return ticket;
 }
 
+std::shared_ptr<CRecoveryWriter::Ticket> CRecoveryWriter::PrepareRoom(size_t bytes) {
+    std::shared_ptr<Ticket> ticket(new Ticket(Copy{}));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_jobs.push_back(Job{std::string(), std::string(), std::string(), ticket, false, bytes});
+        Start();
+    }
+    m_wake.notify_one();
+    return ticket;
+}
+
 void CRecoveryWriter::Remove(const std::string& storePath, const std::string& entry, bool createStore) {
     const std::string temp = DataPaths::TempDir();
     {
@@ -263,7 +275,15 @@ void CRecoveryWriter::Run() {
 
         std::vector<std::string> messages;
         bool done = false;
-        {
+        if (job.room) {
+            // The memory made as the store would make it, its pages met here.
+            std::vector<uint8_t>& room = job.ticket->m_copy.content;
+            try {
+                room = CArchive::PreparedRoom(job.room);
+            } catch (const std::bad_alloc&) {
+                std::vector<uint8_t>().swap(room);  // no room made: the store makes its own
+            }
+        } else {
             std::lock_guard<std::mutex> store(m_storeMutex);
             done = job.ticket ? WriteEntry(job.storePath, job.tempFolder, job.entry, job.ticket->m_copy, messages)
                               : RemoveEntry(job.storePath, job.tempFolder, job.entry, job.createStore, messages);

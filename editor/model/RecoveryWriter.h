@@ -67,6 +67,10 @@ public:
 
     // Writes 'copy' as the entry 'entry' of the store at 'storePath' (made when missing).
     std::shared_ptr<Ticket> Write(const std::string& storePath, const std::string& entry, Copy copy);
+    // Memory for a document's next copy of 'bytes', made on the writer's thread: the new memory's pages
+    // are met there, not on the window's thread when the copy is stored. Once ended, the ticket's
+    // content is that memory (empty, its capacity 'bytes'); nothing is written.
+    std::shared_ptr<Ticket> PrepareRoom(size_t bytes);
     // Removes the entry; with 'createStore' a missing store is made first (and left empty).
     void Remove(const std::string& storePath, const std::string& entry, bool createStore);
     // Waits until every job given so far has ended.
@@ -91,6 +95,7 @@ private:
         std::string entry;
         std::shared_ptr<Ticket> ticket;  // null for a removal
         bool createStore = false;
+        size_t room = 0;  // a PrepareRoom: the bytes of memory to make, nothing else
     };
     void Run();
     void Start();

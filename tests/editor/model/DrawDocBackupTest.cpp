@@ -110,6 +110,33 @@ TEST_F(DocTest, FirstAutosaveCreatesTheStoreWithOneEntry) {
     EXPECT_EQ(restored->StoreDrawing(), doc->StoreDrawing());
 }
 
+TEST_F(DocTest, TheFirstCopyOfALargeDrawingGoesIntoMemoryTheWriterMadeAhead) {
+    // Every drawing counts as large here; the memory made ahead starts empty, whatever it held.
+    struct Threshold {
+        Threshold() { CDrawDoc::SetPreparedRoomFromForTest(1); }
+        ~Threshold() { CDrawDoc::SetPreparedRoomFromForTest(size_t(4) << 20); }
+    } threshold;
+    auto doc = NewDoc();
+    CCanvas* layer = doc->GetCurrentLayer();
+    for (int i = 0; i < 40; ++i)
+        layer->AppendMember(MakeRect(layer, float(i * 12), float(i * 7), 10, 10, 3));
+    layer->RecalcPath();
+    ASSERT_GT(doc->StoreDrawing().size(), 1000u);  // its size known, as an opened file makes it
+    doc->Modify(true);
+    CDrawDoc::FinishBackups();  // the memory is made
+    doc->UpdateBackup(true);
+    EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
+              AsString(doc->StoreDrawing()));
+    // A later change after a save makes memory ahead again, and the copy is whole again.
+    doc->UpdateBackup(false);
+    doc->SetPaperColor(0x00FF8800);
+    doc->Modify(true);
+    CDrawDoc::FinishBackups();
+    doc->UpdateBackup(true);
+    EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
+              AsString(doc->StoreDrawing()));
+}
+
 TEST_F(DocTest, LaterAutosavesReplaceTheEntryAndSavingOrClosingDropsIt) {
     auto doc = NewDoc();
     auto other = NewDoc();

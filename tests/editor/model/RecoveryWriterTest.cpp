@@ -72,6 +72,24 @@ TEST_F(DocTest, RecoveryWriterRunsItsJobsInOrderAndARemovalIsFinal) {
     EXPECT_TRUE(writer.TakeMessages().empty());
 }
 
+// Memory made ahead for a copy: the job writes nothing, takes no place of a write and hands back empty
+// memory of the size asked for.
+TEST_F(DocTest, RecoveryWriterMakesMemoryAheadWithoutTouchingTheStore) {
+    const std::string store = m_services.m_storePath;
+    CRecoveryWriter writer;
+    const std::shared_ptr<Ticket> write = writer.Write(store, "a", CopyOf("copy"));
+    const std::shared_ptr<Ticket> room = writer.PrepareRoom(size_t(3) << 20);
+    writer.WaitIdle();
+    EXPECT_TRUE(write->IsWritten());
+    ASSERT_TRUE(room->IsEnded());
+    EXPECT_FALSE(room->IsWritten());
+    const std::vector<uint8_t> memory = room->TakeContent();
+    EXPECT_TRUE(memory.empty());
+    EXPECT_GE(memory.capacity(), size_t(3) << 20);
+    EXPECT_EQ(Contents(store), (std::map<std::string, std::string>{{"a", "copy"}}));
+    EXPECT_TRUE(writer.TakeMessages().empty());
+}
+
 // A drawing closed while its copy is being written: the writing ends (nothing of the document is
 // used by it), and then the entry goes; the other drawing's entry stays.
 TEST_F(DocTest, ClosingADrawingWhileItsCopyIsWrittenLeavesNoEntry) {
