@@ -11,10 +11,6 @@ namespace {
 
 const char* kAppTitle = "Korvo";
 
-}  // namespace
-
-namespace {
-
 // The items of 'menu' and its submenus carry their commands' prompts as their help (the help panel's
 // topics show them too).
 void SetPrompts(wxMenu* menu) {
@@ -46,10 +42,9 @@ void CMainFrame::BindFrameStatus() {
     });
     // The window menu's commands on the open drawings: greyed while none is open. (A drawing frame
     // takes "显示(隐藏)模版 " itself; it reaches the frame only when no drawing is open.)
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(GetActiveChild() != nullptr); }, kWindowClose,
-         kWindowPrevious);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(GetActiveChild() != nullptr); },
-         kCmdShowTemplateBars);
+    const auto onDrawings = [this](wxUpdateUIEvent& event) { event.Enable(GetActiveChild() != nullptr); };
+    Bind(wxEVT_UPDATE_UI, onDrawings, kWindowClose, kWindowPrevious);
+    Bind(wxEVT_UPDATE_UI, onDrawings, kCmdShowTemplateBars);
 }
 
 void CMainFrame::ShowCommandPrompt(int id, const wxMenu* menu) {
