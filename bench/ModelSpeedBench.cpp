@@ -198,6 +198,11 @@ void BM_Open(benchmark::State& state, bool mixed) {
     if (doc.OnOpenDocument(file.path)) {
         state.counters["held_MB"] = ResidentMB() - before;
         state.counters["held_per_file"] = state.counters["held_MB"] / state.counters["file_MB"];
+        // Once shown and edited, the layer also holds its spatial index and its lookups.
+        doc.GetCurrentLayer()->GetIndex();
+        state.counters["spatial_MB"] = ResidentMB() - before - state.counters["held_MB"];
+        doc.GetCurrentLayer()->GetLookup();
+        state.counters["in_use_per_file"] = (ResidentMB() - before) / state.counters["file_MB"];
     }
 }
 

@@ -83,6 +83,12 @@ Status GraphicsPath::ClearMarkers() {
     return Ok;
 }
 
+void GraphicsPath::Reserve(INT count) {
+    if (count <= 0) return;
+    m_points.reserve(size_t(count));
+    m_types.reserve(size_t(count));
+}
+
 void GraphicsPath::AppendPoint(const PointF& p, BYTE type) {
     if (m_points.capacity() == 0) {
         // Room for a small figure at once (a rectangle, a polygon of a few sides) rather than

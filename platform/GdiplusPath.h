@@ -28,6 +28,9 @@ public:
     GraphicsPath* Clone() const { return new GraphicsPath(*this); }
 
     Status Reset();
+    // Room for 'count' points in all, so that a path whose size is known ahead holds no more memory
+    // than its points (a figure's path lives as long as the figure).
+    void Reserve(INT count);
     FillMode GetFillMode() const { return m_fillMode; }
     Status SetFillMode(FillMode fillMode);
 

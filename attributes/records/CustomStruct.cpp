@@ -8,40 +8,35 @@
 
 namespace {
 
-template <class T> std::shared_ptr<const std::vector<T>> SharedList(std::vector<T> list) {
-    return std::make_shared<const std::vector<T>>(std::move(list));
-}
+// The default stops, shared by every record that keeps them. The seventh stop sits at 0.80, not 0.90.
+const CustomStruct::ColorList kDefaultColors = {0xFFFF0000, 0xFFFFA500, 0xFFFFFF00, 0xFF008000,
+                                                0xFF00FFFF, 0xFF0000FF, 0xFF800080, 0xFFFF00FF};
+const CustomStruct::RealList kDefaultPositions = {0.0f, 0.15f, 0.30f, 0.45f, 0.60f, 0.75f, 0.80f, 1.0f};
+const CustomStruct::RealList kDefaultDcPositions = {0.0f, 0.5f, 0.8f, 1.0f};
 
-// The default stops, shared by every record that keeps them.
-const std::shared_ptr<const CustomStruct::ColorList>& DefaultColors() {
-    static const auto list = SharedList<Gdiplus::Color>(
-        {0xFFFF0000, 0xFFFFA500, 0xFFFFFF00, 0xFF008000, 0xFF00FFFF, 0xFF0000FF, 0xFF800080, 0xFFFF00FF});
-    return list;
-}
-const std::shared_ptr<const CustomStruct::RealList>& DefaultPositions() {
-    // The seventh stop sits at 0.80, not 0.90.
-    static const auto list = SharedList<float>({0.0f, 0.15f, 0.30f, 0.45f, 0.60f, 0.75f, 0.80f, 1.0f});
-    return list;
-}
-const std::shared_ptr<const CustomStruct::RealList>& DefaultDcPositions() {
-    static const auto list = SharedList<float>({0.0f, 0.5f, 0.8f, 1.0f});
-    return list;
-}
-
-// 'list' shared: the default's own when it holds the same values (bit for bit), else a new one.
-template <class T>
-std::shared_ptr<const std::vector<T>> ShareList(std::vector<T> list, const std::shared_ptr<const std::vector<T>>& def) {
-    if (list.size() == def->size() && (list.empty() || std::memcmp(list.data(), def->data(), list.size() * sizeof(T)) == 0))
-        return def;
-    return SharedList(std::move(list));
+// Bit for bit the same values.
+template <class T> bool SameList(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 }  // namespace
 
+const CustomStruct::SharedStops& CustomStruct::DefaultStops() {
+    static const SharedStops stops = std::make_shared<const Stops>(Stops{kDefaultColors, kDefaultPositions, kDefaultDcPositions});
+    return stops;
+}
+
 CustomStruct::CustomStruct()
     : m_Style(0), m_FillType(0), m_FillXCenter(50), m_FillYCenter(50), m_RotAngle(0),
-      m_ColorArray(DefaultColors()), m_RealArray(DefaultPositions()),
-      m_FillColor(0xFF000000), m_PatternColor(0xFFFFFFFF), m_DcRealArray(DefaultDcPositions()) {}
+      m_FillColor(0xFF000000), m_PatternColor(0xFFFFFFFF), m_Stops(DefaultStops()) {}
+
+void CustomStruct::SetStops(ColorList colors, RealList positions, RealList dcPositions) {
+    const SharedStops& def = DefaultStops();
+    if (SameList(colors, def->colors) && SameList(positions, def->positions) && SameList(dcPositions, def->dcPositions))
+        m_Stops = def;
+    else
+        m_Stops = std::make_shared<const Stops>(Stops{std::move(colors), std::move(positions), std::move(dcPositions)});
+}
 
 CustomStruct* CustomStruct::Clone() const {
     auto* copy = new CustomStruct;
@@ -54,47 +49,48 @@ CustomStruct* CustomStruct::Clone() const {
     copy->m_PatternColor = m_PatternColor;
     // Empty source arrays leave the new record's default stops in place; the others are copied as
     // they stand, whether or not their lengths agree.
-    if (!m_ColorArray->empty()) copy->m_ColorArray = m_ColorArray;
-    if (!m_RealArray->empty()) copy->m_RealArray = m_RealArray;
-    if (!m_DcRealArray->empty()) copy->m_DcRealArray = m_DcRealArray;
+    const Stops& own = *m_Stops;
+    if (!own.colors.empty() && !own.positions.empty() && !own.dcPositions.empty())
+        copy->m_Stops = m_Stops;
+    else
+        copy->SetStops(own.colors.empty() ? kDefaultColors : own.colors, own.positions.empty() ? kDefaultPositions : own.positions,
+                       own.dcPositions.empty() ? kDefaultDcPositions : own.dcPositions);
     return copy;
 }
 
 bool CustomStruct::CloneColorArray(const ColorList* src) {
     if (!src || src->empty()) return true;
-    if (src->size() != m_RealArray->size()) return false;
-    if (src != m_ColorArray.get()) m_ColorArray = ShareList(*src, DefaultColors());
+    if (src->size() != m_Stops->positions.size()) return false;
+    if (src != &m_Stops->colors) SetStops(*src, m_Stops->positions, m_Stops->dcPositions);
     return true;
 }
 
 bool CustomStruct::CloneRealArray(const RealList* src) {
     if (!src || src->empty()) return true;
-    if (src->size() != m_ColorArray->size()) return false;
-    if (src != m_RealArray.get()) m_RealArray = ShareList(*src, DefaultPositions());
+    if (src->size() != m_Stops->colors.size()) return false;
+    if (src != &m_Stops->positions) SetStops(m_Stops->colors, *src, m_Stops->dcPositions);
     return true;
 }
 
 bool CustomStruct::CloneDCRealArray(const RealList* src) {
-    if (src && !src->empty() && src != m_DcRealArray.get()) m_DcRealArray = ShareList(*src, DefaultDcPositions());
+    if (src && !src->empty() && src != &m_Stops->dcPositions) SetStops(m_Stops->colors, m_Stops->positions, *src);
     return true;
 }
 
 bool CustomStruct::SetColorStops(const ColorList& colors, const RealList& positions) {
     if (colors.size() != positions.size()) return false;
-    m_ColorArray = ShareList(colors, DefaultColors());
-    m_RealArray = ShareList(positions, DefaultPositions());
+    SetStops(colors, positions, m_Stops->dcPositions);
     return true;
 }
 
 void CustomStruct::AppendStop(Gdiplus::Color c) {
-    ColorList colors = *m_ColorArray;
+    ColorList colors = m_Stops->colors;
     colors.push_back(c);
     const size_t n = colors.size();
     RealList positions(n, 0.0f);
     for (size_t i = 0; i + 1 < n; ++i) positions[i] = static_cast<float>(i) / static_cast<float>(n);
     positions[n - 1] = 1.0f;
-    m_ColorArray = SharedList(std::move(colors));
-    m_RealArray = SharedList(std::move(positions));
+    SetStops(std::move(colors), std::move(positions), m_Stops->dcPositions);
 }
 
 void CustomStruct::AddColorPrev(Gdiplus::Color c) {
@@ -109,23 +105,26 @@ void CustomStruct::AddColorNext(Gdiplus::Color c) {
 
 void CustomStruct::DeleteColor(int i) {
     if (m_Style != 0) return;
-    if (i < 0 || static_cast<size_t>(i) >= m_ColorArray->size() || static_cast<size_t>(i) >= m_RealArray->size())
+    if (i < 0 || static_cast<size_t>(i) >= m_Stops->colors.size() || static_cast<size_t>(i) >= m_Stops->positions.size())
         throw std::invalid_argument("colour stop index out of range");
-    ColorList colors = *m_ColorArray;
-    RealList positions = *m_RealArray;
+    ColorList colors = m_Stops->colors;
+    RealList positions = m_Stops->positions;
     colors.erase(colors.begin() + i);
     positions.erase(positions.begin() + i);
-    m_ColorArray = SharedList(std::move(colors));
-    m_RealArray = SharedList(std::move(positions));
+    SetStops(std::move(colors), std::move(positions), m_Stops->dcPositions);
 }
 
 void CustomStruct::ChangeColorPos(int i, float pos) {
-    Shared<float>& shared = m_Style != 0 ? m_DcRealArray : m_RealArray;
-    if (i < 0 || static_cast<size_t>(i) >= shared->size())
+    const bool blend = m_Style != 0;
+    const RealList& shared = blend ? m_Stops->dcPositions : m_Stops->positions;
+    if (i < 0 || static_cast<size_t>(i) >= shared.size())
         throw std::invalid_argument("stop position index out of range");
-    RealList list = *shared;
+    RealList list = shared;
     list[i] = pos;
-    shared = SharedList(std::move(list));
+    if (blend)
+        SetStops(m_Stops->colors, m_Stops->positions, std::move(list));
+    else
+        SetStops(m_Stops->colors, std::move(list), m_Stops->dcPositions);
 }
 
 namespace {
@@ -146,22 +145,11 @@ float ReadEntry(CArchive& ar, float*) {
     return v;
 }
 
-// A stored list, shared with the default when it holds the same values. Lists as short as the
-// defaults are read into place first, so that the usual record allocates nothing.
-template <class T>
-std::shared_ptr<const std::vector<T>> ReadShared(CArchive& ar, const std::shared_ptr<const std::vector<T>>& def) {
-    const size_t count = ReadEntryCount(ar, 4);
-    constexpr size_t kShort = 16;
-    if (count > kShort) {
-        std::vector<T> list(count);
-        for (T& v : list) v = ReadEntry(ar, static_cast<T*>(nullptr));
-        return SharedList(std::move(list));
-    }
-    T entries[kShort];
-    for (size_t i = 0; i < count; ++i) entries[i] = ReadEntry(ar, static_cast<T*>(nullptr));
-    if (count == def->size() && (count == 0 || std::memcmp(entries, def->data(), count * sizeof(T)) == 0))
-        return def;
-    return SharedList(std::vector<T>(entries, entries + count));
+// A stored list; its count is checked against what the input still holds.
+template <class T> std::vector<T> ReadList(CArchive& ar) {
+    std::vector<T> list(ReadEntryCount(ar, 4));
+    for (T& v : list) v = ReadEntry(ar, static_cast<T*>(nullptr));
+    return list;
 }
 
 // The stored form of the three stop lists, each a 4-byte count and its entries: a colour as its
@@ -199,28 +187,24 @@ void CustomStruct::Serialize(CArchive& ar) {
     Exchange(ar, m_FillColor);
     Exchange(ar, m_PatternColor);
     // Nearly every record keeps the default stops: their stored form is made once.
-    static const std::vector<uint8_t> defaults = StoredStops(*DefaultColors(), *DefaultPositions(), *DefaultDcPositions());
+    static const std::vector<uint8_t> defaults = StoredStops(kDefaultColors, kDefaultPositions, kDefaultDcPositions);
     if (ar.IsStoring()) {
-        if (m_ColorArray == DefaultColors() && m_RealArray == DefaultPositions() && m_DcRealArray == DefaultDcPositions()) {
+        if (m_Stops == DefaultStops()) {
             ar.Write(defaults.data(), defaults.size());
         } else {
-            const std::vector<uint8_t> stops = StoredStops(*m_ColorArray, *m_RealArray, *m_DcRealArray);
+            const std::vector<uint8_t> stops = StoredStops(m_Stops->colors, m_Stops->positions, m_Stops->dcPositions);
             ar.Write(stops.data(), stops.size());
         }
         return;
     }
     if (ar.SkipIfNext(defaults.data(), defaults.size())) {
-        m_ColorArray = DefaultColors();
-        m_RealArray = DefaultPositions();
-        m_DcRealArray = DefaultDcPositions();
+        m_Stops = DefaultStops();
         return;
     }
     // Both arrays are kept as stored, even when their lengths differ, so that the record is written
     // back as it came; drawing takes stops whose counts differ for no blend.
-    auto colors = ReadShared(ar, DefaultColors());
-    auto positions = ReadShared(ar, DefaultPositions());
-    auto dcPositions = ReadShared(ar, DefaultDcPositions());
-    m_ColorArray = std::move(colors);
-    m_RealArray = std::move(positions);
-    m_DcRealArray = std::move(dcPositions);
+    auto colors = ReadList<Gdiplus::Color>(ar);
+    auto positions = ReadList<float>(ar);
+    auto dcPositions = ReadList<float>(ar);
+    SetStops(std::move(colors), std::move(positions), std::move(dcPositions));
 }

@@ -47,10 +47,11 @@ public:
     Gdiplus::Color GetPatternColor() const { return m_PatternColor; }
     void SetPatternColor(Gdiplus::Color v) { m_PatternColor = v; }
 
-    // The arrays themselves (read-only: they change through the operations below).
-    const ColorList* GetColorArray() const { return m_ColorArray.get(); }
-    const RealList* GetRealArray() const { return m_RealArray.get(); }
-    const RealList* GetDcRealArray() const { return m_DcRealArray.get(); }
+    // The arrays themselves (read-only: they change through the operations below, and a pointer
+    // taken before such a change is not to be used after it).
+    const ColorList* GetColorArray() const { return &m_Stops->colors; }
+    const RealList* GetRealArray() const { return &m_Stops->positions; }
+    const RealList* GetDcRealArray() const { return &m_Stops->dcPositions; }
 
     // Replace an array by a copy of *src. An empty (or null) src leaves the array unchanged and
     // returns true. CloneColorArray and CloneRealArray refuse (return false, nothing changed) a src
@@ -73,20 +74,27 @@ public:
     void ChangeColorPos(int i, float pos);
 
 private:
-    // The stop lists are shared between copies and replaced, never changed in place: most records
-    // hold the default stops, which all of them share.
-    template <class T> using Shared = std::shared_ptr<const std::vector<T>>;
+    // The three stop lists, held together and shared between copies: a change makes a new set
+    // rather than changing one in place. Most records hold the default stops, which all of them
+    // share, so a record costs one shared pointer for its stops.
+    struct Stops {
+        ColorList colors;
+        RealList positions;
+        RealList dcPositions;
+    };
+    using SharedStops = std::shared_ptr<const Stops>;
 
+    static const SharedStops& DefaultStops();
     void AppendStop(Gdiplus::Color c);
+    // Replaces the set of stops by one with these lists.
+    void SetStops(ColorList colors, RealList positions, RealList dcPositions);
 
     int m_Style;
     int m_FillType;
     float m_FillXCenter;
     float m_FillYCenter;
     float m_RotAngle;
-    Shared<Gdiplus::Color> m_ColorArray;
-    Shared<float> m_RealArray;
     Gdiplus::Color m_FillColor;
     Gdiplus::Color m_PatternColor;
-    Shared<float> m_DcRealArray;
+    SharedStops m_Stops;
 };

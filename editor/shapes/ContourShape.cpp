@@ -94,6 +94,8 @@ void CDrawContourShape::AddEdges(GraphicsPath& path, const RazevoVari::Bound& co
     // its edge object. (Every rebuild of every figure comes here: no edge object per segment.)
     const RazevoVari::CEdgeList& ring = contour.GetBound();
     const auto& model = contour.GetModel();
+    // A contour of segments takes a point per edge and its start; arcs add more as they come.
+    if (path.GetPointCount() == 0) path.Reserve(contour.GetCount() + 1);
     POSITION pos = model.GetHeadPosition();
     for (int i = 0; i < contour.GetCount() && pos; ++i) {
         const RazevoVari::EdgeStru& e = model.GetAt(pos);

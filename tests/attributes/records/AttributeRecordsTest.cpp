@@ -397,6 +397,39 @@ TEST(CustomStops, ArraysStayTheSameLength) {
     EXPECT_EQ(*clone->GetRealArray(), *loaded.GetRealArray());
 }
 
+// Copies hold the same stops until one of them changes; a change reaches only the record changed,
+// whichever list it touches. A clone fills each empty list with the default stops and keeps the others.
+TEST(CustomStops, ChangesReachOnlyTheRecordChanged) {
+    CustomStruct a;
+    ASSERT_TRUE(a.SetColorStops({kOdd1, kOdd2, kOdd3}, {0, 0.5f, 1}));
+    const CustomStruct::RealList dc{0, 0.3f, 0.9f};
+    CustomStruct b(a), c(a), d(a);
+    b.ChangeColorPos(1, 0.7f);
+    c.SetStyle(1);
+    c.ChangeColorPos(2, 0.6f);
+    ASSERT_TRUE(d.CloneDCRealArray(&dc));
+    d.DeleteColor(0);
+    EXPECT_EQ(*a.GetRealArray(), (CustomStruct::RealList{0, 0.5f, 1}));
+    EXPECT_EQ(*a.GetDcRealArray(), *CustomStruct().GetDcRealArray());
+    EXPECT_EQ(a.GetColorArray()->size(), 3u);
+    EXPECT_EQ(*b.GetRealArray(), (CustomStruct::RealList{0, 0.7f, 1}));
+    EXPECT_EQ((*c.GetDcRealArray())[2], 0.6f);
+    EXPECT_EQ(*c.GetRealArray(), *a.GetRealArray());
+    EXPECT_EQ(*d.GetDcRealArray(), dc);
+    EXPECT_EQ(*d.GetRealArray(), (CustomStruct::RealList{0.5f, 1}));
+
+    // Colours and positions stored, no blend entries: the clone takes the default blend only.
+    auto record = Cat({Int(0), Int(54), Float(50), Float(50), Float(0), Argb(kOdd1), Argb(kOdd2), Int(2),
+                       Argb(kOdd1), Argb(kOdd2), Int(2), Float(0), Float(1), Int(0)});
+    CustomStruct loaded;
+    LoadInto(loaded, record);
+    std::unique_ptr<CustomStruct> clone(loaded.Clone());
+    EXPECT_EQ(*clone->GetColorArray(), *loaded.GetColorArray());
+    EXPECT_EQ(*clone->GetRealArray(), (CustomStruct::RealList{0, 1}));
+    EXPECT_EQ(*clone->GetDcRealArray(), *CustomStruct().GetDcRealArray());
+    EXPECT_TRUE(loaded.GetDcRealArray()->empty());
+}
+
 // Cutting a record short anywhere raises the archive's error.
 template <class T> void CheckEveryTruncation(T& full) {
     auto bytes = Store(full);
