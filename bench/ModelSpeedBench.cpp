@@ -34,6 +34,7 @@
 #include "editor/shapes/lines/DrawLines.h"
 #include "editor/shapes/text/DrawText.h"
 #include "platform/DataPaths.h"
+#include "platform/SlabPool.h"
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -173,9 +174,11 @@ bool SaveChecked(benchmark::State& state, CDrawDoc& doc, const std::string& path
     return true;
 }
 
-// Resident memory of the process in MB, after handing freed memory back to the system.
+// Resident memory of the process in MB, after handing freed memory back to the system (the heap's,
+// and the empty slabs kept for the next figures, which a new drawing would otherwise take unseen).
 double ResidentMB() {
     malloc_trim(0);
+    SlabPool::Trim();
     long pages = 0, resident = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;

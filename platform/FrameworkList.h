@@ -107,7 +107,7 @@ private:
         Node* prev;
         Node* next;
         // Contours hold a node per vertex and per edge, thousands of them in a drawing.
-        static void* operator new(size_t size) { return SlabPool::Allocate(size); }
+        static void* operator new(size_t size) { return SlabPool::Allocate(size, alignof(Node)); }
         static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
     };
     static Node* NodeOf(POSITION pos) { return reinterpret_cast<Node*>(pos); }

@@ -112,9 +112,10 @@ private:
 
     std::vector<PointF> m_points;
     std::vector<BYTE> m_types;
-    FillMode m_fillMode = FillModeAlternate;
+    // A byte each: a figure's path lives as long as the figure, so the path is kept to 56 bytes.
+    FillMode m_fillMode : 8 = FillModeAlternate;
     bool m_newFigure = true;
-    mutable Status m_lastStatus = Ok;
+    mutable Status m_lastStatus : 8 = Ok;
 };
 
 }  // namespace Gdiplus

@@ -20,15 +20,33 @@ namespace SlabPool {
 namespace {
 
 constexpr size_t kSlabSize = size_t(2) << 20;  // one huge page; slabs are aligned to it
-// Block sizes: multiples of 16 bytes up to kSmall, of a cache line above.
-constexpr size_t kSmall = 512;
+// Block sizes: multiples of 8 bytes up to kTiny (blocks that need no more than 8-byte alignment:
+// a contour's vertex is 40 bytes, not 48), of 16 up to kSmall (a figure takes the next 16 bytes,
+// not the next cache line), of a cache line above.
+constexpr size_t kTiny = 128;
+constexpr size_t kSmall = 2048;
 constexpr size_t kLargest = 16384;  // larger blocks come from operator new
-constexpr size_t kClasses = kSmall / 16 + (kLargest - kSmall) / 64;
+constexpr size_t kTinyClasses = kTiny / 8;
+constexpr size_t kSmallClasses = kTinyClasses + (kSmall - kTiny) / 16;
+constexpr size_t kClasses = kSmallClasses + (kLargest - kSmall) / 64;
 constexpr size_t kSpareSlabs = 8;  // empty slabs kept for the next blocks instead of given back
 
-// The size class of a block of 'size' bytes (1 to kClasses) and the size of its blocks.
-size_t ClassOf(size_t size) { return size <= kSmall ? (size + 15) / 16 : kSmall / 16 + (size - kSmall + 63) / 64; }
-size_t BlockSizeOf(size_t cls) { return cls <= kSmall / 16 ? cls * 16 : kSmall + (cls - kSmall / 16) * 64; }
+// The size class of a block of 'size' bytes (1 to kClasses) and the size of its blocks. Blocks of
+// an even multiple of 8 bytes start 16-byte aligned in their slab (its header is a cache line).
+size_t ClassOf(size_t size) {
+    if (size <= kTiny)
+        return (size + 7) / 8;
+    if (size <= kSmall)
+        return kTinyClasses + (size - kTiny + 15) / 16;
+    return kSmallClasses + (size - kSmall + 63) / 64;
+}
+size_t BlockSizeOf(size_t cls) {
+    if (cls <= kTinyClasses)
+        return cls * 8;
+    if (cls <= kSmallClasses)
+        return kTiny + (cls - kTinyClasses) * 16;
+    return kSmall + (cls - kSmallClasses) * 64;
+}
 
 struct FreeBlock {
     FreeBlock* next;
@@ -134,16 +152,20 @@ void Retire(Pool& pool, Slab* slab) {
 
 #ifdef KORVO_SLABS_BYPASSED
 
-void* Allocate(size_t size) { return ::operator new(size); }
+void* Allocate(size_t size, size_t) { return ::operator new(size); }
 // Plain delete: clang leaves sized deallocation off by default.
 void Release(void* block, size_t) noexcept { ::operator delete(block); }
 
 #else
 
-void* Allocate(size_t size) {
+void* Allocate(size_t size, size_t alignment) {
     if (size > kLargest)
         return ::operator new(size);
-    const size_t cls = ClassOf(size == 0 ? 1 : size);
+    if (size == 0)
+        size = 1;
+    if (alignment > 8)
+        size = (size + 15) & ~size_t(15);  // an even multiple of 8: a 16-byte aligned block
+    const size_t cls = ClassOf(size);
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> guard(pool.lock);
     Slab* slab = pool.withRoom[cls];
@@ -189,6 +211,18 @@ void Release(void* block, size_t size) noexcept {
     }
 }
 
+#endif
+
+#ifdef KORVO_SLABS_BYPASSED
+void Trim() {}
+#else
+void Trim() {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    for (Slab* slab : pool.spare) munmap(slab, kSlabSize);
+    pool.usage.slabs -= pool.spare.size();
+    pool.spare.clear();
+}
 #endif
 
 Usage GetUsage() {

@@ -10,12 +10,17 @@
 // are checked like any other memory.
 #include <cstddef>
 
+
 namespace SlabPool {
 
-// A block of at least 'size' bytes, aligned for any object; throws std::bad_alloc.
-void* Allocate(size_t size);
+// A block of at least 'size' bytes, aligned for any object, or for 'alignment' when that is 8 or
+// less (a small block then takes no more than the next 8 bytes); throws std::bad_alloc.
+void* Allocate(size_t size, size_t alignment = alignof(std::max_align_t));
 // Gives back a block from Allocate with the same size.
 void Release(void* block, size_t size) noexcept;
+
+// Gives the empty slabs kept for the next blocks back to the system.
+void Trim();
 
 struct Usage {
     size_t slabs = 0;       // slabs held, the spare ones included

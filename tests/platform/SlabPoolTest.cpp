@@ -24,13 +24,15 @@ bool Marked(const Block& b) {
 // each filled with its own mark: no block may overlap another, and each is aligned for any object.
 TEST(SlabPool, BlocksOfMixedSizesNeverOverlapThroughRandomAllocationAndRelease) {
     std::mt19937 rng(7);
-    const size_t sizes[] = {1, 48, 64, 65, 1360, 1408, 2900, 16384, 20000};
+    const size_t sizes[] = {1, 40, 48, 64, 65, 120, 1232, 1360, 1408, 2900, 16384, 20000};
     std::vector<Block> live;
     for (int step = 0; step < 60000; ++step) {
         if (live.empty() || rng() % 3 != 0) {
             const size_t size = sizes[rng() % std::size(sizes)];
-            auto* p = static_cast<uint8_t*>(SlabPool::Allocate(size));
-            ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u);
+            // Every other block asks for 8-byte alignment only, as the nodes of a contour do.
+            const bool loose = rng() % 2 == 0;
+            auto* p = static_cast<uint8_t*>(loose ? SlabPool::Allocate(size, 8) : SlabPool::Allocate(size));
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % (loose ? 8 : alignof(std::max_align_t)), 0u) << size;
             const auto mark = static_cast<uint8_t>(step);
             std::memset(p, mark, size);
             live.push_back({p, size, mark});
@@ -58,6 +60,23 @@ TEST(SlabPool, SlabsGoBackWhenTheirBlocksAreFree) {
     const SlabPool::Usage after = SlabPool::GetUsage();
     EXPECT_EQ(after.liveBlocks, before.liveBlocks);
     EXPECT_LE(after.slabs, std::max<size_t>(before.slabs, 8));
+}
+
+// Small blocks that need no more than 8-byte alignment take the next multiple of 8 bytes, and a
+// figure's block the next multiple of 16: the slabs a drawing's worth of them needs are counted.
+TEST(SlabPool, BlocksTakeLittleMoreThanTheirSize) {
+    struct Case {
+        size_t size, alignment, count, blockSize;
+    };
+    for (const Case c : {Case{40, 8, 400000, 40}, Case{1232, alignof(std::max_align_t), 40000, 1232}}) {
+        SlabPool::Trim();  // no empty slabs kept: every slab the blocks take is counted
+        const SlabPool::Usage before = SlabPool::GetUsage();
+        std::vector<void*> blocks;
+        for (size_t i = 0; i < c.count; ++i) blocks.push_back(SlabPool::Allocate(c.size, c.alignment));
+        const size_t perSlab = ((2u << 20) - 256) / c.blockSize;  // a slab's head is smaller than 256 bytes
+        EXPECT_LE(SlabPool::GetUsage().slabs - before.slabs, (c.count + perSlab - 1) / perSlab) << c.size;
+        for (void* b : blocks) SlabPool::Release(b, c.size);
+    }
 }
 
 }  // namespace
