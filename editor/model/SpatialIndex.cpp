@@ -257,6 +257,16 @@ bool CSpatialIndex::GetIndexedBox(const CDrawObj* figure, RectF& box) const {
     return true;
 }
 
+bool CSpatialIndex::GetBounds(RectF& box) const {
+    if (m->tree.empty())
+        return false;
+    const Box all = m->tree.bounds();
+    const Point& lo = all.min_corner();
+    const Point& hi = all.max_corner();
+    box = RectF(lo.get<0>(), lo.get<1>(), hi.get<0>() - lo.get<0>(), hi.get<1>() - lo.get<1>());
+    return true;
+}
+
 bool CSpatialIndex::FollowsOrderOf(const CObjList& figures) const {
     if (figures.size() != m->slots.size())
         return false;

@@ -48,6 +48,9 @@ public:
     void Query(const Gdiplus::RectF& box, std::vector<CDrawObj*>& figures, const CDrawObj* below = nullptr) const;
     // The box the figure is indexed by; false when it is not indexed or its box is pending.
     bool GetIndexedBox(const CDrawObj* figure, Gdiplus::RectF& box) const;
+    // The box around every indexed box; false when nothing is indexed. (Pending boxes must have been
+    // refreshed.) It costs what the tree's top holds, not what the layer holds.
+    bool GetBounds(Gdiplus::RectF& box) const;
     // Whether the order keys ascend along 'figures' and name exactly its entries.
     bool FollowsOrderOf(const CObjList& figures) const;
     // How often the index was built from scratch.

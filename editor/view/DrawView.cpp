@@ -20,6 +20,7 @@
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawObj.h"
+#include "editor/model/SpatialIndex.h"
 #include "editor/shapes/lines/BezierNodeCommands.h"
 #include "editor/shapes/lines/DrawBezier.h"
 #include "editor/shapes/text/MeasureShape.h"
@@ -640,24 +641,42 @@ void CDrawView::SetZoomScale(const wxSize& logical, const wxSize& page, const wx
     UpdateScrollArea();
 }
 
+namespace {
+
+// 'area' grown, symmetric about the origin, to twice the farthest reach of 'b' on each axis (reaches
+// capped where twice them still is an int); a box without finite bounds adds nothing.
+void GrowAreaTo(wxSize& area, const RectF& b) {
+    if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height))) return;
+    const auto reach = [](double lo, double hi) {
+        return int(std::min(std::ceil(std::max(std::fabs(lo), std::fabs(hi))), double(1 << 29))) + CDrawView::kFigureMargin;
+    };
+    area.x = std::max(area.x, 2 * reach(b.X, b.X + b.Width));
+    area.y = std::max(area.y, 2 * reach(b.Y, b.Y + b.Height));
+}
+
+}  // namespace
+
 wxSize CDrawView::ScrollAreaForFigures() const {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return GetLogicalSize();
-    wxSize area = doc->GetCanvasSize();
-    // The area is symmetric about the origin: twice the farthest reach of a figure on each axis.
-    // (Reaches are capped where twice them still is an int.)
-    const auto reach = [](double a, double b) {
-        return int(std::min(std::ceil(std::max(std::fabs(a), std::fabs(b))), double(1 << 29))) + kFigureMargin;
-    };
+    const wxSize canvas = doc->GetCanvasSize();
+    // Every edit asks, so the figures are not walked each time: the layers' spatial indexes give a
+    // box around all the figures' boxes (which hold their drawn bounds) at once. Within the canvas
+    // it settles the answer; beyond it, the figures are walked only when that box has changed.
+    wxSize bound = canvas;
     for (const CCanvas* layer : doc->GetLayers()) {
-        for (const CDrawObj* obj : layer->m_lstMembers) {
-            const RectF b = obj->GetDrawBounds();
-            const bool finite = std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height);
-            if (!finite) continue;
-            area.x = std::max(area.x, 2 * reach(b.X, b.X + b.Width));
-            area.y = std::max(area.y, 2 * reach(b.Y, b.Y + b.Height));
-        }
+        RectF all;
+        if (layer->GetIndex().GetBounds(all)) GrowAreaTo(bound, all);
     }
+    if (bound == canvas) return canvas;
+    if (m_scrollAreaKnown && bound == m_scrollAreaBound && canvas == m_scrollAreaCanvas) return m_scrollArea;
+    wxSize area = canvas;
+    for (const CCanvas* layer : doc->GetLayers())
+        for (const CDrawObj* obj : layer->m_lstMembers) GrowAreaTo(area, obj->GetDrawBounds());
+    m_scrollAreaKnown = true;
+    m_scrollAreaBound = bound;
+    m_scrollAreaCanvas = canvas;
+    m_scrollArea = area;
     return area;
 }
 

@@ -398,6 +398,10 @@ private:
 
     CDrawWindow* m_pWindow = nullptr;
     std::unique_ptr<CDrawTool> m_pTool;
+    // The scrolled area last found by a walk of the figures, and what it was found for: the bound the
+    // indexes gave and the canvas.
+    mutable bool m_scrollAreaKnown = false;
+    mutable wxSize m_scrollAreaBound, m_scrollAreaCanvas, m_scrollArea;
     bool m_bInitialised = false;
     bool m_bActive = false;
     bool m_bDragOut = false;

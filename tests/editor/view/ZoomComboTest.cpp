@@ -156,7 +156,17 @@ TEST_F(ViewTest, TheScrolledAreaGrowsToTheFiguresAndTheViewStaysStill) {
     EXPECT_GE(box.top, 0);
     EXPECT_LE(box.right, 800);
     EXPECT_LE(box.bottom, 600);
-    // Without it the area is the canvas again.
+    // A second figure nearer the page changes nothing; with the far one gone, the area shrinks to the
+    // second one's reach.
+    TestRect* near = AddRect(-2500, 1200, 100, 50);
+    m_view->SetModified();
+    EXPECT_EQ(m_view->GetLogicalSize(), area);
+    ASSERT_EQ(Layer()->DeleteObjectById(far->m_guid, 1), 1);
+    m_view->SetModified();
+    const Gdiplus::RectF n = near->GetDrawBounds();
+    EXPECT_EQ(m_view->GetLogicalSize(), wxSize(2 * (int(std::ceil(-n.X)) + CDrawView::kFigureMargin),
+                                               2 * (int(std::ceil(n.Y + n.Height)) + CDrawView::kFigureMargin)));
+    // Without them the area is the canvas again.
     Layer()->DeleteAllMembers();
     m_view->SetModified();
     EXPECT_EQ(m_view->GetLogicalSize(), canvas);
