@@ -51,6 +51,8 @@ uint32_t Next(uint32_t& seed) {
 // A drawing of 'count' figures in one layer shown in a view (no window), figures spread so that
 // each size has the same density; with 'linked', every tenth figure a connector between the two
 // before it.
+using Clock = std::chrono::steady_clock;
+
 struct EditScene {
     CDrawDoc* doc = nullptr;
     CDrawView* view = nullptr;
@@ -58,6 +60,7 @@ struct EditScene {
     int count = 0;
     bool linked = false;
     uint32_t seed = 5;
+    double firstMove = 0;  // seconds: the first move, which brings every connector onto its figures
 
     EditScene(int n, bool withConnectors) : count(n), linked(withConnectors) {
         doc = new CDrawDoc;
@@ -93,7 +96,9 @@ struct EditScene {
         // The first move after a drawing comes in brings every connector onto its figures; the
         // edits timed are the ones after it.
         SelectOnly(layer->GetMemberAt(0));
+        const auto t0 = Clock::now();
         view->OnKeyDown(WXK_RIGHT, 0);
+        firstMove = std::chrono::duration<double>(Clock::now() - t0).count();
         layer->Undo();
         layer->ClearSelection();
     }
@@ -126,7 +131,6 @@ EditScene& SceneOf(Drawing d) {
     return *scene;
 }
 
-using Clock = std::chrono::steady_clock;
 
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -182,6 +186,7 @@ void BM_Move(benchmark::State& state, Drawing drawing) {
             return now && now != figure && s.layer->m_lstUndoTitles.size() == steps + 1 &&
                    (now->m_nObjectKind == CDrawLinkLine::kKind || now->GetWorldBounds().X > before.X);
         });
+    state.counters["first_move_ms"] = s.firstMove * 1e3;
 }
 
 void BM_DeleteKey(benchmark::State& state, Drawing drawing) {

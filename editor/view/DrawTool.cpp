@@ -291,14 +291,12 @@ void CDrawTool::UpdateLinkLines() {
 void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
     if (m_pPlacing) {
         const GUID& id = member->m_guid;
-        const bool placed = std::any_of(m_pPlacing->begin(), m_pPlacing->end(),
-                                        [&](const CDrawObj* obj) { return obj->m_guid == id; });
+        const bool placed = m_placingIds.count(id) != 0;
         // The version that a placed connector replaces goes into the step as it is; the new version is
         // re-routed once it is in the layer.
         if (placed && !m_bPlaced)
             return;
-        if (!placed && std::none_of(m_rerouted.begin(), m_rerouted.end(),
-                                    [&](const std::unique_ptr<CDrawObj>& copy) { return copy->m_guid == id; }))
+        if (!placed && m_reroutedIds.insert(id).second)
             m_rerouted.emplace_back(member->Clone(m_pLayer, 1));
     }
     if (auto* link = dynamic_cast<CDrawLinkLine*>(member))
@@ -312,12 +310,16 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
             tool.m_pPlacing = &figures;
+            for (const CDrawObj* figure : figures) tool.m_placingIds.insert(figure->m_guid);
             tool.m_bPlaced = false;
             tool.m_rerouted.clear();
+            tool.m_reroutedIds.clear();
         }
         ~Placing() {
             tool.m_pPlacing = nullptr;
+            tool.m_placingIds.clear();
             tool.m_rerouted.clear();
+            tool.m_reroutedIds.clear();
         }
     } placing(*this, figures);
     CarryLinkEnds(figures);
@@ -331,6 +333,7 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
     for (std::unique_ptr<CDrawObj>& copy : m_rerouted)
         before.push_back(copy.release());
     m_rerouted.clear();
+    m_reroutedIds.clear();
     m_pLayer->AddToLastStep(before);
 }
 

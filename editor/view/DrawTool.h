@@ -22,10 +22,12 @@
 // the middle of a gesture deletes the clones; the layer is left as it was.
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "editor/model/DrawCombo.h"
 #include "platform/FrameworkTypes.h"
+#include "platform/GuidHash.h"
 #include "platform/GdiplusTypes.h"
 
 class CCanvas;
@@ -218,8 +220,12 @@ private:
     void MoveLinkEnd(CDrawObj* member, bool atEnd, const Gdiplus::PointF& pt);
 
     // While PlaceFigures runs: the figures placed, whether they are in the layer yet, and copies
-    // (GUIDs kept) of the connectors changed, as they were before.
+    // (GUIDs kept) of the connectors changed, as they were before. The GUIDs of both are kept in sets,
+    // so that the first edit of a drawing, which may bring every connector onto its figures, asks
+    // once per connector and not once per connector already copied.
     const CObjList* m_pPlacing = nullptr;
+    std::unordered_set<GUID, GuidHash> m_placingIds;
     bool m_bPlaced = false;
     std::vector<std::unique_ptr<CDrawObj>> m_rerouted;
+    std::unordered_set<GUID, GuidHash> m_reroutedIds;
 };
