@@ -48,11 +48,11 @@ uint32_t Next(uint32_t& seed) {
     return seed >> 8;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // A drawing of 'count' figures in one layer shown in a view (no window), figures spread so that
 // each size has the same density; with 'linked', every tenth figure a connector between the two
 // before it.
-using Clock = std::chrono::steady_clock;
-
 struct EditScene {
     CDrawDoc* doc = nullptr;
     CDrawView* view = nullptr;
@@ -130,7 +130,6 @@ EditScene& SceneOf(Drawing d) {
     }
     return *scene;
 }
-
 
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());

@@ -138,14 +138,18 @@ Slab* NewSlab(Pool& pool, size_t cls) {
     return slab;
 }
 
+void Unmap(Pool& pool, Slab* slab) {
+    munmap(slab, kSlabSize);
+    --pool.usage.slabs;
+}
+
 void Retire(Pool& pool, Slab* slab) {
     --pool.slabsOfClass[slab->cls];
     if (pool.spare.size() < kSpareSlabs) {
         pool.spare.push_back(slab);
         return;
     }
-    munmap(slab, kSlabSize);
-    --pool.usage.slabs;
+    Unmap(pool, slab);
 }
 
 }  // namespace
@@ -155,6 +159,7 @@ void Retire(Pool& pool, Slab* slab) {
 void* Allocate(size_t size, size_t) { return ::operator new(size); }
 // Plain delete: clang leaves sized deallocation off by default.
 void Release(void* block, size_t) noexcept { ::operator delete(block); }
+void Trim() {}
 
 #else
 
@@ -211,18 +216,13 @@ void Release(void* block, size_t size) noexcept {
     }
 }
 
-#endif
-
-#ifdef KORVO_SLABS_BYPASSED
-void Trim() {}
-#else
 void Trim() {
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> guard(pool.lock);
-    for (Slab* slab : pool.spare) munmap(slab, kSlabSize);
-    pool.usage.slabs -= pool.spare.size();
+    for (Slab* slab : pool.spare) Unmap(pool, slab);
     pool.spare.clear();
 }
+
 #endif
 
 Usage GetUsage() {

@@ -10,7 +10,6 @@
 // are checked like any other memory.
 #include <cstddef>
 
-
 namespace SlabPool {
 
 // A block of at least 'size' bytes, aligned for any object, or for 'alignment' when that is 8 or

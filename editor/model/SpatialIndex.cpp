@@ -35,6 +35,12 @@ Box ToBox(const RectF& r) {
         return Box(Point(-3e38f, -3e38f), Point(3e38f, 3e38f));  // no sensible bounds: found everywhere
     return Box(Point(r.X, r.Y), Point(r.X + r.Width, r.Y + r.Height));
 }
+
+RectF ToRectF(const Box& b) {
+    const Point& lo = b.min_corner();
+    const Point& hi = b.max_corner();
+    return RectF(lo.get<0>(), lo.get<1>(), hi.get<0>() - lo.get<0>(), hi.get<1>() - lo.get<1>());
+}
 }  // namespace
 
 struct CSpatialIndex::Impl {
@@ -251,19 +257,14 @@ bool CSpatialIndex::GetIndexedBox(const CDrawObj* figure, RectF& box) const {
     const Impl::Slot* slot = m->Find(figure);
     if (!slot || !slot->boxed || slot->pending)
         return false;
-    const Point& lo = slot->box.min_corner();
-    const Point& hi = slot->box.max_corner();
-    box = RectF(lo.get<0>(), lo.get<1>(), hi.get<0>() - lo.get<0>(), hi.get<1>() - lo.get<1>());
+    box = ToRectF(slot->box);
     return true;
 }
 
 bool CSpatialIndex::GetBounds(RectF& box) const {
     if (m->tree.empty())
         return false;
-    const Box all = m->tree.bounds();
-    const Point& lo = all.min_corner();
-    const Point& hi = all.max_corner();
-    box = RectF(lo.get<0>(), lo.get<1>(), hi.get<0>() - lo.get<0>(), hi.get<1>() - lo.get<1>());
+    box = ToRectF(m->tree.bounds());
     return true;
 }
 

@@ -289,7 +289,7 @@ void CDrawTool::UpdateLinkLines() {
 }
 
 void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
-    if (m_pPlacing) {
+    if (m_bPlacing) {
         const GUID& id = member->m_guid;
         const bool placed = m_placingIds.count(id) != 0;
         // The version that a placed connector replaces goes into the step as it is; the new version is
@@ -309,14 +309,14 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
     struct Placing {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
-            tool.m_pPlacing = &figures;
+            tool.m_bPlacing = true;
             for (const CDrawObj* figure : figures) tool.m_placingIds.insert(figure->m_guid);
             tool.m_bPlaced = false;
             tool.m_rerouted.clear();
             tool.m_reroutedIds.clear();
         }
         ~Placing() {
-            tool.m_pPlacing = nullptr;
+            tool.m_bPlacing = false;
             tool.m_placingIds.clear();
             tool.m_rerouted.clear();
             tool.m_reroutedIds.clear();
@@ -333,7 +333,6 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
     for (std::unique_ptr<CDrawObj>& copy : m_rerouted)
         before.push_back(copy.release());
     m_rerouted.clear();
-    m_reroutedIds.clear();
     m_pLayer->AddToLastStep(before);
 }
 

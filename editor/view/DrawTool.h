@@ -27,8 +27,8 @@
 
 #include "editor/model/DrawCombo.h"
 #include "platform/FrameworkTypes.h"
-#include "platform/GuidHash.h"
 #include "platform/GdiplusTypes.h"
+#include "platform/GuidHash.h"
 
 class CCanvas;
 class CDC;
@@ -219,11 +219,11 @@ private:
     // its new version until that is in the layer.
     void MoveLinkEnd(CDrawObj* member, bool atEnd, const Gdiplus::PointF& pt);
 
-    // While PlaceFigures runs: the figures placed, whether they are in the layer yet, and copies
-    // (GUIDs kept) of the connectors changed, as they were before. The GUIDs of both are kept in sets,
-    // so that the first edit of a drawing, which may bring every connector onto its figures, asks
-    // once per connector and not once per connector already copied.
-    const CObjList* m_pPlacing = nullptr;
+    // While PlaceFigures runs: the GUIDs of the figures placed, whether they are in the layer yet, and
+    // copies (GUIDs kept) of the connectors changed, as they were before, with their GUIDs. Sets, so that
+    // the first edit of a drawing, which may bring every connector onto its figures, asks once per
+    // connector and not once per connector already copied.
+    bool m_bPlacing = false;
     std::unordered_set<GUID, GuidHash> m_placingIds;
     bool m_bPlaced = false;
     std::vector<std::unique_ptr<CDrawObj>> m_rerouted;
