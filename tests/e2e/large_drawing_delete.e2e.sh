@@ -4,7 +4,7 @@
 # the scrolled area still reaches the figures beyond the page: the horizontal scroll bar dragged to its
 # right end takes the red rectangle out of view and shows the small rectangles there (with an area
 # shrunk to the page the window would not scroll at all). Saved with Ctrl+S after a second Delete, the
-# file is one figure shorter.
+# file is smaller by the figure.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 drawing=$KS_DIR/large.vec
@@ -50,5 +50,5 @@ ks_key Delete
 ks_until 10 gone || fail "the second Delete left the red rectangle"
 ks_key ctrl+s
 saved() { [ "$(stat -c %s "$drawing")" -lt "$size_before" ]; }
-ks_until 30 saved || fail "Ctrl+S did not save the drawing one figure shorter"
+ks_until 30 saved || fail "Ctrl+S did not save the drawing without the figure"
 ks_clean_stderr
