@@ -60,7 +60,7 @@ struct EditScene {
     int count = 0;
     bool linked = false;
     uint32_t seed = 5;
-    double firstMove = 0;  // seconds: the first move, which brings every connector onto its figures
+    double firstMove = 0;  // seconds: the first move, which looks at every connector
 
     EditScene(int n, bool withConnectors) : count(n), linked(withConnectors) {
         doc = new CDrawDoc;
@@ -74,7 +74,12 @@ struct EditScene {
                 CDrawObj* b = layer->GetMemberAt(i - 1);
                 auto* link = new CDrawLinkLine(layer);
                 const RectF ra = a->m_rcBound, rb = b->m_rcBound;
-                link->AddSegment(PointF(ra.GetRight(), ra.Y + ra.Height / 2), PointF(rb.X, rb.Y + rb.Height / 2));
+                // Routed as the connector tool leaves it: across, along, across, end to end on the outlines.
+                const PointF from(ra.GetRight(), ra.Y + ra.Height / 2), to(rb.X, rb.Y + rb.Height / 2);
+                const float mid = (from.X + to.X) / 2;
+                link->AddSegment(from, PointF(mid, from.Y));
+                link->AddSegment(PointF(mid, from.Y), PointF(mid, to.Y));
+                link->AddSegment(PointF(mid, to.Y), to);
                 link->RecalcPath();
                 link->m_bPlaced = 1;
                 link->SetStartFigure(a->m_guid);
@@ -93,8 +98,8 @@ struct EditScene {
         view->SetClientSize(wxSize(1280, 800));
         view->OnInitialUpdate();
         layer->HitTestObject(PointF(0, 0));  // the view has painted once: its index is set up
-        // The first move after a drawing comes in brings every connector onto its figures; the
-        // edits timed are the ones after it.
+        // The first move after a drawing comes in looks at every connector, whether it is on its
+        // figures (each one is, and stays as it is); the edits timed are the ones after it.
         SelectOnly(layer->GetMemberAt(0));
         const auto t0 = Clock::now();
         view->OnKeyDown(WXK_RIGHT, 0);

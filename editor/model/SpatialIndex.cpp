@@ -23,6 +23,22 @@ using Entry = std::pair<Box, CDrawObj*>;
 // Quadratic splits: a packed tree answers as fast as with R*, and single updates cost half as much.
 using Tree = bgi::rtree<Entry, bgi::quadratic<16>>;
 
+// Boxes go into one tree per size class (the larger side up to 64 units, up to 256, and so on by
+// fours). A node's box spans every box under it, so in one tree a few long boxes (connectors across
+// the drawing) would widen the nodes around every small figure near them; a figure's update looks
+// for its entry in every node whose box holds the figure's, and a query passes through them too.
+// Within a class the nodes stay about as large as their figures.
+constexpr int kClasses = 6;
+constexpr float kSmallestClass = 64.0f;
+
+int ClassOf(const Box& b) {
+    const float side = std::max(b.max_corner().get<0>() - b.min_corner().get<0>(),
+                                b.max_corner().get<1>() - b.min_corner().get<1>());
+    int c = 0;
+    for (float limit = kSmallestClass; c < kClasses - 1 && !(side <= limit); limit *= 4) ++c;
+    return c;
+}
+
 // Keys are dealt out over the lower half of the range; the upper half is room for figures put on
 // top one after another, each this far above the last.
 constexpr uint64_t kKeySpan = uint64_t(1) << 63;
@@ -48,9 +64,10 @@ struct CSpatialIndex::Impl {
         uint64_t key = 0;  // order from the bottom; never 0
         Box box;           // valid when 'boxed'
         bool boxed = false;
+        uint8_t tree = 0;  // the size class whose tree holds the box, when 'boxed'
         bool pending = false;  // in 'pending', its box to be taken
     };
-    Tree tree;
+    Tree trees[kClasses];
     std::unordered_map<const CDrawObj*, Slot> slots;
     std::vector<CDrawObj*> pending;
     size_t builds = 0;
@@ -67,8 +84,14 @@ struct CSpatialIndex::Impl {
     }
     void Unbox(const CDrawObj* figure, Slot& slot) {
         if (slot.boxed)
-            tree.remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
+            trees[slot.tree].remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
         slot.boxed = false;
+    }
+    void Enter(CDrawObj* figure, Slot& slot, const Box& box) {
+        slot.box = box;
+        slot.tree = uint8_t(ClassOf(box));
+        trees[slot.tree].insert(Entry(box, figure));
+        slot.boxed = true;
     }
 };
 
@@ -96,8 +119,7 @@ RectF CSpatialIndex::BoxOf(const CDrawObj& figure) {
 
 void CSpatialIndex::Rebuild(const CObjList& figures) {
     ++m->builds;
-    std::vector<Entry> entries;
-    entries.reserve(figures.size());
+    std::vector<Entry> entries[kClasses];
     m->slots.clear();
     m->slots.reserve(figures.size());
     m->pending.clear();
@@ -108,9 +130,10 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
         slot.key = key += step;
         slot.box = ToBox(BoxOf(*figure));
         slot.boxed = true;
-        entries.emplace_back(slot.box, figure);
+        slot.tree = uint8_t(ClassOf(slot.box));
+        entries[slot.tree].emplace_back(slot.box, figure);
     }
-    m->tree = Tree(entries.begin(), entries.end());  // packed
+    for (int c = 0; c < kClasses; ++c) m->trees[c] = Tree(entries[c].begin(), entries[c].end());  // packed
 }
 
 size_t CSpatialIndex::GetCount() const { return m->slots.size(); }
@@ -225,9 +248,7 @@ void CSpatialIndex::Refresh(const CObjList& figures) {
         if (!slot || !slot->pending)
             continue;  // removed since, or mentioned twice
         m->Unbox(figure, *slot);
-        slot->box = ToBox(BoxOf(*figure));
-        m->tree.insert(Entry(slot->box, figure));
-        slot->boxed = true;
+        m->Enter(figure, *slot, ToBox(BoxOf(*figure)));
         slot->pending = false;
     }
 }
@@ -242,11 +263,14 @@ void CSpatialIndex::Query(const RectF& box, std::vector<CDrawObj*>& figures, con
         limit = slot->key;
     }
     std::vector<std::pair<uint64_t, CDrawObj*>> found;
-    m->tree.query(bgi::intersects(ToBox(box)), boost::make_function_output_iterator([&](const Entry& e) {
-                      const uint64_t key = m->slots.find(e.second)->second.key;
-                      if (key < limit)
-                          found.emplace_back(key, e.second);
-                  }));
+    const Box area = ToBox(box);
+    for (const Tree& tree : m->trees)
+        if (!tree.empty())
+            tree.query(bgi::intersects(area), boost::make_function_output_iterator([&](const Entry& e) {
+                           const uint64_t key = m->slots.find(e.second)->second.key;
+                           if (key < limit)
+                               found.emplace_back(key, e.second);
+                       }));
     std::sort(found.begin(), found.end());
     figures.reserve(found.size());
     for (const auto& f : found)
@@ -262,10 +286,20 @@ bool CSpatialIndex::GetIndexedBox(const CDrawObj* figure, RectF& box) const {
 }
 
 bool CSpatialIndex::GetBounds(RectF& box) const {
-    if (m->tree.empty())
-        return false;
-    box = ToRectF(m->tree.bounds());
-    return true;
+    bool any = false;
+    Box all;
+    for (const Tree& tree : m->trees) {
+        if (tree.empty())
+            continue;
+        if (any)
+            bg::expand(all, tree.bounds());
+        else
+            all = tree.bounds();
+        any = true;
+    }
+    if (any)
+        box = ToRectF(all);
+    return any;
 }
 
 bool CSpatialIndex::FollowsOrderOf(const CObjList& figures) const {

@@ -1,7 +1,7 @@
 #pragma once
-// The figures of a layer by the world box they can draw or be hit in (an R-tree), with their order
-// in the stacking order: hit tests and partial repaints look at the few figures near a point or a
-// box instead of every figure.
+// The figures of a layer by the world box they can draw or be hit in (R-trees, one per size class),
+// with their order in the stacking order: hit tests and partial repaints look at the few figures near
+// a point or a box instead of every figure.
 //
 // The index follows the layer's list edit by edit: an inserted, replaced or moved entry costs a
 // tree update, not a rebuild. The stacking order is kept as sparse order keys (ascending from the

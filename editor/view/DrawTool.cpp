@@ -1,6 +1,7 @@
 #include "editor/view/DrawTool.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "editor/model/Canvas.h"
@@ -37,14 +38,27 @@ constexpr int kCursorRotate = 11;
 // Brings a connector end tied to 'figure' onto the figure's outline: to the point the figure answers
 // for an end near its outline, else, unless the end is on one of the figure's connection points, to
 // the nearest point of the outline. False when the end stays where it is.
+// An end already there (the point found is the end's own, up to the last steps of a float) stays
+// as it is: a connector on its figures is not rebuilt, nor copied into the edit's step.
 bool OntoOutline(const CDrawObj& figure, PointF& pt) {
-    if (figure.GetNearestOutlinePoint(pt))
+    const auto samePlace = [](const PointF& a, const PointF& b) {
+        const auto near = [](float u, float v) {
+            return std::fabs(u - v) <= 1e-3f + 4 * FLT_EPSILON * std::max(std::fabs(u), std::fabs(v));
+        };
+        return near(a.X, b.X) && near(a.Y, b.Y);
+    };
+    PointF onto = pt;
+    if (figure.GetNearestOutlinePoint(onto)) {
+        if (samePlace(onto, pt))
+            return false;
+        pt = onto;
         return true;
+    }
     PointF vertex = pt;
     if (figure.HitTestVertex(vertex) >= 1)
         return false;
     const PointF nearest = CDrawTool::NearestOnOutline(figure, pt);
-    if (nearest.X == pt.X && nearest.Y == pt.Y)
+    if (samePlace(nearest, pt))
         return false;
     pt = nearest;
     return true;

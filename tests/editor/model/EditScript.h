@@ -157,9 +157,19 @@ public:
                 }
             }
             break;
-        case 13:  // a figure changed in place, as the connector ends are, and said so
+        case 13:  // a figure changed in place, as the connector ends are, and said so: moved, or made
+                  // four times larger or smaller about its corner (a box of another size class)
             if (CDrawObj* f = Any()) {
-                f->MoveBy(Rand(40) - 20, Rand(40) - 20);
+                if (Rand(3)) {
+                    f->MoveBy(Rand(40) - 20, Rand(40) - 20);
+                } else {
+                    const RectF b = f->GetWorldBounds();
+                    const float k = Rand(2) ? 4.0f : 0.25f;
+                    f->m_matTransform.Translate(-b.X, -b.Y, Gdiplus::MatrixOrderAppend);
+                    f->m_matTransform.Scale(k, k, Gdiplus::MatrixOrderAppend);
+                    f->m_matTransform.Translate(b.X, b.Y, Gdiplus::MatrixOrderAppend);
+                    f->RecalcPath();
+                }
                 m_layer.InvalidateFigure(f);
             }
             break;

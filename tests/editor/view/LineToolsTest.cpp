@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/model/Canvas.h"
+#include "platform/Archive.h"
 #include "editor/shapes/lines/DrawArrow.h"
 #include "editor/shapes/lines/DrawLines.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
@@ -517,6 +518,49 @@ TEST_F(LineToolFixture, UndoAndRedoOfMovesTakeTheConnectorAlongWithItsFigures) {
         select.AfterUndoRedo();
         expectState(states[size_t(i)]);
     }
+}
+
+// A drawing opened: the first edit looks at every connector, and one already on its figures stays
+// as it is. The edit (a third rectangle nudged) replaces the moved rectangle only; its undo gives
+// back that rectangle and leaves the connector the very object it was, where it was.
+TEST_F(LineToolFixture, TheFirstEditOfAnOpenedDrawingLeavesConnectorsOnTheirFiguresAsTheyAre) {
+    view.snapToEdges = false;
+    AddFigure(layer, 0, 0, 100, 80);
+    AddFigure(layer, 300, 200, 100, 80);
+    {
+        CLinkLineTool tool(21, &layer);
+        Gesture(view, tool).Hover(101, 41).Click(101, 41).Hover(299, 239).Click(299, 239).DoubleClick(299, 239)
+            .Release(299, 239);
+    }
+    AddFigure(layer, 600, 0, 50, 50);
+    CArchive stored;
+    layer.Serialize(stored);
+
+    CCanvas opened;
+    CArchive in(stored.GetBuffer());
+    opened.Serialize(in);
+    FakeToolView v(&opened);
+    v.snapToEdges = false;
+    auto* link = OnlyOf<CDrawLinkLine>(opened, 23);
+    ASSERT_NE(link, nullptr);
+    const std::vector<PointF> drawn = HandlesOf(*link);
+    ASSERT_EQ(drawn.size(), HandlesOf(*OnlyOf<CDrawLinkLine>(layer, 23)).size());
+
+    CSelectTool select(&opened);
+    opened.AddToSelection(opened.GetMemberAt(3));
+    select.OnKeyNudge(&v, kVkDown);
+    EXPECT_FLOAT_EQ(opened.GetMemberAt(3)->GetWorldBounds().Y, 1);
+    const auto expectUntouched = [&] {
+        ASSERT_EQ(OnlyOf<CDrawLinkLine>(opened, 23), link);
+        const std::vector<PointF> now = HandlesOf(*link);
+        ASSERT_EQ(now.size(), drawn.size());
+        for (size_t i = 0; i < now.size(); ++i) ExpectAt(now[i], drawn[i].X, drawn[i].Y, 0);
+    };
+    expectUntouched();
+    ASSERT_EQ(opened.Undo(), 1);
+    select.AfterUndoRedo();
+    EXPECT_FLOAT_EQ(opened.GetMemberAt(3)->GetWorldBounds().Y, 0);
+    expectUntouched();
 }
 
 // A connector end left off its rectangle by a change that moved no connector (here the rectangle's
