@@ -9,9 +9,13 @@
 // Each timed value is the median, over 31 edits at random figures, of one edit (manual time); the
 // selection that an edit works on is made before it, untimed. Every edit is checked: the moved figure
 // is in place at its new position, the removed one is gone and the history holds the step, the
-// selection holds the figure added. A failed check ends the run with an error and the program with
-// a non-zero status. The sizes run one after the other (a drawing of a million figures at a time),
-// five repetitions each; the ratios at the end set the largest drawings against the middle ones.
+// selection holds the figure added. Each edit is timed twice over: "walked", every figure the check
+// looks for found by walking the whole list at once (so each edit starts with caches that the walk
+// filled, the worst case), and "in_a_row", found through the layer's own lookup, the answers then
+// checked by one walk after the 31 edits (edits one after the other, as a user makes them). A failed
+// check ends the run with an error and the program with a non-zero status. The sizes run one after
+// the other (a drawing of a million figures at a time), five repetitions each; the ratios at the end
+// set the largest drawings against the middle ones.
 // Run: ./bin/EditSpeedBench
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -34,6 +40,7 @@
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/DrawView.h"
+#include "platform/GuidHash.h"
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -120,10 +127,14 @@ struct EditScene {
     }
 };
 
-// What a benchmark runs on: the number of figures and whether connectors are among them.
+// What a benchmark runs on: the number of figures and whether connectors are among them; and how the
+// edits are checked: 'inARow' through the layer's own lookup after each edit and by a walk of every
+// figure after the last one, else by a walk after each edit (which also leaves the next edit to find
+// the caches filled with the walk).
 struct Drawing {
     int figures;
     bool linked;
+    bool inARow;
 };
 
 // One drawing at a time: asking for another lets the last one go.
@@ -141,10 +152,50 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The figure with the GUID as the layer holds it, found by walking (for the checks only).
+CDrawObj* Walked(CCanvas& layer, const GUID& guid) {
+    for (CDrawObj* f : layer.m_lstMembers)
+        if (f->m_guid == guid) return f;
+    return nullptr;
+}
+
+// Finds figures by GUID for the checks, as the drawing asks: by a walk at once, or (in a row) through
+// the layer's lookup, every answer then checked by one walk at Confirm.
+class Finder {
+public:
+    Finder(CCanvas& layer, bool inARow) : m_layer(layer), m_inARow(inARow) {}
+    CDrawObj* operator()(const GUID& guid) {
+        if (!m_inARow) return Walked(m_layer, guid);
+        CDrawObj* found = m_layer.FindByGuid(guid);
+        m_answers.emplace_back(guid, found);
+        return found;
+    }
+    // Whether the walk finds what the lookup answered, for each GUID its last answer.
+    bool Confirm() {
+        std::unordered_map<GUID, CDrawObj*, GuidHash> last;
+        for (const auto& [guid, found] : m_answers) last[guid] = found;
+        m_answers.clear();
+        size_t met = 0;
+        for (CDrawObj* f : m_layer.m_lstMembers) {
+            const auto it = last.find(f->m_guid);
+            if (it == last.end()) continue;
+            if (it->second != f) return false;
+            ++met;
+        }
+        // The rest were answered as gone.
+        return std::count_if(last.begin(), last.end(), [](const auto& a) { return a.second != nullptr; }) == long(met);
+    }
+
+private:
+    CCanvas& m_layer;
+    bool m_inARow;
+    std::vector<std::pair<GUID, CDrawObj*>> m_answers;
+};
+
 // Runs kEditsTimed edits per iteration: 'prepare' untimed, 'edit' timed, 'check' untimed (false: the edit
-// went wrong). The iteration's time is the median edit.
-void RunEdits(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& edit,
-              const std::function<bool()>& check) {
+// went wrong), finding figures with 'find'. The iteration's time is the median edit.
+void RunEdits(benchmark::State& state, Finder& find, const std::function<void()>& prepare,
+              const std::function<void()>& edit, const std::function<bool()>& check) {
     for (auto _ : state) {
         std::vector<double> times;
         for (int i = 0; i < kEditsTimed; ++i) {
@@ -158,24 +209,22 @@ void RunEdits(benchmark::State& state, const std::function<void()>& prepare, con
             }
             times.push_back(std::chrono::duration<double>(t1 - t0).count());
         }
+        if (!find.Confirm()) {
+            state.SkipWithError("the layer's lookup answered otherwise than a walk");
+            return;
+        }
         state.SetIterationTime(Median(times));
     }
 }
 
-// The figure with the GUID as the layer holds it, found by walking (for the checks only).
-CDrawObj* Walked(CCanvas& layer, const GUID& guid) {
-    for (CDrawObj* f : layer.m_lstMembers)
-        if (f->m_guid == guid) return f;
-    return nullptr;
-}
-
 void BM_Move(benchmark::State& state, Drawing drawing) {
     EditScene& s = SceneOf(drawing);
+    Finder find(*s.layer, drawing.inARow);
     const CDrawObj* figure = nullptr;
     RectF before;
     size_t steps = 0;
     RunEdits(
-        state,
+        state, find,
         [&] {
             figure = s.AnyFigure();
             s.SelectOnly(const_cast<CDrawObj*>(figure));
@@ -186,7 +235,7 @@ void BM_Move(benchmark::State& state, Drawing drawing) {
         [&] {
             // A new version in the figure's place, one step more; moved, unless it is a connector,
             // which goes back onto its figures.
-            const CDrawObj* now = Walked(*s.layer, figure->m_guid);
+            const CDrawObj* now = find(figure->m_guid);
             return now && now != figure && s.layer->m_lstUndoTitles.size() == steps + 1 &&
                    (now->m_nObjectKind == CDrawLinkLine::kKind || now->GetWorldBounds().X > before.X);
         });
@@ -195,10 +244,11 @@ void BM_Move(benchmark::State& state, Drawing drawing) {
 
 void BM_DeleteKey(benchmark::State& state, Drawing drawing) {
     EditScene& s = SceneOf(drawing);
+    Finder find(*s.layer, drawing.inARow);
     GUID gone;
     int count = 0;
     RunEdits(
-        state,
+        state, find,
         [&] {
             CDrawObj* figure = s.AnyFigure();
             s.SelectOnly(figure);
@@ -206,30 +256,32 @@ void BM_DeleteKey(benchmark::State& state, Drawing drawing) {
             count = s.layer->GetMemberCount();
         },
         [&] { s.view->OnKeyDown(WXK_DELETE, 0); },
-        [&] { return s.layer->GetMemberCount() == count - 1 && !Walked(*s.layer, gone); });
+        [&] { return s.layer->GetMemberCount() == count - 1 && !find(gone); });
 }
 
 void BM_DeleteById(benchmark::State& state, Drawing drawing) {
     EditScene& s = SceneOf(drawing);
+    Finder find(*s.layer, drawing.inARow);
     GUID gone;
     int count = 0;
     int result = 0;
     RunEdits(
-        state,
+        state, find,
         [&] {
             gone = s.AnyFigure()->m_guid;
             count = s.layer->GetMemberCount();
         },
         [&] { result = s.layer->DeleteObjectById(gone, 1); },
-        [&] { return result == 1 && s.layer->GetMemberCount() == count - 1 && !Walked(*s.layer, gone); });
+        [&] { return result == 1 && s.layer->GetMemberCount() == count - 1 && !find(gone); });
 }
 
 void BM_SelectionChange(benchmark::State& state, Drawing drawing) {
     EditScene& s = SceneOf(drawing);
+    Finder find(*s.layer, drawing.inARow);
     int turn = 0;
     CDrawObj* added = nullptr;
     RunEdits(
-        state,
+        state, find,
         [&] {
             if (turn++ % 4 == 0) s.layer->ClearSelection();
             added = s.AnyFigure();
@@ -247,8 +299,9 @@ void BM_SelectionChange(benchmark::State& state, Drawing drawing) {
 
 const char* const kEditNames[] = {"BM_Move", "BM_DeleteKey", "BM_DeleteById", "BM_SelectionChange"};
 
-std::string NameOf(const char* edit, int figures, bool linked) {
-    return std::string(edit) + "/" + std::to_string(figures) + (linked ? "/linked" : "/rects");
+std::string NameOf(const char* edit, int figures, bool linked, bool inARow) {
+    return std::string(edit) + "/" + std::to_string(figures) + (linked ? "/linked" : "/rects") +
+           (inARow ? "/in_a_row" : "/walked");
 }
 
 void Register() {
@@ -256,11 +309,13 @@ void Register() {
     const Edit edits[] = {BM_Move, BM_DeleteKey, BM_DeleteById, BM_SelectionChange};
     for (bool linked : {false, true})
         for (int n : kSizes)
-            for (size_t e = 0; e < std::size(edits); ++e)
-                benchmark::RegisterBenchmark(NameOf(kEditNames[e], n, linked).c_str(), edits[e], Drawing{n, linked})
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMicrosecond)
-                    ->Iterations(1);
+            for (bool inARow : {false, true})
+                for (size_t e = 0; e < std::size(edits); ++e)
+                    benchmark::RegisterBenchmark(NameOf(kEditNames[e], n, linked, inARow).c_str(), edits[e],
+                                                 Drawing{n, linked, inARow})
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMicrosecond)
+                        ->Iterations(1);
 }
 
 }  // namespace
@@ -270,8 +325,10 @@ int main(int argc, char** argv) {
     if (mkdtemp(home.data())) setenv("KORVO_HOME", home.c_str(), 1);
     Register();
     std::vector<bench::Ratio> ratios;
-    for (bool linked : {false, true})
-        for (const char* edit : kEditNames) ratios.emplace_back(NameOf(edit, 1000000, linked), NameOf(edit, 100000, linked));
+    for (bool inARow : {false, true})
+        for (bool linked : {false, true})
+            for (const char* edit : kEditNames)
+                ratios.emplace_back(NameOf(edit, 1000000, linked, inARow), NameOf(edit, 100000, linked, inARow));
     // One size after the other, so that only one drawing is held at a time.
     const int result = bench::RunWithMedians(argc, argv, ratios, {"--benchmark_enable_random_interleaving=false"});
     std::error_code ignored;
