@@ -170,20 +170,19 @@ public:
         m_answers.emplace_back(guid, found);
         return found;
     }
-    // Whether the walk finds what the lookup answered, for each GUID its last answer.
+    // Whether the walk finds what the lookup answered, for each GUID its last answer (nothing to
+    // walk for when nothing was asked through the lookup).
     bool Confirm() {
-        std::unordered_map<GUID, CDrawObj*, GuidHash> last;
+        if (m_answers.empty()) return true;
+        std::unordered_map<GUID, CDrawObj*, GuidHash> last, walked;
         for (const auto& [guid, found] : m_answers) last[guid] = found;
         m_answers.clear();
-        size_t met = 0;
-        for (CDrawObj* f : m_layer.m_lstMembers) {
-            const auto it = last.find(f->m_guid);
-            if (it == last.end()) continue;
-            if (it->second != f) return false;
-            ++met;
-        }
-        // The rest were answered as gone.
-        return std::count_if(last.begin(), last.end(), [](const auto& a) { return a.second != nullptr; }) == long(met);
+        for (CDrawObj* f : m_layer.m_lstMembers)
+            if (last.count(f->m_guid)) walked[f->m_guid] = f;
+        return std::all_of(last.begin(), last.end(), [&](const auto& answer) {
+            const auto it = walked.find(answer.first);
+            return (it == walked.end() ? nullptr : it->second) == answer.second;
+        });
     }
 
 private:

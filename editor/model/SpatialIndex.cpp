@@ -87,11 +87,15 @@ struct CSpatialIndex::Impl {
             trees[slot.tree].remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
         slot.boxed = false;
     }
-    void Enter(CDrawObj* figure, Slot& slot, const Box& box) {
+    // The slot's box and the tree it belongs in; the caller enters it there.
+    static void SetBox(Slot& slot, const Box& box) {
         slot.box = box;
         slot.tree = uint8_t(ClassOf(box));
-        trees[slot.tree].insert(Entry(box, figure));
         slot.boxed = true;
+    }
+    void Enter(CDrawObj* figure, Slot& slot, const Box& box) {
+        SetBox(slot, box);
+        trees[slot.tree].insert(Entry(box, figure));
     }
 };
 
@@ -128,9 +132,7 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     for (CDrawObj* figure : figures) {
         Impl::Slot& slot = m->slots[figure];
         slot.key = key += step;
-        slot.box = ToBox(BoxOf(*figure));
-        slot.boxed = true;
-        slot.tree = uint8_t(ClassOf(slot.box));
+        Impl::SetBox(slot, ToBox(BoxOf(*figure)));
         entries[slot.tree].emplace_back(slot.box, figure);
     }
     for (int c = 0; c < kClasses; ++c) m->trees[c] = Tree(entries[c].begin(), entries[c].end());  // packed

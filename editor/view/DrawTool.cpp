@@ -35,21 +35,21 @@ constexpr int kFeedbackMargin = 20;  // the erased area around the old working g
 constexpr int kCursorMove = 5;
 constexpr int kCursorRotate = 11;
 
+// Whether two coordinates are one, up to the last steps of a float (or a thousandth of a unit).
+bool SameCoordinate(float u, float v) {
+    return std::fabs(u - v) <= 1e-3f + 4 * FLT_EPSILON * std::max(std::fabs(u), std::fabs(v));
+}
+bool SamePlace(const PointF& a, const PointF& b) { return SameCoordinate(a.X, b.X) && SameCoordinate(a.Y, b.Y); }
+
 // Brings a connector end tied to 'figure' onto the figure's outline: to the point the figure answers
 // for an end near its outline, else, unless the end is on one of the figure's connection points, to
 // the nearest point of the outline. False when the end stays where it is.
-// An end already there (the point found is the end's own, up to the last steps of a float) stays
-// as it is: a connector on its figures is not rebuilt, nor copied into the edit's step.
+// An end already there (the point found is the end's own place) stays as it is: a connector on its
+// figures is not rebuilt, nor copied into the edit's step.
 bool OntoOutline(const CDrawObj& figure, PointF& pt) {
-    const auto samePlace = [](const PointF& a, const PointF& b) {
-        const auto near = [](float u, float v) {
-            return std::fabs(u - v) <= 1e-3f + 4 * FLT_EPSILON * std::max(std::fabs(u), std::fabs(v));
-        };
-        return near(a.X, b.X) && near(a.Y, b.Y);
-    };
     PointF onto = pt;
     if (figure.GetNearestOutlinePoint(onto)) {
-        if (samePlace(onto, pt))
+        if (SamePlace(onto, pt))
             return false;
         pt = onto;
         return true;
@@ -58,7 +58,7 @@ bool OntoOutline(const CDrawObj& figure, PointF& pt) {
     if (figure.HitTestVertex(vertex) >= 1)
         return false;
     const PointF nearest = CDrawTool::NearestOnOutline(figure, pt);
-    if (samePlace(nearest, pt))
+    if (SamePlace(nearest, pt))
         return false;
     pt = nearest;
     return true;

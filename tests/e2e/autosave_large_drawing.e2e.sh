@@ -8,26 +8,15 @@
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 drawing=$KS_DIR/large.vec
-"$(dirname "$E2E_KORVO")/korvo_make_drawing" "$drawing" 100000 || fail "the drawing of 100,000 figures was not made"
 trace=$E2E_OUT/trace.log  # kept with the screenshots
 store=$KS_DIR/home/Library/file.korvo
 export KORVO_TRACE_MOTION=$trace
-
-# The red rectangle (the one figure filled red) in the drawing window, left of the property panel
-# (whose fill swatch shows red while the rectangle is selected): "x0 y0 x1 y1", or "none".
-red_box() { ks_pixels "$(ks_shot "$1")" bbox 0 140 1300 960 ff0000 40; }
-
-ks_start "$drawing"
-box=none
-for i in $(seq 60); do box=$(red_box opened); [ "$box" != none ] && break; sleep 1; done
-[ "$box" != none ] || fail "the drawing did not come up"
-read -r x0 y0 x1 y1 <<<"$box"
-cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
+ks_open_large_drawing "$drawing" 100000
 
 # A first small move makes the drawing modified: from the next tick on, every tick writes its copy.
 ks_drag "$cx" "$cy" $(( cx + 20 )) $(( cy + 10 ))
 opened=$box
-moved() { box=$(red_box moved); [ "$box" != none ] && [ "$box" != "$opened" ]; }
+moved() { box=$(ks_red_box moved); [ "$box" != none ] && [ "$box" != "$opened" ]; }
 ks_until 10 moved || fail "the first move did not move the red rectangle"
 read -r x0 y0 x1 y1 <<<"$box"
 cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
@@ -86,7 +75,7 @@ end_x=$cx; end_y=$cy
 # which a busy machine can hold back a while), give or take the pulls of the edge snap: at each motion
 # the moving rectangle's edge may be pulled up to 2 units to a small rectangle's edge.
 at_release() {
-  box=$(red_box dragged)
+  box=$(ks_red_box dragged)
   [ "$box" != none ] || return 1
   read -r x0 y0 x1 y1 <<<"$box"
   mx=$(( (x0 + x1) / 2 )); my=$(( (y0 + y1) / 2 ))

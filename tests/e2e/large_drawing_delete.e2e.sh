@@ -8,31 +8,22 @@
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 drawing=$KS_DIR/large.vec
-"$(dirname "$E2E_KORVO")/korvo_make_drawing" "$drawing" 100000 || fail "the drawing of 100,000 figures was not made"
+ks_open_large_drawing "$drawing" 100000
 size_before=$(stat -c %s "$drawing")
-
-red_box() { ks_pixels "$(ks_shot "$1")" bbox 0 140 1300 960 ff0000 40; }
-
-ks_start "$drawing"
-box=none
-for i in $(seq 60); do box=$(red_box opened); [ "$box" != none ] && break; sleep 1; done
-[ "$box" != none ] || fail "the drawing did not come up"
-read -r x0 y0 x1 y1 <<<"$box"
-cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
 
 ks_click "$cx" "$cy"
 ks_key Delete
-gone() { [ "$(red_box deleted)" = none ]; }
+gone() { [ "$(ks_red_box deleted)" = none ]; }
 ks_until 10 gone || fail "Delete left the red rectangle"
 ks_key ctrl+z
-back() { [ "$(red_box undone)" = "$box" ]; }
-ks_until 10 back || fail "Ctrl+Z did not bring the red rectangle back where it was ($(red_box undone))"
+back() { [ "$(ks_red_box undone)" = "$box" ]; }
+ks_until 10 back || fail "Ctrl+Z did not bring the red rectangle back where it was ($(ks_red_box undone))"
 
 # The horizontal scroll bar's thumb along the window's bottom edge, dragged to the right end.
 read -r tx0 ty0 tx1 ty1 < <(ks_pixels "$(ks_shot bar)" bbox 20 964 1300 974 7e8182 12)
 [ "$tx0" != none ] || fail "no horizontal scroll bar: the scrolled area does not reach beyond the page"
 ks_drag $(( (tx0 + tx1) / 2 )) $(( (ty0 + ty1) / 2 )) 1310 $(( (ty0 + ty1) / 2 ))
-scrolled() { [ "$(red_box scrolled)" = none ]; }
+scrolled() { [ "$(ks_red_box scrolled)" = none ]; }
 ks_until 10 scrolled || fail "the window did not scroll the red rectangle out of view"
 dark=$(ks_pixels "$(ks_shot far)" count 0 140 1300 960 000000 60)
 [ "$dark" -gt 2000 ] || fail "the far right of the scrolled area shows no figures ($dark dark pixels)"
@@ -41,7 +32,7 @@ dark=$(ks_pixels "$(ks_shot far)" count 0 140 1300 960 000000 60)
 read -r fx0 fy0 fx1 fy1 < <(ks_pixels "$(ks_shot bar_far)" bbox 20 964 1300 974 7e8182 12)
 [ "$fx0" != none ] && [ "$fx0" -gt "$tx0" ] || fail "the scroll bar's thumb did not move right ($fx0 from $tx0)"
 ks_drag $(( (fx0 + fx1) / 2 )) $(( (fy0 + fy1) / 2 )) $(( (tx0 + tx1) / 2 )) $(( (fy0 + fy1) / 2 ))
-visible() { box=$(red_box back); [ "$box" != none ]; }
+visible() { box=$(ks_red_box back); [ "$box" != none ]; }
 ks_until 10 visible || fail "scrolled back, the red rectangle is not in view"
 read -r x0 y0 x1 y1 <<<"$box"
 cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))

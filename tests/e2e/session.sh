@@ -221,6 +221,21 @@ ks_two_rectangles() {
   read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
   [ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
 }
+# The red rectangle (the one figure filled red) in the drawing window, left of the property panel
+# (whose fill swatch shows red while the rectangle is selected), on a screenshot named SHOT:
+# "x0 y0 x1 y1", or "none".
+ks_red_box() { ks_pixels "$(ks_shot "$1")" bbox 0 140 1300 960 ff0000 40; }
+# FILE written by korvo_make_drawing with COUNT figures and opened in the editor, once its red
+# rectangle is in view: sets 'box' ("x0 y0 x1 y1"), x0 y0 x1 y1 and its middle cx cy.
+ks_open_large_drawing() {  # FILE COUNT
+  "$(dirname "$E2E_KORVO")/korvo_make_drawing" "$1" "$2" || fail "the drawing of $2 figures was not made"
+  ks_start "$1"
+  box=none
+  for i in $(seq 60); do box=$(ks_red_box opened); [ "$box" != none ] && break; sleep 1; done
+  [ "$box" != none ] || fail "the drawing did not come up"
+  read -r x0 y0 x1 y1 <<<"$box"
+  cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
+}
 ks_until()  { local end=$(( SECONDS + $1 )); shift; while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.3; done; "$@"; }
 ks_busy()   { kill -STOP "$KS_PID"; "$@"; kill -CONT "$KS_PID"; sleep 0.5; }
 ks_wheel()  {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editor/model/Canvas.h"
-#include "platform/Archive.h"
 #include "editor/shapes/lines/DrawArrow.h"
 #include "editor/shapes/lines/DrawLines.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
@@ -19,6 +18,7 @@
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ToolFactory.h"
 #include "editor/view/ViewCommands.h"
+#include "platform/Archive.h"
 #include "tests/editor/view/FakeToolView.h"
 #include "tests/editor/view/ToolTestFigures.h"
 
