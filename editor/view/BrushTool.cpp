@@ -161,10 +161,18 @@ bool CDrawBrushTool::RenderStroke() {
     if (m_lstDabs.empty()) return false;
     RectF bounds = m_lstDabs.front();
     for (const RectF& dab : m_lstDabs) bounds = Union(bounds, dab);
-    bounds = RectF(bounds.X - kMaskMargin, bounds.Y - kMaskMargin, bounds.Width + 2 * kMaskMargin,
-                   bounds.Height + 2 * kMaskMargin);
-    m_ptOrigin = CPoint(TruncToInt(bounds.X), TruncToInt(bounds.Y));
-    m_rcBitmap = CRect(0, 0, TruncToInt(bounds.Width), TruncToInt(bounds.Height));
+    PlaceMask(bounds);
+    // The press point has no dab of its own, so the first quadrilateral reaches back beyond the dabs by
+    // as far as the first move went. The mask's outer cells must stay background (the tracing takes its
+    // first contour for the frame), so a quadrilateral that reaches them widens the mask around it too.
+    bool clear = true;
+    for (const PolyPoints& quad : m_arrQuads)
+        for (const PointF& p : quad.pt) clear = clear && InsideOuterCells(p);
+    if (!clear) {
+        for (const PolyPoints& quad : m_arrQuads)
+            bounds = Union(Union(bounds, CornerBox(quad.pt[0], quad.pt[1])), CornerBox(quad.pt[2], quad.pt[3]));
+        PlaceMask(bounds);
+    }
     const int width = m_rcBitmap.Width(), height = m_rcBitmap.Height();
     if (width <= 0 || height <= 0) return false;
     m_bRendered = true;
@@ -207,6 +215,22 @@ bool CDrawBrushTool::RenderStroke() {
     m_lstDabs.clear();
     m_arrQuads.clear();
     return true;
+}
+
+void CDrawBrushTool::PlaceMask(const RectF& strokeBounds) {
+    const RectF r(strokeBounds.X - kMaskMargin, strokeBounds.Y - kMaskMargin, strokeBounds.Width + 2 * kMaskMargin,
+                  strokeBounds.Height + 2 * kMaskMargin);
+    m_ptOrigin = CPoint(TruncToInt(r.X), TruncToInt(r.Y));
+    m_rcBitmap = CRect(0, 0, TruncToInt(r.Width), TruncToInt(r.Height));
+}
+
+// A cell is the stroke's when its centre is covered: a point lies clear of the outer ring of cells when it
+// lies strictly between the centres of the first and the last cell of each row and column.
+bool CDrawBrushTool::InsideOuterCells(const PointF& p) const {
+    const float left = float(m_ptOrigin.x) + 0.5f, top = float(m_ptOrigin.y) + 0.5f;
+    const float right = float(m_ptOrigin.x + m_rcBitmap.Width()) - 0.5f;
+    const float bottom = float(m_ptOrigin.y + m_rcBitmap.Height()) - 0.5f;
+    return p.X > left && p.X < right && p.Y > top && p.Y < bottom;
 }
 
 bool CDrawBrushTool::BuildMask() {

@@ -42,6 +42,10 @@ public:
     void DrawStroke(CDC* dc);
     // The background rectangles of the stroke area; false when the stroke has no dab.
     bool RenderStroke();
+    // m_ptOrigin and m_rcBitmap: the stroke's bounds with the margin.
+    void PlaceMask(const Gdiplus::RectF& strokeBounds);
+    // Whether a document point lies clear of the mask's outer ring of cells.
+    bool InsideOuterCells(const Gdiplus::PointF& p) const;
     // The mask from the background rectangles; false when nothing was rendered.
     bool BuildMask();
     // Traces the mask inside 'window' into m_lstTraced; true when a contour was recorded.

@@ -96,6 +96,33 @@ TEST_F(BrushToolFixture, TheMaskIsTheDabBoundsWithASevenUnitMargin) {
     EXPECT_EQ(mask.GetValue(11, 6), 1);   // (10, -5) beyond the radius
 }
 
+// The pointer's first report after the press may come far from it (the toolkit reports a moving pointer by
+// hints): the first quadrilateral then reaches back well beyond the dabs' margin, and the mask grows
+// around it, so that the stroke still comes out as a figure of its own and the frame stays the frame.
+TEST_F(BrushToolFixture, AFirstMoveFarFromThePressStillGivesTheStroke) {
+    struct Case {
+        float x0, y0, dx, dy;
+    };
+    for (const Case& c : {Case{0, 0, 15, 5}, Case{-301.5f, 40.25f, 15, 5}, Case{0, 0, -40, 0}, Case{10, 10, 0, 30}}) {
+        CCanvas fresh;
+        FakeToolView v{&fresh};
+        CDrawBrushTool t{kBrushCode, &fresh};
+        Gesture s{v, t};
+        s.Press(c.x0, c.y0);
+        for (int i = 1; i <= 20; ++i) s.Move(c.x0 + float(i) * c.dx, c.y0 + float(i) * c.dy);
+        s.Release(c.x0 + 20 * c.dx, c.y0 + 20 * c.dy);
+        ASSERT_EQ(fresh.m_lstMembers.size(), 1u) << c.x0 << " " << c.dx << "," << c.dy;
+        // The figure is the stroke from the press point to the last point, not the mask's frame.
+        const Gdiplus::RectF box = OutlineBox(fresh.GetMemberAt(0));
+        const float left = std::min(c.x0, c.x0 + 20 * c.dx), right = std::max(c.x0, c.x0 + 20 * c.dx);
+        const float top = std::min(c.y0, c.y0 + 20 * c.dy), bottom = std::max(c.y0, c.y0 + 20 * c.dy);
+        EXPECT_NEAR(box.X, left - (c.dx == 0 ? 4 : 0), 6);
+        EXPECT_NEAR(box.X + box.Width, right + (c.dx == 0 ? 4 : 0), 6);
+        EXPECT_NEAR(box.Y, top - (c.dy == 0 ? 4 : 0), 6);
+        EXPECT_NEAR(box.Y + box.Height, bottom + (c.dy == 0 ? 4 : 0), 6);
+    }
+}
+
 TEST_F(BrushToolFixture, AClickWithoutMovingCreatesNothing) {
     g.Press(0, 0).Release(0, 0);
     EXPECT_EQ(FigureCount(), 0);
