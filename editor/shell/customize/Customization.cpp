@@ -64,12 +64,25 @@ CCustomization::CCustomization(CMainFrame& frame) : m_frame(frame) {
     };
     m_pToolBars = std::make_unique<CToolBarSet>(frame, activeView, [this] { return Commands(); });
     m_pToolBars->m_onBarsChanged = [this] { RefreshBarsMenu(); };
+    m_pToolBars->m_isCustomizing = [this] { return m_pDialog && m_pDialog->IsShown(); };
     BindCommands();
 }
 
 CCustomization::~CCustomization() { delete m_pDialog; }
 
-std::vector<CommandEntry> CCustomization::Commands() const { return CCommandCatalog::FromMenuBar(m_frame.GetMenuBar()); }
+std::vector<CommandEntry> CCustomization::Commands() const {
+    std::vector<CommandEntry> commands = CCommandCatalog::FromMenuBar(m_frame.GetMenuBar());
+    for (const CommandEntry& e : m_pToolBars->ButtonCommands())
+        if (!CCommandCatalog::Find(commands, e.id)) commands.push_back(e);
+    return commands;
+}
+
+std::vector<wxString> CCustomization::Categories() const {
+    std::vector<wxString> titles = MenuTitles();
+    for (const CommandEntry& e : Commands())
+        if (std::find(titles.begin(), titles.end(), e.category) == titles.end()) titles.push_back(e.category);
+    return titles;
+}
 
 void CCustomization::Start() {
     // The user tools; a start without any gets the first three.
@@ -262,11 +275,14 @@ void CCustomization::RefreshAddedMenus() {
     for (const auto& [index, ids] : m_menuAdds) {
         if (index >= bar->GetMenuCount() || ids.empty()) continue;
         wxMenu* menu = bar->GetMenu(index);
-        m_addedItems.push_back(menu->AppendSeparator());
+        const size_t first = menu->GetMenuItemCount();
+        menu->AppendSeparator();
         for (int id : ids)
             if (const CommandEntry* entry = CCommandCatalog::Find(commands, id))
-                m_addedItems.push_back(entry->check ? menu->AppendCheckItem(id, entry->label)
-                                                    : menu->Append(id, entry->label));
+                entry->check ? menu->AppendCheckItem(id, entry->label) : menu->Append(id, entry->label);
+        // As the frame's popup menus: the colour commands offer the format bar's colours.
+        m_frame.OnShowPopupMenu(*menu);
+        for (size_t i = first; i < menu->GetMenuItemCount(); ++i) m_addedItems.push_back(menu->FindItemByPosition(i));
     }
 }
 
@@ -360,6 +376,39 @@ bool CCustomization::IsToolbarDockArea(const wxPoint& point) const {
         if (band.Contains(point)) return true;
     }
     return false;
+}
+
+int CCustomization::MenuAtPoint(const wxPoint& screen) const {
+    wxMenuBar* bar = m_frame.GetMenuBar();
+    if (!bar || !bar->IsShownOnScreen() || !bar->GetScreenRect().Contains(screen)) return -1;
+    // The toolkit lays the titles out from the bar's left edge, each as wide as its text as shown (the
+    // mnemonic underlined in place of its '&') with the same room beside it.
+    int x = bar->GetScreenRect().x;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxString shown;
+        const wxString label = bar->GetMenuLabel(i);
+        for (size_t k = 0; k < label.length(); ++k) {
+            if (label[k] == '&' && k + 1 < label.length()) ++k;  // "&F" shows F, "&&" shows &
+            shown += label[k];
+        }
+        x += bar->GetTextExtent(shown).x + kMenuTitleRoom;
+        if (screen.x < x) return int(i);
+    }
+    return -1;
+}
+
+bool CCustomization::IsDropTarget(const wxPoint& screen) const {
+    if (CToolBar* bar = CToolBar::AtPoint(screen)) return m_pToolBars->GetBar(bar->GetName()) == bar;
+    return MenuAtPoint(screen) >= 0;
+}
+
+bool CCustomization::DropCommand(int command, const wxPoint& screen) {
+    if (CToolBar* bar = CToolBar::AtPoint(screen)) {
+        if (m_pToolBars->GetBar(bar->GetName()) != bar) return false;
+        return m_pToolBars->AddCommand(bar->GetName(), command, bar->DropIndex(screen));
+    }
+    const int menu = MenuAtPoint(screen);
+    return menu >= 0 && AddToMenu(size_t(menu), command);
 }
 
 CCustomizeDlg* CCustomization::OpenCustomizeDialog(int page) {

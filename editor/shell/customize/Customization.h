@@ -55,8 +55,11 @@ public:
     // first ones on a start without any), the menus' customise entries and the key map.
     void Start();
 
-    // The commands of the menus as they stand now.
+    // The commands of the menus as they stand now, then those of the toolbars' buttons that no menu
+    // holds (under their bars' titles).
     std::vector<CommandEntry> Commands() const;
+    // The categories of Commands(): the menus' titles, then those bars' titles.
+    std::vector<wxString> Categories() const;
 
     // --- key map --------------------------------------------------------------------------------------
     CKeyMap& KeyMap() { return m_keyMap; }
@@ -79,6 +82,18 @@ public:
     bool AddToMenu(size_t menu, int command);
     bool RemoveFromMenu(size_t menu, size_t index);
     void ResetMenus();
+
+    // --- drops from the customise dialog ---------------------------------------------------------------
+    // A command let go at a point of the screen: on a toolbar it stands before the button it was let
+    // go on (at the end past the last); on the menu bar's title of a menu it goes into that menu, at
+    // its end as the dialog adds it. False when the point is neither, or nothing changed.
+    bool DropCommand(int command, const wxPoint& screen);
+    // Whether a command let go there would be taken (a toolbar or a menu's title).
+    bool IsDropTarget(const wxPoint& screen) const;
+    // The top-level menu whose title on the menu bar lies at a point of the screen, or -1.
+    int MenuAtPoint(const wxPoint& screen) const;
+    // The room the toolkit's theme gives a menu title beside its text (9 pixels on either side).
+    static constexpr int kMenuTitleRoom = 18;
 
     // --- windows --------------------------------------------------------------------------------------
     // The customise dialog (opened, or brought forward, on 'page': 0 commands, 1 toolbars, 2 menus,

@@ -8,6 +8,7 @@
 #include <wx/cursor.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "editor/shell/bars/FormatBar.h"
@@ -152,15 +153,63 @@ bool ReadItems(const wxString& name, std::vector<int>& items) {
     return true;
 }
 
+// The toolkit's look of a bar; its menu of the buttons that do not fit is made by the bar
+// (FillOverflowMenu), so the frame can rewrite it as its other popup menus.
+class CToolBarArt : public wxAuiDefaultToolBarArt {
+public:
+    wxAuiToolBarArt* Clone() override { return new CToolBarArt; }
+    int ShowDropDown(wxWindow* bar, const wxAuiToolBarItemArray& items) override {
+        wxMenu menu;
+        CToolBar::FillOverflowMenu(bar, items, menu);
+        // Under the bar, at the pointer; the entry chosen is answered, the bar passes it on.
+        struct Chosen : wxEvtHandler {
+            int id = -1;
+            bool ProcessEvent(wxEvent& event) override {
+                if (event.GetEventType() != wxEVT_MENU) return GetNextHandler() && GetNextHandler()->ProcessEvent(event);
+                id = event.GetId();
+                return true;
+            }
+        };
+        auto* chosen = new Chosen;
+        bar->PushEventHandler(chosen);
+        const wxRect client = bar->GetClientRect();
+        bar->PopupMenu(&menu, wxPoint(bar->ScreenToClient(wxGetMousePosition()).x, client.GetBottom() + 1));
+        const int id = chosen->id;
+        bar->PopEventHandler(true);
+        return id;
+    }
+};
+
 }  // namespace
 
 // --- CToolBar ---------------------------------------------------------------------------------------
+
+void CToolBar::FillOverflowMenu(wxWindow* bar, const wxAuiToolBarItemArray& items, wxMenu& menu) {
+    for (size_t i = 0; i < items.GetCount(); ++i) {
+        const wxAuiToolBarItem& item = items[i];
+        if (item.GetKind() == wxITEM_SEPARATOR) {
+            if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
+            continue;
+        }
+        if (item.GetKind() != wxITEM_NORMAL) continue;  // as the toolkit: switches and controls stay off it
+        wxString text = item.GetShortHelp().empty() ? item.GetLabel() : item.GetShortHelp();
+        auto* entry = new wxMenuItem(&menu, item.GetId(), text.empty() ? wxString(" ") : text, item.GetShortHelp());
+        entry->SetBitmap(item.GetBitmapBundle());
+        menu.Append(entry);
+    }
+    for (wxWindow* w = bar; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<CMainFrame*>(w)) {
+            frame->OnShowPopupMenu(menu);
+            break;
+        }
+}
 
 CToolBar::CToolBar(wxWindow* parent, const wxString& name, const wxString& title, const wxString& customizeText)
     : wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                    wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_OVERFLOW) {
     SetName(name);
     SetLabel(title);
+    SetArtProvider(new CToolBarArt);
     // The customise button: the bar's drop-down ends in the customise command.
     wxAuiToolBarItemArray prepend, append;
     wxAuiToolBarItem customize;
@@ -181,9 +230,11 @@ CToolBar::CToolBar(wxWindow* parent, const wxString& name, const wxString& title
         event.Skip();
     });
 
-    // Alt+drag of a button: the bar holds the pointer until the button is let go.
+    // Alt+drag of a button (while the bars are customised, a drag without Alt): the bar holds the pointer
+    // until the button is let go. A button pressed so runs no command and opens no drop-down.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        const wxAuiToolBarItem* item = e.AltDown() && m_onItemDropped ? FindToolByPosition(e.GetX(), e.GetY()) : nullptr;
+        const bool drag = e.AltDown() || (m_isCustomizing && m_isCustomizing());
+        const wxAuiToolBarItem* item = drag && m_onItemDropped ? FindToolByPosition(e.GetX(), e.GetY()) : nullptr;
         m_dragItem = -1;
         for (size_t i = 0; item && i < GetToolCount(); ++i)
             if (FindToolByIndex(int(i)) == item) m_dragItem = int(i);
@@ -317,6 +368,7 @@ CToolBar* CToolBarSet::NewBar(const wxString& name, const wxString& title) {
         m_frame.CallAfter([this, name = from.GetName(), index, target = to ? to->GetName() : wxString(),
                            at = to ? to->DropIndex(screen) : 0] { MoveItemTo(name, index, target, at); });
     };
+    bar->m_isCustomizing = [this] { return m_isCustomizing && m_isCustomizing(); };
     return bar;
 }
 
@@ -339,7 +391,15 @@ void CToolBarSet::PopulateBuiltIn(CToolBar* bar) {
     } else if (name == "AlignSnapBar") {
         Fill(bar, kAlignTools);
     }
-    if (!m_builtInItems.count(name)) m_builtInItems[name] = bar->ItemIds();
+    if (m_builtInItems.count(name)) return;
+    m_builtInItems[name] = bar->ItemIds();
+    for (int id : m_builtInItems[name]) {
+        const wxAuiToolBarItem* item = id ? bar->FindTool(id) : nullptr;
+        if (!item || (item->GetKind() != wxITEM_NORMAL && item->GetKind() != wxITEM_CHECK) ||
+            (id >= CFormatBar::kLineWidthButton && id <= CFormatBar::kSpacingPalette))
+            continue;
+        m_buttonCommands.push_back({id, item->GetShortHelp(), GetTitle(name), item->GetKind() == wxITEM_CHECK});
+    }
 }
 
 void CToolBarSet::AddCommandButton(CToolBar& bar, int command) const {
@@ -507,19 +567,32 @@ bool CToolBarSet::SetItems(const wxString& name, std::vector<int> items) {
     return true;
 }
 
-bool CToolBarSet::AddCommand(const wxString& name, int command) {
+bool CToolBarSet::AddCommand(const wxString& name, int command, size_t at) {
     const std::vector<CommandEntry> commands = m_commands();
     if (!GetBar(name) || !CCommandCatalog::Find(commands, command)) return false;
     std::vector<int> items = ItemsOf(name);
-    items.push_back(command);
+    items.insert(items.begin() + ptrdiff_t(std::min(at, items.size())), command);
     return SetItems(name, items);
+}
+
+std::vector<int> CToolBarSet::TidySeparators(const std::vector<int>& items, size_t* place) {
+    std::vector<int> tidy;
+    size_t kept = 0;  // of the items before *place
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == 0 && (tidy.empty() || tidy.back() == 0)) continue;
+        tidy.push_back(items[i]);
+        if (place && i < *place) kept = tidy.size();
+    }
+    while (!tidy.empty() && tidy.back() == 0) tidy.pop_back();
+    if (place) *place = std::min(kept, tidy.size());
+    return tidy;
 }
 
 bool CToolBarSet::RemoveItem(const wxString& name, size_t index) {
     std::vector<int> items = ItemsOf(name);
     if (index >= items.size()) return false;
     items.erase(items.begin() + ptrdiff_t(index));
-    return SetItems(name, items);
+    return SetItems(name, TidySeparators(items));
 }
 
 bool CToolBarSet::MoveItem(const wxString& name, size_t index, int step) {
@@ -538,10 +611,12 @@ bool CToolBarSet::MoveItemTo(const wxString& from, size_t index, const wxString&
     const int id = items[index];
     items.erase(items.begin() + ptrdiff_t(index));
     if (to == from) {
-        const size_t place = std::min(at > index ? at - 1 : at, items.size());
+        size_t place = std::min(at > index ? at - 1 : at, items.size());
+        items = TidySeparators(items, &place);
         items.insert(items.begin() + ptrdiff_t(place), id);
         return items != ItemsOf(from) && SetItems(from, items);
     }
+    items = TidySeparators(items);
     const std::vector<int> builtIn = BuiltInItems(to);
     const std::vector<CommandEntry> commands = m_commands();
     if (id != 0 && !CCommandCatalog::Find(commands, id) && std::find(builtIn.begin(), builtIn.end(), id) == builtIn.end())

@@ -10,7 +10,9 @@ bool IsRecentFile(int id) { return id >= wxID_FILE1 && id <= wxID_FILE9; }
 void Collect(const wxMenu* menu, const wxString& category, std::vector<CommandEntry>& out, size_t first) {
     for (const wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator()) continue;
-        if (item->IsSubMenu()) {
+        // A submenu that carries a command of its own stands for that command (its entries are the
+        // command's choices, as the colours of a colour command).
+        if (item->IsSubMenu() && item->GetId() < 0) {
             Collect(item->GetSubMenu(), category, out, first);
             continue;
         }

@@ -20,7 +20,8 @@ struct CommandEntry {
 class CCommandCatalog {
 public:
     // The commands of 'bar': the items of each top-level menu and of its submenus, in menu order, each
-    // command once per category; separators, submenus and the recent-file entries are left out.
+    // command once per category; separators, submenus and the recent-file entries are left out (a
+    // submenu that has a command id of its own is that command's entry, its choices are not walked).
     static std::vector<CommandEntry> FromMenuBar(const wxMenuBar* bar);
     // The top-level menus' titles in order, as the entries name them.
     static std::vector<wxString> Categories(const wxMenuBar* bar);

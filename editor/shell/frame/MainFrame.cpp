@@ -14,6 +14,7 @@
 
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/bars/FormatBar.h"
 #include "editor/shell/bars/ObjPropertyBar.h"
 #include "editor/shell/bars/PropertyStencil.h"
 #include "editor/shell/customize/Customization.h"
@@ -176,6 +177,19 @@ CMainFrame::CMainFrame(wxDocManager* manager)
          kStatusBarToggle);
     Bind(wxEVT_MENU, &CMainFrame::OnTabGroupCommand, this, ViewCmd::Cmd(kTabNewHorizontal),
          ViewCmd::Cmd(kTabCancel));
+    // The colour choices of a menu of the menu bar show the drawing's colours as they are when it opens.
+    Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& e) {
+        e.Skip();
+        auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls());
+        if (!format || !e.GetMenu()) return;
+        for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor})
+            if (wxMenuItem* item = e.GetMenu()->FindChildItem(id); item && item->IsSubMenu())
+                format->FillColorMenu(*item->GetSubMenu(), ViewCmd::Number(id));
+    });
+    // A colour chosen in a menu's colour choices (OnShowPopupMenu).
+    Bind(wxEVT_MENU, [](wxCommandEvent& e) {
+        if (auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls())) format->ChooseFromMenu(e.GetId());
+    }, CFormatBar::kColorMenuFirst, CFormatBar::kColorMenuLast);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
@@ -599,6 +613,22 @@ void CMainFrame::ShowTabGroupMenu(int allowed, bool drop) {
 }
 
 void CMainFrame::SetMenuChooserForTest(std::function<int(wxMenu&)> chooser) { s_menuChooser = std::move(chooser); }
+
+void CMainFrame::OnShowPopupMenu(wxMenu& menu) {
+    auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls());
+    const wxMenuItem* text = menu.FindChildItem(ViewCmd::kTextColor);
+    if (!format || !text || text->IsSubMenu()) return;  // a submenu already: the choices are there
+    for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor}) {
+        size_t at = 0;
+        wxMenuItem* item = menu.FindChildItem(id, &at);
+        if (!item || item->IsSubMenu()) continue;
+        auto* choices = new wxMenuItem(&menu, id, item->GetItemLabel(), item->GetHelp(), wxITEM_NORMAL,
+                                       format->MakeColorMenu(ViewCmd::Number(id)));
+        choices->SetBitmap(item->GetBitmapBundle());
+        menu.Destroy(item);
+        menu.Insert(at, choices);
+    }
+}
 
 wxAuiMDIChildFrame* CMainFrame::OpenChildForDocument(const wxString& file) {
     if (file.empty() || !m_docManager) return nullptr;

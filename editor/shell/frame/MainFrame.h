@@ -116,6 +116,10 @@ public:
     // The commands that show and hide the docking panels (object properties, stencil libraries, help,
     // style schemes): their menu entries carry no check mark, their toolbar buttons show the panel.
     static bool IsPanelCommand(int id);
+    // Before a popup menu of the frame opens (a toolbar's menu of the buttons that do not fit): where it
+    // holds the text colour with the line and fill colours, each becomes a submenu of the format bar's
+    // colour choices, as its drop-down offers them.
+    void OnShowPopupMenu(wxMenu& menu);
     // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
     bool MoveTabToGroup(int step);
     // The tab-group menu at the pointer, for the selected drawing (TabGroupMenuNumbers).
