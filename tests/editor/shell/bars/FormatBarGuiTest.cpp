@@ -268,6 +268,54 @@ TEST_F(FormatBarGuiTest, UndoAndRedoPutOnAToolbarThroughTheCustomiseDialogAreThe
     Settle();
 }
 
+TEST_F(FormatBarGuiTest, TheUndoListOfTheSecondOfTwoUndoButtonsOnABarOpensUnderThatButton) {
+    CDrawView* view = DrawingWithThreeWidths();
+    ASSERT_NE(view, nullptr);
+    // "撤消" put twice on a user toolbar from the commands page, as the customise dialog does.
+    CCustomization& customization = m_frame->GetCustomization();
+    const int index = customization.ToolBars().NewUserBar(wxString::FromUTF8("两个撤消"));
+    ASSERT_GE(index, 0);
+    CCustomizeDlg* dialog = customization.OpenCustomizeDialog(CCustomizeDlg::kCommands);
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(dialog->m_commandsPage->Choose(wxString::FromUTF8("编辑"), wxString::FromUTF8("撤消"),
+                                                   wxString::FromUTF8("两个撤消")));
+        ASSERT_TRUE(dialog->m_commandsPage->AddSelected());
+    }
+    dialog->Close();
+    Settle();
+    wxAuiToolBar* bar = customization.ToolBars().GetUserBar(index);
+    ASSERT_NE(bar, nullptr);
+    std::vector<wxRect> buttons;  // of the two undo buttons, in the bar's client coordinates
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+        wxAuiToolBarItem* item = bar->FindToolByIndex(int(i));
+        if (item->GetId() == ViewCmd::kEditUndo && item->GetSizerItem()) buttons.push_back(item->GetSizerItem()->GetRect());
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_GE(buttons[1].x - buttons[0].x, 20);
+
+    // The second button's arrow clicked with the real pointer: its list opens under it, not under the
+    // first one.
+    KeepPointer pointer;
+    const wxRect second = buttons[1];
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(wxPoint(second.GetRight() - 3, second.y + second.height / 2)));
+    Settle();
+    sim.MouseClick();
+    Settle();
+    CUndoMenu* list = nullptr;
+    for (wxWindow* child : bar->GetChildren())
+        if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) list = menu;
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->GetList()->GetItemCount(), 3u);
+    const wxPoint under = bar->ClientToScreen(second.GetBottomLeft());
+    const wxPoint at = list->GetScreenPosition();
+    EXPECT_NEAR(at.x, under.x, 2) << "the first button's left is " << bar->ClientToScreen(buttons[0].GetTopLeft()).x;
+    EXPECT_NEAR(at.y, under.y, 2);
+    list->Dismiss();
+    Settle();
+}
+
 TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {
     CDrawView* view = OpenDrawing();
     ASSERT_NE(view, nullptr);
