@@ -1,6 +1,7 @@
 #include "editor/shell/customize/Customization.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include <wx/aui/auibar.h>
@@ -165,16 +166,40 @@ void CCustomization::KeyMapChanged() {
         for (size_t i = 0; i < bar->GetMenuCount(); ++i) ApplyMenuKeys(bar->GetMenu(i), keys);
     }
     m_proxies.clear();
-    for (const auto& [key, command] : m_keyMap.ExtraKeys())
+    for (const auto& [key, command] : FrameKeys())
         if (kKeyProxyFirst + int(m_proxies.size()) <= kKeyProxyLast) m_proxies.push_back(command);
     m_keyMap.Save();
     m_frame.RefreshAccelerators();
 }
 
+namespace {
+
+// The commands of plain entries of a menu and its submenus (not the entries that open a submenu).
+void CollectEntries(const wxMenu* menu, std::set<int>& ids) {
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) CollectEntries(item->GetSubMenu(), ids);
+        else if (!item->IsSeparator()) ids.insert(item->GetId());
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> CCustomization::FrameKeys() const {
+    std::vector<std::pair<std::string, int>> keys = m_keyMap.ExtraKeys();
+    // A command without a plain menu entry (a toolbar's own, or one whose entry is a submenu of
+    // choices) has no entry to carry its first key either.
+    std::set<int> entries;
+    if (const wxMenuBar* bar = m_frame.GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) CollectEntries(bar->GetMenu(i), entries);
+    for (const auto& [command, key] : m_keyMap.MenuKeys())
+        if (!entries.count(command)) keys.emplace_back(key, command);
+    return keys;
+}
+
 std::vector<wxAcceleratorEntry> CCustomization::Accelerators() const {
     std::vector<wxAcceleratorEntry> entries;
     int i = 0;
-    for (const auto& [key, command] : m_keyMap.ExtraKeys()) {
+    for (const auto& [key, command] : FrameKeys()) {
         if (kKeyProxyFirst + i > kKeyProxyLast) break;
         wxAcceleratorEntry entry;
         if (entry.FromString(wxString::FromUTF8(key))) entries.emplace_back(entry.GetFlags(), entry.GetKeyCode(), kKeyProxyFirst + i);

@@ -68,6 +68,9 @@ public:
     void KeyMapChanged();
     // The frame's accelerators for the further keys.
     std::vector<wxAcceleratorEntry> Accelerators() const;
+    // The keys the frame's accelerators carry, with their commands: the further keys, and the first key
+    // of a command that no plain menu entry holds.
+    std::vector<std::pair<std::string, int>> FrameKeys() const;
 
     // --- user tools -----------------------------------------------------------------------------------
     CUserTools& UserTools() { return m_tools; }

@@ -282,8 +282,6 @@ TEST_F(FormatBarGuiTest, TheUndoListOfTheSecondOfTwoUndoButtonsOnABarOpensUnderT
                                                    wxString::FromUTF8("两个撤消")));
         ASSERT_TRUE(dialog->m_commandsPage->AddSelected());
     }
-    dialog->Close();
-    Settle();
     wxAuiToolBar* bar = customization.ToolBars().GetUserBar(index);
     ASSERT_NE(bar, nullptr);
     std::vector<wxRect> buttons;  // of the two undo buttons, in the bar's client coordinates
@@ -298,14 +296,22 @@ TEST_F(FormatBarGuiTest, TheUndoListOfTheSecondOfTwoUndoButtonsOnABarOpensUnderT
     // first one.
     KeepPointer pointer;
     const wxRect second = buttons[1];
-    wxUIActionSimulator sim;
-    sim.MouseMove(bar->ClientToScreen(wxPoint(second.GetRight() - 3, second.y + second.height / 2)));
+    const auto click = [&] {
+        wxUIActionSimulator sim;
+        sim.MouseMove(bar->ClientToScreen(wxPoint(second.GetRight() - 3, second.y + second.height / 2)));
+        Settle();
+        sim.MouseClick();
+        Settle();
+        CUndoMenu* list = nullptr;
+        for (wxWindow* child : bar->GetChildren())
+            if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) list = menu;
+        return list;
+    };
+    // While the bars are customised (the dialog open) the arrow opens nothing.
+    EXPECT_EQ(click(), nullptr);
+    dialog->Close();
     Settle();
-    sim.MouseClick();
-    Settle();
-    CUndoMenu* list = nullptr;
-    for (wxWindow* child : bar->GetChildren())
-        if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) list = menu;
+    CUndoMenu* list = click();
     ASSERT_NE(list, nullptr);
     EXPECT_GE(list->GetList()->GetItemCount(), 3u);
     const wxPoint under = bar->ClientToScreen(second.GetBottomLeft());
@@ -415,6 +421,36 @@ TEST_F(FormatBarGuiTest, TheColourCommandsInAMenuOfferTheDropDownsChoicesWithThe
         EXPECT_TRUE(item->IsSubMenu());
     }
     customization.ResetMenus();
+}
+
+TEST_F(FormatBarGuiTest, AKeyGivenToTheFillColourWhichNoMenuEntryHoldsFillsTheSelection) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 0);
+    m_format->SetColor(FormatCommands::kFillColor, 0x0000FF);
+    CCustomization& customization = m_frame->GetCustomization();
+    ASSERT_TRUE(customization.KeyMap().Assign(ViewCmd::kFillColor, "Ctrl+Shift+K"));
+    customization.KeyMapChanged();
+    // A real key press at the drawing.
+    view->GetWindow()->SetFocus();
+    Settle();
+    wxUIActionSimulator sim;
+    sim.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    Settle();
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->GetFillColorRef() & 0xFFFFFF, 0x0000FFu);
+    // Put into a menu, where its entry is a submenu of colours, the key still fills.
+    m_format->SetColor(FormatCommands::kFillColor, 0xFF0000);
+    ASSERT_TRUE(customization.AddToMenu(0, ViewCmd::kFillColor));
+    customization.KeyMapChanged();
+    view->GetWindow()->SetFocus();
+    Settle();
+    sim.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    Settle();
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->GetFillColorRef() & 0xFFFFFF, 0xFF0000u);
+    customization.ResetMenus();
+    customization.KeyMap().Reset();
+    customization.KeyMapChanged();
 }
 
 TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {
