@@ -695,11 +695,14 @@ void CDrawView::UpdatePropertyBar() {
     }
 }
 
-void CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value) {
+PropertyEdit CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value, const TookValue& took) {
     CCanvas* layer = GetCurrentLayer();
-    if (!layer || !ApplyObjectProperty(*layer, name, value)) return;
+    if (!layer) return PropertyEdit::unchanged;
+    const PropertyEdit result = ApplyObjectProperty(*layer, name, value, took);
+    if (result != PropertyEdit::changed) return result;
     SetModified();
     InvalidateAll(true);
+    return result;
 }
 
 CDrawObj* CDrawView::RecordAttributeUndo() {
