@@ -249,6 +249,9 @@ void CCanvas::Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edi
 }
 
 void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+    // What an undone or redone step puts back comes unselected, whatever it was when it left.
+    if (m_bReplaying && (edit == MemberEdit::inserted || edit == MemberEdit::replaced))
+        (*at)->Select(0);
     Follow(m_pIndex.get(), m_bIndexStale, m_nIndexedChange, edit, at, gone,
            [this](const CDrawObj* f) { m_pIndex->Touch(f); });
     Follow(m_pLookup.get(), m_bLookupStale, m_nLookupChange, edit, at, gone,
@@ -383,15 +386,15 @@ void CCanvas::ReleaseEntry(CDrawObj* entry) {
 void CCanvas::DropSelection() {
     CObjList entries;
     entries.swap(m_lstSelection);
-    for (CDrawObj* entry : entries)
+    for (CDrawObj* entry : entries) {
+        // A figure keeps no selected flag once it has left the selection: the shift-click and the
+        // align commands read the flag.
+        entry->Select(0);
         ReleaseEntry(entry);
+    }
 }
 
-void CCanvas::ClearSelection() {
-    for (CDrawObj* entry : m_lstSelection)
-        entry->Select(0);
-    DropSelection();
-}
+void CCanvas::ClearSelection() { DropSelection(); }
 
 int CCanvas::MakeSelectionGroup() {
     if (m_lstSelection.size() < 2)
@@ -537,6 +540,12 @@ CObjList CCanvas::SelectedFigures() const {
     return figures;
 }
 
+void CCanvas::SetVisible(int visible) {
+    m_bVisible = visible;
+    if (!visible)
+        ClearSelection();
+}
+
 // --- history ----------------------------------------------------------------------------------------
 
 void CCanvas::Record(CUndoItem* item, const std::string& title) {
@@ -559,7 +568,9 @@ int CCanvas::Undo() {
     if (m_lstUndoTitles.empty())
         return 0;
     m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
+    m_bReplaying = true;
     m_undoList.Undo();
+    m_bReplaying = false;
     RefreshIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
@@ -572,7 +583,9 @@ int CCanvas::Redo() {
     if (m_lstRedoTitles.empty())
         return 0;
     m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
+    m_bReplaying = true;
     m_undoList.Redo();
+    m_bReplaying = false;
     RefreshIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());

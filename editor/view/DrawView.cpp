@@ -594,8 +594,8 @@ CObjList& CDrawView::GetSelection() {
 void CDrawView::Select(CDrawObj* obj, bool add) {
     CCanvas* layer = GetCurrentLayer();
     if (!obj || !layer) return;
-    const auto& sel = layer->m_lstSelection;
-    const bool selected = std::find(sel.begin(), sel.end(), obj) != sel.end() || obj->IsSelected();
+    // Selected as the user sees it: an entry of the selection or a member of its selection group.
+    const bool selected = layer->IsInSelection(obj);
     if (add && !selected) {
         layer->AddToSelection(obj);
         InvalObj(obj);
@@ -695,11 +695,14 @@ void CDrawView::UpdatePropertyBar() {
     }
 }
 
-void CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value) {
+PropertyEdit CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value, const TookValue& took) {
     CCanvas* layer = GetCurrentLayer();
-    if (!layer || !ApplyObjectProperty(*layer, name, value)) return;
+    if (!layer) return PropertyEdit::unchanged;
+    const PropertyEdit result = ApplyObjectProperty(*layer, name, value, took);
+    if (result != PropertyEdit::changed) return result;
     SetModified();
     InvalidateAll(true);
+    return result;
 }
 
 CDrawObj* CDrawView::RecordAttributeUndo() {
@@ -1132,7 +1135,10 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     CCanvas* layer = GetCurrentLayer();
     switch (keyCode) {
     case WXK_TAB:
-        if (layer && layer->SelectNext()) InvalidateAll(true);
+        if (layer && layer->SelectNext()) {
+            InvalidateAll(true);
+            UpdatePropertyBar();  // the bar shows the figure selected now
+        }
         return true;
     case WXK_LEFT:
     case WXK_UP:

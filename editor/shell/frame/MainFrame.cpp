@@ -128,12 +128,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     // the active drawing.
     const std::string stencils = DataPaths::StencilDir();
     InstallStencilFiles(stencils);
-    m_pPropertyBar = new CObjPropertyBar(this, stencils, [this](const std::string& name, const PropertyValue& value) {
-        auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
-        if (!view) return false;
-        view->SetObjectProperty(name, value);
-        return true;
-    });
+    m_pPropertyBar = new CObjPropertyBar(
+        this, stencils, [this](const std::string& name, const PropertyValue& value, const TookValue& took) {
+            auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+            return view ? view->SetObjectProperty(name, value, took) : PropertyEdit::unchanged;
+        });
     m_pPropertyBar->SetName(kPropertyPane);
     m_pPropertyBar = KeepPanel(m_pPropertyBar);
     // The style schemes, read from their file now and written whenever they change.
