@@ -75,10 +75,16 @@ public:
 
     // --- commands added to menus -----------------------------------------------------------------------
     std::vector<wxString> MenuTitles() const;
-    const std::vector<int>& AddedToMenu(size_t menu) const;
+    // The commands added to a menu that show there ('index' of RemoveFromMenu counts them). Commands
+    // that are not there at the moment keep their places without showing and stay in the store
+    // (CCommandCatalog::KeepUnshown).
+    std::vector<int> AddedToMenu(size_t menu) const;
     bool AddToMenu(size_t menu, int command);
     bool RemoveFromMenu(size_t menu, size_t index);
     void ResetMenus();
+    // The menus got commands or lost some (panels, user tools and user toolbars made): the toolbars
+    // and menus show the commands they hold that are there now. Nothing before Start.
+    void CommandsChanged();
 
     // --- windows --------------------------------------------------------------------------------------
     // The customise dialog (opened, or brought forward, on 'page': 0 commands, 1 toolbars, 2 menus,
@@ -97,6 +103,7 @@ private:
     void BindCommands();
     void RefreshBarsMenu();
     void RefreshToolsMenu();
+    void RefreshUserTools();
     void RefreshAddedMenus();
     void LoadMenus();
     void SaveMenus() const;
@@ -106,7 +113,8 @@ private:
     std::unique_ptr<CToolBarSet> m_pToolBars;
     CKeyMap m_keyMap;
     CUserTools m_tools;
-    std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu
+    std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu, as stored (shown or not)
+    bool m_bStarted = false;
     std::vector<wxMenuItem*> m_addedItems;          // the entries shown for m_menuAdds
     std::vector<wxMenuItem*> m_barItems;            // the bars menu's own entries
     std::vector<wxMenuItem*> m_toolItems;           // the tools menu's tool entries

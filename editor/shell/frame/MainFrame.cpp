@@ -440,6 +440,8 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
     m_pBarsMenu->InsertCheckItem(m_paneNames.size(), kPaneToggleFirst + int(m_paneNames.size()), caption);
     m_paneNames.push_back(name);
     if (m_bLayoutRestored) RestoreLayout();
+    // Its toggle may stand on a toolbar or in a menu the user arranged.
+    m_pCustomize->CommandsChanged();
     return true;
 }
 
