@@ -416,11 +416,19 @@ void CMainFrame::BuildStatusBar() {
 }
 
 bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction,
-                                bool shown) {
+                                bool shown, int sides) {
     if (!panel || m_aui.GetPane(name).IsOk() || (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) ||
         kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
-    wxAuiPaneInfo info =
-        wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100).Show(shown);
+    wxAuiPaneInfo info = wxAuiPaneInfo()
+                             .Name(name)
+                             .Caption(caption)
+                             .BestSize(220, 300)
+                             .MinSize(120, 100)
+                             .Show(shown)
+                             .LeftDockable((sides & wxLEFT) != 0)
+                             .RightDockable((sides & wxRIGHT) != 0)
+                             .TopDockable((sides & wxTOP) != 0)
+                             .BottomDockable((sides & wxBOTTOM) != 0);
     switch (direction) {
     case wxLEFT: info.Left(); break;
     case wxTOP: info.Top(); break;
