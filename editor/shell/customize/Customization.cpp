@@ -97,8 +97,10 @@ void CCustomization::Start() {
     RefreshToolsMenu();
     // The commands the user added to menus, at their ends.
     LoadMenus();
-    RefreshAddedMenus();
     RefreshBarsMenu();
+    // The menus are whole now: what the bars and menus hold shows, whatever was made after the bars.
+    m_bStarted = true;
+    CommandsChanged();
     // The keys the menus were made with are the built-in ones.
     m_keyMap.SetBuiltIn(CKeyMap::FromMenuBar(m_frame.GetMenuBar()));
     std::vector<int> known;
@@ -225,6 +227,11 @@ void CCustomization::ToolsChanged() {
 }
 
 void CCustomization::RefreshToolsMenu() {
+    RefreshUserTools();
+    CommandsChanged();
+}
+
+void CCustomization::RefreshUserTools() {
     wxMenu* menu = ToolsMenu();
     if (!menu || !m_toolsAnchor) return;
     for (wxMenuItem* item : m_toolItems) menu->Destroy(item);
@@ -257,16 +264,23 @@ std::string CCustomization::RunTool(size_t index) {
 
 std::vector<wxString> CCustomization::MenuTitles() const { return CCommandCatalog::Categories(m_frame.GetMenuBar()); }
 
-const std::vector<int>& CCustomization::AddedToMenu(size_t menu) const {
-    static const std::vector<int> none;
+std::vector<int> CCustomization::AddedToMenu(size_t menu) const {
+    std::vector<int> shown;
     auto it = m_menuAdds.find(menu);
-    return it == m_menuAdds.end() ? none : it->second;
+    if (it == m_menuAdds.end()) return shown;
+    const std::vector<CommandEntry> commands = Commands();
+    for (int id : it->second)
+        if (CCommandCatalog::Find(commands, id)) shown.push_back(id);
+    return shown;
 }
 
 bool CCustomization::AddToMenu(size_t menu, int command) {
     const std::vector<CommandEntry> commands = Commands();
     if (menu >= MenuTitles().size() || !CCommandCatalog::Find(commands, command)) return false;
-    m_menuAdds[menu].push_back(command);
+    std::vector<int> shown = AddedToMenu(menu);
+    const std::vector<int> before = shown;
+    shown.push_back(command);
+    m_menuAdds[menu] = CCommandCatalog::KeepUnshown(m_menuAdds[menu], before, shown);
     RefreshAddedMenus();
     SaveMenus();
     KeyMapChanged();
@@ -274,13 +288,22 @@ bool CCustomization::AddToMenu(size_t menu, int command) {
 }
 
 bool CCustomization::RemoveFromMenu(size_t menu, size_t index) {
-    auto it = m_menuAdds.find(menu);
-    if (it == m_menuAdds.end() || index >= it->second.size()) return false;
-    it->second.erase(it->second.begin() + ptrdiff_t(index));
-    if (it->second.empty()) m_menuAdds.erase(it);
+    std::vector<int> shown = AddedToMenu(menu);
+    if (index >= shown.size()) return false;
+    const std::vector<int> before = shown;
+    shown.erase(shown.begin() + ptrdiff_t(index));
+    std::vector<int>& added = m_menuAdds[menu];
+    added = CCommandCatalog::KeepUnshown(added, before, shown);
+    if (added.empty()) m_menuAdds.erase(menu);
     RefreshAddedMenus();
     SaveMenus();
     return true;
+}
+
+void CCustomization::CommandsChanged() {
+    if (!m_bStarted) return;
+    m_pToolBars->CommandsChanged();
+    RefreshAddedMenus();
 }
 
 void CCustomization::ResetMenus() {
@@ -298,13 +321,17 @@ void CCustomization::RefreshAddedMenus() {
     // The labels come from the menus as they stand without the added entries.
     const std::vector<CommandEntry> commands = Commands();
     for (const auto& [index, ids] : m_menuAdds) {
-        if (index >= bar->GetMenuCount() || ids.empty()) continue;
+        if (index >= bar->GetMenuCount()) continue;
         wxMenu* menu = bar->GetMenu(index);
+        // Only the commands this run has show; the separator comes with the first of them.
         const size_t first = menu->GetMenuItemCount();
-        menu->AppendSeparator();
+        bool any = false;
         for (int id : ids)
-            if (const CommandEntry* entry = CCommandCatalog::Find(commands, id))
+            if (const CommandEntry* entry = CCommandCatalog::Find(commands, id)) {
+                if (!any) menu->AppendSeparator();
+                any = true;
                 entry->check ? menu->AppendCheckItem(id, entry->label) : menu->Append(id, entry->label);
+            }
         // As the frame's popup menus: the colour commands offer the format bar's colours.
         m_frame.OnShowPopupMenu(*menu);
         for (size_t i = first; i < menu->GetMenuItemCount(); ++i) m_addedItems.push_back(menu->FindItemByPosition(i));
@@ -329,7 +356,6 @@ void CCustomization::SaveMenus() const {
 void CCustomization::LoadMenus() {
     m_menuAdds.clear();
     const std::vector<wxString> titles = MenuTitles();
-    const std::vector<CommandEntry> commands = Commands();
     for (size_t i = 0; i < 32; ++i) {
         CDrawXmlSetting store;
         if (!store.FindKey(std::string(kMenuStoreKey) + "\\Menu" + std::to_string(i))) continue;
@@ -339,10 +365,11 @@ void CCustomization::LoadMenus() {
         // The menu of that title, wherever it stands now.
         auto at = std::find(titles.begin(), titles.end(), wxString::FromUTF8(title));
         if (at == titles.end()) continue;
+        // Every command, also one that is not there yet: it shows once it is (CommandsChanged).
         std::istringstream in(text);
         int id = 0;
         while (in >> id)
-            if (CCommandCatalog::Find(commands, id)) m_menuAdds[size_t(at - titles.begin())].push_back(id);
+            if (id > 0) m_menuAdds[size_t(at - titles.begin())].push_back(id);
     }
 }
 
@@ -362,6 +389,7 @@ void CCustomization::RefreshBarsMenu() {
         }
     if (any) m_barItems.push_back(menu->AppendSeparator());
     m_barItems.push_back(menu->Append(kCustomizeCommand, U("自定义")));
+    CommandsChanged();  // the user toolbars' commands
 }
 
 void CCustomization::FillToolbarMenu(wxMenu& menu) const {

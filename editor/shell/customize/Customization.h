@@ -81,10 +81,16 @@ public:
 
     // --- commands added to menus -----------------------------------------------------------------------
     std::vector<wxString> MenuTitles() const;
-    const std::vector<int>& AddedToMenu(size_t menu) const;
+    // The commands added to a menu that show there ('index' of RemoveFromMenu counts them). Commands
+    // that are not there at the moment keep their places without showing and stay in the store
+    // (CCommandCatalog::KeepUnshown).
+    std::vector<int> AddedToMenu(size_t menu) const;
     bool AddToMenu(size_t menu, int command);
     bool RemoveFromMenu(size_t menu, size_t index);
     void ResetMenus();
+    // The menus got commands or lost some (panels, user tools and user toolbars made): the toolbars
+    // and menus show the commands they hold that are there now. Nothing before Start.
+    void CommandsChanged();
 
     // --- drops from the customise dialog ---------------------------------------------------------------
     // A command let go at a point of the screen: on a toolbar it stands before the button it was let
@@ -115,6 +121,7 @@ private:
     void BindCommands();
     void RefreshBarsMenu();
     void RefreshToolsMenu();
+    void RefreshUserTools();
     void RefreshAddedMenus();
     void LoadMenus();
     void SaveMenus() const;
@@ -124,7 +131,8 @@ private:
     std::unique_ptr<CToolBarSet> m_pToolBars;
     CKeyMap m_keyMap;
     CUserTools m_tools;
-    std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu
+    std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu, as stored (shown or not)
+    bool m_bStarted = false;
     std::vector<wxMenuItem*> m_addedItems;          // the entries shown for m_menuAdds
     std::vector<wxMenuItem*> m_barItems;            // the bars menu's own entries
     std::vector<wxMenuItem*> m_toolItems;           // the tools menu's tool entries

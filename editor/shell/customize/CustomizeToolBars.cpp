@@ -425,8 +425,10 @@ CToolBar* CToolBarSet::MakeBuiltIn(const wxString& name) {
     CToolBar* bar = NewBar(name, title);
     PopulateBuiltIn(bar);
     std::vector<int> items;
-    if (ReadItems(name, items))
+    if (ReadItems(name, items)) {
+        m_arranged[name] = items;
         bar->Arrange(items, [this](CToolBar& b, int id) { AddCommandButton(b, id); });
+    }
     bar->Realize();
     m_bars[name] = bar;
     return bar;
@@ -442,7 +444,8 @@ void CToolBarSet::MakeUserBars() {
         const wxString name = UserBarName(i);
         m_userTitles[i] = wxString::FromUTF8(title);
         CToolBar* bar = NewBar(name, m_userTitles[i]);
-        bar->Arrange(ParseIds(text), [this](CToolBar& b, int id) { AddCommandButton(b, id); });
+        m_arranged[name] = ParseIds(text);
+        bar->Arrange(m_arranged[name], [this](CToolBar& b, int id) { AddCommandButton(b, id); });
         bar->Realize();
         m_bars[name] = bar;
         m_frame.GetAuiManager().AddPane(bar, wxAuiPaneInfo().Name(name).Caption(m_userTitles[i]).ToolbarPane()
@@ -496,6 +499,23 @@ std::vector<int> CToolBarSet::ItemsOf(const wxString& name) const {
     return bar ? bar->ItemIds() : std::vector<int>();
 }
 
+std::vector<int> CToolBarSet::ArrangedItems(const wxString& name) const {
+    auto it = m_arranged.find(name);
+    return it == m_arranged.end() ? ItemsOf(name) : it->second;
+}
+
+void CToolBarSet::CommandsChanged() {
+    const std::vector<CommandEntry> commands = m_commands();
+    std::vector<wxString> due;
+    for (const auto& [name, arranged] : m_arranged)
+        for (int id : CCommandCatalog::Unshown(arranged, ItemsOf(name)))
+            if (CCommandCatalog::Find(commands, id)) {
+                due.push_back(name);
+                break;
+            }
+    for (const wxString& name : due) Rebuild(name, m_arranged[name]);
+}
+
 std::vector<int> CToolBarSet::BuiltInItems(const wxString& name) const {
     auto it = m_builtInItems.find(name);
     return it == m_builtInItems.end() ? std::vector<int>() : it->second;
@@ -527,7 +547,7 @@ wxBitmapBundle CToolBarSet::IconOf(int command, const wxString& label) const {
 
 void CToolBarSet::StoreItems(const wxString& name) const {
     CDrawXmlSetting store;
-    const std::vector<int> items = ItemsOf(name);
+    const std::vector<int> items = ArrangedItems(name);
     const int user = UserBarIndex(name);
     if (user < 0 && items == BuiltInItems(name)) {
         DeleteStored(StorePath(name));
@@ -561,7 +581,10 @@ void CToolBarSet::Rebuild(const wxString& name, const std::vector<int>& items) {
 
 bool CToolBarSet::SetItems(const wxString& name, std::vector<int> items) {
     if (!GetBar(name)) return false;
+    // 'items' is what is to show: the commands that do not show yet keep their places.
+    items = CCommandCatalog::KeepUnshown(ArrangedItems(name), ItemsOf(name), items);
     Rebuild(name, items);
+    m_arranged[name] = items;
     StoreItems(name);
     if (m_onBarsChanged) m_onBarsChanged();
     return true;
@@ -628,7 +651,12 @@ bool CToolBarSet::MoveItemTo(const wxString& from, size_t index, const wxString&
 
 bool CToolBarSet::Reset(const wxString& name) {
     if (UserBarIndex(name) >= 0 || !GetBar(name)) return false;
-    return SetItems(name, BuiltInItems(name));
+    // The built-in bar as it is: without the commands that did not show either.
+    m_arranged.erase(name);
+    Rebuild(name, BuiltInItems(name));
+    StoreItems(name);
+    if (m_onBarsChanged) m_onBarsChanged();
+    return true;
 }
 
 wxString CToolBarSet::NextUserBarTitle() const {
@@ -649,6 +677,7 @@ int CToolBarSet::NewUserBar(const wxString& title) {
     CToolBar* bar = NewBar(name, title);
     bar->Realize();
     m_bars[name] = bar;
+    m_arranged[name] = {};
     m_frame.GetAuiManager().AddPane(bar, wxAuiPaneInfo().Name(name).Caption(title).ToolbarPane().Top().Row(2)
                                               .Position(index).LeftDockable(true).RightDockable(true));
     m_frame.GetAuiManager().Update();
@@ -676,6 +705,7 @@ bool CToolBarSet::DeleteUserBar(int index) {
     m_frame.GetAuiManager().DetachPane(bar);
     bar->Destroy();
     m_bars.erase(name);
+    m_arranged.erase(name);
     m_userTitles.erase(index);
     m_frame.GetAuiManager().Update();
     DeleteStored(StorePath(name));

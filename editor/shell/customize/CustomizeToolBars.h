@@ -105,6 +105,11 @@ public:
 
     // A bar's items as shown; a built-in bar's built-in items.
     std::vector<int> ItemsOf(const wxString& name) const;
+    // A bar's items as the user arranged them: what shows and the commands that are not there at the
+    // moment, in their places (CCommandCatalog::KeepUnshown). They are what the store keeps.
+    std::vector<int> ArrangedItems(const wxString& name) const;
+    // The menus got commands: bars holding some of them that did not show yet are made afresh with them.
+    void CommandsChanged();
     std::vector<int> BuiltInItems(const wxString& name) const;
     // The commands of the built-in bars' buttons (not their controls, nor the gallery and palette
     // buttons, which have no command), each under its bar's title, as the bars were first made.
@@ -112,8 +117,9 @@ public:
     // What an item is called in lists: its command's text, its control's or button's help text.
     wxString ItemText(const wxString& name, int id) const;
 
-    // Changes of a bar's items; each makes the bar afresh and keeps its items in the store. False
-    // when nothing changed (no such bar, index, or a command that is no command of the menus).
+    // Changes of a bar's items (indices count the items that show); each makes the bar afresh and
+    // keeps its items in the store, commands that do not show among them. False when nothing changed
+    // (no such bar, index, or a command that is no command of the menus).
     // A command is added before item 'at' (at the end past the last item).
     bool AddCommand(const wxString& name, int command, size_t at = size_t(-1));
     bool RemoveItem(const wxString& name, size_t index);
@@ -158,6 +164,7 @@ private:
     std::function<std::vector<CommandEntry>()> m_commands;
     std::map<wxString, std::vector<int>> m_builtInItems;  // by bar name, as first made
     std::vector<CommandEntry> m_buttonCommands;
+    std::map<wxString, std::vector<int>> m_arranged;      // by bar name; none for a bar as built in
     std::map<wxString, CToolBar*> m_bars;
     std::map<int, wxString> m_userTitles;  // by index
 };

@@ -429,11 +429,19 @@ void CMainFrame::BuildStatusBar() {
 }
 
 bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction,
-                                bool shown) {
+                                bool shown, int sides) {
     if (!panel || m_aui.GetPane(name).IsOk() || (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) ||
         kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
-    wxAuiPaneInfo info =
-        wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100).Show(shown);
+    wxAuiPaneInfo info = wxAuiPaneInfo()
+                             .Name(name)
+                             .Caption(caption)
+                             .BestSize(220, 300)
+                             .MinSize(120, 100)
+                             .Show(shown)
+                             .LeftDockable((sides & wxLEFT) != 0)
+                             .RightDockable((sides & wxRIGHT) != 0)
+                             .TopDockable((sides & wxTOP) != 0)
+                             .BottomDockable((sides & wxBOTTOM) != 0);
     switch (direction) {
     case wxLEFT: info.Left(); break;
     case wxTOP: info.Top(); break;
@@ -453,6 +461,8 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
     m_pBarsMenu->InsertCheckItem(m_paneNames.size(), kPaneToggleFirst + int(m_paneNames.size()), caption);
     m_paneNames.push_back(name);
     if (m_bLayoutRestored) RestoreLayout();
+    // Its toggle may stand on a toolbar or in a menu the user arranged.
+    m_pCustomize->CommandsChanged();
     return true;
 }
 
@@ -467,22 +477,25 @@ void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) 
         const char* menuText;
         bool shown;
         wxBitmapBundle icon;  // on its tab and caption
+        int sides;            // where it docks out of the group
     };
+    // The template library and the style schemes dock on the left only, the others on every side; the
+    // group docks where one of its shown panels may, so on every side while the properties are in it.
     const Member members[] = {
         {m_pPropertyBar, kPropertyPane, "图元属性", kPropertyPanel, "图元属性", true,
-         MakeShellIcon(ShellIcon::PropertyPanel)},
+         MakeShellIcon(ShellIcon::PropertyPanel), wxALL},
         {library, CDrawStencilBar::kPaneName, CDrawStencilBar::kCaption, kLibraryPanel, CDrawStencilBar::kMenuText, true,
-         MakeShellIcon(ShellIcon::LibraryPanel)},
+         MakeShellIcon(ShellIcon::LibraryPanel), wxLEFT},
         {m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, CStyleSchemeViewBar::kTitle, kSchemePanel,
-         CStyleSchemeViewBar::kTitle, true, MakeShellIcon(ShellIcon::SchemePanel)},
-        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}},
+         CStyleSchemeViewBar::kTitle, true, MakeShellIcon(ShellIcon::SchemePanel), wxLEFT},
+        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}, wxALL},
     };
     m_pPanelGroup = new CPanelGroup(m_aui, wxRIGHT);
     m_pBarsMenu->AppendSeparator();
     for (const Member& m : members) {
         if (!m.panel) continue;  // a panel that could not be made: the frame goes on without it
         const wxString name = m.name;
-        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown, m.icon);
+        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown, m.icon, m.sides);
         wxMenuItem* item = m_pBarsMenu->Append(m.command, U(m.menuText));
         if (m.command == kSchemePanel) item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
         Bind(wxEVT_MENU, [this, name](wxCommandEvent&) { TogglePane(name); }, m.command);
@@ -544,15 +557,26 @@ bool CMainFrame::RestoreLayout() {
     // visibility: loading a layout hides every pane it does not name.
     const wxString text = wxString::FromUTF8(layout);
     std::vector<std::pair<wxString, bool>> unknown;
-    std::vector<std::pair<wxString, wxBitmapBundle>> icons;  // a layout holds no pictures
+    // A layout holds no pictures, and where a pane may dock is the program's, not the layout's.
+    struct Kept {
+        wxString name;
+        wxBitmapBundle icon;
+        bool left, right, top, bottom;
+    };
+    std::vector<Kept> kept;
     wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
-        if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
-        if (panes[i].icon.IsOk()) icons.emplace_back(panes[i].name, panes[i].icon);
+        const wxAuiPaneInfo& p = panes[i];
+        if (!text.Contains("name=" + p.name + ";")) unknown.emplace_back(p.name, p.IsShown());
+        kept.push_back({p.name, p.icon, p.IsLeftDockable(), p.IsRightDockable(), p.IsTopDockable(), p.IsBottomDockable()});
     }
     if (!m_aui.LoadPerspective(text, false)) return false;
     for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
-    for (const auto& [name, icon] : icons) m_aui.GetPane(name).Icon(icon);
+    for (const Kept& k : kept) {
+        wxAuiPaneInfo& p = m_aui.GetPane(k.name);
+        if (k.icon.IsOk()) p.Icon(k.icon);
+        p.LeftDockable(k.left).RightDockable(k.right).TopDockable(k.top).BottomDockable(k.bottom);
+    }
     // A toolbar takes the size of its items, which the user may have changed since.
     for (size_t i = 0; i < panes.GetCount(); ++i)
         if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());

@@ -47,9 +47,10 @@ public:
     // Docks a panel (made with this frame as its parent) under 'name' with its caption, on the side
     // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), beside the panels already there, and adds its
     // toggle to the view menu. A layout saved earlier places it where the user left it; else it is
-    // shown or hidden by 'shown'. False when the name is taken.
+    // shown or hidden by 'shown'. It docks on the sides 'sides' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM
+    // combined). False when the name is taken.
     bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT,
-                        bool shown = true);
+                        bool shown = true, int sides = wxALL);
 
     wxAuiManager& GetAuiManager() { return m_aui; }
     // The tabbed group of the object properties, the stencil libraries, the style schemes and the help

@@ -302,7 +302,8 @@ bool CMainFrame::OfferRecoveryData() {
     }
     if (m_arrRecoveryNames.empty()) return true;
     auto* bar = new CRestoreDataBar(this);
-    if (!AddDockingPane(bar, CRestoreDataBar::kPaneName, U(CRestoreDataBar::kCaption), wxLEFT)) {
+    // Docked, and docking, on the left only.
+    if (!AddDockingPane(bar, CRestoreDataBar::kPaneName, U(CRestoreDataBar::kCaption), wxLEFT, true, wxLEFT)) {
         bar->Destroy();
         return false;
     }

@@ -84,6 +84,9 @@ TEST_F(RestoreDataBarTest, EntriesAreOfferedAsEscapedRowsOnTheLeft) {
     ASSERT_TRUE(pane.IsOk());
     EXPECT_TRUE(pane.IsShown());
     EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_LEFT);
+    // It docks on the left only.
+    EXPECT_TRUE(pane.IsLeftDockable());
+    EXPECT_FALSE(pane.IsRightDockable() || pane.IsTopDockable() || pane.IsBottomDockable());
     EXPECT_EQ(pane.caption, wxString::FromUTF8("恢复备份数据"));
     CRestoreDataPage* page = Page();
     ASSERT_NE(page, nullptr);
