@@ -52,7 +52,8 @@
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
-# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
+# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000 (the screen's
+# size; E2E_SCREEN=WIDTHxHEIGHT gives another, to try a story at other sizes).
 set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -85,7 +86,7 @@ ks_xserver() {
   [ -n "$KS_XPID" ] && return 0
   local fifo=$KS_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
   KS_XPID=$!
   local n
   read -r -t 20 n <"$fifo" || fail "the X server did not start: $(tail -c 300 "$KS_DIR/xvfb.log")"
@@ -102,7 +103,8 @@ ks_start() {
     "$E2E_KORVO" "$@" >>"$KS_DIR/korvo.out" 2>>"$KS_DIR/korvo.err" &
   KS_PID=$!
   KS_WIN=$(ks_window Korvo 30) || fail "korvo showed no window"
-  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" 1600 1000
+  local size=${E2E_SCREEN:-1600x1000}
+  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" "${size%x*}" "${size#*x}"
   sleep 1
 }
 
@@ -209,7 +211,10 @@ ks_dclick() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; 
 ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
-ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
+# The system's own Python when there is one: a version manager's shim in front of it takes seconds to
+# start on a loaded machine, and a story reads many pictures.
+E2E_PYTHON=$(command -v /usr/bin/python3 || command -v python3)
+ks_pixels() { "$E2E_PYTHON" "$E2E_HERE/pixels.py" "$@"; }
 
 ks_two_rectangles() {
   ks_click 47 105                      # drawing toolbar: 矩形
