@@ -198,10 +198,11 @@ row_drawn() {  # NAME FROM TO BEFORE
         local mx=$(( (x0 + x1) / 2 - X0 )) my=$(( (y0 + y1) / 2 - YM ))
         [ "$w" -ge 12 ] && [ "$h" -ge 6 ] && [ "${mx#-}" -le 8 ] && [ "${my#-}" -le 12 ] ||
           { why="$what: the text typed at $X0 $YM shows at $x0 $y0 $x1 $y1"; return 1; } ;;
-      connector)
-        local dark; dark=$(ks_pixels "$after" count $(( X0 + 15 )) $(( YM - 1 )) $(( X1 - 15 )) $(( YM + 1 )) 000000 100)
-        [ "$dark" -ge $(( X1 - X0 - 34 )) ] ||
-          { why="$what: no connector between the rectangles at $(( X0 + 12 )) and $(( X1 - 12 )) ($dark dark pixels)"; return 1; } ;;
+      connector)  # a straight line across the gap between the rectangles (placed within the grid's snap)
+        local gap=$(( X1 - X0 - 40 )) lx0 ly0 lx1 ly1
+        read -r lx0 ly0 lx1 ly1 < <(ks_pixels "$after" bbox $(( X0 + 20 )) $(( YM - 8 )) $(( X1 - 20 )) $(( YM + 8 )) 000000 100)
+        [ "$lx0" != none ] && [ $(( lx1 - lx0 )) -ge $(( gap - 2 )) ] && [ $(( ly1 - ly0 )) -le 3 ] ||
+          { why="$what: no connector across the gap between the rectangles at $(( X0 + 12 )) and $(( X1 - 12 )) ($lx0 $ly0 $lx1 $ly1)"; return 1; } ;;
       *) [ "$w" -ge $(( (X1 - X0) / 2 )) ] && [ "$h" -ge $(( (Y1 - Y0) / 2 )) ] ||
            { why="$what: what appeared ($x0 $y0 $x1 $y1) does not span the drag"; return 1; } ;;
     esac
