@@ -14,7 +14,6 @@ LIST=$(dirname "$E2E_KORVO")/korvo_list_figures
 [ -x "$LIST" ] || fail "missing $LIST"
 started=$SECONDS
 
-# --- the drawing toolbar: its buttons stand side by side from the checked 选择 button ---------------
 # The screen to $KS_DIR/NAME.ppm (the form the checks read quickest; its path is printed) and, for people
 # to look at, to $E2E_OUT/NAME.png.
 shot() {
@@ -23,6 +22,7 @@ shot() {
 }
 quick_shot() { xwd -root -silent | convert xwd:- "$KS_DIR/$1.ppm"; echo "$KS_DIR/$1.ppm"; }
 
+# --- the drawing toolbar: its buttons stand side by side from the checked 选择 button ---------------
 CHECKED=3584e4   # the frame of a checked toolbar button
 # The checked button of the drawing toolbar's row ("x0 y0 x1 y1", or "none").
 checked_button() { ks_pixels "$(quick_shot toolbar)" bbox 0 "$(( bar_y0 - 2 ))" "$(( bar_x0 + 30 * pitch ))" "$(( bar_y1 + 2 ))" "$CHECKED" 8; }
@@ -62,9 +62,12 @@ toolbar_checked() {
 # the I-th item's submenu ------------------------------------------------------------------------------
 add_menu() {  # NAME I [J]
   local name=$1 windows; shift; windows=$(ks_windows)
+  menu_shown() { [ "$(ks_windows)" -gt "$windows" ]; }
   menu_gone() { [ "$(ks_windows)" -le "$windows" ]; }
-  # The editor reads the keys in turn: those after alt+a go to the menu that alt+a opened.
-  local keys=(alt+a) i
+  # The menu shows first (so that its closing can be seen); the editor then reads the keys in turn.
+  xdotool key alt+a
+  soon menu_shown || fail "$name: alt+a did not open the 添加 menu"
+  local keys=() i
   for (( i = 0; i < $1; i++ )); do keys+=(Down); done
   if [ $# -gt 1 ]; then keys+=(Right); for (( i = 0; i < $2; i++ )); do keys+=(Down); done; fi
   xdotool key --delay 30 "${keys[@]}" Return
@@ -103,7 +106,7 @@ reach_cell() {
 drag() {  # X0 Y0 X1 Y1
   local i args=()
   for i in 1 2 3 4 5 6; do args+=(mousemove --sync $(( $1 + ($3 - $1) * i / 6 )) $(( $2 + ($4 - $2) * i / 6 )) sleep 0.02); done
-  xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.05 "${args[@]}" sleep 0.05 mouseup 1
+  xdotool mousemove "$1" "$2" sleep 0.05 mousedown 1 sleep 0.05 "${args[@]}" sleep 0.05 mouseup 1
   sleep 0.1
 }
 # (No --sync on a move that may end where the pointer is: xdotool would wait for a motion that never comes.)
@@ -148,7 +151,7 @@ connect() {
 
 # --- one drawing: the tools, a row at a time -------------------------------------------------------
 # TOOLS: lines "NAME|HOW|GESTURE|KIND[|REACH]": HOW is "bar N" (the toolbar's button N) or "menu I [J]";
-# KIND is the object kind of the figure the tool adds; a figure with a REACH may reach that many pixels
+# KIND is the object kind of the figure the tool adds ("K+": one or more figures of kind K); a figure with a REACH may reach that many pixels
 # beyond its cell (its row's next cells are to be left free).
 draw_all() {  # NAME TOOLS
   local name=$1 n=0 row_start=0 before tname how gest kind reach
@@ -218,29 +221,29 @@ save_as() {
   ks_key ctrl+a; ks_type "$1"; ks_key Return
   ks_wait_file "$1" 10 || fail "$1 was not written"
 }
-# The figures of FILE by cell: each cell holds figures of its tool's kind only (and the connector's cell
-# its two rectangles too). The document's origin on the screen comes from the first figure, a rectangle
-# whose box on the screen is FIRST ("x0 y0 x1 y1").
+# The figures of FILE by cell: each cell holds one figure of its tool's kind (a kind "K+": one or more),
+# and nothing else but, in the connector's cell, its two rectangles. The document's origin on the screen
+# comes from the first figure, a rectangle whose box on the screen is FIRST ("x0 y0 x1 y1").
 check_file() {  # FILE FIRST
-  local fx0 fy0 fx1 fy1 kind x0 y0 x1 y1 i col row
+  local listing fx0 fy0 fx1 fy1 kind x0 y0 x1 y1 i dx dy ox= oy=
+  listing=$("$LIST" "$1") || fail "$1 does not load"
   read -r fx0 fy0 fx1 fy1 <<<"$2"
   local -a got=()
-  local first=1 ox oy
   while read -r kind x0 y0 x1 y1; do
-    if [ "$first" = 1 ]; then ox=$(( fx0 - x0 )); oy=$(( fy0 - y0 )); first=0; fi
-    col=$(( ( (x0 + x1) / 2 + ox - px0 - 10 ) / cw )); row=$(( ( (y0 + y1) / 2 + oy - py0 - 10 ) / ch ))
-    i=$(( row * COLS + col ))
-    if [ "$col" -lt 0 ] || [ "$col" -ge "$COLS" ] || [ "$row" -lt 0 ] || [ "$i" -ge "${#names[@]}" ]; then
+    [ -n "$ox" ] || { ox=$(( fx0 - x0 )); oy=$(( fy0 - y0 )); }
+    dx=$(( (x0 + x1) / 2 + ox - px0 - 10 )); dy=$(( (y0 + y1) / 2 + oy - py0 - 10 ))
+    i=$(( dy / ch * COLS + dx / cw ))
+    if [ "$dx" -lt 0 ] || [ "$dx" -ge $(( COLS * cw )) ] || [ "$dy" -lt 0 ] || [ "$i" -ge "${#names[@]}" ]; then
       fail "$1 holds a figure of kind $kind at $x0 $y0 $x1 $y1, in no tool's cell"
     fi
     got[$i]="${got[$i]:-} $kind"
-  done < <("$LIST" "$1" || fail "$1 does not load")
+  done <<<"$listing"
   for (( i = 0; i < ${#names[@]}; i++ )); do
-    local want=" ${kinds[$i]}" have=${got[$i]:-} k ok=0 other=0
-    [ "${gests[$i]}" = connector ] && have=$(sed 's/ 4 / /; s/ 4 / /' <<<"$have ")
-    for k in $have; do if [ "$k" = "${kinds[$i]}" ]; then ok=1; else other=1; fi; done
-    [ "$ok" = 1 ] && [ "$other" = 0 ] ||
-      fail "${names[$i]}: the saved drawing holds figures of kinds [${got[$i]:-}] in its cell, not kind${want}"
+    local want=${kinds[$i]%+} have="${got[$i]:-} " n=0 k
+    [ "${gests[$i]}" = connector ] && have=${have/ 4 / } && have=${have/ 4 / }
+    for k in $have; do [ "$k" = "$want" ] && n=$(( n + 1 )) || n=-99; done
+    [ "$n" = 1 ] || { [ "$n" -gt 1 ] && [ "${kinds[$i]}" = "$want+" ]; } ||
+      fail "${names[$i]}: the saved drawing holds figures of kinds [${got[$i]:-}] in its cell, not ${kinds[$i]}"
   done
 }
 
@@ -261,7 +264,7 @@ TOOLBAR_TOOLS="矩形|bar 1|drag|4
 任意曲线|bar 16|drag|27
 关联线条|bar 17|clicks|13
 连接|bar 18|connector|23
-画刷|bar 19|drag|15
+画刷|bar 19|drag|15+
 注释|bar 20|drag|18
 圆角注释|bar 21|drag|19
 距离标尺|bar 22|drag|42
@@ -289,7 +292,7 @@ MENU_TOOLS="矩形类/绘制矩形|menu 0 0|drag|4
 多边形|menu 9|clicks|9
 曲线|menu 10|clicks|11
 贝萨曲线|menu 11|clicks|15
-画刷|menu 12|drag|15
+画刷|menu 12|drag|15+
 文本工具|menu 13|text|40
 文本曲线|menu 15|clicks|16
 注释|menu 16|drag|18
