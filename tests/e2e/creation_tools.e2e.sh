@@ -5,7 +5,8 @@
 # 弧形类 and 三维 (chosen by keyboard). Each tool gets a cell of its own on the page: a drag across the
 # cell for the tools that drag, clicks ended by a double click for the figures placed click by click,
 # both drags for the crossing lines and the arc, a drag then a placing click for the dimension line,
-# typing for the text tool, and the connector from one small rectangle to another. After each row of
+# typing for the text tool, and the connector from one small rectangle to another (the menu's last
+# three commands, which insert a symbol, a figure file or an icon, are no tools). After each row of
 # cells the selection goes (选择 and a click on an empty place) and the row is compared with the screen
 # before it: in each cell something appeared, inside the cell, spanning the drag. At the end both
 # drawings are saved and read back: each cell holds figures of its tool's kind and nothing else.
@@ -151,8 +152,8 @@ connect() {
 
 # --- one drawing: the tools, a row at a time -------------------------------------------------------
 # TOOLS: lines "NAME|HOW|GESTURE|KIND[|REACH]": HOW is "bar N" (the toolbar's button N) or "menu I [J]";
-# KIND is the object kind of the figure the tool adds ("K+": one or more figures of kind K); a figure with a REACH may reach that many pixels
-# beyond its cell (its row's next cells are to be left free).
+# KIND is the object kind of the figure the tool adds ("K+": one or more figures of kind K); a figure
+# with a REACH may reach that many pixels beyond its cell (it is checked alone).
 draw_all() {  # NAME TOOLS
   local name=$1 n=0 row_start=0 before tname how gest kind reach
   names=() gests=() kinds=() reaches=()
