@@ -19,7 +19,7 @@
 #                               xdotool's search does not match); prints its id
 #   ks_client_box WIN           prints "X Y W H" of the window's client area on the screen
 #   ks_key KEYS... / ks_click X Y / ks_rclick X Y / ks_dclick X Y / ks_drag X1 Y1 X2 Y2 / ks_type TEXT
-#   ks_move X Y                 pointer to X Y
+#   ks_move X Y                 pointer to X Y (ks_to X Y: the same without the pause after it)
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
 #                               large jump of a moving window for the window jumping, not being dragged)
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
@@ -204,10 +204,17 @@ ks_client_box() {
 }
 ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
 ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
-ks_move()   { xdotool mousemove --sync "$1" "$2"; sleep 0.2; }
-ks_click()  { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
-ks_rclick() { xdotool mousemove --sync "$1" "$2" click 3; sleep 0.3; }
-ks_dclick() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.3; }
+# The pointer to X Y, waiting until it is there. (xdotool's own wait, --sync, waits for a motion: when the
+# pointer is already at X Y it waits some 15 seconds for nothing.)
+ks_to() {
+  local X= Y= SCREEN= WINDOW=
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+ks_move()   { ks_to "$1" "$2"; sleep 0.2; }
+ks_click()  { ks_to "$1" "$2"; xdotool click 1; sleep 0.3; }
+ks_rclick() { ks_to "$1" "$2"; xdotool click 3; sleep 0.3; }
+ks_dclick() { ks_to "$1" "$2"; xdotool click --repeat 2 --delay 80 1; sleep 0.3; }
 ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
