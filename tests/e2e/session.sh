@@ -19,7 +19,7 @@
 #                               xdotool's search does not match); prints its id
 #   ks_client_box WIN           prints "X Y W H" of the window's client area on the screen
 #   ks_key KEYS... / ks_click X Y / ks_rclick X Y / ks_dclick X Y / ks_drag X1 Y1 X2 Y2 / ks_type TEXT
-#   ks_move X Y                 pointer to X Y
+#   ks_move X Y                 pointer to X Y (ks_to X Y: the same without the pause after it)
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
 #                               large jump of a moving window for the window jumping, not being dragged)
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
@@ -52,7 +52,8 @@
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
-# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
+# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000 (the screen's
+# size; E2E_SCREEN=WIDTHxHEIGHT gives another, to try a story at other sizes).
 set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -85,7 +86,7 @@ ks_xserver() {
   [ -n "$KS_XPID" ] && return 0
   local fifo=$KS_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
   KS_XPID=$!
   local n
   read -r -t 20 n <"$fifo" || fail "the X server did not start: $(tail -c 300 "$KS_DIR/xvfb.log")"
@@ -102,7 +103,8 @@ ks_start() {
     "$E2E_KORVO" "$@" >>"$KS_DIR/korvo.out" 2>>"$KS_DIR/korvo.err" &
   KS_PID=$!
   KS_WIN=$(ks_window Korvo 30) || fail "korvo showed no window"
-  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" 1600 1000
+  local size=${E2E_SCREEN:-1600x1000}
+  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" "${size%x*}" "${size#*x}"
   sleep 1
 }
 
@@ -202,14 +204,24 @@ ks_client_box() {
 }
 ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
 ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
-ks_move()   { xdotool mousemove --sync "$1" "$2"; sleep 0.2; }
-ks_click()  { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
-ks_rclick() { xdotool mousemove --sync "$1" "$2" click 3; sleep 0.3; }
-ks_dclick() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.3; }
+# The pointer to X Y, waiting until it is there. (xdotool's own wait, --sync, waits for a motion: when the
+# pointer is already at X Y it waits some 15 seconds for nothing.)
+ks_to() {
+  local X= Y= SCREEN= WINDOW=
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+ks_move()   { ks_to "$1" "$2"; sleep 0.2; }
+ks_click()  { ks_to "$1" "$2"; xdotool click 1; sleep 0.3; }
+ks_rclick() { ks_to "$1" "$2"; xdotool click 3; sleep 0.3; }
+ks_dclick() { ks_to "$1" "$2"; xdotool click --repeat 2 --delay 80 1; sleep 0.3; }
 ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
-ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
+# The system's own Python when there is one: a version manager's shim in front of it takes seconds to
+# start on a loaded machine, and a story reads many pictures.
+E2E_PYTHON=$(command -v /usr/bin/python3 || command -v python3)
+ks_pixels() { "$E2E_PYTHON" "$E2E_HERE/pixels.py" "$@"; }
 
 ks_two_rectangles() {
   ks_click 47 105                      # drawing toolbar: 矩形
