@@ -5,6 +5,8 @@
 #include <wx/icon.h>
 #include <wx/utils.h>
 
+#include "editor/shell/bars/AutoHide.h"
+
 namespace {
 
 constexpr long kNotebookStyle = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS;
@@ -82,6 +84,16 @@ wxAuiFloatingFrame* CPanelDockManager::CreateFloatingFrame(wxWindow* parent, con
     return new CPanelFloatingFrame(parent, this, pane);
 }
 
+wxAuiPaneInfo& CPanelDockManager::FindPane(wxWindow* window) {
+    wxAuiPaneInfo* held = m_pAutoHide ? m_pAutoHide->Held(window) : nullptr;
+    return held ? *held : GetPane(window);
+}
+
+wxAuiPaneInfo& CPanelDockManager::FindPane(const wxString& name) {
+    wxAuiPaneInfo* held = m_pAutoHide ? m_pAutoHide->Held(name) : nullptr;
+    return held ? *held : GetPane(name);
+}
+
 CPanelGroup::CPanelGroup(CPanelDockManager& manager, int direction)
     : wxAuiNotebook(manager.GetManagedWindow(), wxID_ANY, wxDefaultPosition, kGroupSize, kNotebookStyle),
       m_manager(manager) {
@@ -120,7 +132,7 @@ const CPanelGroup::Panel* CPanelGroup::Find(const wxString& name) const {
 
 bool CPanelGroup::AddPanel(wxWindow* panel, const wxString& name, const wxString& caption, bool shown,
                            const wxBitmapBundle& icon) {
-    if (!panel || name.empty() || HasPanel(name) || m_manager.GetPane(name).IsOk()) return false;
+    if (!panel || name.empty() || HasPanel(name) || m_manager.FindPane(name).IsOk()) return false;
     panel->Hide();
     panel->Reparent(this);
     m_panels.push_back({panel, name, caption, icon});
@@ -154,7 +166,7 @@ wxString CPanelGroup::PanelOf(const wxWindow* window) const {
 bool CPanelGroup::IsPanelShown(const wxString& name) const {
     const Panel* p = Find(name);
     if (!p) return false;
-    if (m_layout.IsOut(name.ToStdString())) return m_manager.GetPane(p->window).IsShown();
+    if (m_layout.IsOut(name.ToStdString())) return m_manager.FindPane(p->window).IsShown();
     return m_layout.IsShown(name.ToStdString());
 }
 
@@ -163,7 +175,7 @@ void CPanelGroup::ShowPanel(const wxString& name, bool show, bool activate) {
     if (!p) return;
     const std::string key = name.ToStdString();
     if (m_layout.IsOut(key)) {
-        m_manager.GetPane(p->window).Show(show);
+        m_manager.FindPane(p->window).Show(show);
         m_manager.Update();
         return;
     }
@@ -226,7 +238,7 @@ void CPanelGroup::Sync() {
     // Members leave the frame's manager first: a pane's window cannot be a tab.
     for (const Panel& p : m_panels) {
         const std::string key = p.name.ToStdString();
-        wxAuiPaneInfo& pane = m_manager.GetPane(p.window);
+        wxAuiPaneInfo& pane = m_manager.FindPane(p.window);
         if (m_layout.IsMember(key) && pane.IsOk()) {
             m_manager.DetachPane(p.window);
             p.window->Hide();
@@ -265,7 +277,7 @@ void CPanelGroup::Sync() {
         if (m_layout.IsMember(p.name.ToStdString()) && GetPageIndex(p.window) == wxNOT_FOUND) p.window->Hide();
     const int active = m_layout.TabIndex(m_layout.Active());
     if (active >= 0 && GetSelection() != active) SetSelection(size_t(active));
-    wxAuiPaneInfo& pane = m_manager.GetPane(this);
+    wxAuiPaneInfo& pane = m_manager.FindPane(this);
     pane.Show(!wanted.empty());
     pane.Caption(GetCaption(m_layout.Active())).Icon(GetIcon(m_layout.Active()));
     m_manager.Update();
@@ -283,7 +295,7 @@ void CPanelGroup::OnPageChanged(wxAuiNotebookEvent& event) {
     const int page = GetSelection();
     if (page == wxNOT_FOUND) return;
     m_layout.SetActive(PanelOf(GetPage(size_t(page))).ToStdString());
-    m_manager.GetPane(this).Caption(GetCaption(m_layout.Active())).Icon(GetIcon(m_layout.Active()));
+    m_manager.FindPane(this).Caption(GetCaption(m_layout.Active())).Icon(GetIcon(m_layout.Active()));
     m_manager.Update();
 }
 

@@ -6,7 +6,7 @@
 // where; its text goes to the settings store with the rest of the frame's layout.
 //
 // CPanelDockManager is the frame's wxAuiManager: it makes the floating frames that notice a panel let
-// go over its group.
+// go over its group, and finds the panes of panels that are unpinned (AutoHide.h) as well.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 
 #include "editor/shell/bars/PanelGroupLayout.h"
 
+class CAutoHide;
 class CPanelGroup;
 
 class CPanelDockManager : public wxAuiManager {
@@ -26,9 +27,16 @@ public:
     void SetPanelGroup(CPanelGroup* group) { m_pGroup = group; }
     CPanelGroup* GetPanelGroup() const { return m_pGroup; }
     wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+    void SetAutoHide(CAutoHide* autoHide) { m_pAutoHide = autoHide; }
+    CAutoHide* GetAutoHide() const { return m_pAutoHide; }
+    // The pane of a window (or of a name), also while its panel is unpinned and collapsed to a tab: its
+    // shown flag then says whether the tab shows. The manager's null pane when there is none.
+    wxAuiPaneInfo& FindPane(wxWindow* window);
+    wxAuiPaneInfo& FindPane(const wxString& name);
 
 private:
     CPanelGroup* m_pGroup = nullptr;
+    CAutoHide* m_pAutoHide = nullptr;
 };
 
 class CPanelGroup : public wxAuiNotebook {
