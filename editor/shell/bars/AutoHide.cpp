@@ -1,6 +1,7 @@
 #include "editor/shell/bars/AutoHide.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/aui/dockart.h>
 #include <wx/dcbuffer.h>
@@ -21,6 +22,7 @@ constexpr int kStripLayer = 9;
 constexpr int kIcon = 16;       // a tab's small picture
 constexpr int kTabPadding = 6;  // before the picture and after the text
 constexpr int kTabGap = 3;      // between the picture and the text, and between tabs
+std::function<wxPoint()> s_pointer;  // tests: where the pointer is
 
 bool IsSide(int side) { return side >= AutoHideLayout::kTop && side <= AutoHideLayout::kLeft; }
 
@@ -264,7 +266,9 @@ CAutoHide::CAutoHide(CPanelDockManager& manager) : m_manager(manager), m_pFrame(
     AddPins();
     m_manager.Bind(wxEVT_AUI_PANE_BUTTON, &CAutoHide::OnPaneButton, this);
     m_pFrame->Bind(wxEVT_IDLE, &CAutoHide::OnIdle, this);
-    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(wxGetMousePosition(), wxWindow::FindFocus()); });
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        OnTick(s_pointer ? s_pointer() : wxGetMousePosition(), wxWindow::FindFocus());
+    });
 }
 
 CAutoHide::~CAutoHide() {
@@ -548,6 +552,8 @@ void CAutoHide::OnPaneButton(wxAuiManagerEvent& event) {
     const wxString name = event.GetPane()->name;
     m_pFrame->CallAfter([this, name] { Unpin(name); });
 }
+
+void CAutoHide::SetPointerForTest(std::function<wxPoint()> pointer) { s_pointer = std::move(pointer); }
 
 std::string CAutoHide::SaveState() const {
     AutoHideLayout layout;

@@ -11,6 +11,7 @@
 // While unpinned, a panel's pane is held here, out of the manager: CPanelDockManager::FindPane finds
 // it there, its shown flag telling whether its tab shows. Which panels are unpinned and where each was
 // docked is kept in the settings store beside the frame's layout (AutoHideLayout.h).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // coordinates) and the keyboard focus on 'focus' (null: none in this program).
     void OnTick(const wxPoint& pointer, wxWindow* focus);
     bool IsTimerRunning() const { return m_timer.IsRunning(); }
+    // Tests: the timer takes the pointer's position from 'pointer' (screen coordinates) instead of
+    // the display; an empty function gives the display back.
+    static void SetPointerForTest(std::function<wxPoint()> pointer);
 
     // The text of the unpinned panels and their places, for the settings store, and the state a saved
     // text gives: each panel it names that is docked or floating now is unpinned with its saved place
