@@ -122,7 +122,7 @@ protected:
 };
 
 TEST_F(AutoHideGuiTest, EveryDockedPanelCarriesAPinAndNoToolbarDoes) {
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     EXPECT_TRUE(Aui().GetPane(kGroup).HasPinButton());
     // A panel docked on its own: one docked from the start, one taken out of the group and docked.
     DockTestPanel("Recovered", wxLEFT);
@@ -143,7 +143,7 @@ TEST_F(AutoHideGuiTest, EveryDockedPanelCarriesAPinAndNoToolbarDoes) {
 }
 
 TEST_F(AutoHideGuiTest, UnpinnedThePanelGroupCollapsesToTabsOnItsSideAndTheDrawingsGrow) {
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     const wxRect before = Drawings();
     const wxRect group = Group()->GetScreenRect();
     ClickPin(kGroup);
@@ -180,7 +180,7 @@ TEST_F(AutoHideGuiTest, UnpinnedThePanelGroupCollapsesToTabsOnItsSideAndTheDrawi
 }
 
 TEST_F(AutoHideGuiTest, PointedAtItSlidesOutOverTheDrawingsAndBackWhenThePointerAndTheFocusHaveLeft) {
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     wxWindow* drawingFocus = m_frame->GetClientWindow();
     drawingFocus->SetFocus();
     Settle();
@@ -267,7 +267,7 @@ TEST_F(AutoHideGuiTest, PointedAtItSlidesOutOverTheDrawingsAndBackWhenThePointer
 }
 
 TEST_F(AutoHideGuiTest, PinnedAgainItDocksWhereItWas) {
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     const wxRect drawings = Drawings();
     const wxAuiPaneInfo docked = Aui().GetPane(kGroup);
     const wxSize size = Group()->GetSize();
@@ -326,7 +326,7 @@ TEST_F(AutoHideGuiTest, PinnedAgainItDocksWhereItWas) {
 }
 
 TEST_F(AutoHideGuiTest, TheUnpinnedPanelsAndTheirPlacesAreKeptAcrossARestart) {
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     // The style schemes out of the group, docked at the bottom; both unpinned.
     ASSERT_TRUE(Group()->TakeOut("StyleScheme", m_frame->ClientToScreen(wxPoint(300, 300))));
     Aui().GetPane("StyleScheme").Dock().Bottom().Layer(1).Row(0).Position(0);
@@ -371,7 +371,7 @@ TEST_F(AutoHideGuiTest, TheUnpinnedPanelsAndTheirPlacesAreKeptAcrossARestart) {
 }
 
 TEST_F(AutoHideGuiTest, ALayoutSavedBeforeThereWerePinsLoadsAsBefore) {
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     CloseFrame();
     // The layout as a frame without auto-hide saved it: no strips, no pins, no unpinned panels.
     wxString old;
@@ -396,7 +396,7 @@ TEST_F(AutoHideGuiTest, ALayoutSavedBeforeThereWerePinsLoadsAsBefore) {
         ASSERT_TRUE(store.FindKey("Workspace\\MainFrame"));
         ASSERT_TRUE(store.DeleteValue("AutoHide"));
     }
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     const wxAuiPaneInfo& pane = Aui().GetPane(kGroup);
     ASSERT_TRUE(pane.IsOk());
     EXPECT_TRUE(pane.IsShown());
@@ -408,11 +408,11 @@ TEST_F(AutoHideGuiTest, ALayoutSavedBeforeThereWerePinsLoadsAsBefore) {
     // A text that cannot be read unpins nothing; a name that is no panel is left out.
     CloseFrame();
     Store("AutoHide", "PanelGroup:middle,0,0,0,280,400");
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     EXPECT_FALSE(Hide().IsUnpinned(kGroup));
     CloseFrame();
     Store("AutoHide", "Nothing:left,0,0,0,100,100;PanelGroup:right,0,0,0,300,400");
-    OpenFrame();
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
     EXPECT_TRUE(Hide().IsUnpinned(kGroup));
     EXPECT_EQ(Hide().SaveState(), "PanelGroup:right,0,0,0,300,400");
 }
