@@ -18,6 +18,8 @@
 #include "editor/shell/bars/AutoHideLayout.h"
 #include "editor/shell/bars/PanelGroup.h"
 #include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/HelpCommands.h"
+#include "editor/shell/frame/HelpView.h"
 #include "editor/shell/frame/MainFrame.h"
 
 namespace {
@@ -323,6 +325,42 @@ TEST_F(AutoHideGuiTest, PinnedAgainItDocksWhereItWas) {
     Command(toggle);
     EXPECT_TRUE(m_frame->IsPaneShown("Recovered"));
     EXPECT_TRUE(Hide().GetStrip(Side::kLeft)->IsShown());
+}
+
+TEST_F(AutoHideGuiTest, APanelOutOfItsDockStaysAPanelOfTheFrame) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    // A tab dragged out of the slid-out group floats on its own, and stays when the group slides back.
+    ClickPin(kGroup);
+    PointAt(kGroup, "StyleScheme");
+    ASSERT_TRUE(Group()->TakeOut("StyleScheme", m_frame->ClientToScreen(wxPoint(200, 200))));
+    Settle();
+    const wxAuiPaneInfo& floating = Aui().GetPane("StyleScheme");
+    ASSERT_TRUE(floating.IsOk());
+    EXPECT_TRUE(floating.IsFloating());
+    Ticks(CAutoHide::kLeaveTicks, Drawings().GetPosition() + wxPoint(600, 40));
+    EXPECT_TRUE(Hide().GetSlidOut().empty());
+    Settle();
+    EXPECT_TRUE(Group()->GetPanel("StyleScheme")->IsShownOnScreen());
+    EXPECT_EQ(Hide().Tabs(Side::kRight).size(), 2u);
+
+    // Help (F1) in a slid-out panel docked on its own names that panel.
+    wxWindow* panel = DockTestPanel("Recovered", wxLEFT);
+    ClickPin("Recovered");
+    PointAt("Recovered");
+    m_frame->GetHelpCommands()->ShowTopicOf(panel, wxDefaultPosition);
+    auto* help = dynamic_cast<CDrawHelpView*>(Group()->GetPanel("HelpView"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->ToText().Strip(wxString::leading).StartsWith("Recovered")) << help->ToText();
+
+    // A panel that goes while unpinned (as a template's panels go with their drawing) takes its tab
+    // with it, slid out or not.
+    panel->Destroy();
+    Settle();
+    EXPECT_FALSE(Hide().IsUnpinned("Recovered"));
+    EXPECT_TRUE(Hide().GetSlidOut().empty());
+    EXPECT_FALSE(Hide().GetStrip(Side::kLeft)->IsShown());
+    EXPECT_EQ(Hide().GetFlyout("Recovered"), nullptr);
+    EXPECT_EQ(Hide().SaveState().find("Recovered"), std::string::npos);
 }
 
 TEST_F(AutoHideGuiTest, TheUnpinnedPanelsAndTheirPlacesAreKeptAcrossARestart) {
