@@ -164,7 +164,7 @@ public:
             m_pressed = false;
             Refresh();
             // This window goes with the pin: not while it handles its own click.
-            if (clicked) CallAfter([this] { m_owner.Pin(m_name); });
+            if (clicked) GetParent()->CallAfter([owner = &m_owner, name = m_name] { owner->Pin(name); });
         });
         Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { SetHover(PinRect().Contains(event.GetPosition())); });
         Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { SetHover(false); });
@@ -381,7 +381,7 @@ void CAutoHide::OnPanelDestroy(wxWindowDestroyEvent& event) {
         // The flyout holds the window being destroyed: it goes afterwards.
         CAutoHideFlyout* flyout = it->flyout;
         flyout->Hide();
-        flyout->CallAfter([flyout] { flyout->Destroy(); });
+        m_pFrame->CallAfter([flyout] { flyout->Destroy(); });
         m_held.erase(it);
         return;
     }
@@ -453,6 +453,11 @@ void CAutoHide::SyncStrips() {
 
 void CAutoHide::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    // Nothing unpinned: only a panel docked since may want its pin.
+    if (m_held.empty() && std::none_of(std::begin(m_strips), std::end(m_strips), [](wxWindow* s) { return s->IsShown(); })) {
+        if (AddPins()) m_manager.Update();
+        return;
+    }
     SyncStrips();
 }
 

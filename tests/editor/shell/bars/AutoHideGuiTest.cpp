@@ -179,6 +179,20 @@ TEST_F(AutoHideGuiTest, UnpinnedThePanelGroupCollapsesToTabsOnItsSideAndTheDrawi
     m_frame->TogglePane("HelpView");
     Settle();
     EXPECT_EQ(Hide().Tabs(Side::kRight).size(), 3u);
+
+    // Full-screen mode hides the strip with the bars and panels (a slid-out panel slides back), and
+    // brings it back with them.
+    PointAt(kGroup, "ObjProperty");
+    ASSERT_EQ(Hide().GetSlidOut(), kGroup);
+    m_frame->ToggleFullScreen();
+    Settle();
+    Ticks(1, m_pointerAt);
+    EXPECT_FALSE(Hide().GetStrip(Side::kRight)->IsShown());
+    EXPECT_TRUE(Hide().GetSlidOut().empty());
+    m_frame->ToggleFullScreen();
+    Settle();
+    EXPECT_TRUE(Hide().GetStrip(Side::kRight)->IsShown());
+    EXPECT_EQ(Hide().Tabs(Side::kRight).size(), 3u);
 }
 
 TEST_F(AutoHideGuiTest, PointedAtItSlidesOutOverTheDrawingsAndBackWhenThePointerAndTheFocusHaveLeft) {
