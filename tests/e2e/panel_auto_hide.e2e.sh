@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Auto-hide of the docking panels, under a real pointer: the pin on the panel group's caption clicked,
 # the group collapses to a strip of tabs at the frame's right edge and the drawing takes its room;
-# pointing at a tab slides the group out over the drawing, moving away slides it back; after a restart
+# pointing at a tab slides the group out over the drawing, moving away slides it back (unless a
+# window inside it has the focus: then once the focus has left too); after a restart
 # the group is still collapsed; the pin on the slid-out group's caption docks it again where it was,
 # and the next start finds it docked.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
@@ -14,6 +15,8 @@ FLYOUT_PIN_X=1563
 STRIP_BOX="1574 120 1598 420"
 TAB_X=1586 TAB_Y=170
 AWAY_X=700 AWAY_Y=500
+SCHEME_TAB_Y=330          # the third tab, the style schemes
+LIST_X=1450 LIST_Y=500    # their list (empty) in the slid-out group
 DESK=9696c0  # the desk around the page
 
 # The right end of the desk in a row of the drawing: where the drawing's area ends.
@@ -65,8 +68,20 @@ ks_move $AWAY_X $AWAY_Y
 ks_until 10 collapsed slid-back || fail "the group did not slide back when the pointer left it"
 [ "$(desk_right "$shot")" = "$right1" ] || fail "the drawing ends at $(desk_right "$shot") after the group slid back, was $right1"
 
-# The next start finds it collapsed; grep the settings for the place it was docked at.
-ks_restart
+# Clicked into while out, it keeps the focus: the pointer away, it stays; a click on the drawing takes
+# the focus away and it slides back.
+ks_move $TAB_X $SCHEME_TAB_Y
+ks_until 10 slid_out slid-out-again || fail "pointing at the style schemes' tab did not slide the group out"
+ks_click $LIST_X $LIST_Y
+ks_move $AWAY_X $AWAY_Y
+sleep 2
+slid_out focus-kept || fail "the group slid back while a window inside it had the focus"
+ks_click $AWAY_X $AWAY_Y
+ks_until 10 collapsed focus-left || fail "the group did not slide back when the focus left it"
+
+# The next start finds it collapsed; grep the settings for the place it was docked at. (The click
+# on the drawing left it modified: it is not kept.)
+ks_quit_discarding; ks_start
 ks_until 15 collapsed restarted || fail "after a restart the group is not collapsed to its tabs"
 grep -q '<AutoHide>"PanelGroup:right,0,0,0,' "$KS_DIR/home/DrawInterface.xml" ||
   fail "the settings keep no unpinned group: $(grep -o '<AutoHide>[^<]*' "$KS_DIR/home/DrawInterface.xml")"
