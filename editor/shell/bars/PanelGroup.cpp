@@ -8,6 +8,8 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "editor/shell/bars/AutoHide.h"
+
 namespace {
 
 constexpr long kNotebookStyle = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS;
@@ -298,6 +300,16 @@ bool CPanelDockManager::DockBack(wxWindow* window) {
     return true;
 }
 
+wxAuiPaneInfo& CPanelDockManager::FindPane(wxWindow* window) {
+    wxAuiPaneInfo* held = m_pAutoHide ? m_pAutoHide->Held(window) : nullptr;
+    return held ? *held : GetPane(window);
+}
+
+wxAuiPaneInfo& CPanelDockManager::FindPane(const wxString& name) {
+    wxAuiPaneInfo* held = m_pAutoHide ? m_pAutoHide->Held(name) : nullptr;
+    return held ? *held : GetPane(name);
+}
+
 CPanelGroup::CPanelGroup(CPanelDockManager& manager, int direction)
     : wxAuiNotebook(manager.GetManagedWindow(), wxID_ANY, wxDefaultPosition, kGroupSize, kNotebookStyle),
       m_manager(manager) {
@@ -337,7 +349,7 @@ const CPanelGroup::Panel* CPanelGroup::Find(const wxString& name) const {
 
 bool CPanelGroup::AddPanel(wxWindow* panel, const wxString& name, const wxString& caption, bool shown,
                            const wxBitmapBundle& icon, int sides) {
-    if (!panel || name.empty() || HasPanel(name) || m_manager.GetPane(name).IsOk()) return false;
+    if (!panel || name.empty() || HasPanel(name) || m_manager.FindPane(name).IsOk()) return false;
     panel->Hide();
     panel->Reparent(this);
     KeepLayoutFromPoints(panel);
@@ -383,7 +395,7 @@ wxString CPanelGroup::PanelOf(const wxWindow* window) const {
 bool CPanelGroup::IsPanelShown(const wxString& name) const {
     const Panel* p = Find(name);
     if (!p) return false;
-    if (m_layout.IsOut(name.ToStdString())) return m_manager.GetPane(p->window).IsShown();
+    if (m_layout.IsOut(name.ToStdString())) return m_manager.FindPane(p->window).IsShown();
     return m_layout.IsShown(name.ToStdString());
 }
 
@@ -392,7 +404,7 @@ void CPanelGroup::ShowPanel(const wxString& name, bool show, bool activate) {
     if (!p) return;
     const std::string key = name.ToStdString();
     if (m_layout.IsOut(key)) {
-        m_manager.GetPane(p->window).Show(show);
+        m_manager.FindPane(p->window).Show(show);
         m_manager.Update();
         return;
     }
@@ -468,7 +480,7 @@ void CPanelGroup::Sync() {
     // Members leave the frame's manager first: a pane's window cannot be a tab.
     for (const Panel& p : m_panels) {
         const std::string key = p.name.ToStdString();
-        wxAuiPaneInfo& pane = m_manager.GetPane(p.window);
+        wxAuiPaneInfo& pane = m_manager.FindPane(p.window);
         if (m_layout.IsMember(key) && pane.IsOk()) {
             m_manager.DetachPane(p.window);
             p.window->Hide();
@@ -499,7 +511,7 @@ void CPanelGroup::Sync() {
         if (m_layout.IsMember(p.name.ToStdString()) && GetPageIndex(p.window) == wxNOT_FOUND) p.window->Hide();
     const int active = m_layout.TabIndex(m_layout.Active());
     if (active >= 0 && GetSelection() != active) SetSelection(size_t(active));
-    wxAuiPaneInfo& pane = m_manager.GetPane(this);
+    wxAuiPaneInfo& pane = m_manager.FindPane(this);
     pane.Show(!wanted.empty());
     SetSides(pane, GetGroupSides());
     ShowActiveCaption();
@@ -507,7 +519,7 @@ void CPanelGroup::Sync() {
 }
 
 void CPanelGroup::ShowActiveCaption() {
-    wxAuiPaneInfo& pane = m_manager.GetPane(this);
+    wxAuiPaneInfo& pane = m_manager.FindPane(this);
     pane.Caption(GetCaption(m_layout.Active())).Icon(GetIcon(m_layout.Active()));
     m_manager.Update();
     if (auto* floating = dynamic_cast<CPanelFloatingFrame*>(pane.frame)) floating->UpdateCaption();

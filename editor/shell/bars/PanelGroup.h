@@ -17,8 +17,8 @@
 // Sides: each panel docks on its own sides (AddPanel); the group, carrying its panels as tabs, docks
 // on every side one of its shown panels may dock on.
 //
-// CPanelDockManager is the frame's wxAuiManager: it makes those floating frames and finds where a
-// floating panel lands.
+// CPanelDockManager is the frame's wxAuiManager: it makes those floating frames, finds where a floating
+// panel lands, and finds the panes of panels that are unpinned (AutoHide.h) as well.
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@
 
 #include "editor/shell/bars/PanelGroupLayout.h"
 
+class CAutoHide;
 class CPanelGroup;
 
 class CPanelDockManager : public wxAuiManager {
@@ -38,6 +39,12 @@ public:
     void SetPanelGroup(CPanelGroup* group) { m_pGroup = group; }
     CPanelGroup* GetPanelGroup() const { return m_pGroup; }
     wxAuiFloatingFrame* CreateFloatingFrame(wxWindow* parent, const wxAuiPaneInfo& pane) override;
+    void SetAutoHide(CAutoHide* autoHide) { m_pAutoHide = autoHide; }
+    CAutoHide* GetAutoHide() const { return m_pAutoHide; }
+    // The pane of a window (or of a name), also while its panel is unpinned and collapsed to a tab: its
+    // shown flag then says whether the tab shows. The manager's null pane when there is none.
+    wxAuiPaneInfo& FindPane(wxWindow* window);
+    wxAuiPaneInfo& FindPane(const wxString& name);
 
     // Where a floating pane lands when let go with the pointer at 'screen', 'offset' from the top-left
     // corner of its floating frame: as a tab of the group before tab 'tab' (past the last: at the end),
@@ -67,6 +74,7 @@ private:
 
     CPanelGroup* m_pGroup = nullptr;
     wxRect m_shownHint;
+    CAutoHide* m_pAutoHide = nullptr;
 };
 
 // The floating frame of a pane: for a panel, with a caption of its own (wxAUI's, inside the frame)

@@ -14,6 +14,7 @@
 
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/bars/AutoHide.h"
 #include "editor/shell/bars/FormatBar.h"
 #include "editor/shell/bars/ObjPropertyBar.h"
 #include "editor/shell/bars/PropertyStencil.h"
@@ -71,6 +72,7 @@ std::function<int(wxMenu&)> s_menuChooser;  // tests: chooses from the tab-group
 const char* kLayoutKey = "Workspace\\MainFrame";
 const char* kLayoutValue = "Layout";
 const char* kPanelGroupValue = "PanelGroup";
+const char* kAutoHideValue = "AutoHide";
 
 // The commands that show and hide the panels of the tabbed group.
 enum : int {
@@ -146,6 +148,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
     };
     BuildPanelGroup(help, library);
+    // Every docked panel carries a pin: unpinned, it collapses to a tab at its side.
+    m_pAutoHide = std::make_unique<CAutoHide>(m_aui);
     m_pHelpCommands = std::make_unique<CHelpCommands>(this, help, kHelpPane);
     m_aui.Update();
     // One restore for all the bars and panels made so far; panels docked later restore on their own.
@@ -369,7 +373,10 @@ void CMainFrame::OnWindowCommand(wxCommandEvent& event) {
     }
 }
 
-CMainFrame::~CMainFrame() { m_aui.UnInit(); }
+CMainFrame::~CMainFrame() {
+    m_pAutoHide.reset();  // the unpinned panels go back to the frame, which destroys them
+    m_aui.UnInit();
+}
 
 bool CMainFrame::CheckCreated(wxWindow* bar) {
     const bool made = bar && bar->GetHandle() && (s_failingBar.empty() || bar->GetName() != s_failingBar);
@@ -437,6 +444,7 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
                              .Caption(caption)
                              .BestSize(220, 300)
                              .MinSize(120, 100)
+                             .PinButton()
                              .Show(shown)
                              .LeftDockable((sides & wxLEFT) != 0)
                              .RightDockable((sides & wxRIGHT) != 0)
@@ -508,7 +516,7 @@ void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) 
 
 bool CMainFrame::IsPaneShown(const wxString& name) const {
     if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) return m_pPanelGroup->IsPanelShown(name);
-    return const_cast<CPanelDockManager&>(m_aui).GetPane(name).IsShown();
+    return const_cast<CPanelDockManager&>(m_aui).FindPane(name).IsShown();
 }
 
 void CMainFrame::TogglePane(const wxString& name) {
@@ -516,7 +524,7 @@ void CMainFrame::TogglePane(const wxString& name) {
         m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
         return;
     }
-    wxAuiPaneInfo& pane = m_aui.GetPane(name);
+    wxAuiPaneInfo& pane = m_aui.FindPane(name);  // an unpinned panel: its tab
     if (!pane.IsOk()) return;
     pane.Show(!pane.IsShown());
     m_aui.Update();
@@ -535,7 +543,7 @@ int CMainFrame::GetPaneToggleCommand(const wxString& name) const {
 void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
     const size_t i = size_t(event.GetId() - kPaneToggleFirst);
     event.Enable(i < m_paneNames.size());
-    if (i < m_paneNames.size()) event.Check(m_aui.GetPane(m_paneNames[i]).IsShown());
+    if (i < m_paneNames.size()) event.Check(m_aui.FindPane(m_paneNames[i]).IsShown());
 }
 
 void CMainFrame::SaveLayout() {
@@ -543,6 +551,7 @@ void CMainFrame::SaveLayout() {
     if (!store.OpenKey(kLayoutKey)) return;
     store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
     if (m_pPanelGroup) store.Write(kPanelGroupValue, m_pPanelGroup->SaveState());
+    if (m_pAutoHide) store.Write(kAutoHideValue, m_pAutoHide->SaveState());
 }
 
 bool CMainFrame::RestoreLayout() {
@@ -580,6 +589,13 @@ bool CMainFrame::RestoreLayout() {
     // A toolbar takes the size of its items, which the user may have changed since.
     for (size_t i = 0; i < panes.GetCount(); ++i)
         if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());
+    // The panels unpinned last time are tabs at their sides again; a layout saved before there were
+    // pins gets them.
+    if (m_pAutoHide) {
+        std::string unpinned;
+        if (store.Read(kAutoHideValue, unpinned)) m_pAutoHide->RestoreState(unpinned);
+        m_pAutoHide->AddPins();
+    }
     m_aui.Update();
     return true;
 }

@@ -26,6 +26,7 @@
 
 #include "editor/shell/bars/PanelGroup.h"
 
+class CAutoHide;
 class wxAuiToolBar;
 class wxMenu;
 class CCustomization;
@@ -52,7 +53,9 @@ public:
     bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT,
                         bool shown = true, int sides = wxALL);
 
-    wxAuiManager& GetAuiManager() { return m_aui; }
+    CPanelDockManager& GetAuiManager() { return m_aui; }
+    // The pins of the docked panels and the tabs of the unpinned ones (AutoHide.h).
+    CAutoHide* GetAutoHide() const { return m_pAutoHide.get(); }
     // The tabbed group of the object properties, the stencil libraries, the style schemes and the help
     // panel (PanelGroup.h).
     CPanelGroup* GetPanelGroup() const { return m_pPanelGroup; }
@@ -184,5 +187,6 @@ private:
     CPanelGroup* m_pPanelGroup = nullptr;
     std::unique_ptr<CLockIndicators> m_pLockIndicators;
     std::unique_ptr<CHelpCommands> m_pHelpCommands;
+    std::unique_ptr<CAutoHide> m_pAutoHide;
     std::vector<wxString> m_fullScreenHidden;  // the panes that full-screen mode hid
 };
