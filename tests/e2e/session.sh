@@ -42,7 +42,8 @@
 #   ks_two_rectangles           draws two rectangles (dragged 300,300-500,452 and 700,500-900,652) and leaves
 #                               nothing selected; sets ax0 ay0 ax1 ay1 and bx0 by0 bx1 by1 to their boxes as drawn
 #   ks_toolkit_warnings [N]     prints the complaints of the toolkit's libraries (Gtk, Gdk, GLib, Pango,
-#                               pixman; criticals, warnings, bugs) among what the editor wrote to stderr
+#                               pixman; criticals, warnings, bugs; wx's failed assertions, which the
+#                               editor writes there instead of showing them) among what the editor wrote to stderr
 #                               after its first N lines (all of it without N); fails when there are none
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings to stderr
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
@@ -52,7 +53,8 @@
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
-# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
+# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000. The X server's
+# screen is 1600 x 1000 unless KORVO_E2E_SCREEN gives another size (WIDTHxHEIGHT).
 set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -85,7 +87,7 @@ ks_xserver() {
   [ -n "$KS_XPID" ] && return 0
   local fifo=$KS_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${KORVO_E2E_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
   KS_XPID=$!
   local n
   read -r -t 20 n <"$fifo" || fail "the X server did not start: $(tail -c 300 "$KS_DIR/xvfb.log")"
@@ -262,7 +264,7 @@ ks_slow_drag() {
 }
 
 ks_toolkit_warnings() {
-  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG'
+  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG|assertion failed'
 }
 
 ks_clean_stderr() { ks_clean_stderr_after 0; }
