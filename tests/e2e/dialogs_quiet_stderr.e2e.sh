@@ -19,9 +19,9 @@ sleep 1
 read -r px py pw ph < <(ks_geometry "$prev")
 ks_shot_all preview >/dev/null
 ks_shot_window "$prev" preview_window >/dev/null
-# The frame, its title bar and borders included, lies on the 1600 x 1000 screen.
-[ "$px" -ge 0 ] && [ "$py" -ge 16 ] && [ $((px + pw)) -le 1600 ] && [ $((py + ph)) -le 1000 ] ||
-  fail "the print preview's window ($px $py $pw $ph) does not fit on the 1600 x 1000 screen"
+# The frame, its title bar and borders included, lies on the screen.
+[ "$px" -ge 0 ] && [ "$py" -ge 16 ] && [ $((px + pw)) -le $KS_SCREEN_W ] && [ $((py + ph)) -le $KS_SCREEN_H ] ||
+  fail "the print preview's window ($px $py $pw $ph) does not fit on the $KS_SCREEN_W x $KS_SCREEN_H screen"
 # The whole page is in view: the white paper ends above the window's status line, with the paper's
 # shadow under it (a page cut off runs white to the bottom of the preview's canvas, without a shadow).
 inside=$(ks_shot_window "$prev" preview_inside)

@@ -54,10 +54,14 @@
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
 # Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000. The X server's
-# screen is 1600 x 1000 unless KORVO_E2E_SCREEN gives another size (WIDTHxHEIGHT).
+# screen is 1600 x 1000 unless KORVO_E2E_SCREEN gives another size (WIDTHxHEIGHT; KS_SCREEN_W and
+# KS_SCREEN_H hold it); on a larger screen the window manager maximises windows to the top left
+# 1600 x 1000 all the same.
 set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+KS_SCREEN=${KORVO_E2E_SCREEN:-1600x1000}
+KS_SCREEN_W=${KS_SCREEN%x*} KS_SCREEN_H=${KS_SCREEN#*x}
 
 e2e_init() {
   E2E_KORVO=$1
@@ -87,12 +91,21 @@ ks_xserver() {
   [ -n "$KS_XPID" ] && return 0
   local fifo=$KS_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${KORVO_E2E_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${KS_SCREEN}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
   KS_XPID=$!
   local n
   read -r -t 20 n <"$fifo" || fail "the X server did not start: $(tail -c 300 "$KS_DIR/xvfb.log")"
   export DISPLAY=:$n
   if command -v openbox >/dev/null; then
+    # On a screen larger than 1600 x 1000 the window manager keeps the area beyond it free, so that a
+    # maximised window, the editor's frame among them, is 1600 x 1000 at the top left as on the
+    # stories' own screen (their coordinates take it so).
+    local rc=/etc/xdg/openbox/rc.xml
+    if [ -f "$rc" ] && { [ "$KS_SCREEN_W" -gt 1600 ] || [ "$KS_SCREEN_H" -gt 1000 ]; }; then
+      mkdir -p "$KS_DIR/xdg/openbox"
+      sed "/<margins>/,/<\/margins>/{s|<bottom>0</bottom>|<bottom>$(( KS_SCREEN_H > 1000 ? KS_SCREEN_H - 1000 : 0 ))</bottom>|;s|<right>0</right>|<right>$(( KS_SCREEN_W > 1600 ? KS_SCREEN_W - 1600 : 0 ))</right>|}" \
+        "$rc" >"$KS_DIR/xdg/openbox/rc.xml"
+    fi
     XDG_CONFIG_HOME=$KS_DIR/xdg openbox >"$KS_DIR/wm.log" 2>&1 & KS_WMPID=$!
     sleep 0.5
   fi
