@@ -99,12 +99,13 @@ ks_xserver() {
   if command -v openbox >/dev/null; then
     # On a screen larger than 1600 x 1000 the window manager keeps the area beyond it free, so that a
     # maximised window, the editor's frame among them, is 1600 x 1000 at the top left as on the
-    # stories' own screen (their coordinates take it so).
-    local rc=/etc/xdg/openbox/rc.xml
+    # stories' own screen (their coordinates take it so). A story's own settings for it are kept.
+    local rc=$KS_DIR/xdg/openbox/rc.xml
+    [ -f "$rc" ] || rc=/etc/xdg/openbox/rc.xml
     if [ -f "$rc" ] && { [ "$KS_SCREEN_W" -gt 1600 ] || [ "$KS_SCREEN_H" -gt 1000 ]; }; then
       mkdir -p "$KS_DIR/xdg/openbox"
       sed "/<margins>/,/<\/margins>/{s|<bottom>0</bottom>|<bottom>$(( KS_SCREEN_H > 1000 ? KS_SCREEN_H - 1000 : 0 ))</bottom>|;s|<right>0</right>|<right>$(( KS_SCREEN_W > 1600 ? KS_SCREEN_W - 1600 : 0 ))</right>|}" \
-        "$rc" >"$KS_DIR/xdg/openbox/rc.xml"
+        "$rc" >"$KS_DIR/xdg/openbox/rc.xml.new" && mv "$KS_DIR/xdg/openbox/rc.xml.new" "$KS_DIR/xdg/openbox/rc.xml"
     fi
     XDG_CONFIG_HOME=$KS_DIR/xdg openbox >"$KS_DIR/wm.log" 2>&1 & KS_WMPID=$!
     sleep 0.5
