@@ -1602,7 +1602,7 @@ void CDrawView::OnUpdateExportFill(wxUpdateUIEvent& event) {
 void CDrawView::OnInsertPicture(wxCommandEvent&) {
     if (!GetCurrentLayer()) return;
     wxFileDialog dialog(m_pWindow, wxString::FromUTF8("打开"), wxString(), wxString(),
-                        wxString::FromUTF8(PictureCommands::ImportFilter()), wxFD_OPEN);
+                        wxString::FromUTF8(PictureCommands::DialogFilter(PictureCommands::ImportFilter())), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     wxBusyCursor wait;
     if (!PictureCommands::InsertPicture(*this, dialog.GetPath().utf8_string())) {
@@ -1617,7 +1617,7 @@ void CDrawView::OnSavePicture(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return;
     wxFileDialog files(m_pWindow, wxString::FromUTF8("保存图片"), wxString(), wxString(),
-                       wxString::FromUTF8(PictureCommands::ExportFilter()), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                       wxString::FromUTF8(PictureCommands::DialogFilter(PictureCommands::ExportFilter())), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (files.ShowModal() != wxID_OK) return;
     CDlgExport dialog(m_pWindow, *doc);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -42,7 +42,8 @@
 #   ks_two_rectangles           draws two rectangles (dragged 300,300-500,452 and 700,500-900,652) and leaves
 #                               nothing selected; sets ax0 ay0 ax1 ay1 and bx0 by0 bx1 by1 to their boxes as drawn
 #   ks_toolkit_warnings [N]     prints the complaints of the toolkit's libraries (Gtk, Gdk, GLib, Pango,
-#                               pixman; criticals, warnings, bugs) among what the editor wrote to stderr
+#                               pixman; criticals, warnings, bugs; wx's failed assertions, which the
+#                               editor writes there instead of showing them) among what the editor wrote to stderr
 #                               after its first N lines (all of it without N); fails when there are none
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings to stderr
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
@@ -52,11 +53,15 @@
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
-# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000 (the screen's
-# size; E2E_SCREEN=WIDTHxHEIGHT gives another, to try a story at other sizes).
+# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000. The X server's
+# screen is 1600 x 1000 unless KORVO_E2E_SCREEN gives another size (WIDTHxHEIGHT; KS_SCREEN_W and
+# KS_SCREEN_H hold it); on a larger screen the window manager maximises windows to the top left
+# 1600 x 1000 all the same, and on a smaller one the window is as large as the screen.
 set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+KS_SCREEN=${KORVO_E2E_SCREEN:-1600x1000}
+KS_SCREEN_W=${KS_SCREEN%x*} KS_SCREEN_H=${KS_SCREEN#*x}
 
 e2e_init() {
   E2E_KORVO=$1
@@ -86,12 +91,22 @@ ks_xserver() {
   [ -n "$KS_XPID" ] && return 0
   local fifo=$KS_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1600x1000}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${KS_SCREEN}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
   KS_XPID=$!
   local n
   read -r -t 20 n <"$fifo" || fail "the X server did not start: $(tail -c 300 "$KS_DIR/xvfb.log")"
   export DISPLAY=:$n
   if command -v openbox >/dev/null; then
+    # On a screen larger than 1600 x 1000 the window manager keeps the area beyond it free, so that a
+    # maximised window, the editor's frame among them, is 1600 x 1000 at the top left as on the
+    # stories' own screen (their coordinates take it so). A story's own settings for it are kept.
+    local rc=$KS_DIR/xdg/openbox/rc.xml
+    [ -f "$rc" ] || rc=/etc/xdg/openbox/rc.xml
+    if [ -f "$rc" ] && { [ "$KS_SCREEN_W" -gt 1600 ] || [ "$KS_SCREEN_H" -gt 1000 ]; }; then
+      mkdir -p "$KS_DIR/xdg/openbox"
+      sed "/<margins>/,/<\/margins>/{s|<bottom>0</bottom>|<bottom>$(( KS_SCREEN_H > 1000 ? KS_SCREEN_H - 1000 : 0 ))</bottom>|;s|<right>0</right>|<right>$(( KS_SCREEN_W > 1600 ? KS_SCREEN_W - 1600 : 0 ))</right>|}" \
+        "$rc" >"$KS_DIR/xdg/openbox/rc.xml.new" && mv "$KS_DIR/xdg/openbox/rc.xml.new" "$KS_DIR/xdg/openbox/rc.xml"
+    fi
     XDG_CONFIG_HOME=$KS_DIR/xdg openbox >"$KS_DIR/wm.log" 2>&1 & KS_WMPID=$!
     sleep 0.5
   fi
@@ -103,8 +118,8 @@ ks_start() {
     "$E2E_KORVO" "$@" >>"$KS_DIR/korvo.out" 2>>"$KS_DIR/korvo.err" &
   KS_PID=$!
   KS_WIN=$(ks_window Korvo 30) || fail "korvo showed no window"
-  local size=${E2E_SCREEN:-1600x1000}
-  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" "${size%x*}" "${size#*x}"
+  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" $(( KS_SCREEN_W < 1600 ? KS_SCREEN_W : 1600 )) \
+    $(( KS_SCREEN_H < 1000 ? KS_SCREEN_H : 1000 ))
   sleep 1
 }
 
@@ -274,7 +289,7 @@ ks_slow_drag() {
 }
 
 ks_toolkit_warnings() {
-  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG'
+  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG|assertion failed'
 }
 
 ks_clean_stderr() { ks_clean_stderr_after 0; }

@@ -156,14 +156,17 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     RestoreLayout();
     m_bLayoutRestored = true;
     if (wxAuiNotebook* book = GetNotebook()) {
+        // The notebook's own event, whose selection counts all drawings (a tab row's, which the
+        // notebook passes on as this one, counts the drawings of its row).
         book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
             book->SetSelection(event.GetSelection());
             ShowTabGroupMenu(TabGroupMenuAllowed(book), false);
-        });
+        }, book->GetId());
+        book->Bind(wxEVT_AUINOTEBOOK_DRAG_MOTION, [book](wxAuiNotebookEvent& event) { MoveTabWithinRow(book, event); });
         // A tab dragged out of its row and let go in the drawings' area: the menu with the drop entries.
         book->Bind(wxEVT_AUINOTEBOOK_END_DRAG, [this, book](wxAuiNotebookEvent& event) {
             if (!TakeTabDrop(book, event, wxGetMousePosition())) {
-                event.Skip();
+                EndTabDragInPlace(book, event);
                 return;
             }
             CallAfter([this, book] { ShowTabGroupMenu(TabGroupMenuAllowed(book), true); });
