@@ -55,6 +55,9 @@ public:
     // A drawing or figure file refused because a figure's coordinates lie beyond the drawing's reach
     // (GeometryLimits): the file is whole and of the right kind, but its figures cannot be drawn.
     static constexpr const char* kMsgBeyondReach = "文件中有图形的坐标超出绘图范围，无法打开!";
+    // A stencil's figures refused by the drop: they, or the move to the drop point, lie beyond the
+    // drawing's reach.
+    static constexpr const char* kMsgDropBeyondReach = "模板图元中有图形的坐标超出绘图范围，无法放入绘图!";
     static constexpr const char* kMsgSaveFailed = "保存文件失败!";
     // Followed by the path the damaged recovery store was moved to.
     static constexpr const char* kMsgRecoveryStoreDamaged = "恢复数据文件已损坏，已新建恢复数据文件。损坏的文件已移至：";
@@ -169,8 +172,10 @@ public:
     // new GUID, keeps connectors pointing at the figures they named, and centres the group on
     // (x, y): client coordinates of 'view', or document coordinates without one (a transform of the
     // group itself goes into its members first; a group centred within a unit of the point already
-    // stays put, so a dropped figure stored and dropped again lands where it was). Null when the
-    // file cannot be read, is no figure data, breaks off or holds figures beyond GeometryLimits.
+    // stays put, so a dropped figure stored and dropped again lands where it was; the group is placed
+    // by CDrawCombo::PlacementBounds). Null when the file cannot be read, is no figure data or breaks
+    // off; null too, with kMsgDropBeyondReach shown, when it holds figures beyond GeometryLimits or
+    // the move to the point would carry them there.
     std::unique_ptr<CDrawCombo> ImportVuvuvaFile(const std::string& path, float x, float y,
                                                  const IDrawingView* view);
     // The same for figure data held in memory (a stencil element's "DrawCmd").
@@ -178,11 +183,6 @@ public:
                                                  const IDrawingView* view);
     // Figure data of 'figures': the magic, then its record (a group's, or a layer's for a figure file).
     static std::vector<uint8_t> StoreFigureData(CDrawCombo& figures);
-    // The world bounds the drop centres on its point: the figure's world bounds, except that a group
-    // without members counts as its own rectangle. The model gives such a group the zero rectangle at
-    // its translated origin, where no move of the figures around it carries it; its own rectangle
-    // moves with them, so a group centred once is centred when dropped again.
-    static Gdiplus::RectF PlacementBounds(const CDrawObj& figure);
     // Gives each object of the imported tree whose GUID is already in use (by 'layer' or an object
     // imported before it) a new one, then points connectors at the new GUIDs of the figures they named.
     static void RenewImportedGuids(CDrawCombo& imported, CCanvas* layer);

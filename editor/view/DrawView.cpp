@@ -1058,7 +1058,13 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     if (!dynamic_cast<CSelectTool*>(m_pTool.get())) SetSelectTool();
     m_pTool->m_pWorking->DeleteAllMembers();
     std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaData(source->GetFigureData(), p.X, p.Y, this);
-    if (!group) return;
+    if (!group) {
+        // Nothing to drop (the import said why when it refused the figures): the drag ends here, so
+        // that the pointer coming back in does not try again.
+        source->EndElementDrag();
+        m_bStencilDragIn = false;
+        return;
+    }
     m_pTool->m_pWorking->AddMember(group.release());
     m_pTool->m_pWorking->RecalcBounds();
     CDrawTool::c_last = p;

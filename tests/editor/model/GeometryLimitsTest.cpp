@@ -127,6 +127,27 @@ std::vector<Case> Cases() {
              e->m_matTransform.Translate(x, 0);
              return e;
          }},
+        // The model puts a group without members at its translated origin, but the drop places it by
+        // its own rectangle through its matrix: some 1.9e11 units out for the far one.
+        {"an empty group's rectangle, stretched by its matrix",
+         [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
+             auto g = std::make_unique<CDrawCombo>(&layer);
+             g->SetBoundRect(RectF(400, 400, 10, 10));
+             const float scale = far > kMaxCoordinate ? 4.7e8f : 1e3f;
+             g->m_matTransform.Scale(scale, scale);
+             return g;
+         }},
+        {"an empty group stretched by the group around it",
+         [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
+             auto holder = std::make_unique<CDrawCombo>(&layer);
+             auto* empty = new CDrawCombo(holder.get());
+             empty->SetBoundRect(RectF(4e6f, 0, 10, 10));
+             holder->AddMember(empty);
+             holder->AddMember(Ellipse(layer).release());
+             holder->RecalcPath();
+             if (far > kMaxCoordinate) holder->m_matTransform.Scale(1e3f, 1);
+             return holder;
+         }},
         {"a group's fill frame",
          [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
              auto g = std::make_unique<CDrawCombo>(&layer);

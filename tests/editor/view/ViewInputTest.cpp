@@ -6,6 +6,7 @@
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/StencilDrag.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
@@ -304,6 +305,43 @@ TEST_F(ViewTest, AutosaveTickWhileTheCopyIsWrittenStartsNoSecondWrite) {
     m_doc->StoreDrawing();
     EXPECT_TRUE(m_view->OnAutosaveTimer());
     EXPECT_EQ(content(), m_doc->StoreDrawing());
+}
+
+// A stencil whose figures lie beyond the drawing's reach (an empty group whose matrix carries its own
+// rectangle some 1.9e11 units out, by which the drop would place it) is refused as the pointer brings
+// it in: the user is told once, nothing is picked up, and the drag ends, so that the pointer coming
+// back does not try again.
+TEST_F(ViewTest, AStencilPlacedBeyondReachIsRefusedOnceAsItIsDraggedIn) {
+    class Source : public IStencilDragSource {
+    public:
+        bool IsElementDragging() const override { return dragging; }
+        const std::vector<uint8_t>& GetFigureData() const override { return data; }
+        void EndElementDrag() override { dragging = false; }
+        bool dragging = true;
+        std::vector<uint8_t> data;
+    } source;
+    CDrawCombo figures;
+    auto* empty = new CDrawCombo(&figures);
+    empty->SetBoundRect(Gdiplus::RectF(400, 400, 10, 10));
+    empty->m_matTransform.Scale(4.7e8f, 4.7e8f);
+    figures.AddMember(empty);
+    figures.AddMember(MakeRect(&figures, 0, 0, 20, 20));
+    source.data = CDrawDoc::StoreFigureData(figures);
+    IStencilDragSource::SetCurrent(&source);
+    m_view->OnActivateView(true, m_view, m_view);
+    m_services.m_messages.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        m_view->OnMouseLeave();
+        m_view->OnMouseMove(kMouseLeftButton, CPoint(200, 150));
+    }
+    IStencilDragSource::SetCurrent(nullptr);
+    EXPECT_EQ(m_services.m_messages, std::vector<std::string>{CDrawDoc::kMsgDropBeyondReach});
+    EXPECT_FALSE(source.dragging);
+    EXPECT_FALSE(m_view->IsStencilDragIn());
+    EXPECT_EQ(m_view->GetTool()->m_pWorking->GetMemberCount(), 0);
+    m_view->OnLButtonUp(0, CPoint(200, 150));
+    EXPECT_TRUE(Layer()->m_lstMembers.empty());
+    EXPECT_TRUE(Layer()->m_lstUndoTitles.empty());
 }
 
 }  // namespace
