@@ -80,13 +80,25 @@ public:
 
     // --- page set-up (sizes in hundredths of an inch) -------------------------------------------
     uint32_t GetPaperColor() const { return m_crPaper; }
-    void SetPaperColor(uint32_t colorRef) { m_crPaper = colorRef; }
+    void SetPaperColor(uint32_t colorRef) {
+        m_crPaper = colorRef;
+        NoteChange();
+    }
     wxSize GetPageSize() const { return m_sizePage; }
-    void SetPageSize(int width, int height) { m_sizePage = wxSize(width, height); }
+    void SetPageSize(int width, int height) {
+        m_sizePage = wxSize(width, height);
+        NoteChange();
+    }
     wxSize GetCanvasSize() const { return m_sizeCanvas; }
-    void SetCanvasSize(int width, int height) { m_sizeCanvas = wxSize(width, height); }
+    void SetCanvasSize(int width, int height) {
+        m_sizeCanvas = wxSize(width, height);
+        NoteChange();
+    }
     float GetScale() const { return m_fScale; }
-    void SetScale(float scale) { m_fScale = scale; }
+    void SetScale(float scale) {
+        m_fScale = scale;
+        NoteChange();
+    }
     const GUID& GetDocGuid() const { return m_guidDoc; }
 
     // The default printer's page (850 x 1100 without a printer). When it differs from the page
@@ -201,8 +213,19 @@ public:
     void UpdateBackup(bool write);
     // Whether the last copy handed to the writer is not yet written (or given up).
     bool IsBackupRunning() const;
-    // A change of the drawing also has the recovery writer make the memory of the first copy to come,
-    // when the drawing is large (PrepareBackupRoom).
+    // Whether the autosave is to write a copy: the drawing is modified, and the store holds no copy of
+    // it as it is now (none was written since it last changed, or since the entry was removed; the
+    // last write failed; or the store was made anew since, without it). The copy in the store stays
+    // as it is while nothing changes.
+    bool IsBackupDue() const;
+    // Counts a change of the drawing: the recovery copy is due again. Modify(true) and the document's
+    // own changes (page set-up, paper, scale, layers added, deleted, ordered, their transparency, a
+    // load) count; so does every step a layer records, undoes or redoes (CCanvas::GetLastEditSerial).
+    void NoteChange() { m_nChangeSerial = CCanvas::NextChangeSerial(); }
+    // The serial of the drawing's last change (larger after every change).
+    uint64_t GetChangeSerial() const;
+    // A change of the drawing (it counts, NoteChange) also has the recovery writer make the memory of
+    // the first copy to come, when the drawing is large (PrepareBackupRoom).
     void Modify(bool modified) override;
     // Tests: the drawing size from which the first copy's memory is made ahead.
     static void SetPreparedRoomFromForTest(size_t bytes);
@@ -254,6 +277,8 @@ private:
     size_t m_nLastFileSize = 0;  // bytes of the last drawing file stored or loaded
     std::vector<uint8_t> m_storeRoom;  // memory for the next StoreDrawing (no bytes)
     std::shared_ptr<CRecoveryWriter::Ticket> m_backup;  // the last copy handed to the writer
+    uint64_t m_nBackupSerial = 0;                        // GetChangeSerial() of that copy's drawing
+    uint64_t m_nChangeSerial = 0;                        // of the document's own last change
     std::shared_ptr<CRecoveryWriter::Ticket> m_backupRoom;  // memory being made for the first copy
     bool m_bBackupGiven = false;  // a copy was handed over since the entry was last removed
     std::list<CCanvas*> m_lstCanvas;

@@ -1145,7 +1145,11 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     case WXK_RIGHT:
     case WXK_DOWN: {
         const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
-        if (layer && !layer->m_lstSelection.empty() && m_pTool) m_pTool->OnKeyNudge(this, vk);
+        if (layer && !layer->m_lstSelection.empty() && m_pTool) {
+            const uint64_t before = layer->GetLastEditSerial();
+            m_pTool->OnKeyNudge(this, vk);
+            if (layer->GetLastEditSerial() != before) SetModified();  // (an edit beyond reach is not taken)
+        }
         return true;
     }
     case WXK_DELETE: OnEditClear(); return true;
@@ -1169,6 +1173,7 @@ bool CDrawView::CycleMeasureUnit() {
     if (!measure) return false;
     measure->SetUnit(NextMeasureUnit(measure->GetUnit()));
     layer->m_bModified = 1;
+    SetModified();
     InvalObj(measure);
     return true;
 }
@@ -1313,7 +1318,7 @@ bool CDrawView::OnAutosaveTimer() {
     // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
     // edit to end rather than keep the figure invisible.
     if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;
-    return m_autosave.Tick(doc->IsModified(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
+    return m_autosave.Tick(doc->IsBackupDue(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
 }
 
 void CDrawView::OnTimer(wxTimerEvent&) {
@@ -1435,6 +1440,7 @@ void CDrawView::OnShadowMove(wxCommandEvent& event) {
     if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
     m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);
     layer->m_bModified = 1;
+    SetModified();
     UpdatePropertyBar();
 }
 
@@ -1447,6 +1453,7 @@ void CDrawView::OnUpdateShadowMove(wxUpdateUIEvent& event) {
 void CDrawView::OnMoveLayerHotKey(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc || !doc->MoveCurrentLayer()) return;
+    SetModified();
     SetSelectTool();
     InvalidateAll(true);
 }
@@ -1490,6 +1497,7 @@ void CDrawView::OnNodeCommand(wxCommandEvent& event) {
     default: return;
     }
     if (!RunBezierNodeCommand(*layer, command)) return;
+    SetModified();
     UpdatePropertyBar();
     InvalidateAll(true);
 }

@@ -4,7 +4,9 @@
 
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/lines/DrawBezier.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
+#include "editor/shapes/text/DrawDimension.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/StencilDrag.h"
 #include "editor/view/ToolCommands.h"
@@ -342,6 +344,95 @@ TEST_F(ViewTest, AStencilPlacedBeyondReachIsRefusedOnceAsItIsDraggedIn) {
     m_view->OnLButtonUp(0, CPoint(200, 150));
     EXPECT_TRUE(Layer()->m_lstMembers.empty());
     EXPECT_TRUE(Layer()->m_lstUndoTitles.empty());
+}
+
+// A tick writes a copy only when the drawing changed since the last copy was written: with nothing
+// changed the ticks hand over nothing and the store stays byte for byte; an edit makes the next tick
+// write, once.
+TEST_F(ViewTest, AutosaveTicksWriteACopyOnlyAfterTheDrawingChanged) {
+    TestRect* r = AddRect(0, 0, 10, 10);
+    m_doc->Modify(true);
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
+    CDrawDoc::FinishBackups();
+    const std::vector<uint8_t> store = ReadBytes(m_services.m_storePath);
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_FALSE(m_view->OnAutosaveTimer());
+        CDrawDoc::FinishBackups();
+    }
+    EXPECT_EQ(ReadBytes(m_services.m_storePath), store);
+    Layer()->AddToSelection(r);
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_RIGHT));
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
+    EXPECT_FALSE(m_view->OnAutosaveTimer());
+    CDrawDoc::FinishBackups();
+    auto root = Stg::Storage::OpenFile(m_services.m_storePath, Stg::Read);
+    ASSERT_TRUE(root);
+    auto entry = root->OpenStorage(m_doc->GetRecoveryEntryName(), Stg::Read | Stg::ShareExclusive);
+    ASSERT_TRUE(entry);
+    const std::string content = entry->OpenStream("FileContent", Stg::Read | Stg::ShareExclusive)->ReadAll();
+    const std::vector<uint8_t> now = m_doc->StoreDrawing();
+    EXPECT_EQ(content, std::string(now.begin(), now.end()));
+}
+
+// Edits made through the view mark the drawing modified, so that closing asks and the autosave keeps
+// a copy: the arrow keys, the shadow's move command, the node commands, the current layer's move and
+// the wheel over a measure among them.
+TEST_F(ViewTest, EditsThroughTheViewMarkTheDrawingModified) {
+    const auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_view->ProcessEvent(event);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"an arrow key nudges the selection",
+         [&] {
+             Layer()->AddToSelection(AddRect(0, 0, 10, 10));
+             m_view->OnKeyDown(WXK_LEFT);
+         }},
+        {"the shadow moves by its command",
+         [&] {
+             Layer()->AddToSelection(AddRect(0, 0, 10, 10));
+             command(ViewCmd::kShadowUp);
+         }},
+        {"a node of a path becomes smooth",
+         [&] {
+             auto* path = new CDrawBezier(Layer());
+             path->AddNode(Gdiplus::Point(0, 0), Gdiplus::Point(0, 0), Gdiplus::Point(10, 0), 0);
+             path->AddNode(Gdiplus::Point(40, 20), Gdiplus::Point(30, 20), Gdiplus::Point(50, 20), 0);
+             path->AddNode(Gdiplus::Point(80, 0), Gdiplus::Point(70, 0), Gdiplus::Point(80, 0), 0);
+             path->m_nCurrentNode = 1;
+             Layer()->AddObjects({path}, "x");
+             Layer()->AddToSelection(path);
+             command(ViewCmd::kNodeSmooth);
+         }},
+        {"the current layer moves up by its key",
+         [&] {
+             m_doc->AddLayer();
+             m_doc->Modify(false);
+             command(ViewCmd::kMoveLayerHotKey);
+         }},
+        {"the wheel cycles a measure's unit",
+         [&] {
+             auto* d = new CDrawDimension(Layer());
+             d->SetPoints(0, 0, 0, 0);
+             d->SetEndPoint(1000, 0);
+             d->CalcLayout(500, 40);
+             Layer()->AddObjects({d}, "");
+             Layer()->AddToSelection(d);
+             m_view->OnMouseWheel(-120, 120, 3);
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Layer()->ClearSelection();
+        m_doc->Modify(false);
+        const std::vector<uint8_t> before = m_doc->StoreDrawing();
+        e.edit();
+        ASSERT_NE(m_doc->StoreDrawing(), before) << "the edit changes nothing";
+        EXPECT_TRUE(m_doc->IsModified());
+    }
 }
 
 }  // namespace
