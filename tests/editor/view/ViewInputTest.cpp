@@ -309,6 +309,50 @@ TEST_F(ViewTest, AutosaveTickWhileTheCopyIsWrittenStartsNoSecondWrite) {
     EXPECT_EQ(content(), m_doc->StoreDrawing());
 }
 
+// A figure squashed (nearly) flat across y keeps its world bounds within the drawing's reach wherever
+// its own rectangle lies along y: a nudge of a thousand units moves that rectangle by a thousand
+// millions there, beyond the reach. The edit is not taken, for the figure or for a group holding it,
+// and the drawing saved afterwards opens again as it was.
+TEST_F(ViewTest, ANudgeThatWouldCarryAFlatFiguresOwnRectangleBeyondReachIsNotTaken) {
+    const auto flat = [](CDrawObj* owner, float x) {
+        TestRect* r = MakeRect(owner, x, 5, 20, 20);
+        r->m_matTransform = Gdiplus::Matrix(1, 0, 0, 1e-6f, 0, 30);
+        return r;
+    };
+    CDrawObj* figure = flat(Layer(), 0);
+    auto* group = new CDrawCombo(Layer());
+    group->AddMember(flat(group, 100));
+    group->AddMember(MakeRect(group, 100, 60, 20, 20));
+    Layer()->AddObjects({figure, group}, "x");
+    m_doc->Modify(false);
+    const std::string path = Path("flat.vec");
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString::FromUTF8(path)));
+    const std::vector<uint8_t> saved = ReadBytes(path);
+    ASSERT_GT(saved.size(), CDrawDoc::kHeaderSize);
+    m_view->SetNudgeStepText("1000");
+    for (CDrawObj* selected : std::initializer_list<CDrawObj*>{figure, group}) {
+        SCOPED_TRACE(selected == figure ? "the figure" : "a group holding it");
+        Layer()->ClearSelection();
+        Layer()->AddToSelection(selected);
+        const size_t steps = Layer()->m_lstUndoTitles.size();
+        EXPECT_TRUE(m_view->OnKeyDown(WXK_DOWN));
+        EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps);
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+    // Saved again, the drawing opens as it was.
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString::FromUTF8(path)));
+    EXPECT_EQ(ReadBytes(path), saved);
+    auto reopened = NewDoc();
+    m_services.m_messages.clear();
+    ASSERT_TRUE(reopened->OnOpenDocument(wxString::FromUTF8(path)));
+    EXPECT_TRUE(m_services.m_messages.empty());
+    EXPECT_EQ(reopened->StoreDrawing(), saved);
+    // A nudge that keeps within reach is taken.
+    m_view->SetNudgeStepText("10");
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_DOWN));
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
 // A stencil whose figures lie beyond the drawing's reach (an empty group whose matrix carries its own
 // rectangle some 1.9e11 units out, by which the drop would place it) is refused as the pointer brings
 // it in: the user is told once, nothing is picked up, and the drag ends, so that the pointer coming
