@@ -1,6 +1,7 @@
 #include "editor/model/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -561,6 +562,12 @@ void CCanvas::Record(CUndoItem* item, const std::string& title) {
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
     m_bModified = 1;
+    m_nLastEditSerial = NextChangeSerial();
+}
+
+uint64_t CCanvas::NextChangeSerial() {
+    static std::atomic<uint64_t> s_serial{0};
+    return ++s_serial;
 }
 
 int CCanvas::Undo() {
@@ -575,6 +582,7 @@ int CCanvas::Undo() {
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
+    m_nLastEditSerial = NextChangeSerial();
     return 1;
 }
 
@@ -590,6 +598,7 @@ int CCanvas::Redo() {
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
+    m_nLastEditSerial = NextChangeSerial();
     return 1;
 }
 

@@ -172,6 +172,14 @@ public:
     int Undo();
     int Redo();
 
+    // --- changes ---------------------------------------------------------------------------------
+    // A number from one sequence shared by every layer and document of the program, taken anew for
+    // each change: a later change always has a larger one.
+    static uint64_t NextChangeSerial();
+    // The serial of the layer's last recorded step, undo or redo (0 before any): the document's
+    // recovery copy is due again once it passes the serial the copy was made at.
+    uint64_t GetLastEditSerial() const { return m_nLastEditSerial; }
+
     CObjList m_lstSelection;
     UndoManger::CUndoList m_undoList;
     std::list<std::string> m_lstUndoTitles;  // one per step in force, newest first
@@ -240,6 +248,7 @@ private:
     // from: its entries (by pointer) and m_nWrapperEdits, which counts the selection groups made and
     // let go and the changes of their members.
     uint64_t m_nWrapperEdits = 0;
+    uint64_t m_nLastEditSerial = 0;
     mutable std::unordered_set<const CDrawObj*> m_selectedFigures;
     mutable std::vector<const CDrawObj*> m_selectedFrom;
     mutable uint64_t m_nSelectedEdits = ~uint64_t(0);

@@ -1061,7 +1061,13 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     if (!dynamic_cast<CSelectTool*>(m_pTool.get())) SetSelectTool();
     m_pTool->m_pWorking->DeleteAllMembers();
     std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaData(source->GetFigureData(), p.X, p.Y, this);
-    if (!group) return;
+    if (!group) {
+        // Nothing to drop (the import said why when it refused the figures): the drag ends here, so
+        // that the pointer coming back in does not try again.
+        source->EndElementDrag();
+        m_bStencilDragIn = false;
+        return;
+    }
     m_pTool->m_pWorking->AddMember(group.release());
     m_pTool->m_pWorking->RecalcBounds();
     CDrawTool::c_last = p;
@@ -1145,7 +1151,11 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     case WXK_RIGHT:
     case WXK_DOWN: {
         const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
-        if (layer && !layer->m_lstSelection.empty() && m_pTool) m_pTool->OnKeyNudge(this, vk);
+        if (layer && !layer->m_lstSelection.empty() && m_pTool) {
+            const uint64_t before = layer->GetLastEditSerial();
+            m_pTool->OnKeyNudge(this, vk);
+            if (layer->GetLastEditSerial() != before) SetModified();  // (an edit beyond reach is not taken)
+        }
         return true;
     }
     case WXK_DELETE: OnEditClear(); return true;
@@ -1169,6 +1179,7 @@ bool CDrawView::CycleMeasureUnit() {
     if (!measure) return false;
     measure->SetUnit(NextMeasureUnit(measure->GetUnit()));
     layer->m_bModified = 1;
+    SetModified();
     InvalObj(measure);
     return true;
 }
@@ -1313,7 +1324,7 @@ bool CDrawView::OnAutosaveTimer() {
     // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
     // edit to end rather than keep the figure invisible.
     if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;
-    return m_autosave.Tick(doc->IsModified(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
+    return m_autosave.Tick(doc->IsBackupDue(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
 }
 
 void CDrawView::OnTimer(wxTimerEvent&) {
@@ -1435,6 +1446,7 @@ void CDrawView::OnShadowMove(wxCommandEvent& event) {
     if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
     m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);
     layer->m_bModified = 1;
+    SetModified();
     UpdatePropertyBar();
 }
 
@@ -1447,6 +1459,7 @@ void CDrawView::OnUpdateShadowMove(wxUpdateUIEvent& event) {
 void CDrawView::OnMoveLayerHotKey(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc || !doc->MoveCurrentLayer()) return;
+    SetModified();
     SetSelectTool();
     InvalidateAll(true);
 }
@@ -1490,6 +1503,7 @@ void CDrawView::OnNodeCommand(wxCommandEvent& event) {
     default: return;
     }
     if (!RunBezierNodeCommand(*layer, command)) return;
+    SetModified();
     UpdatePropertyBar();
     InvalidateAll(true);
 }
