@@ -5,18 +5,8 @@
 # with two (in the first run), and after the restart.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
-# Opens 文件 with its key, prints the open menu's height, and closes it again (a shot NAME of it).
-file_menu_height() {
-  local menu x y w h
-  ks_key alt+f
-  menu=$(ks_dialog 10) || fail "the 文件 menu did not open"
-  sleep 0.3
-  read -r x y w h < <(ks_geometry "$menu")
-  ks_shot_all "$1" >/dev/null
-  ks_key Escape
-  local i; for i in $(seq 50); do xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
-  echo "$h"
-}
+# The height of the open 文件 menu (a shot NAME of it).
+file_menu_height() { local w h; read -r w h < <(ks_menu_size alt+f "$1"); echo "$h"; }
 # A rectangle in the active drawing, saved through the save dialog under the path $1.
 draw_and_save() {
   ks_click 47 105                # drawing toolbar: 矩形

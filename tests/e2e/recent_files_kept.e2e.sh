@@ -5,18 +5,8 @@
 # stays one entry shorter after another restart.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
-# Opens 文件 with its key, prints "WIDTH HEIGHT" of the open menu and closes it again (a shot NAME of it).
-file_menu_size() {
-  local menu x y w h
-  ks_key alt+f
-  menu=$(ks_dialog 10) || fail "the 文件 menu did not open"
-  sleep 0.3
-  read -r x y w h < <(ks_geometry "$menu")
-  ks_shot_all "$1" >/dev/null
-  ks_key Escape
-  local i; for i in $(seq 50); do xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
-  echo "$w $h"
-}
+# "WIDTH HEIGHT" of the open 文件 menu (a shot NAME of it).
+file_menu_size() { ks_menu_size alt+f "$1"; }
 title_is() { [ "$(ks_title "$KS_WIN")" = "$1" ]; }
 
 for i in $(seq 0 9); do

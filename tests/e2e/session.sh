@@ -307,6 +307,20 @@ ks_dialog() {
   done; return 1
 }
 
+# Opens a menu of the main window by its key ($1, e.g. alt+f), shoots the screen as $2, closes the menu
+# again and prints "WIDTH HEIGHT" of the menu as it was open.
+ks_menu_size() {
+  local menu x y w h i
+  ks_key "$1"
+  menu=$(ks_dialog 10) || fail "the menu of $1 did not open"
+  sleep 0.3
+  read -r x y w h < <(ks_geometry "$menu")
+  ks_shot_all "$2" >/dev/null
+  ks_key Escape
+  for i in $(seq 50); do xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+  echo "$w $h"
+}
+
 ks_wait_size() {
   local i x y w h; for i in $(seq $(( ${3:-10} * 10 ))); do
     read -r x y w h < <(ks_geometry "$1"); eval "$2" && return 0; sleep 0.1

@@ -1,4 +1,5 @@
 #include "editor/shell/bars/AutoHideLayout.h"
+#include "editor/shell/bars/LayoutText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,17 +9,6 @@ namespace {
 // The largest layer, row, position or size a text may give: far beyond any screen, small enough that
 // no sum of them overflows.
 constexpr long kLargest = 100000;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 // A decimal number from 0 to kLargest, digits only.
 std::optional<int> Number(const std::string& text) {
@@ -80,7 +70,7 @@ std::string AutoHideLayout::Save() const {
 std::optional<AutoHideLayout> AutoHideLayout::Parse(const std::string& text) {
     AutoHideLayout layout;
     if (text.empty()) return layout;
-    for (const std::string& part : Split(text, ';')) {
+    for (const std::string& part : SplitLayoutText(text, ';')) {
         const size_t colon = part.find(':');
         if (colon == std::string::npos) return std::nullopt;
         Entry entry;
@@ -89,7 +79,7 @@ std::optional<AutoHideLayout> AutoHideLayout::Parse(const std::string& text) {
             entry.shown = false;
             entry.name.erase(0, 1);
         }
-        const std::vector<std::string> fields = Split(part.substr(colon + 1), ',');
+        const std::vector<std::string> fields = SplitLayoutText(part.substr(colon + 1), ',');
         if (!Writable(entry.name) || fields.size() != 6) return std::nullopt;
         entry.side = SideOf(fields[0]);
         if (!entry.side) return std::nullopt;

@@ -1,19 +1,9 @@
 #include "editor/shell/bars/PanelGroupLayout.h"
+#include "editor/shell/bars/LayoutText.h"
 
 #include <algorithm>
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -136,7 +126,7 @@ std::optional<PanelGroupLayout> PanelGroupLayout::Restored(const std::string& te
     known.insert(known.end(), m_out.begin(), m_out.end());
 
     std::optional<std::string> members, out, active;
-    for (const std::string& part : Split(text, ';')) {
+    for (const std::string& part : SplitLayoutText(text, ';')) {
         const size_t equals = part.find('=');
         if (equals == std::string::npos) return std::nullopt;
         const std::string key = part.substr(0, equals), value = part.substr(equals + 1);
@@ -154,13 +144,13 @@ std::optional<PanelGroupLayout> PanelGroupLayout::Restored(const std::string& te
         return name;
     };
     if (!members->empty())
-        for (std::string name : Split(*members, ',')) {
+        for (std::string name : SplitLayoutText(*members, ',')) {
             const bool shown = name.empty() || name[0] != '-';
             if (!shown) name.erase(0, 1);
             if (auto kept = take(name)) layout.m_members.push_back({*kept, shown});
         }
     if (out && !out->empty())
-        for (const std::string& name : Split(*out, ','))
+        for (const std::string& name : SplitLayoutText(*out, ','))
             if (auto kept = take(name)) layout.m_out.push_back(*kept);
     // Panels the text does not know keep their first-start places.
     for (const Member& m : m_members)
