@@ -103,10 +103,15 @@ void CCustomization::Start() {
     CommandsChanged();
     // The keys the menus were made with are the built-in ones.
     m_keyMap.SetBuiltIn(CKeyMap::FromMenuBar(m_frame.GetMenuBar()));
-    std::vector<int> known;
-    for (const CommandEntry& e : Commands()) known.push_back(e.id);
-    m_keyMap.Load(known);
+    m_keyMap.Load(CommandIds());
+    m_bKeysStarted = true;
     KeyMapChanged();
+}
+
+std::vector<int> CCustomization::CommandIds() const {
+    std::vector<int> ids;
+    for (const CommandEntry& e : Commands()) ids.push_back(e.id);
+    return ids;
 }
 
 // --- commands -------------------------------------------------------------------------------------------
@@ -163,6 +168,11 @@ bool CCustomization::RunCommand(int command) {
 // --- key map --------------------------------------------------------------------------------------------
 
 void CCustomization::KeyMapChanged() {
+    ApplyKeys();
+    m_keyMap.Save();
+}
+
+void CCustomization::ApplyKeys() {
     if (wxMenuBar* bar = m_frame.GetMenuBar()) {
         const std::map<int, std::string> keys = m_keyMap.MenuKeys();
         for (size_t i = 0; i < bar->GetMenuCount(); ++i) ApplyMenuKeys(bar->GetMenu(i), keys);
@@ -170,7 +180,6 @@ void CCustomization::KeyMapChanged() {
     m_proxies.clear();
     for (const auto& [key, command] : FrameKeys())
         if (kKeyProxyFirst + int(m_proxies.size()) <= kKeyProxyLast) m_proxies.push_back(command);
-    m_keyMap.Save();
     m_frame.RefreshAccelerators();
 }
 
@@ -283,7 +292,6 @@ bool CCustomization::AddToMenu(size_t menu, int command) {
     m_menuAdds[menu] = CCommandCatalog::KeepUnshown(m_menuAdds[menu], before, shown);
     RefreshAddedMenus();
     SaveMenus();
-    KeyMapChanged();
     return true;
 }
 
@@ -303,6 +311,8 @@ bool CCustomization::RemoveFromMenu(size_t menu, size_t index) {
 void CCustomization::CommandsChanged() {
     if (!m_bStarted) return;
     m_pToolBars->CommandsChanged();
+    // The keys kept for commands that have come are in force from now on.
+    if (m_bKeysStarted) m_keyMap.CommandsArrived(CommandIds());
     RefreshAddedMenus();
 }
 
@@ -336,6 +346,9 @@ void CCustomization::RefreshAddedMenus() {
         m_frame.OnShowPopupMenu(*menu);
         for (size_t i = first; i < menu->GetMenuItemCount(); ++i) m_addedItems.push_back(menu->FindItemByPosition(i));
     }
+    // The keys on the entries made anew, and in the frame's accelerators the first key of a command
+    // whose only plain entry went (or that has one now).
+    if (m_bKeysStarted) ApplyKeys();
 }
 
 void CCustomization::SaveMenus() const {

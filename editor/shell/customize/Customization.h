@@ -66,6 +66,9 @@ public:
     // After a change of the key map: the menus show the first keys, the frame's accelerators hold the
     // others, and the map is kept.
     void KeyMapChanged();
+    // The menus' first keys and the frame's accelerators as the map in force says (KeyMapChanged
+    // without storing the map).
+    void ApplyKeys();
     // The frame's accelerators for the further keys.
     std::vector<wxAcceleratorEntry> Accelerators() const;
     // The keys the frame's accelerators carry, with their commands: the further keys, and the first key
@@ -89,7 +92,8 @@ public:
     bool RemoveFromMenu(size_t menu, size_t index);
     void ResetMenus();
     // The menus got commands or lost some (panels, user tools and user toolbars made): the toolbars
-    // and menus show the commands they hold that are there now. Nothing before Start.
+    // and menus show the commands they hold that are there now, and keys kept for commands that were
+    // not there come in force. Nothing before Start.
     void CommandsChanged();
 
     // --- drops from the customise dialog ---------------------------------------------------------------
@@ -124,6 +128,7 @@ private:
     void RefreshUserTools();
     void RefreshAddedMenus();
     void LoadMenus();
+    std::vector<int> CommandIds() const;
     void SaveMenus() const;
     wxMenu* ToolsMenu() const;
 
@@ -133,6 +138,7 @@ private:
     CUserTools m_tools;
     std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu, as stored (shown or not)
     bool m_bStarted = false;
+    bool m_bKeysStarted = false;                    // the key map is read and in force
     std::vector<wxMenuItem*> m_addedItems;          // the entries shown for m_menuAdds
     std::vector<wxMenuItem*> m_barItems;            // the bars menu's own entries
     std::vector<wxMenuItem*> m_toolItems;           // the tools menu's tool entries

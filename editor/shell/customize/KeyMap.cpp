@@ -1,7 +1,9 @@
 #include "editor/shell/customize/KeyMap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <iterator>
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -103,6 +105,12 @@ bool CKeyMap::Assign(int command, const std::string& key) {
         if (owner == command) return true;
         Remove(owner, k);
     }
+    // A key runs one command only, also once a command that is not there now comes back.
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        Keys& keys = it->second;
+        keys.erase(std::remove(keys.begin(), keys.end(), k), keys.end());
+        it = keys.empty() ? m_kept.erase(it) : std::next(it);
+    }
     m_keys[command].push_back(k);
     return true;
 }
@@ -118,14 +126,23 @@ bool CKeyMap::Remove(int command, const std::string& key) {
     return true;
 }
 
-void CKeyMap::Reset() { m_keys = m_builtIn; }
+void CKeyMap::Reset() {
+    m_keys = m_builtIn;
+    m_kept.clear();
+}
 
 void CKeyMap::Save() const {
     CDrawXmlSetting store;
     store.DeleteKey(kStoreKey, false);
     if (!IsCustomized() || !store.OpenKey(kStoreKey)) return;
+    // The keys in force and the kept ones, in the order of the commands.
+    std::map<int, Keys> all = m_kept;
+    for (const auto& [command, keys] : m_keys) {
+        Keys& list = all[command];
+        list.insert(list.begin(), keys.begin(), keys.end());
+    }
     int n = 0;
-    for (const auto& [command, keys] : m_keys)
+    for (const auto& [command, keys] : all)
         for (const std::string& key : keys) store.Write("Key" + std::to_string(n++), std::to_string(command) + " " + key);
 }
 
@@ -140,16 +157,34 @@ bool CKeyMap::Load(const std::vector<int>& known) {
         if (space == std::string::npos) continue;
         char* end = nullptr;
         const long command = std::strtol(text.c_str(), &end, 10);
-        if (end != text.c_str() + space) continue;
-        if (std::find(known.begin(), known.end(), int(command)) == known.end()) continue;
+        if (end != text.c_str() + space || command <= 0 || command > INT_MAX) continue;
         const std::string key = Normalize(text.substr(space + 1));
         if (key.empty() || !IsAssignable(key)) continue;
         bool taken = false;
         for (const auto& [other, list] : keys) taken |= std::find(list.begin(), list.end(), key) != list.end();
         if (!taken) keys[int(command)].push_back(key);
     }
-    m_keys = std::move(keys);
+    // The keys of commands that are not there now wait for them.
+    m_keys.clear();
+    m_kept.clear();
+    for (auto& [command, list] : keys)
+        (std::find(known.begin(), known.end(), command) != known.end() ? m_keys : m_kept)[command] = std::move(list);
     return true;
+}
+
+bool CKeyMap::CommandsArrived(const std::vector<int>& present) {
+    bool arrived = false;
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (std::find(present.begin(), present.end(), it->first) == present.end()) {
+            ++it;
+            continue;
+        }
+        for (const std::string& key : it->second)
+            if (!CommandOf(key)) m_keys[it->first].push_back(key);
+        it = m_kept.erase(it);
+        arrived = true;
+    }
+    return arrived;
 }
 
 std::map<int, std::string> CKeyMap::MenuKeys() const {

@@ -2,7 +2,8 @@
 // the toolbars: the panels' commands, the toggles of bars and panels, the customise and key-map
 // entries, a user tool, a user toolbar's toggle and plain menu commands; and a command that a run
 // does not have (a panel docked only in some runs) keeps its place on the bar and in the menu while it
-// is not there, so the next change stores it again, and shows once it is there.
+// is not there, so the next change stores it again, and shows once it is there. The same for keys: a
+// command's keys are kept through runs without it and run it again once it is there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/uiaction.h>
 
 #include "../../FrameTest.h"
 #include "editor/shell/customize/Customization.h"
@@ -61,6 +63,31 @@ protected:
             wxID_OPEN,
         };
     }
+    // A panel docked after the start (as the recovery panel is, only when there are recovery copies);
+    // its toggle's command.
+    int DockLate() {
+        auto* panel = new wxPanel(m_frame);
+        EXPECT_TRUE(m_frame->AddDockingPane(panel, "LatePanel", U("后来的面板"), wxLEFT));
+        Settle();
+        return m_frame->GetPaneToggleCommand("LatePanel");
+    }
+    // A real key press at the frame, through the display.
+    void Press(int modifiers, int key) {
+        m_frame->Raise();
+        m_frame->SetFocus();
+        Settle();
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+        Settle();
+    }
+    // The key a menu entry shows (and the toolkit's menus answer).
+    std::string MenuKey(int id) const {
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(id);
+        wxAcceleratorEntry* accel = item ? item->GetAccel() : nullptr;
+        const std::string key = accel ? accel->ToRawString().utf8_string() : "";
+        delete accel;
+        return key;
+    }
 };
 
 TEST_F(KeptCommandsGuiTest, CommandsOfEveryKindComeBackOnBarsAndInMenusAfterARestart) {
@@ -104,12 +131,7 @@ TEST_F(KeptCommandsGuiTest, CommandsOfEveryKindComeBackOnBarsAndInMenusAfterARes
 TEST_F(KeptCommandsGuiTest, ACommandNotThereInThisRunKeepsItsPlaceAndShowsOnceItIs) {
     OpenFrame();
     // A panel docked after the start (as the recovery panel is, only when there are recovery copies).
-    auto dock = [this] {
-        auto* panel = new wxPanel(m_frame);
-        EXPECT_TRUE(m_frame->AddDockingPane(panel, "LatePanel", U("后来的面板"), wxLEFT));
-        Settle();
-        return m_frame->GetPaneToggleCommand("LatePanel");
-    };
+    auto dock = [this] { return DockLate(); };
     const int late = dock();
     ASSERT_NE(late, wxID_NONE);
     ASSERT_TRUE(Bars().AddCommand("DrawingBar", late));
@@ -153,6 +175,78 @@ TEST_F(KeptCommandsGuiTest, ACommandNotThereInThisRunKeepsItsPlaceAndShowsOnceIt
     Restart();
     EXPECT_EQ(dock(), late);
     EXPECT_EQ(Bars().ItemsOf("DrawingBar"), builtIn);
+}
+
+TEST_F(KeptCommandsGuiTest, KeysOfACommandNotThereInARunComeBackAndRunItOnceItIs) {
+    OpenFrame();
+    const int late = DockLate();
+    ASSERT_NE(late, wxID_NONE);
+    // Its first key (its entry's in the bars menu) and a further one (the frame's accelerators).
+    const CKeyMap::Keys lateKeys = {"Ctrl+Shift+K", "Alt+Ctrl+K"};
+    for (const std::string& key : lateKeys) ASSERT_TRUE(C().KeyMap().Assign(late, key));
+    ASSERT_TRUE(C().KeyMap().Assign(ViewCmd::kGrid, "Ctrl+Shift+G"));
+    C().KeyMapChanged();
+    const auto keysRunIt = [&] {
+        EXPECT_EQ(C().KeyMap().KeysOf(late), lateKeys);
+        EXPECT_EQ(MenuKey(late), "Ctrl+Shift+K");
+        ASSERT_TRUE(m_frame->IsPaneShown("LatePanel"));
+        Press(wxMOD_CONTROL | wxMOD_SHIFT, 'K');
+        EXPECT_FALSE(m_frame->IsPaneShown("LatePanel"));
+        Press(wxMOD_CONTROL | wxMOD_ALT, 'K');
+        EXPECT_TRUE(m_frame->IsPaneShown("LatePanel"));
+    };
+    keysRunIt();
+
+    // Two runs without the panel: its keys run nothing there, and the map changes meanwhile.
+    Restart();
+    EXPECT_TRUE(C().KeyMap().KeysOf(late).empty());
+    EXPECT_EQ(C().KeyMap().CommandOf("Ctrl+Shift+K"), 0);
+    ASSERT_TRUE(C().KeyMap().Assign(ViewCmd::kGroup, "Ctrl+Shift+J"));
+    C().KeyMapChanged();
+    Restart();
+    ASSERT_TRUE(C().KeyMap().Remove(ViewCmd::kGrid, "Ctrl+Shift+G"));
+    C().KeyMapChanged();
+
+    // A run whose panel docks after the start, as the recovery panel always does: its keys run it
+    // once it is there, and the changes made meanwhile hold.
+    Restart();
+    EXPECT_EQ(C().KeyMap().CommandOf("Ctrl+Shift+K"), 0);
+    EXPECT_EQ(DockLate(), late);
+    keysRunIt();
+    EXPECT_EQ(C().KeyMap().KeysOf(ViewCmd::kGroup), CKeyMap::Keys({"Ctrl+Shift+J"}));
+    EXPECT_TRUE(C().KeyMap().KeysOf(ViewCmd::kGrid).empty());
+    Restart();
+    EXPECT_EQ(DockLate(), late);
+    keysRunIt();
+}
+
+TEST_F(KeptCommandsGuiTest, AUserToolbarsKeyRunsItsToggleWheneverTheBarIsThere) {
+    OpenFrame();
+    const wxString bar = CToolBarSet::UserBarName(0);
+    ASSERT_EQ(Bars().NewUserBar(U("甲")), 0);
+    ASSERT_TRUE(C().KeyMap().Assign(CCustomization::kUserBarFirst, "Ctrl+Shift+Y"));
+    C().KeyMapChanged();
+    const auto keyRunsIt = [&] {
+        ASSERT_TRUE(Bars().IsShown(bar));
+        Press(wxMOD_CONTROL | wxMOD_SHIFT, 'Y');
+        EXPECT_FALSE(Bars().IsShown(bar));
+        Press(wxMOD_CONTROL | wxMOD_SHIFT, 'Y');
+        EXPECT_TRUE(Bars().IsShown(bar));
+    };
+    keyRunsIt();
+    // The bars menu made anew with a second user toolbar.
+    ASSERT_EQ(Bars().NewUserBar(U("乙")), 1);
+    keyRunsIt();
+
+    // A run without the first bar; made again in a later run, its toggle has the key.
+    ASSERT_TRUE(Bars().DeleteUserBar(0));
+    Restart();
+    EXPECT_EQ(C().KeyMap().CommandOf("Ctrl+Shift+Y"), 0);
+    Restart();
+    ASSERT_EQ(Bars().NewUserBar(U("丙")), 0);
+    EXPECT_EQ(C().KeyMap().KeysOf(CCustomization::kUserBarFirst), CKeyMap::Keys({"Ctrl+Shift+Y"}));
+    EXPECT_EQ(MenuKey(CCustomization::kUserBarFirst), "Ctrl+Shift+Y");
+    keyRunsIt();
 }
 
 }  // namespace

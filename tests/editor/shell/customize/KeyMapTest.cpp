@@ -2,6 +2,10 @@
 // that cannot be given, the reset, and the map kept in the settings store.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include <wx/defs.h>
 
 #include "editor/shell/customize/DrawXmlSetting.h"
@@ -95,15 +99,90 @@ TEST_F(KeyMapTest, TheChangedMapIsKeptAndTheBuiltInOneLeavesNothingBehind) {
     next.SetBuiltIn({{kNew, {"Ctrl+N"}}, {kOpen, {"Ctrl+O"}}});
     ASSERT_TRUE(next.Load({kNew, kOpen, kGrid}));
     EXPECT_EQ(next.GetMap(), map.GetMap());
-    // A command that is gone from the menus loses its keys.
+    // A command that is not in the menus has no keys in force: they are kept for it.
     CKeyMap fewer;
     fewer.SetBuiltIn({});
     ASSERT_TRUE(fewer.Load({kNew, kOpen}));
     EXPECT_TRUE(fewer.KeysOf(kGrid).empty());
+    EXPECT_EQ(fewer.CommandOf("F9"), 0);
+    EXPECT_EQ(fewer.GetKept(), (std::map<int, CKeyMap::Keys>{{kGrid, {"Ctrl+Shift+R", "F9"}}}));
 
     map.Reset();
     map.Save();
     EXPECT_FALSE(CDrawXmlSetting().FindKey(CKeyMap::kStoreKey));
+}
+
+// The values under the store's key, in order.
+std::vector<std::string> StoredValues() {
+    std::vector<std::string> values;
+    CDrawXmlSetting store;
+    if (!store.FindKey(CKeyMap::kStoreKey)) return values;
+    for (size_t i = 0; i < store.GetCurrentKey()->GetChildCount(); ++i) {
+        const CDrawXMLNode* value = store.GetCurrentKey()->GetChild(i);
+        values.push_back(value->GetName() + "=" + value->GetValue());
+    }
+    return values;
+}
+
+TEST_F(KeyMapTest, KeysOfACommandNotThereAreKeptAndComeInForceWhenItIs) {
+    // Stored in a run that has the grid command: two keys for it, Ctrl+N taken from 新建.
+    map.Remove(kNew, "Ctrl+N");
+    map.Assign(kGrid, "Ctrl+Shift+R");
+    map.Assign(kGrid, "F9");
+    map.Save();
+
+    // A run without it: its keys run nothing and show nowhere.
+    CKeyMap run;
+    run.SetBuiltIn({{kNew, {"Ctrl+N"}}, {kOpen, {"Ctrl+O"}}});
+    ASSERT_TRUE(run.Load({kNew, kOpen}));
+    EXPECT_EQ(run.GetMap(), (std::map<int, CKeyMap::Keys>{{kOpen, {"Ctrl+O"}}}));
+    EXPECT_EQ(run.CommandOf("Ctrl+Shift+R"), 0);
+    EXPECT_TRUE(run.MenuKeys().count(kGrid) == 0 && run.ExtraKeys().empty());
+    EXPECT_TRUE(run.IsCustomized());
+    // Another key changed there: the store holds the grid's keys still, in the order of the commands.
+    ASSERT_TRUE(run.Assign(kOpen, "Ctrl+Shift+O"));
+    run.Save();
+    const std::vector<std::string> stored = {"Key0=5000 Ctrl+O", "Key1=5000 Ctrl+Shift+O", "Key2=10125 Ctrl+Shift+R",
+                                             "Key3=10125 F9"};
+    EXPECT_EQ(StoredValues(), stored);
+    // Nothing else but this change: the same store again.
+    ASSERT_TRUE(run.Load({kNew, kOpen}));
+    run.Save();
+    EXPECT_EQ(StoredValues(), stored);
+
+    // The command there from the start of a run, or coming later in it.
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late);
+        CKeyMap next;
+        next.SetBuiltIn({{kNew, {"Ctrl+N"}}, {kOpen, {"Ctrl+O"}}});
+        ASSERT_TRUE(next.Load(late ? std::vector<int>{kNew, kOpen} : std::vector<int>{kNew, kOpen, kGrid}));
+        if (late) {
+            EXPECT_FALSE(next.CommandsArrived({kNew, kOpen}));
+            EXPECT_TRUE(next.CommandsArrived({kNew, kOpen, kGrid}));
+        }
+        EXPECT_EQ(next.KeysOf(kGrid), CKeyMap::Keys({"Ctrl+Shift+R", "F9"}));
+        EXPECT_EQ(next.CommandOf("F9"), kGrid);
+        EXPECT_EQ(next.KeysOf(kOpen), CKeyMap::Keys({"Ctrl+O", "Ctrl+Shift+O"}));
+        EXPECT_TRUE(next.GetKept().empty());
+    }
+
+    // A kept key given to another command is that one's: the grid comes back without it.
+    CKeyMap taken;
+    taken.SetBuiltIn({{kNew, {"Ctrl+N"}}, {kOpen, {"Ctrl+O"}}});
+    ASSERT_TRUE(taken.Load({kNew, kOpen}));
+    ASSERT_TRUE(taken.Assign(kNew, "F9"));
+    taken.Save();
+    ASSERT_TRUE(taken.Load({kNew, kOpen}));
+    EXPECT_TRUE(taken.CommandsArrived({kNew, kOpen, kGrid}));
+    EXPECT_EQ(taken.KeysOf(kGrid), CKeyMap::Keys({"Ctrl+Shift+R"}));
+    EXPECT_EQ(taken.CommandOf("F9"), kNew);
+
+    // The reset takes the kept keys too.
+    ASSERT_TRUE(taken.Load({kNew, kOpen}));
+    taken.Reset();
+    EXPECT_FALSE(taken.IsCustomized());
+    taken.Save();
+    EXPECT_TRUE(StoredValues().empty());
 }
 
 TEST_F(KeyMapTest, AStoredMapWithBrokenEntriesKeepsTheGoodOnes) {
@@ -115,9 +194,13 @@ TEST_F(KeyMapTest, AStoredMapWithBrokenEntriesKeepsTheGoodOnes) {
     store.Write("Key3", "5000 Q");               // a key that cannot be given
     store.Write("Key4", "5000 Ctrl+Shift+N");    // taken by the first entry
     store.Write("Key5", "5000 Ctrl+O");
+    store.Write("Key6", "0 Ctrl+Shift+Z");      // no command
+    store.Write("Key7", "-1 Ctrl+Shift+Z");
+    store.Write("Key8", "10125 Ctrl+O");        // taken, by a command that is not there
     ASSERT_TRUE(map.Load({kNew, kOpen}));
     EXPECT_EQ(map.KeysOf(kNew), CKeyMap::Keys({"Ctrl+Shift+N"}));
     EXPECT_EQ(map.KeysOf(kOpen), CKeyMap::Keys({"Ctrl+O"}));
+    EXPECT_TRUE(map.GetKept().empty());
 }
 
 }  // namespace
