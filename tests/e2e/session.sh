@@ -324,3 +324,8 @@ ks_stop() {
   wait 2>/dev/null || true
   [ -n "${KS_DIR:-}" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$KS_DIR"
 }
+
+# Where the main window's inside ends on the right (an x just beyond it): 1600 on the stories' own
+# screen, the screen's width on a narrower one. What is docked at the frame's right edge (the panel
+# group, its tabs and caption, the status bar's indicators) stands at fixed distances from it.
+ks_frame_right() { local x y w h; read -r x y w h < <(ks_geometry "$KS_WIN"); echo $(( x + w )); }
