@@ -329,3 +329,12 @@ ks_stop() {
 # screen, the screen's width on a narrower one. What is docked at the frame's right edge (the panel
 # group, its tabs and caption, the status bar's indicators) stands at fixed distances from it.
 ks_frame_right() { local x y w h; read -r x y w h < <(ks_geometry "$KS_WIN"); echo $(( x + w )); }
+
+# The work area that the window manager gives a maximised window, "X Y WIDTH HEIGHT" in screen pixels:
+# the screen less the margins it keeps free (1600 x 1000 at the top left on a larger screen); the whole
+# screen where no window manager says.
+ks_workarea() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+  echo "${area:-0 0 $KS_SCREEN_W $KS_SCREEN_H}"
+}
