@@ -50,6 +50,9 @@
 #   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
 #   ks_dialog [SECONDS]         waits for a visible window of korvo other than the main window; prints its id
+#   ks_frame_right              prints the x just right of the main window's inside (1600 on the stories' own
+#                               screen): what is docked at its right edge is looked for at distances from it
+#   ks_workarea                 prints "X Y WIDTH HEIGHT" of the room the window manager gives a maximised window
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
