@@ -20,7 +20,9 @@ read -r fx fy fw fh < <(ks_geometry "$KS_WIN")
 read -r bx by bw bh < <(ks_geometry "$box")
 dx=$(( (bx + bw / 2) - (fx + fw / 2) )); dy=$(( (by + bh / 2) - (fy + fh / 2) ))
 [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] || fail "the message box stands $dx, $dy pixels off the frame's centre"
-[ "$fw" -ge 1500 ] || fail "the frame behind the message is $fw pixels wide, not maximised"
+# Maximised: nearly as wide as the room the window manager gives a maximised window.
+read -r _ _ aw _ < <(ks_workarea)
+[ "$fw" -ge $(( aw - 100 )) ] || fail "the frame behind the message is $fw pixels wide of $aw, not maximised"
 ks_key Return
 ks_no_titled_window "Korvo" 10 || fail "the message did not close"
 sleep 0.5

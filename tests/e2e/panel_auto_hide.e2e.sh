@@ -7,29 +7,39 @@
 # and the next start finds it docked.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
-# The pin on the group's caption (at the right end, left of the close box), and the same place on
-# the caption of the slid-out group, whose right edge meets the strip.
-PIN_X=1575 PIN_Y=132
-FLYOUT_PIN_X=1563
-# The strip's tabs (their fill), the first tab's middle, and a place of the drawing far from both.
-STRIP_BOX="1574 120 1598 420"
-TAB_X=1586 TAB_Y=170
+# The group and its strip of tabs stand at the frame's right edge: their places are measured from it
+# (R, the x just right of the frame's inside: 1600 on a frame 1600 wide) once the frame is up.
+from_right() {
+  R=$(ks_frame_right)
+  # The pin on the group's caption (at the right end, left of the close box), and the same place on
+  # the caption of the slid-out group, whose right edge meets the strip.
+  PIN_X=$(( R - 25 )) PIN_Y=132
+  FLYOUT_PIN_X=$(( R - 37 ))
+  # The strip's tabs (their fill) and the first tab's middle.
+  STRIP_BOX="$(( R - 26 )) 120 $(( R - 2 )) 420"
+  TAB_X=$(( R - 14 )) TAB_Y=170
+  LIST_X=$(( R - 150 )) LIST_Y=500    # the style schemes' list (empty) in the slid-out group
+  # Where the slid-out group covers the drawing, and the strip's width of a row of the drawing, which
+  # the drawing reaches once the group is collapsed.
+  COVER_BOX="$(( R - 270 )) 300 $(( R - 60 )) 800"
+  REACH_BOX="$(( R - 59 )) 600 $(( R - 1 )) 600"
+}
+# A place of the drawing far from the group and the strip.
 AWAY_X=700 AWAY_Y=500
 SCHEME_TAB_Y=330          # the third tab, the style schemes
-LIST_X=1450 LIST_Y=500    # their list (empty) in the slid-out group
 DESK=9696c0  # the desk around the page
 
 # The right end of the desk in a row of the drawing: where the drawing's area ends.
-desk_right() { ks_pixels "$1" bbox 700 600 1599 600 $DESK 12 | cut -d' ' -f3; }
+desk_right() { ks_pixels "$1" bbox 700 600 $(( R - 1 )) 600 $DESK 12 | cut -d' ' -f3; }
 # How many pixels of the strip's tabs show.
 tab_pixels() { ks_pixels "$1" count $STRIP_BOX bbbbb9 6; }
 # How many pixels of the desk show where the slid-out group covers the drawing.
-covered_desk() { ks_pixels "$1" count 1330 300 1540 800 $DESK 12; }
+covered_desk() { ks_pixels "$1" count $COVER_BOX $DESK 12; }
 
 # (Each look at a picture takes a while on a loaded machine: one look per state.)
 collapsed() {  # the drawing reaches past where the group stood, up to the strip
   shot=$(ks_shot "$1")
-  local reach covered; read -r reach covered <<<"$(ks_pixels "$shot" counts $DESK 12 1541 600 1599 600 1330 300 1540 800)"
+  local reach covered; read -r reach covered <<<"$(ks_pixels "$shot" counts $DESK 12 $REACH_BOX $COVER_BOX)"
   [ "$reach" -gt 5 ] && [ "$reach" -lt 40 ] && [ "$covered" -gt 40000 ]
 }
 slid_out() {  # the group covers the drawing beside the strip
@@ -43,9 +53,10 @@ docked() {  # the drawing ends where it ended beside the group at the first star
 }
 
 ks_start
+from_right
 first=$(ks_shot docked)
 right0=$(desk_right "$first")
-[ -n "$right0" ] && [ "$right0" != none ] && [ "$right0" -lt 1400 ] || fail "the drawing's desk ends at $right0 beside the docked group"
+[ -n "$right0" ] && [ "$right0" != none ] && [ "$right0" -lt $(( R - 200 )) ] || fail "the drawing's desk ends at $right0 beside the docked group"
 [ "$(tab_pixels "$first")" -lt 200 ] || fail "a strip of tabs shows before anything was unpinned"
 # The pin: a dark glyph on the caption.
 [ "$(ks_pixels "$first" count $(( PIN_X - 6 )) $(( PIN_Y - 6 )) $(( PIN_X + 6 )) $(( PIN_Y + 6 )) 000000 90)" -gt 8 ] ||
@@ -93,7 +104,7 @@ xdotool mousemove --sync $FLYOUT_PIN_X $PIN_Y click 1 sleep 0.2 mousemove --sync
 ks_until 10 docked pinned || fail "pinned again, the group is not docked where it was (desk to $(desk_right "$shot"), was $right0)"
 [ "$(tab_pixels "$shot")" -lt 200 ] || fail "the strip of tabs stays after the group was pinned"
 # Its tab row where it was at the first start.
-[ "$(ks_pixels "$shot" same 1320 945 1598 972 "$first" 0 0 16)" -le 10 ] || fail "the docked group's tabs are not where they were"
+[ "$(ks_pixels "$shot" same $(( R - 280 )) 945 $(( R - 2 )) 972 "$first" 0 0 16)" -le 10 ] || fail "the docked group's tabs are not where they were"
 ks_restart
 ks_until 15 docked docked-again || fail "the next start does not find the group docked"
 [ "$(tab_pixels "$shot")" -lt 200 ] || fail "the next start shows a strip of tabs"

@@ -49,7 +49,9 @@ checked "$hidden" && fail "the button still shows the panel as shown after the m
 changed=$(ks_pixels "$hidden" same $bx0 $by0 $bx1 $by1 "$added" 0 0 16)
 [ "$changed" -gt 100 ] || fail "only $changed pixels of the button changed when the panel was hidden"
 # The group lost the panel's tab: its first tab is now "模版库", and no tab shows the property sheet's icon.
-[ "$(ks_pixels "$hidden" same 1320 940 1598 975 "$added" 0 0 16)" -gt 100 ] || fail "the panel group did not change"
+# (Its tab row spans the group, docked at the frame's right edge.)
+R=$(ks_frame_right)
+[ "$(ks_pixels "$hidden" same $(( R - 280 )) 940 $(( R - 2 )) 975 "$added" 0 0 16)" -gt 100 ] || fail "the panel group did not change"
 
 # Shown again from the menu: checked again, as at first.
 toggle

@@ -14,19 +14,25 @@
 #  - after a restart the properties are still docked on the left and the group holds the other two.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
+# The group is docked at the frame's right edge: its tabs' middles (1368, 1447 and 1529 on a frame 1600
+# wide) and a place on its caption stand at fixed distances from it, set once the frame is up.
 TAB_Y=959
-TAB1=1368 TAB2=1447 TAB3=1529
-GROUP_CAPTION="1400 133"
+group_from_right() {
+  R=$(ks_frame_right)
+  TAB1=$(( R - 232 )) TAB2=$(( R - 153 )) TAB3=$(( R - 71 ))
+  GROUP_CAPTION="$(( R - 200 )) 133"
+}
 # How many tabs show: text in the ranges of a first, second, third and fourth tab (the picture read once).
 tab_count() {
   local n=0 c
-  for c in $(ks_pixels "$shot" counts 000000 80 1325 950 1398 968 1414 950 1486 968 1500 950 1570 968 1575 950 1598 968); do
+  for c in $(ks_pixels "$shot" counts 000000 80 $(( R - 275 )) 950 $(( R - 202 )) 968 $(( R - 186 )) 950 $(( R - 114 )) 968 \
+                $(( R - 100 )) 950 $(( R - 30 )) 968 $(( R - 25 )) 950 $(( R - 2 )) 968); do
     [ "$c" -gt 20 ] && n=$(( n + 1 ))
   done
   echo $n
 }
 # The drop hint (rows of light blue) over the lower part of the group, below any floating panel.
-hint_pixels() { ks_pixels "$1" count 1330 700 1590 900 80c0ff 20; }
+hint_pixels() { ks_pixels "$1" count $(( R - 270 )) 700 $(( R - 10 )) 900 80c0ff 20; }
 # Press on a floating panel's caption (its title TITLE) and move, in NSTEPS even steps of the real
 # pointer, to X Y; the button stays held.
 press_caption_and_move() {  # TITLE X Y NSTEPS
@@ -60,7 +66,8 @@ tabs_are() {  # N WHAT
 }
 
 ks_start
-shot=$(ks_shot first-start)
+group_from_right
+first=$(ks_shot first-start); shot=$first
 [ "$(tab_count)" = 3 ] || fail "a first start shows $(tab_count) tabs in the panel group, not 3"
 [ "$(hint_pixels "$shot")" -lt 50 ] || fail "the group shows the hint's colour before any drag"
 
@@ -89,23 +96,25 @@ ks_no_titled_window "图元属性" 5 || fail "the double-clicked panel still flo
 tabs_are 3 back-by-double-click
 
 # 4. The properties out and to the left side of the frame: docked there.
-before_left=$(ks_shot before-left)
 tab_out $TAB2 "图元属性"
 press_caption_and_move "图元属性" 3 500 8
 let_go
 ks_no_titled_window "图元属性" 5 || fail "the properties let go at the left side still float"
 docked=$(ks_shot docked-left)
-[ "$(ks_pixels "$docked" same 0 160 200 900 "$before_left" 0 0 16)" -gt 20000 ] ||
+# Docked there, the properties' caption (their picture and title) stands at the frame's left edge as
+# it stood at the group's left edge at the first start, the properties being the group's active tab.
+# (What the panel shows below it, a white grid, may look as the page that stood there before.)
+[ "$(ks_pixels "$docked" same 0 126 90 140 "$first" $(( R - 282 )) 0 16)" -le 40 ] ||
   fail "nothing docked on the left side"
 tabs_are 2 after-docking-left
 
 # 5. The template library (the first tab) out and to the right side: it docks on the left only.
 tab_out $TAB1 "模版库"
-press_caption_and_move "模版库" 1597 300 8
+press_caption_and_move "模版库" $(( R - 3 )) 300 8
 right=$(ks_shot_all library-at-right-side)
 let_go
 ks_titled_window "模版库" 3 >/dev/null || fail "the template library docked at the right side"
-[ "$(ks_pixels "$right" count 1100 150 1560 260 80c0ff 20)" -lt 200 ] || fail "a drop hint showed at the right side"
+[ "$(ks_pixels "$right" count $(( R - 500 )) 150 $(( R - 40 )) 260 80c0ff 20)" -lt 200 ] || fail "a drop hint showed at the right side"
 dclick_caption "模版库"
 ks_no_titled_window "模版库" 5 || fail "the double-clicked template library still floats"
 tabs_are 2 library-back

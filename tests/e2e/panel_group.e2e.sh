@@ -7,15 +7,18 @@
 # CAP in the status bar.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
-# The group's tab row at the bottom of the group, and the middle of its first three tabs.
+# The group's tab row at the bottom of the group, and the middle of its first three tabs: the group is
+# docked at the frame's right edge, its tabs stand at fixed distances from it (1368, 1447 and 1529 on a
+# frame 1600 wide), set once the frame is up.
 TAB_Y=959
-TAB1=1368 TAB2=1447 TAB3=1529
+tabs_from_right() { R=$(ks_frame_right); TAB1=$(( R - 232 )) TAB2=$(( R - 153 )) TAB3=$(( R - 71 )); }
 # Dark (text) pixels of the tab row between two x.
 tab_text() { ks_pixels "$1" count "$2" 950 "$3" 968 000000 80; }
 # How many tabs show: text in the ranges of the first, second, third and a fourth tab.
 tab_count() {
   local n=0 range
-  for range in "1325 1410" "1414 1486" "1490 1570" "1575 1598"; do
+  for range in "$(( R - 275 )) $(( R - 190 ))" "$(( R - 186 )) $(( R - 114 ))" "$(( R - 110 )) $(( R - 30 ))" \
+               "$(( R - 25 )) $(( R - 2 ))"; do
     set -- $range; [ "$(tab_text "$shot" "$1" "$2")" -gt 20 ] && n=$(( n + 1 ))
   done
   echo $n
@@ -25,9 +28,10 @@ tab_count() {
 window_shot() { xwd -id "$1" -silent | convert xwd:- "$E2E_OUT/$2.png"; }
 
 ks_start
+tabs_from_right
 shot=$(ks_shot first-start)
 [ "$(tab_count)" = 3 ] || fail "a first start shows $(tab_count) tabs in the panel group, not 3"
-[ "$(tab_text "$shot" 1575 1598)" = 0 ] || fail "the hidden help panel has a tab"
+[ "$(tab_text "$shot" $(( R - 25 )) $(( R - 2 )))" = 0 ] || fail "the hidden help panel has a tab"
 
 # The stencil libraries' tab dragged into the drawing area: a floating panel of its own.
 ks_slow_drag $TAB2 $TAB_Y 760 480
@@ -64,12 +68,13 @@ above=$(for id in $stacking; do echo $(( id )); done | sed -n "/^$KS_WIN\$/,\$p"
 [ "$above" = 1 ] || fail "the floating panel is behind the main window after the restart"
 shot=$(ks_shot restarted)
 window_shot "$schemes" restarted-panel
-[ "$(ks_pixels "$shot" same 1320 945 1598 972 "$left" 0 0 16)" -le 10 ] || fail "the group's tabs differ after the restart"
+[ "$(ks_pixels "$shot" same $(( R - 280 )) 945 $(( R - 2 )) 972 "$left" 0 0 16)" -le 10 ] || fail "the group's tabs differ after the restart"
 grep -q 'members=DrawStencilBar,ObjProperty,-HelpView;out=StyleScheme;active=ObjProperty' "$KS_DIR/home/DrawInterface.xml" ||
   fail "the settings file keeps another panel layout: $(grep -o 'members=[^"]*' "$KS_DIR/home/DrawInterface.xml")"
 
-# Caps Lock: CAP lights in the status bar, and goes out again.
-CAP_BOX="1415 982 1470 998"
+# Caps Lock: CAP lights in the status bar, and goes out again. (Its indicator is the first of three of
+# fixed widths at the status bar's right end.)
+CAP_BOX="$(( R - 185 )) 982 $(( R - 130 )) 998"
 [ "$(ks_pixels "$shot" count $CAP_BOX 000000 80)" = 0 ] || fail "CAP shows before Caps Lock was pressed"
 xdotool key Caps_Lock
 for i in $(seq 20); do

@@ -20,6 +20,8 @@
                                                    the longest run of page pixels (white, or the light blue of the
                                                    grid) of the row between X0 and X1, and the run of page pixels
                                                    up and down the column a quarter into it ("none" without any)
+  pixels.py PNG runs X Y0 Y1 RRGGBB [TOL]          prints "y0 y1" of each run of matching pixels down the column X
+                                                   between Y0 and Y1, one a line from the top (nothing without any)
 
 PNG may be any picture convert reads; a binary PPM (*.ppm) is read directly, which is quicker.
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
@@ -136,6 +138,19 @@ def main(argv):
         while bottom < height - 1 and paper(cx, bottom + 1):
             bottom += 1
         print(best[0], top, best[1], bottom)
+        return
+    if op == "runs":
+        x, y0, y1 = int(argv[3]), max(int(argv[4]), 0), min(int(argv[5]), height - 1)
+        want = tuple(int(argv[6][i:i + 2], 16) for i in (0, 2, 4))
+        tol = int(argv[7]) if len(argv) > 7 else 24
+        start = None
+        for y in range(y0, y1 + 2):
+            hit = y <= y1 and 0 <= x < width and matches(at(x, y), want, tol)
+            if hit and start is None:
+                start = y
+            elif not hit and start is not None:
+                print(start, y - 1)
+                start = None
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)

@@ -6,41 +6,26 @@
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 # The property bar's category bands ("基本", "填充", "线条", ...) in a screenshot: "top bottom" of each,
-# one a line, from the top.
-bands() {
-  python3 - "$1" <<'EOF'
-import os, sys
-sys.path.insert(0, os.environ["E2E_HERE"])
-import pixels
-w, h, px = pixels.load(sys.argv[1])
-x, start = 1590, None
-for y in range(120, h):
-    i = (y * w + x) * 3
-    hit = pixels.matches((px[i], px[i + 1], px[i + 2]), (0xc8, 0xec, 0xd1), 12)
-    if hit and start is None:
-        start = y
-    elif not hit and start is not None:
-        print(start, y - 1)
-        start = None
-EOF
-}
-export E2E_HERE
+# one a line, from the top, down a column near the bar's right end (the bar is in the panel group,
+# docked at the frame's right edge).
+bands() { ks_pixels "$1" runs $(( R - 10 )) 120 "$KS_SCREEN_H" c8ecd1 12; }
 # Dark pixels of the rectangle's left edge (drawn at x 400) over 11 rows at its middle, the selection's
 # handles and frame out of the way.
 edge_ink() {
-  ks_click 1000 800                    # an empty place: nothing selected
+  ks_click 850 800                     # an empty place of the drawing: nothing selected
   ks_pixels "$(ks_shot "$1")" count 385 395 415 405 000000 90
 }
 # The value cell of the line-width row in a shot, compared with REF: the count of differing pixels.
-width_cell() { ks_pixels "$1" same 1515 $(( row - 8 )) 1590 $(( row + 8 )) "$2" 0 0 8; }
+width_cell() { ks_pixels "$1" same $(( R - 85 )) $(( row - 8 )) $(( R - 10 )) $(( row + 8 )) "$2" 0 0 8; }
 edit_width() {                         # types the keys into the line-width row, then Return
-  ks_dclick 1550 "$row"
+  ks_dclick $(( R - 50 )) "$row"
   ks_key ctrl+a
   ks_key "$@"
   ks_key Return
 }
 
 ks_start
+R=$(ks_frame_right)                    # the bar's rows end at the frame's right edge
 started=$(ks_stderr_lines)
 ks_click 47 105                        # drawing toolbar: 矩形
 ks_drag 400 300 700 500                # the new rectangle stays selected; the bar shows its rows
@@ -70,7 +55,7 @@ ks_key Return
 ks_no_titled_window "属性错误" 10 || fail "the message did not go on Return"
 ks_shot after-message >/dev/null
 ks_key Escape
-ks_click 1400 $(( row + 22 ))          # the next row's label: the width row shows its value plainly
+ks_click $(( R - 200 )) $(( row + 22 ))   # the next row's label: the width row shows its value plainly
 shown=$(ks_shot after-refusal)
 diff=$(width_cell "$shown" "$ref")
 [ "$diff" -le 20 ] || fail "after the refusal the row does not show 5 again ($diff pixels differ from it)"

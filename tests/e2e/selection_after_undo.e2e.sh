@@ -6,23 +6,9 @@
 # again still has A.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
-export E2E_HERE
-# How many category bands ("基本", "填充", ...) the property bar shows in a screenshot.
-bands() {
-  python3 - "$1" <<'EOF'
-import os, sys
-sys.path.insert(0, os.environ["E2E_HERE"])
-import pixels
-w, h, px = pixels.load(sys.argv[1])
-x, inside, n = 1590, False, 0
-for y in range(120, h):
-    i = (y * w + x) * 3
-    hit = pixels.matches((px[i], px[i + 1], px[i + 2]), (0xc8, 0xec, 0xd1), 12)
-    n += hit and not inside
-    inside = hit
-print(n)
-EOF
-}
+# How many category bands ("基本", "填充", ...) the property bar shows in a screenshot, down a column near
+# the bar's right end (the bar is in the panel group, docked at the frame's right edge).
+bands() { ks_pixels "$1" runs $(( R - 10 )) 120 "$KS_SCREEN_H" c8ecd1 12 | wc -l; }
 shift_click() { xdotool mousemove --sync "$1" "$2" keydown shift click 1 keyup shift; sleep 0.3; }
 # The rectangles' left edges (x of A, B, C) over most of their height: "1" where an outline is (the
 # pointer's marker may cover a few pixels of one).
@@ -46,7 +32,7 @@ handles() {
   done
   echo "$out"
 }
-empty_place() { ks_click 1000 800; }
+empty_place() { ks_click 850 800; }      # in the drawing on any frame, away from the rectangles
 # 工具 -> 图层属性 (the fifth item one can reach down from the first), the layer's "可见" box
 # clicked, "应用", "取消".
 toggle_visible() {
@@ -62,6 +48,7 @@ toggle_visible() {
 }
 
 ks_start
+R=$(ks_frame_right)
 started=$(ks_stderr_lines)
 ks_click 47 105                        # drawing toolbar: 矩形
 for x in 300 500 700; do ks_drag "$x" 300 $(( x + 100 )) 380; done

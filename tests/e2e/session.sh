@@ -50,6 +50,9 @@
 #   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
 #   ks_dialog [SECONDS]         waits for a visible window of korvo other than the main window; prints its id
+#   ks_frame_right              prints the x just right of the main window's inside (1600 on the stories' own
+#                               screen): what is docked at its right edge is looked for at distances from it
+#   ks_workarea                 prints "X Y WIDTH HEIGHT" of the room the window manager gives a maximised window
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
@@ -337,4 +340,18 @@ ks_stop() {
   local p; for p in ${KS_PID:-} ${KS_WMPID:-} ${KS_XPID:-}; do kill "$p" 2>/dev/null; kill -CONT "$p" 2>/dev/null; done
   wait 2>/dev/null || true
   [ -n "${KS_DIR:-}" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$KS_DIR"
+}
+
+# Where the main window's inside ends on the right (an x just beyond it): 1600 on the stories' own
+# screen, the screen's width on a narrower one. What is docked at the frame's right edge (the panel
+# group, its tabs and caption, the status bar's indicators) stands at fixed distances from it.
+ks_frame_right() { local x y w h; read -r x y w h < <(ks_geometry "$KS_WIN"); echo $(( x + w )); }
+
+# The work area that the window manager gives a maximised window, "X Y WIDTH HEIGHT" in screen pixels:
+# the screen less the margins it keeps free (1600 x 1000 at the top left on a larger screen); the whole
+# screen where no window manager says.
+ks_workarea() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+  echo "${area:-0 0 $KS_SCREEN_W $KS_SCREEN_H}"
 }

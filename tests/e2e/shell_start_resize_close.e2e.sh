@@ -40,18 +40,22 @@ done
 
 # Restore the maximised frame with a double click on its title bar, then let the window manager make
 # it 1000 x 700.
+# (The room of a maximised window: the window manager's work area.)
+read -r ax ay aw ah < <(ks_workarea)
 read -r x y w h < <(ks_geometry "$KS_WIN")
 ks_dclick 800 $((y - 10))
-ks_wait_size "$KS_WIN" '[ $w -lt 1600 ]' || fail "the frame was not restored from maximised"
+ks_wait_size "$KS_WIN" "[ \$w -lt $aw ]" || fail "the frame was not restored from maximised"
 xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" 1000 700
 ks_wait_size "$KS_WIN" '[ $w -eq 1000 ] && [ $h -eq 700 ]' || fail "the window manager did not resize the frame"
 shot_after_resize small
 read -r sx sy sw sh <<<"$GX $GY $GW $GH"
 
-# Larger again: the user drags the frame's bottom right corner.
+# Larger again: the user drags the frame's bottom right corner near the work area's.
 ks_move $((sx + sw - 1)) $((sy + sh - 1))
-xdotool mousedown 1 sleep 0.2 mousemove --sync 1300 850 sleep 0.2 mousemove --sync 1580 980 sleep 0.3 mouseup 1
-ks_wait_size "$KS_WIN" '[ $w -gt 1400 ] && [ $h -gt 900 ]' || fail "dragging the corner did not resize the frame"
+xdotool mousedown 1 sleep 0.2 mousemove --sync $((ax + aw - 300)) $((ay + ah - 150)) sleep 0.2 \
+  mousemove --sync $((ax + aw - 20)) $((ay + ah - 20)) sleep 0.3 mouseup 1
+ks_wait_size "$KS_WIN" "[ \$w -gt $((aw - 200)) ] && [ \$h -gt $((ah - 100)) ]" ||
+  fail "dragging the corner did not resize the frame"
 shot_after_resize large
 ly=$GY
 # Where the status bar stood before, the drawing shows now: no text of it is left there.
