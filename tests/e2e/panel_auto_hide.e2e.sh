@@ -62,6 +62,9 @@ right0=$(desk_right "$first")
 [ "$(ks_pixels "$first" count $(( PIN_X - 6 )) $(( PIN_Y - 6 )) $(( PIN_X + 6 )) $(( PIN_Y + 6 )) 000000 90)" -gt 8 ] ||
   fail "no pin on the group's caption"
 
+# The pointer brought onto a tab as a hand brings it: more than one motion on the way in.
+point_at() { ks_move $(( $1 - 4 )) "$2"; ks_move "$1" "$2"; }
+
 # Unpinned: a strip of tabs at the right edge, the drawing reaching it.
 xdotool mousemove --sync $PIN_X $PIN_Y click 1 sleep 0.2 mousemove --sync $AWAY_X $AWAY_Y
 ks_until 10 collapsed collapsed || fail "the unpinned group did not collapse to its tabs (desk to $(desk_right "$shot"))"
@@ -70,7 +73,7 @@ right1=$(desk_right "$shot")
 [ "$right1" -gt $(( right0 + 200 )) ] || fail "the drawing grew from $right0 to $right1 only"
 
 # Pointed at, its first tab slides the group out over the drawing; the pointer away, it slides back.
-ks_move $TAB_X $TAB_Y
+point_at $TAB_X $TAB_Y
 ks_until 10 slid_out slid-out || fail "pointing at the tab did not slide the group out ($(covered_desk "$shot") desk pixels uncovered)"
 [ "$(tab_pixels "$shot")" -gt 1200 ] || fail "the strip of tabs went when the group slid out"
 [ "$(ks_pixels "$shot" count $(( FLYOUT_PIN_X - 6 )) $(( PIN_Y - 6 )) $(( FLYOUT_PIN_X + 6 )) $(( PIN_Y + 6 )) 000000 90)" -gt 8 ] ||
@@ -81,7 +84,7 @@ ks_until 10 collapsed slid-back || fail "the group did not slide back when the p
 
 # Clicked into while out, it keeps the focus: the pointer away, it stays; a click on the drawing takes
 # the focus away and it slides back.
-ks_move $TAB_X $SCHEME_TAB_Y
+point_at $TAB_X $SCHEME_TAB_Y
 ks_until 10 slid_out slid-out-again || fail "pointing at the style schemes' tab did not slide the group out"
 ks_click $LIST_X $LIST_Y
 ks_move $AWAY_X $AWAY_Y
@@ -98,7 +101,7 @@ grep -q '<AutoHide>"PanelGroup:right,0,0,0,' "$KS_DIR/home/DrawInterface.xml" ||
   fail "the settings keep no unpinned group: $(grep -o '<AutoHide>[^<]*' "$KS_DIR/home/DrawInterface.xml")"
 
 # Slid out and pinned again: docked where it was, as at the first start.
-ks_move $TAB_X $TAB_Y
+point_at $TAB_X $TAB_Y
 ks_until 10 slid_out restarted-slid-out || fail "after the restart pointing at the tab did not slide the group out"
 xdotool mousemove --sync $FLYOUT_PIN_X $PIN_Y click 1 sleep 0.2 mousemove --sync $AWAY_X $AWAY_Y
 ks_until 10 docked pinned || fail "pinned again, the group is not docked where it was (desk to $(desk_right "$shot"), was $right0)"
