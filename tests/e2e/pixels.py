@@ -20,6 +20,11 @@
                                                    the longest run of page pixels (white, or the light blue of the
                                                    grid) of the row between X0 and X1, and the run of page pixels
                                                    up and down the column a quarter into it ("none" without any)
+  pixels.py PNG view X Y                           prints "x0 y0 x1 y1", the drawing window's visible area through the
+                                                   point X Y: the run of page and desk pixels (white, the grid's light
+                                                   blue, the desk's greyish blue) along its row and the one along its
+                                                   column, as far as they reach ("none" when the point is on neither);
+                                                   figures on that row or column cut the runs short
 
 PNG may be any picture convert reads; a binary PPM (*.ppm) is read directly, which is quicker.
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
@@ -136,6 +141,26 @@ def main(argv):
         while bottom < height - 1 and paper(cx, bottom + 1):
             bottom += 1
         print(best[0], top, best[1], bottom)
+        return
+    if op == "view":
+        x, y = int(argv[3]), int(argv[4])
+
+        def shown(x, y):
+            return at(x, y) in ((255, 255, 255), (192, 192, 255), (150, 150, 192))
+
+        if not (0 <= x < width and 0 <= y < height and shown(x, y)):
+            print("none")
+            return
+        left, right, top, bottom = x, x, y, y
+        while left > 0 and shown(left - 1, y):
+            left -= 1
+        while right < width - 1 and shown(right + 1, y):
+            right += 1
+        while top > 0 and shown(x, top - 1):
+            top -= 1
+        while bottom < height - 1 and shown(x, bottom + 1):
+            bottom += 1
+        print(left, top, right, bottom)
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
