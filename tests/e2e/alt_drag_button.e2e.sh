@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Quick customisation of the toolbars with the real pointer: the ellipse button dragged with Alt held
-# from the drawing toolbar onto the align and snap toolbar, between its grid and snap-to-grid buttons,
+# from the drawing toolbar onto the align and snap toolbar, between its align-left and align-right buttons,
 # leaves the one bar and stands in the other at the place it was let go; after the editor is closed and
 # started anew both bars are as they were left, as the settings file keeps them. Dragged with Alt off
 # the bars into the drawing, it goes.
@@ -18,8 +18,10 @@ open(sys.argv[2], 'w').write(text)
 EOF
 
 # The drawing toolbar's buttons, 24 pixels apart: 选择, 矩形, 椭圆 (x 61 to 82), 圆角矩形, ...; the align
-# and snap bar's grid button, then its snap-to-grid button at x 1281 to 1302.
-ellipse_x=61; bar_y=94; snap_x=1281
+# and snap bar's align-left button, then its align-right button at x 1128 to 1149. (The bars' row is laid
+# out from the left: on a window narrower than 1600 pixels the buttons at its right end, the grid's
+# among them, are behind the row's last chevron, but these stay in view.)
+ellipse_x=61; bar_y=94; right_x=1128
 alt_drag() {
   local x
   xdotool mousemove --sync "$1" "$2" keydown alt sleep 0.2 mousedown 1 sleep 0.2
@@ -36,14 +38,16 @@ ks_start
 # Waited for until the bars are drawn: the ellipse's slot differs from the round rectangle's beside it.
 for i in $(seq 20); do before=$(ks_shot before); [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] && break; sleep 0.5; done
 [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] || fail "the ellipse and round-rectangle buttons look alike"
-[ "$(slot_diff "$before" $snap_x "$before" $ellipse_x)" -gt 20 ] || fail "the snap-to-grid button looks like the ellipse"
+[ "$(slot_diff "$before" $right_x "$before" $ellipse_x)" -gt 20 ] || fail "the align-right button looks like the ellipse"
+[ "$(slot_diff "$before" $right_x "$before" $((right_x - 24)))" -gt 20 ] || fail "the align-right button looks like align-left"
 
-# Alt+drag of the ellipse, let go just left of the middle of the snap-to-grid button.
-alt_drag $((ellipse_x + 11)) 105 $((snap_x + 4)) 105
+# Alt+drag of the ellipse, let go just left of the middle of the align-right button.
+alt_drag $((ellipse_x + 11)) 105 $((right_x + 4)) 105
 moved() {
   [ "$(slot_diff "$1" $ellipse_x "$before" $((ellipse_x + 24)))" -le 4 ] &&  # the round rectangle in its place
-  [ "$(slot_diff "$1" $snap_x "$before" $ellipse_x)" -le 4 ] &&               # the ellipse before snap-to-grid
-  [ "$(slot_diff "$1" $((snap_x + 24)) "$before" $snap_x)" -le 4 ]            # which moved one place on
+  [ "$(slot_diff "$1" $((right_x - 24)) "$before" $((right_x - 24)))" -le 4 ] &&  # align-left where it was
+  [ "$(slot_diff "$1" $right_x "$before" $ellipse_x)" -le 4 ] &&              # the ellipse before align-right
+  [ "$(slot_diff "$1" $((right_x + 24)) "$before" $right_x)" -le 4 ]          # which moved one place on
 }
 for i in $(seq 20); do after=$(ks_shot moved); moved "$after" && break; sleep 0.5; done
 moved "$after" || fail "the ellipse button did not move from the drawing toolbar to the align and snap toolbar"
@@ -58,14 +62,14 @@ done
 moved "$restarted" || fail "after the restart the ellipse button is not where it was moved"
 [ "$(ks_pixels "$restarted" same 2 88 1400 124 "$after" 0 0)" -le 4 ] || fail "after the restart the toolbars look otherwise"
 settings() { iconv -f GBK -t UTF-8 "$KS_DIR/home/DrawInterface.xml" | sed -n "/<$1>/,/<\/$1>/p" | grep '<Items>'; }
-# The ellipse is command 10056, the grid 10125, snap to grid 10305.
+# The ellipse is command 10056, align-left 10238, align-right 10239.
 [[ "$(settings DrawingBar)" != *10056* ]] || fail "the settings file keeps the drawing toolbar as: $(settings DrawingBar)"
-[[ "$(settings AlignSnapBar)" == *" 10125 10056 10305"* ]] ||
+[[ "$(settings AlignSnapBar)" == *"10238 10056 10239 "* ]] ||
   fail "the settings file keeps the align and snap toolbar as: $(settings AlignSnapBar)"
 
-# Alt+drag of the ellipse off the bars, into the drawing: it goes, snap-to-grid comes back to its place.
-alt_drag $((snap_x + 11)) 105 700 500
-gone() { [ "$(slot_diff "$1" $snap_x "$before" $snap_x)" -le 4 ]; }
+# Alt+drag of the ellipse off the bars, into the drawing: it goes, align-right comes back to its place.
+alt_drag $((right_x + 11)) 105 700 500
+gone() { [ "$(slot_diff "$1" $right_x "$before" $right_x)" -le 4 ]; }
 for i in $(seq 20); do removed=$(ks_shot removed); gone "$removed" && break; sleep 0.5; done
 gone "$removed" || fail "the ellipse button let go off the bars is still on the align and snap toolbar"
 ks_clean_stderr

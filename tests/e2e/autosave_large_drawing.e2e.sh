@@ -39,21 +39,31 @@ change_after_tick() {
   ks_key ctrl+z ctrl+y
 }
 
-# One drag: fourteen seconds to and fro over 300 pixels while rising (or, with "down", falling) 120, a
-# pointer step every 20 ms, pressed 30 and 20 pixels right of and below the figure's middle (cx, cy)
-# (on the middle of a selected figure the press takes its rotation centre); (cx, cy) follows.
-# Sets 'ticks', 'wrote' (the autosave ticks during the drag, and those that wrote a copy), 'longest'
-# and 'gap_at' (the longest pause between two handled motions, and when it began) and 'handled'.
+# One drag: fourteen seconds to and fro over 300 pixels (twice out to one side and back, the side of
+# the drawing window with room for it) while rising (or, with "down", falling) 120, a pointer step
+# every 20 ms, pressed 30 and 20 pixels right of and below the figure's middle (cx, cy) (on the middle
+# of a selected figure the press takes its rotation centre); (cx, cy) follows. The pointer stays in
+# the drawing window all along (beyond it, over the panels of a narrow screen, the drag would measure
+# other things). Sets 'ticks', 'wrote' (the autosave ticks during the drag, and those that wrote a
+# copy), 'longest' and 'gap_at' (the longest pause between two handled motions, and when it began)
+# and 'handled'.
 drag() {
-  local sign=-1 steps=700 moves start_line
+  local sign=-1 side=-1 steps=700 moves start_line
   [ "$1" = down ] && sign=1
   local gx=$(( cx + 30 )) gy=$(( cy + 20 ))
-  mapfile -t moves < <(awk -v n="$steps" -v cx="$gx" -v cy="$gy" -v s="$sign" 'BEGIN {
+  [ $(( gx - 300 )) -ge $(( KS_VX0 + 10 )) ] || side=1
+  [ $(( gx + side * 300 )) -ge $(( KS_VX0 + 10 )) ] && [ $(( gx + side * 300 )) -le $(( KS_VX1 - 10 )) ] &&
+    [ $(( gy + sign * 120 )) -ge $(( KS_VY0 + 10 )) ] && [ $(( gy + sign * 120 )) -le $(( KS_VY1 - 10 )) ] ||
+    fail "the drag from ($gx, $gy) does not fit in the drawing window ($KS_VIEW_BOX)"
+  mapfile -t moves < <(awk -v n="$steps" -v cx="$gx" -v cy="$gy" -v s="$sign" -v side="$side" 'BEGIN {
     for (i = 1; i <= n; i++) {
-      printf "mousemove\n%d\n%d\nsleep\n0.02\n", cx + 150 * sin(6.283185307 * 2 * i / n), cy + s * 120 * i / n
+      printf "mousemove\n%d\n%d\nsleep\n0.02\n", cx + side * 150 * (1 - cos(6.283185307 * 2 * i / n)), cy + s * 120 * i / n
     } }')
   start_line=$(wc -l < "$trace")
-  xdotool mousemove --sync "$gx" "$gy" mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2 mouseup 1 || fail "xdotool failed"
+  # (ks_to: a drag tried again starts where the last one let go, and xdotool's --sync would wait some
+  # 15 seconds there for a motion, past the tick after the change)
+  ks_to "$gx" "$gy"
+  xdotool mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2 mouseup 1 || fail "xdotool failed"
   cx=$(( moves[-4] - 30 )); cy=$(( moves[-3] - 20 ))
   dragged() { tail -n +$(( start_line + 1 )) "$trace" | grep -q ' up '; }
   ks_until 60 dragged || fail "the release of the drag was not handled"
@@ -135,14 +145,24 @@ for i in $(seq 60); do
   read -r rx0 ry0 rx1 ry1 < <(ks_pixels "$(ks_shot offered)" bbox 0 140 700 960 ff0000 40); [ "$rx0" != none ] && break; sleep 1
 done
 [ "$rx0" != none ] || fail "the recovery panel offers no copy"
-# Opening the row gives the drawing back, with its red rectangle.
+# Opening the row gives the drawing back, with its red rectangle. Its drawing window stands right of
+# the recovery panel, narrower than before: on a narrow screen the rectangle may lie beyond its right
+# edge, and the window is scrolled to the right (by the horizontal wheel) until it shows it whole.
 ks_dclick $(( (rx0 + rx1) / 2 )) $(( (ry0 + ry1) / 2 ))
+whole() {
+  read -r x0 y0 x1 y1 <<<"$box"
+  [ "$x0" != none ] && [ $(( x1 - x0 - size_w )) -le 4 ] && [ $(( size_w - x1 + x0 )) -le 4 ] &&
+    [ $(( y1 - y0 - size_h )) -le 4 ] && [ $(( size_h - y1 + y0 )) -le 4 ]
+}
 box=none
 for i in $(seq 60); do
-  box=$(ks_pixels "$(ks_shot restored)" bbox $(( rx1 + 40 )) 140 1599 960 ff0000 40); [ "$box" != none ] && break; sleep 1
+  shot=$(ks_shot restored)
+  view=$(ks_pixels "$shot" view $(( rx1 + 250 )) 250)
+  [ "$view" != none ] || { sleep 1; continue; }
+  box=$(ks_pixels "$shot" bbox $view ff0000 40)
+  whole && break
+  read -r vx0 vy0 vx1 vy1 <<<"$view"
+  ks_move $(( (vx0 + vx1) / 2 )) $(( (vy0 + vy1) / 2 )); ks_wheel 7 2
 done
-read -r x0 y0 x1 y1 <<<"$box"
-[ "$x0" != none ] && [ $(( x1 - x0 - size_w )) -le 4 ] && [ $(( size_w - x1 + x0 )) -le 4 ] &&
-  [ $(( y1 - y0 - size_h )) -le 4 ] && [ $(( size_h - y1 + y0 )) -le 4 ] ||
-  fail "the restored drawing shows no red rectangle of ${size_w} x ${size_h} ($box)"
+whole || fail "the restored drawing shows no red rectangle of ${size_w} x ${size_h} ($box)"
 ks_clean_stderr

@@ -7,7 +7,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 dark() { [ "$(ks_pixels "$1" count "$2" "$3" "$4" "$5" 000000 110)" -gt 0 ]; }
 feedback() { [ "$(ks_pixels "$1" count "$2" "$3" "$4" "$5" 0000f4 120)" -gt 0 ]; }  # dotted blue, while drawn
-deselect() { ks_click 22 105; ks_click 1100 850; }   # 选择, then a click on an empty place
+deselect() { ks_click 22 105; ks_click_empty; }   # 选择, then a click on an empty place
 
 ks_start
 ks_two_rectangles

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 dark() { [ "$(ks_pixels "$1" count "$2" "$3" "$4" "$5" 000000 110)" -gt 0 ]; }
-deselect() { ks_click 22 105; ks_click 1100 850; }   # 选择, then a click on an empty place
+deselect() { ks_click 22 105; ks_click_empty; }   # 选择, then a click on an empty place
 near() { [ $(( $1 - $2 )) -le "$3" ] && [ $(( $2 - $1 )) -le "$3" ]; }
 
 ks_start

@@ -24,7 +24,7 @@ spans() {  # PICTURE COLOUR TOL MARGIN REACH "X0 Y0 X1 Y1"... (the boxes of figu
     done
   done
 }
-deselect() { ks_click 22 105; ks_click 1000 560; }   # 选择, then a click on an empty place
+deselect() { ks_click 22 105; ks_click_empty; }   # 选择, then a click on an empty place
 
 # Stars, each the first drag of a session: the editor is started afresh each time. A star dragged over
 # 400 300 - 600 450 has its tips at 405 297, 593 297 and on the row 434 (its lowest tips lie above the
@@ -40,10 +40,13 @@ for n in $(seq 10); do
 done
 
 # Bezier curves finished with a double click, each followed at once by an arc text (添加 -> 圆弧文本, the
-# fifteenth entry) dragged over 160 x 160 below it; five in a row, two rows, left of the panels. The
-# arc text's box shows as a dotted blue frame.
+# fifteenth entry) dragged over 160 x 160 below it; in two rows, as many in a row as the drawing window
+# holds left of the panels (five at a width of 1600), and when a drawing is full the next ones in a new
+# drawing. The arc text's box shows as a dotted blue frame.
 ks_start
-cell() { x=$(( 30 + ($1 - 1) % 5 * 255 )); y=$(( 190 + ($1 - 1) / 5 * 400 )); }
+ks_view_box
+columns=$(( (KS_VX1 - 10 - 185 - 30) / 255 + 1 )); [ "$columns" -gt 5 ] && columns=5
+cell() { local k=$(( ($1 - 1) % (2 * columns) )); x=$(( 30 + k % columns * 255 )); y=$(( 190 + k / columns * 400 )); }
 bezier_then_arc_text() {
   ks_click 168 105                   # drawing toolbar: 贝塞尔曲线
   ks_click $((x + 15)) $((y + 20)); ks_click $((x + 95)) $((y + 60)); ks_dclick $((x + 175)) $((y + 20))
@@ -51,35 +54,44 @@ bezier_then_arc_text() {
   ks_key Down Down Down Down Down Down Down Down Down Down Down Down Down Down Return
   ks_drag $((x + 20)) $((y + 120)) $((x + 180)) $((y + 280))
 }
+# The arc texts' frames, and the curves (looked for close by: the arc text's letters stand above its
+# frame): black strokes from the first click down to the second and up to the double click (the node
+# the double click began goes), smoothed into grey at their edges.
+arc_texts_drawn() {
+  local shot; shot=$(ks_shot "arc-texts-$n")
+  spans "$shot" 0000f4 60 4 40 "${frames[@]}" || { problem="arc text: $problem"; return 1; }
+  spans "$shot" 000000 140 5 8 "${curves[@]}" || { problem="Bezier curve: $problem"; return 1; }
+}
 frames=() curves=()
 for n in $(seq 10); do
   cell "$n"
   ks_busy bezier_then_arc_text
   frames+=("$((x + 19)) $((y + 117)) $((x + 179)) $((y + 277))")
   curves+=("$((x + 15)) $((y + 20)) $((x + 175)) $((y + 60))")
+  if [ $(( n % (2 * columns) )) -eq 0 ] || [ "$n" -eq 10 ]; then
+    deselect
+    ks_until 30 arc_texts_drawn || fail "$problem"
+    frames=() curves=()
+    [ "$n" -lt 10 ] && ks_key ctrl+n
+  fi
 done
-deselect
-# The arc texts' frames, and the curves (looked for close by: the arc text's letters stand above its
-# frame): black strokes from the first click down to the second and up to the double click (the node
-# the double click began goes), smoothed into grey at their edges.
-arc_texts_drawn() {
-  local shot; shot=$(ks_shot arc-texts)
-  spans "$shot" 0000f4 60 4 40 "${frames[@]}" || { problem="arc text: $problem"; return 1; }
-  spans "$shot" 000000 140 5 8 "${curves[@]}" || { problem="Bezier curve: $problem"; return 1; }
-}
-ks_until 30 arc_texts_drawn || fail "$problem"
 
-# Rectangles in a new drawing: five in a row, two rows, each dragged over 180 x 150 (clear of the
-# ruler on the left).
-ks_key ctrl+n
-ks_click 47 105                      # drawing toolbar: 矩形
+# Rectangles in a new drawing, each dragged over 180 x 150 (clear of the ruler on the left): in two
+# rows, as many in a row as the drawing window holds (five at a width of 1600), and when the drawing is
+# full the next ones in a new drawing.
+columns=$(( (KS_VX1 - 10 - 180 - 60) / 240 + 1 )); [ "$columns" -gt 5 ] && columns=5
+rectangles_drawn() { spans "$(ks_shot "rectangles-$n")" 000000 80 6 30 "${boxes[@]}"; }
 boxes=()
 for n in $(seq 10); do
-  x=$(( 60 + (n - 1) % 5 * 240 )); y=$(( 250 + (n - 1) / 5 * 350 ))
+  k=$(( (n - 1) % (2 * columns) ))
+  [ "$k" -eq 0 ] && { ks_key ctrl+n; ks_click 47 105; }   # a new drawing; drawing toolbar: 矩形
+  x=$(( 60 + k % columns * 240 )); y=$(( 250 + k / columns * 350 ))
   ks_busy ks_drag "$x" "$y" $((x + 180)) $((y + 150))
   boxes+=("$x $y $((x + 180)) $((y + 150))")
+  if [ $(( n % (2 * columns) )) -eq 0 ] || [ "$n" -eq 10 ]; then
+    deselect
+    ks_until 30 rectangles_drawn || fail "rectangle: $problem"
+    boxes=()
+  fi
 done
-deselect
-rectangles_drawn() { spans "$(ks_shot rectangles)" 000000 80 6 30 "${boxes[@]}"; }
-ks_until 30 rectangles_drawn || fail "rectangle: $problem"
 ks_clean_stderr

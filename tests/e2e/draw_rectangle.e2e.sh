@@ -7,7 +7,7 @@ ks_start
 ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 400 300 700 500
 ks_click 22 105                      # 选择 tool
-ks_click 1000 800                    # an empty place: the selection handles go
+ks_click_empty                       # an empty place: the selection handles go
 shot=$(ks_shot rectangle)
 # The outline: the dark pixels around the place dragged span the drag (within the grid's snap), and each
 # edge is whole.

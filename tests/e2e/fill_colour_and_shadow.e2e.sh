@@ -20,13 +20,16 @@ started=$(ks_stderr_lines)   # the start's own warnings are another matter: the 
 ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 400 300 700 500              # the new rectangle stays selected
 
-# The format bar's fill colour drop-down, then the palette's red in it.
+# The format bar's fill colour drop-down, then the palette's red in it (the drop-down's own window,
+# wherever it opens: at the screen's right edge it opens to the left of its button).
 ks_click 1242 64                      # the arrow of the fill colour button
-read -r cx0 cy0 cx1 cy1 < <(wait_colour colour-drop-down ff0000 8 1150 72 1500 420) \
+popup=$(ks_dialog 5) || fail "the fill colour drop-down did not open"
+read -r px py pw ph < <(ks_geometry "$popup")
+read -r cx0 cy0 cx1 cy1 < <(wait_colour colour-drop-down ff0000 8 "$px" "$py" $(( px + pw - 1 )) $(( py + ph - 1 ))) \
   || fail "the fill colour drop-down showed no red"
 ks_click $(( (cx0 + cx1) / 2 )) $(( (cy0 + cy1) / 2 ))
 ks_click 22 105                      # 选择 tool
-ks_click 1000 800                    # an empty place: the selection handles go
+ks_click_empty                       # an empty place: the selection handles go
 shot=$(ks_shot filled)
 # Red at the fill's alpha (200) over the white paper.
 read -r x0 y0 x1 y1 < <(ks_pixels "$shot" bbox 350 250 750 550 ff3737 40)
@@ -67,7 +70,7 @@ ks_shot_all sheet-shadow-chosen >/dev/null
 ks_click $(( sx + sw - 59 )) $(( sy + sh - 25 ))  # OK
 main_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$KS_WIN" ]; }
 ks_until 10 main_active || fail "the sheet did not close on OK"
-ks_click 1000 800
+ks_click_empty
 shot=$(ks_shot shadow)
 # The shadow: the figure moved by (8, 8), black at alpha 200, beside the right and below the bottom edge.
 right=$(ks_pixels "$shot" count $(( x1 + 3 )) $(( y0 + 14 )) $(( x1 + 6 )) $(( y1 - 4 )) 373737 40)

@@ -7,10 +7,18 @@
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 FILE=$KS_DIR/flattened.vec
 
+# The page's top left corner in view on a screenshot ("x y"), found along the row 250, above the
+# figures. A drawing opened anew may show its page elsewhere in a window narrower than the page and the
+# desk around it: the figures are looked for where they were on the page.
+page_at() { local x y _; read -r x y _ _ < <(ks_pixels "$1" paper "$KS_VX0" "$KS_VX1" 250); echo "$x $y"; }
 # The flattened rectangles as drawn: a dark band along the bottom edge under each rectangle, nothing
 # dark where the rectangles stood above it, nothing in the gap between them.
 expect_flattened() {  # SHOT WHAT
-  local band1 band2 gap above
+  local band1 band2 gap above px py dx dy
+  read -r px py < <(page_at "$1")
+  [ "$px" != none ] || fail "$2: no page in view"
+  dx=$(( px - ${page% *} )) dy=$(( py - ${page#* } ))
+  local x0=$(( x0 + dx )) x1=$(( x1 + dx )) gx0=$(( gx0 + dx )) gx1=$(( gx1 + dx )) y0=$(( y0 + dy )) y1=$(( y1 + dy ))
   band1=$(ks_pixels "$1" count $(( x0 + 10 )) $(( y1 - 4 )) $(( gx0 - 10 )) $(( y1 + 2 )) 000000 90)
   band2=$(ks_pixels "$1" count $(( gx1 + 10 )) $(( y1 - 4 )) $(( x1 - 10 )) $(( y1 + 2 )) 000000 90)
   gap=$(ks_pixels "$1" count $(( gx0 + 10 )) $(( y1 - 4 )) $(( gx1 - 10 )) $(( y1 + 2 )) 000000 90)
@@ -31,7 +39,7 @@ ks_start
 ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 400 300 600 400
 ks_drag 700 300 900 400
-ks_click 22 105; ks_click 1000 800   # 选择, nothing selected
+ks_click 22 105; ks_click_empty   # 选择, nothing selected
 shot=$(ks_shot rectangles)
 read -r x0 y0 x1 y1 < <(ks_pixels "$shot" bbox 350 250 950 450 000000 80)
 [ "$x0" != none ] || fail "the rectangles were not drawn"
@@ -40,6 +48,8 @@ mid=$(( (x0 + x1) / 2 ))
 read -r _ _ gx0 _ < <(ks_pixels "$shot" bbox "$x0" "$y0" "$mid" "$y1" 000000 80)
 read -r gx1 _ _ _ < <(ks_pixels "$shot" bbox "$mid" "$y0" "$x1" "$y1" 000000 80)
 [ $(( gx1 - gx0 )) -ge 60 ] || fail "no gap between the rectangles ($x0 $y0 $x1 $y1: $gx0 $gx1)"
+page=$(page_at "$shot")
+[ "${page% *}" != none ] || fail "no page in view"
 
 # 排列 -> 组合: with both selected the first item enabled.
 ks_key ctrl+a
@@ -58,7 +68,7 @@ for x in "$x0" "$x1"; do
   [ "$(ks_pixels "$shot" count $(( x - 4 )) $(( y1 - 5 )) $(( x + 4 )) $(( y1 + 3 )) 00ff00 90)" -ge 6 ] ||
     fail "no handle of the flattened group at ($x, $y1)"
 done
-ks_click 22 105; ks_click 1000 800
+ks_click 22 105; ks_click_empty
 shot=$(ks_shot flattened)
 expect_flattened "$shot" "after the drag"
 
@@ -85,7 +95,7 @@ ks_type "$FILE"
 ks_key Return
 sleep 1
 no_message "opening the saved drawing"
-ks_click 22 105; ks_click 1000 800
+ks_click 22 105; ks_click_empty
 shot=$(ks_shot opened)
 expect_flattened "$shot" "opened through 文件 -> 打开"
 

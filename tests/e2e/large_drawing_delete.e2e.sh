@@ -19,17 +19,19 @@ ks_key ctrl+z
 back() { [ "$(ks_red_box undone)" = "$box" ]; }
 ks_until 10 back || fail "Ctrl+Z did not bring the red rectangle back where it was ($(ks_red_box undone))"
 
-# The horizontal scroll bar's thumb along the window's bottom edge, dragged to the right end.
-read -r tx0 ty0 tx1 ty1 < <(ks_pixels "$(ks_shot bar)" bbox 20 964 1300 974 7e8182 12)
+# The horizontal scroll bar's thumb along the drawing window's bottom edge (below the window's inside,
+# as wide as it), dragged to the right end.
+bar() { ks_pixels "$(ks_shot "$1")" bbox "$KS_VX0" $(( KS_VY1 + 1 )) "$KS_VX1" $(( KS_VY1 + 12 )) 7e8182 12; }
+read -r tx0 ty0 tx1 ty1 < <(bar bar)
 [ "$tx0" != none ] || fail "no horizontal scroll bar: the scrolled area does not reach beyond the page"
-ks_drag $(( (tx0 + tx1) / 2 )) $(( (ty0 + ty1) / 2 )) 1310 $(( (ty0 + ty1) / 2 ))
+ks_drag $(( (tx0 + tx1) / 2 )) $(( (ty0 + ty1) / 2 )) $(( KS_VX1 + 10 )) $(( (ty0 + ty1) / 2 ))
 scrolled() { [ "$(ks_red_box scrolled)" = none ]; }
 ks_until 10 scrolled || fail "the window did not scroll the red rectangle out of view"
-dark=$(ks_pixels "$(ks_shot far)" count 0 140 1300 960 000000 60)
+dark=$(ks_pixels "$(ks_shot far)" count $KS_VIEW_BOX 000000 60)
 [ "$dark" -gt 2000 ] || fail "the far right of the scrolled area shows no figures ($dark dark pixels)"
 
 # Back to the red rectangle (the thumb dragged to where it was), deleted again and saved.
-read -r fx0 fy0 fx1 fy1 < <(ks_pixels "$(ks_shot bar_far)" bbox 20 964 1300 974 7e8182 12)
+read -r fx0 fy0 fx1 fy1 < <(bar bar_far)
 [ "$fx0" != none ] && [ "$fx0" -gt "$tx0" ] || fail "the scroll bar's thumb did not move right ($fx0 from $tx0)"
 ks_drag $(( (fx0 + fx1) / 2 )) $(( (fy0 + fy1) / 2 )) $(( (tx0 + tx1) / 2 )) $(( (fy0 + fy1) / 2 ))
 visible() { box=$(ks_red_box back); [ "$box" != none ]; }

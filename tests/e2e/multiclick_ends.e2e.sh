@@ -58,6 +58,6 @@ shot=$(ks_shot lines_after_menu)
 ks_key Escape                        # in the drawing: the lines in progress are dropped
 ks_until 5 empty_box lines_dropped 380 580 580 760 || fail "Escape did not drop the connected lines in progress"
 ks_click 22 105                      # 选择, and a click on an empty place: the rectangle's handles go
-ks_click 1000 800
+ks_click_empty
 shot=$(ks_shot final)
 [ "$(ink "$shot" 650 250 950 500)" -gt 500 ] || fail "the rectangle went as well"

@@ -22,6 +22,11 @@
                                                    up and down the column a quarter into it ("none" without any)
   pixels.py PNG runs X Y0 Y1 RRGGBB [TOL]          prints "y0 y1" of each run of matching pixels down the column X
                                                    between Y0 and Y1, one a line from the top (nothing without any)
+  pixels.py PNG view X Y                           prints "x0 y0 x1 y1", the drawing window's visible area through the
+                                                   point X Y: the run of page and desk pixels (white, the grid's light
+                                                   blue, the desk's greyish blue) along its row and the one along its
+                                                   column, as far as they reach ("none" when the point is on neither);
+                                                   figures on that row or column cut the runs short
 
 PNG may be any picture convert reads; a binary PPM (*.ppm) is read directly, which is quicker.
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
@@ -151,6 +156,26 @@ def main(argv):
             elif not hit and start is not None:
                 print(start, y - 1)
                 start = None
+        return
+    if op == "view":
+        x, y = int(argv[3]), int(argv[4])
+
+        def shown(x, y):
+            return at(x, y) in ((255, 255, 255), (192, 192, 255), (150, 150, 192))
+
+        if not (0 <= x < width and 0 <= y < height and shown(x, y)):
+            print("none")
+            return
+        left, right, top, bottom = x, x, y, y
+        while left > 0 and shown(left - 1, y):
+            left -= 1
+        while right < width - 1 and shown(right + 1, y):
+            right += 1
+        while top > 0 and shown(x, top - 1):
+            top -= 1
+        while bottom < height - 1 and shown(x, bottom + 1):
+            bottom += 1
+        print(left, top, right, bottom)
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)

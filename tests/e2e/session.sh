@@ -245,16 +245,22 @@ ks_two_rectangles() {
   ks_click 47 105                      # drawing toolbar: 矩形
   ks_drag 300 300 500 452
   ks_drag 700 500 900 652
-  ks_click 22 105; ks_click 1100 850   # 选择, then a click on an empty place
+  ks_click 22 105; ks_click_empty      # 选择, then a click on an empty place
   local shot; shot=$(ks_shot rectangles)
   read -r ax0 ay0 ax1 ay1 < <(ks_pixels "$shot" bbox 250 250 550 500 000000 80)
   read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
   [ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
 }
-# The red rectangle (the one figure filled red) in the drawing window, left of the property panel
+# The red rectangle (the one figure filled red) in the drawing window, not in the property panel
 # (whose fill swatch shows red while the rectangle is selected), on a screenshot named SHOT:
-# "x0 y0 x1 y1", or "none".
-ks_red_box() { ks_pixels "$(ks_shot "$1")" bbox 0 140 1300 960 ff0000 40; }
+# "x0 y0 x1 y1", or "none". The drawing window is the one ks_view_box has read, or before that the
+# one the screenshot shows (none without one).
+ks_red_box() {
+  local shot view; shot=$(ks_shot "$1")
+  view=${KS_VIEW_BOX:-$(ks_pixels "$shot" view 60 200)}
+  [ "$view" != none ] || { echo none; return 0; }
+  ks_pixels "$shot" bbox $view ff0000 40
+}
 # FILE written by korvo_make_drawing with COUNT figures and opened in the editor, once its red
 # rectangle is in view: sets 'box' ("x0 y0 x1 y1"), x0 y0 x1 y1 and its middle cx cy.
 ks_open_large_drawing() {  # FILE COUNT
@@ -263,6 +269,7 @@ ks_open_large_drawing() {  # FILE COUNT
   box=none
   for i in $(seq 60); do box=$(ks_red_box opened); [ "$box" != none ] && break; sleep 1; done
   [ "$box" != none ] || fail "the drawing did not come up"
+  ks_view_box
   read -r x0 y0 x1 y1 <<<"$box"
   cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
 }
@@ -355,3 +362,23 @@ ks_workarea() {
   area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
   echo "${area:-0 0 $KS_SCREEN_W $KS_SCREEN_H}"
 }
+
+# The drawing window's inside on the screen (the page and the desk around it, between the rulers and
+# the scroll bars), read from the screen the first time (through the point 60, 200, near its top left
+# corner: nothing may be drawn on that row or column then) and kept for the rest of the story: sets
+# KS_VIEW_BOX ("x0 y0 x1 y1") and KS_VX0 KS_VY0 KS_VX1 KS_VY1. The window is as wide as the screen
+# allows (1280 to 1600 pixels), so the drawing window's right edge, left of the panels, moves with it.
+ks_view_box() {
+  if [ -z "${KS_VIEW_BOX:-}" ]; then
+    local box=none i
+    for i in $(seq 30); do
+      box=$(ks_pixels "$(ks_shot view)" view 60 200); [ "$box" != none ] && break; sleep 0.3
+    done
+    [ "$box" != none ] || fail "no drawing window shows at (60, 200)"
+    KS_VIEW_BOX=$box
+  fi
+  read -r KS_VX0 KS_VY0 KS_VX1 KS_VY1 <<<"$KS_VIEW_BOX"
+}
+# A click on an empty place of the drawing window, 40 pixels in from its bottom right corner (the
+# stories draw nothing there): with the selection tool nothing is selected then.
+ks_click_empty() { ks_view_box; ks_click $(( KS_VX1 - 40 )) $(( KS_VY1 - 40 )); }

@@ -27,7 +27,7 @@ for i in $(seq 0 14); do
   ks_drag "$x" "$y" $(( x + 60 )) $(( y + 60 ))
 done
 ks_click 22 105                      # 选择 tool
-ks_click 1000 900                    # an empty place: nothing selected
+ks_click_empty                       # an empty place: nothing selected
 shot=$(ks_shot drawn)
 [ "$(shown "$shot")" = 111111111111111 ] || fail "the fifteen rectangles are not all drawn: $(shown "$shot")"
 
@@ -62,7 +62,7 @@ n=$(( (hy1 - hy0 + 1 + row / 2) / row ))
 [ "$n" -eq 3 ] || fail "the pointer on the third entry highlights $n entries"
 xdotool click 1; sleep 0.5
 ks_until 5 closed || fail "the drop-down stayed open after the click"
-ks_click 1000 900                    # nothing selected: no handles over the outlines
+ks_click_empty                       # nothing selected: no handles over the outlines
 undone() { local s; s=$(ks_shot undone); [ "$(shown "$s")" = 111111111111000 ]; }
 ks_until 5 undone || fail "the click undid other than the last three rectangles: $(shown "$E2E_OUT/undone.png")"
 
@@ -81,7 +81,7 @@ lines=$(( (ty1 - ty0 + row) / row ))
 ks_key Escape
 ks_until 5 closed || { ks_shot_all escape >/dev/null; fail "Escape did not close the drop-down"; }
 ks_key ctrl+z
-ks_click 1000 900
+ks_click_empty
 again() { local s; s=$(ks_shot ctrl_z); [ "$(shown "$s")" = 111111111110000 ]; }
 ks_until 5 again || fail "Ctrl+Z after Escape did not undo the next rectangle: $(shown "$E2E_OUT/ctrl_z.png")"
 ks_clean_stderr_after "$started"
