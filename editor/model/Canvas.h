@@ -106,8 +106,11 @@ public:
     void BringToFront();
 
     // --- queries ---------------------------------------------------------------------------------
+    // Whether the user can pick the layer's figures (a click, a rubber band, select all, the figure an
+    // undo or redo selects): not while the layer is hidden, since what is not shown is not selected.
+    bool Pickable() const { return m_bVisible != 0; }
     // The top-most figure hit at the point, starting below 'after' when given (null when 'after' is
-    // no figure of the layer).
+    // no figure of the layer); null on a hidden layer.
     CDrawObj* HitTestObject(const Gdiplus::PointF& pt, CDrawObj* after = nullptr) const;
     // The spatial index of the figures. It follows every change of the member list made through
     // the group's member functions entry by entry, and takes the boxes of the selected figures
@@ -158,6 +161,7 @@ public:
     void ExpandSelectionGroups();
     int AddToSelection(CDrawObj* obj);
     int RemoveFromSelection(CDrawObj* obj);
+    // Every figure, none on a hidden layer.
     void SelectAll();
     int RegroupSelection();
     int SelectNext();
@@ -168,7 +172,8 @@ public:
     void SetVisible(int visible);
 
     // --- history ---------------------------------------------------------------------------------
-    // Each empties the selection and, when it took a step back or again, selects the top figure.
+    // Each empties the selection and, when it took a step back or again, selects the top figure
+    // (not on a hidden layer).
     int Undo();
     int Redo();
 

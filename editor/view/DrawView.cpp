@@ -622,11 +622,13 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
     rc.NormalizeRect();
     const RectF box(float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height()));
     layer->ClearSelection();
-    for (CDrawObj* obj : layer->m_lstMembers) {
-        if (!obj->IntersectsRect(box)) continue;
-        layer->AddToSelection(obj);
-        InvalObj(obj);
-    }
+    // A band over a hidden layer catches nothing.
+    if (layer->Pickable())
+        for (CDrawObj* obj : layer->m_lstMembers) {
+            if (!obj->IntersectsRect(box)) continue;
+            layer->AddToSelection(obj);
+            InvalObj(obj);
+        }
     InvalidateAll(true);
     UpdatePropertyBar();
 }
