@@ -352,6 +352,13 @@ bool CCanvas::IsInSelection(const CDrawObj* figure) const {
     return m_selectedFigures.count(figure) != 0;
 }
 
+CDrawObj* CCanvas::SelectedEntry(const GUID& guid) const {
+    for (CDrawObj* entry : m_lstSelection)
+        if (entry->m_guid == guid)
+            return entry;
+    return nullptr;
+}
+
 CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
     // Nothing of a hidden layer is there to be clicked.
     if (!Pickable())

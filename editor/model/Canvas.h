@@ -147,6 +147,8 @@ public:
     std::vector<CDrawObj*> TakeConnectorsToFollow();
     // Whether the figure is selected: an entry of the selection, or a member of the selection group.
     bool IsInSelection(const CDrawObj* figure) const;
+    // The entry of the selection with the GUID (a figure, or the selection group), or null.
+    CDrawObj* SelectedEntry(const GUID& guid) const;
     // The index itself (built when it is not in step with the list).
     CLayerIndex& GetLookup() const;
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
