@@ -263,8 +263,8 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     EXPECT_EQ(letters.rfind(wxGetTranslation("Property Error").utf8_string() + ": ", 0), 0u) << letters;
     pg->ClearSelection();
 
-    // Values the figure's set-by-name refuses (a negative width, a text that names no placement) or
-    // does not keep as given (a transparency it takes modulo 256).
+    // Values the figure's set-by-name refuses (a negative width, a text that names no placement),
+    // does not keep as given (a transparency it takes modulo 256) or would not read back.
     struct Case {
         const char* row;
         wxVariant value;
@@ -274,6 +274,10 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
         {"拾取距离", wxVariant(-1.0)},
         {"填充透明度", wxVariant(300.0)},
         {"图片填充模式", wxVariant(U("旋转"))},
+        // Shadow offsets that would carry the figure beyond the drawing's reach: saved, it would
+        // not open again.
+        {"阴影偏移X", wxVariant(1e30)},
+        {"阴影偏移Y", wxVariant(-6e8)},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.row);
