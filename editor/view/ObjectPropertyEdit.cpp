@@ -86,7 +86,7 @@ PropertyEdit EditSelectionCopy(CCanvas& layer, const std::string& title, const s
     if (!copy) return PropertyEdit::unchanged;
     change(*copy);
     if (rebuildPath) copy->RecalcPath();
-    if (!CopyReadsBack(*copy)) return PropertyEdit::refused;
+    if (!CopyReadsBack(*copy)) return PropertyEdit::beyondReach;
     RecordCopy(layer, std::move(copy), title);
     layer.m_bModified = 1;
     return PropertyEdit::changed;
@@ -100,7 +100,7 @@ PropertyEdit ApplyObjectProperty(CCanvas& layer, const std::string& name, const 
     copy->RecalcPath();
     if (!answered || (took && !took(*copy))) return PropertyEdit::refused;
     if (StateOf(*copy, name) == before) return PropertyEdit::unchanged;
-    if (!CopyReadsBack(*copy)) return PropertyEdit::refused;
+    if (!CopyReadsBack(*copy)) return PropertyEdit::beyondReach;
     RecordCopy(layer, std::move(copy), "属性调整");
     layer.m_bModified = 1;
     return PropertyEdit::changed;

@@ -26,13 +26,14 @@ enum class PropertyEdit {
     changed,    // recorded as one undo step
     unchanged,  // the figures hold that value already (or nothing is selected): nothing recorded
     refused,    // the figure does not take the value as given: nothing changed, nothing recorded
+    beyondReach,  // refused too: a figure so changed would lie beyond the drawing's reach
 };
 
 // An attribute change of the selection as one undo step 'title': 'change' is made to a copy of the
 // first selection entry (as RecordAttributeUndo makes it), whose path is then rebuilt when
 // 'rebuildPath' is set. The copy takes the figures' places only when every figure it puts in the
 // layer reads back as changed (GeometryLimits::ReadsBack), so that the drawing, saved, opens again;
-// otherwise it is dropped and the layer is left as it was (refused). Unchanged when nothing is
+// otherwise it is dropped and the layer is left as it was (beyondReach). Unchanged when nothing is
 // selected.
 PropertyEdit EditSelectionCopy(CCanvas& layer, const std::string& title, const std::function<void(CDrawObj&)>& change,
                                bool rebuildPath);
@@ -45,8 +46,8 @@ using TookValue = std::function<bool(const CDrawObj& figure)>;
 // Sets the property 'name' on a copy of the first selection entry (as RecordAttributeUndo makes it)
 // and rebuilds the copy's path. The copy is recorded in place of the selection ("属性调整") only when
 // the figure took the value (its set-by-name answered 1 and 'took', when given, agrees), the figures
-// it puts in the layer read back (a value that carries a figure beyond the drawing's reach is
-// refused, as EditSelectionCopy refuses it) and something changed: the value read back by name, of
+// it puts in the layer read back (a value that carries a figure beyond the drawing's reach answers
+// beyondReach, as in EditSelectionCopy) and something changed: the value read back by name, of
 // the figure and of every figure inside it, or, for a name the figure does not answer, its stored
 // record. Otherwise the copy is dropped and the layer is left as it was.
 PropertyEdit ApplyObjectProperty(CCanvas& layer, const std::string& name, const PropertyValue& value,

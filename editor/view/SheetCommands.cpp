@@ -100,7 +100,7 @@ bool ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool 
     };
     // The step keeps the figures as they were; the copy (a selection group's copies of its members)
     // takes their places.
-    return EditSelectionCopy(layer, kResetTitle, change, true) != PropertyEdit::refused;
+    return EditSelectionCopy(layer, kResetTitle, change, true) != PropertyEdit::beyondReach;
 }
 
 int ExportFillSource(const CCanvas& layer) {

@@ -254,8 +254,10 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
     };
     // A refusal takes the grid's own way for values it cannot read: its message, and the row keeps
     // the value it had, the figure's. The editor, still open once the message is gone, shows that
-    // value again too.
-    if (m_sink(row.name, value, took) != PropertyEdit::refused) return;
+    // value again too. A value that would carry the figure beyond the drawing's reach says so.
+    const PropertyEdit edit = m_sink(row.name, value, took);
+    if (edit != PropertyEdit::refused && edit != PropertyEdit::beyondReach) return;
     event.Veto();
+    if (edit == PropertyEdit::beyondReach) event.SetValidationFailureMessage(U(kMsgEditBeyondReach));
     CallAfter([this] { m_wndPropList->GetGrid()->RefreshEditor(); });
 }

@@ -104,7 +104,7 @@ bool StyleSchemeLists::ApplyScheme(CCanvas& layer, int kind, int index, bool* be
         }
     };
     const PropertyEdit edit = EditSelectionCopy(layer, "属性调整", change, true);
-    if (beyondReach) *beyondReach = edit == PropertyEdit::refused;
+    if (beyondReach) *beyondReach = edit == PropertyEdit::beyondReach;
     return edit == PropertyEdit::changed;
 }
 

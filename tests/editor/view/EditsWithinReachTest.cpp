@@ -66,13 +66,13 @@ TEST_F(EditsWithinReachTest, PropertyValuesThatCarryAFigureBeyondReachAreRefused
         PropertyEdit result;
     };
     const Case cases[] = {
-        {0, "阴影偏移X", kBeyond, PropertyEdit::refused},
-        {0, "阴影偏移Y", -kBeyond, PropertyEdit::refused},
-        {0, "阴影偏移X", kFar, PropertyEdit::refused},
-        {0, "阴影偏移Y", -kFar, PropertyEdit::refused},
-        {2, "阴影偏移Y", kBeyond, PropertyEdit::refused},
-        {2, "曲线拉紧", 1e9f, PropertyEdit::refused},
-        {2, "曲线拉紧", kBeyond, PropertyEdit::refused},
+        {0, "阴影偏移X", kBeyond, PropertyEdit::beyondReach},
+        {0, "阴影偏移Y", -kBeyond, PropertyEdit::beyondReach},
+        {0, "阴影偏移X", kFar, PropertyEdit::beyondReach},
+        {0, "阴影偏移Y", -kFar, PropertyEdit::beyondReach},
+        {2, "阴影偏移Y", kBeyond, PropertyEdit::beyondReach},
+        {2, "曲线拉紧", 1e9f, PropertyEdit::beyondReach},
+        {2, "曲线拉紧", kBeyond, PropertyEdit::beyondReach},
         {0, "阴影偏移X", kNear, PropertyEdit::changed},
         {0, "阴影偏移Y", -kNear, PropertyEdit::changed},
         {2, "曲线拉紧", 2.0f, PropertyEdit::changed},
@@ -84,7 +84,7 @@ TEST_F(EditsWithinReachTest, PropertyValuesThatCarryAFigureBeyondReachAreRefused
         const auto before = Records();
         const size_t steps = Steps();
         EXPECT_EQ(ApplyObjectProperty(*layer, c.name, c.value), c.result);
-        if (c.result == PropertyEdit::refused) {
+        if (c.result == PropertyEdit::beyondReach) {
             EXPECT_EQ(Records(), before);
             EXPECT_EQ(Steps(), steps);
             EXPECT_EQ(At(c.member), figure);
