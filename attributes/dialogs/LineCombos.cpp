@@ -1,5 +1,8 @@
 #include "attributes/dialogs/LineCombos.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,7 +93,10 @@ CLineWidthModel::Choice CLineWidthModel::Choose(int item, const AskCustom& askCu
         m_strWidth = LineLists::FormatWidth(width);
     }
     choice.send = true;
-    choice.whole = intptr_t(std::strtod(m_strWidth.c_str(), nullptr));
+    // The receiver reads the whole number as an int: a width beyond that (typed far too large) goes
+    // on as the largest one, which the drawing then refuses as beyond its reach.
+    const double whole = std::strtod(m_strWidth.c_str(), nullptr);
+    choice.whole = whole < double(INT_MAX) ? intptr_t(whole) : intptr_t(INT_MAX);
     return choice;
 }
 
@@ -122,7 +128,7 @@ CCustLineSize::CCustLineSize(wxWindow* parent)
 bool CCustLineSize::ParseWidth(const wxString& text, float& width) {
     double v = 0;
     if (!text.Strip(wxString::both).ToCDouble(&v) || !(v > 0)) return false;
-    width = float(v);
+    width = float(std::min(v, double(FLT_MAX)));  // a width beyond any float is the largest one
     return true;
 }
 

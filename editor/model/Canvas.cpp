@@ -352,7 +352,17 @@ bool CCanvas::IsInSelection(const CDrawObj* figure) const {
     return m_selectedFigures.count(figure) != 0;
 }
 
+CDrawObj* CCanvas::SelectedEntry(const GUID& guid) const {
+    for (CDrawObj* entry : m_lstSelection)
+        if (entry->m_guid == guid)
+            return entry;
+    return nullptr;
+}
+
 CDrawObj* CCanvas::HitTestObject(const PointF& pt, CDrawObj* after) const {
+    // Nothing of a hidden layer is there to be clicked.
+    if (!Pickable())
+        return nullptr;
     // The figures whose box holds the point, then their own test from the top down.
     const CSpatialIndex& index = GetIndex();
     if (after && !index.Contains(after))
@@ -471,6 +481,9 @@ void CCanvas::SelectAll() {
     ExpandSelectionGroups();
     for (CDrawObj* entry : m_lstSelection)
         entry->Select(0);
+    m_lstSelection.clear();
+    if (!Pickable())
+        return;
     m_lstSelection.assign(m_lstMembers.begin(), m_lstMembers.end());
     if (m_lstSelection.size() >= 2)
         MakeSelectionGroup();
@@ -579,7 +592,7 @@ int CCanvas::Undo() {
     m_undoList.Undo();
     m_bReplaying = false;
     RefreshIndex();
-    if (!m_lstMembers.empty())
+    if (!m_lstMembers.empty() && Pickable())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
     m_nLastEditSerial = NextChangeSerial();
@@ -595,7 +608,7 @@ int CCanvas::Redo() {
     m_undoList.Redo();
     m_bReplaying = false;
     RefreshIndex();
-    if (!m_lstMembers.empty())
+    if (!m_lstMembers.empty() && Pickable())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
     m_nLastEditSerial = NextChangeSerial();

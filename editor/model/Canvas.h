@@ -106,8 +106,11 @@ public:
     void BringToFront();
 
     // --- queries ---------------------------------------------------------------------------------
+    // Whether the user can pick the layer's figures (a click, a rubber band, select all, the figure an
+    // undo or redo selects): not while the layer is hidden, since what is not shown is not selected.
+    bool Pickable() const { return m_bVisible != 0; }
     // The top-most figure hit at the point, starting below 'after' when given (null when 'after' is
-    // no figure of the layer).
+    // no figure of the layer); null on a hidden layer.
     CDrawObj* HitTestObject(const Gdiplus::PointF& pt, CDrawObj* after = nullptr) const;
     // The spatial index of the figures. It follows every change of the member list made through
     // the group's member functions entry by entry, and takes the boxes of the selected figures
@@ -144,6 +147,8 @@ public:
     std::vector<CDrawObj*> TakeConnectorsToFollow();
     // Whether the figure is selected: an entry of the selection, or a member of the selection group.
     bool IsInSelection(const CDrawObj* figure) const;
+    // The entry of the selection with the GUID (a figure, or the selection group), or null.
+    CDrawObj* SelectedEntry(const GUID& guid) const;
     // The index itself (built when it is not in step with the list).
     CLayerIndex& GetLookup() const;
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
@@ -158,6 +163,7 @@ public:
     void ExpandSelectionGroups();
     int AddToSelection(CDrawObj* obj);
     int RemoveFromSelection(CDrawObj* obj);
+    // Every figure, none on a hidden layer.
     void SelectAll();
     int RegroupSelection();
     int SelectNext();
@@ -168,7 +174,8 @@ public:
     void SetVisible(int visible);
 
     // --- history ---------------------------------------------------------------------------------
-    // Each empties the selection and, when it took a step back or again, selects the top figure.
+    // Each empties the selection and, when it took a step back or again, selects the top figure
+    // (not on a hidden layer).
     int Undo();
     int Redo();
 

@@ -255,11 +255,8 @@ void CDrawObj::CheckLoadedGeometry() const {
                             "figure: a rectangle");
     GeometryLimits::Require(InRange(m_ptRotateCenter) && InRange(m_fHandleSize), "figure: the rotation centre");
     GeometryLimits::Require(InRange(m_matTransform) && InRange(m_matRotate), "figure: a matrix");
-    GeometryLimits::Require(InRange(m_line.GetLineWidth()) && InRange(m_line.GetLineStartArrowSize()) &&
-                                InRange(m_line.GetLineEndArrowSize()),
-                            "figure: the line width");
-    GeometryLimits::Require(InRange(m_shadow.GetXOffsert()) && InRange(m_shadow.GetYOffsert()),
-                            "figure: the shadow offset");
+    GeometryLimits::Require(InRange(m_line), "figure: the line width");
+    GeometryLimits::Require(InRange(m_shadow), "figure: the shadow offset");
 }
 
 // --- state accessors ----------------------------------------------------------------------------

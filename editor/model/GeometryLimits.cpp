@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "attributes/records/LineStruct.h"
+#include "attributes/records/ShadowStruct.h"
 #include "editor/model/DrawCombo.h"
 #include "geometry/Bound.h"
 #include "platform/GdiplusMatrix.h"
@@ -15,6 +17,12 @@ bool InRange(const Gdiplus::Matrix& m) {
         if (!InRange(m.Data()[i])) return false;
     return true;
 }
+
+bool InRange(const LineStruct& line) {
+    return InRange(line.GetLineWidth()) && InRange(line.GetLineStartArrowSize()) && InRange(line.GetLineEndArrowSize());
+}
+
+bool InRange(const ShadowStruct& shadow) { return InRange(shadow.GetXOffsert()) && InRange(shadow.GetYOffsert()); }
 
 bool Inverse(const Gdiplus::Matrix& m, Gdiplus::Matrix& inverse) {
     if (!InRange(m)) return false;

@@ -28,6 +28,8 @@
 #include "platform/GdiplusTypes.h"
 
 class CDrawObj;
+class LineStruct;
+class ShadowStruct;
 namespace Gdiplus {
 class Matrix;
 }
@@ -50,6 +52,11 @@ inline bool InRange(const Gdiplus::RectF& r) {
 bool InRange(const Gdiplus::Matrix& m);
 // Every vertex of the contour.
 bool InRange(const RazevoVari::Bound& contour);
+
+// The line width and arrow sizes of a line record, the offsets of a shadow record. A layer's own
+// records (the style of new figures) are stored with it and checked as a figure's are.
+bool InRange(const LineStruct& line);
+bool InRange(const ShadowStruct& shadow);
 
 // Whether the matrix can be undone within the limits: its elements are within them, it is invertible
 // and its inverse maps vectors within them too. When it can, 'inverse' receives the inverse.

@@ -665,8 +665,7 @@ int CDrawTool::TransformSelection(const std::function<bool(CDrawObj*)>& transfor
         m_pWorking->DeleteAllMembers();
         return 0;
     }
-    CommitWorkingTitled(kAdjustTitle, rebuild);
-    return 1;
+    return CommitWorkingTitled(kAdjustTitle, rebuild) ? 1 : 0;
 }
 
 int CDrawTool::TransformGroup(void (CDrawComboSel::*operation)()) {

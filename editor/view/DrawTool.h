@@ -197,7 +197,8 @@ protected:
     bool CommitWorkingTitled(const char* title, const std::vector<int>& rebuild);
     // The selection-wide recipe: a clone of the first selection entry goes into the working group,
     // 'transform' changes it (false: not applicable, nothing changes and 0 is answered), and it is
-    // committed as one step "调整位置" with the connectors re-routed. 0 when nothing is selected.
+    // committed as one step "调整位置" with the connectors re-routed. 0 when nothing is selected, and
+    // when the commit is refused (a figure so changed would lie beyond the drawing's reach).
     int TransformSelection(const std::function<bool(CDrawObj*)>& transform, const std::vector<int>& rebuild = {});
     // The recipe for an operation of a selection group; 0 when the selection is a single object.
     int TransformGroup(void (CDrawComboSel::*operation)());

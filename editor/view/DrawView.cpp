@@ -18,6 +18,7 @@
 #include "cursors/PintleData.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DeviceContext.h"
+#include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawObj.h"
 #include "editor/model/SpatialIndex.h"
@@ -622,11 +623,13 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
     rc.NormalizeRect();
     const RectF box(float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height()));
     layer->ClearSelection();
-    for (CDrawObj* obj : layer->m_lstMembers) {
-        if (!obj->IntersectsRect(box)) continue;
-        layer->AddToSelection(obj);
-        InvalObj(obj);
-    }
+    // A band over a hidden layer catches nothing.
+    if (layer->Pickable())
+        for (CDrawObj* obj : layer->m_lstMembers) {
+            if (!obj->IntersectsRect(box)) continue;
+            layer->AddToSelection(obj);
+            InvalObj(obj);
+        }
     InvalidateAll(true);
     UpdatePropertyBar();
 }
@@ -715,7 +718,13 @@ CDrawObj* CDrawView::RecordAttributeUndo() {
 
 // --- format bar and galleries ----------------------------------------------------------------------
 
-void CDrawView::AfterFormatCommand(bool refreshBar) {
+void CDrawView::AfterFormatCommand(bool refreshBar, bool refused) {
+    if (refused) {
+        // With a selection a format edit either changes the figures or is refused: a figure so
+        // changed would lie beyond the drawing's reach.
+        GetDocServices().ShowMessage(kMsgEditBeyondReach);
+        return;
+    }
     SetModified();
     if (refreshBar) UpdatePropertyBar();
     InvalidateAll(true);
@@ -735,8 +744,8 @@ void CDrawView::OnFontName(wxCommandEvent&) {
         InvalidateAll(false);
         return;
     }
-    ApplyFontName(*layer, font);
-    AfterFormatCommand(true);
+    const bool selected = !layer->m_lstSelection.empty();
+    AfterFormatCommand(true, !ApplyFontName(*layer, font) && selected);
     if (m_pWindow) m_pWindow->SetFocus();
 }
 
@@ -754,8 +763,8 @@ void CDrawView::OnFontSize(wxCommandEvent&) {
         InvalidateAll(false);
         return;
     }
-    ApplyFontSize(*layer, points);
-    AfterFormatCommand(true);
+    const bool selected = !layer->m_lstSelection.empty();
+    AfterFormatCommand(true, !ApplyFontSize(*layer, points) && selected);
     if (m_pWindow) m_pWindow->SetFocus();
 }
 
@@ -766,13 +775,15 @@ void CDrawView::OnColorCommand(wxCommandEvent& event) {
     const int command = ViewCmd::Number(event.GetId());
     COLORREF color = 0;
     if (!controls || !layer || !controls->GetColorByCommand(command, color)) return;
+    const bool selected = !layer->m_lstSelection.empty();
+    bool changed = false;
     switch (command) {
-    case kTextColor: ApplyTextColor(*layer, color); break;
-    case kLineColor: ApplyLineColor(*layer, color); break;
-    case kFillColor: ApplyFillColor(*layer, color); break;
+    case kTextColor: changed = ApplyTextColor(*layer, color); break;
+    case kLineColor: changed = ApplyLineColor(*layer, color); break;
+    case kFillColor: changed = ApplyFillColor(*layer, color); break;
     default: return;
     }
-    AfterFormatCommand(command != kLineColor);
+    AfterFormatCommand(command != kLineColor, !changed && selected);
 }
 
 void CDrawView::OnLineGallery(wxCommandEvent& event) {
@@ -785,10 +796,12 @@ void CDrawView::OnLineGallery(wxCommandEvent& event) {
     }
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
-    if (command < kLineStyleFirst) ApplyLineWidth(*layer, command);
-    else if (command < kArrowFirst) ApplyLineStyle(*layer, command);
-    else ApplyArrowStyle(*layer, command);
-    AfterFormatCommand(true);
+    const bool selected = !layer->m_lstSelection.empty();
+    bool changed = false;
+    if (command < kLineStyleFirst) changed = ApplyLineWidth(*layer, command);
+    else if (command < kArrowFirst) changed = ApplyLineStyle(*layer, command);
+    else changed = ApplyArrowStyle(*layer, command);
+    AfterFormatCommand(true, !changed && selected);
 }
 
 void CDrawView::OnUpdateLineGallery(wxUpdateUIEvent& event) {
@@ -1444,7 +1457,9 @@ void CDrawView::OnShadowMove(wxCommandEvent& event) {
     }
     CCanvas* layer = GetCurrentLayer();
     if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
+    const uint64_t before = layer->GetLastEditSerial();
     m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);
+    if (layer->GetLastEditSerial() == before) return;  // (a shadow carried beyond reach is not taken)
     layer->m_bModified = 1;
     SetModified();
     UpdatePropertyBar();
@@ -1576,7 +1591,11 @@ void CDrawView::BindSheetMessages() {
                                                  : type == OBJECTM_RESET_SHADOWATTR ? SheetCommands::kShadowRecord
                                                  : type == OBJECTM_RESET_LINEATTR   ? SheetCommands::kLineRecord
                                                                                     : SheetCommands::kTextRecord;
-        SheetCommands::ApplySheetRecords(*layer, *sheet, type == OBJECTM_RESET_TEXTATTR, group);
+        if (!SheetCommands::ApplySheetRecords(*layer, *sheet, type == OBJECTM_RESET_TEXTATTR, group)) {
+            // A value typed in the sheet would carry a figure beyond the drawing's reach.
+            GetDocServices().ShowMessage(kMsgEditBeyondReach);
+            return;
+        }
         layer->m_bModified = 1;
         SetModified();
         UpdatePropertyBar();

@@ -385,8 +385,9 @@ private:
     void OnLineGallery(wxCommandEvent& event);
     void OnUpdateLineGallery(wxUpdateUIEvent& event);
     // After a format command: the document is modified, the property bar refreshed when asked and
-    // the view repainted.
-    void AfterFormatCommand(bool refreshBar);
+    // the view repainted; when the edit was refused (a figure so changed would lie beyond the
+    // drawing's reach), only the user is told why.
+    void AfterFormatCommand(bool refreshBar, bool refused = false);
     void OnTimer(wxTimerEvent& event);
     void OnCaretTimer(wxTimerEvent& event);
 

@@ -180,11 +180,12 @@ void CDrawView::SetNudgeStepText(const wxString& text) {
 void CDrawView::NudgeSelection(int mode, unsigned virtualKey) {
     CCanvas* layer = GetCurrentLayer();
     if (!m_pTool || !layer || layer->m_lstSelection.empty()) return;
+    const uint64_t before = layer->GetLastEditSerial();
     if (mode == 2)
         m_pTool->MoveShadow(this, virtualKey);
     else
         m_pTool->OnKeyNudge(this, virtualKey);
-    SetModified();
+    if (layer->GetLastEditSerial() != before) SetModified();  // (an edit beyond reach is not taken)
 }
 
 // The combos send their text; the bare command (a menu item) carries none and does nothing.

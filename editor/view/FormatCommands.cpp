@@ -20,12 +20,7 @@ bool EditSelection(CCanvas& layer, const std::string& title, const std::function
         layer.m_bModified = 1;
         return false;
     }
-    CDrawObj* copy = RecordAttributeUndo(layer, title);
-    if (!copy) return false;
-    change(*copy);
-    if (rebuildPath) copy->RecalcPath();
-    layer.m_bModified = 1;
-    return true;
+    return EditSelectionCopy(layer, title, change, rebuildPath) == PropertyEdit::changed;
 }
 
 bool ApplyFontName(CCanvas& layer, const FontDesc& font) {

@@ -69,9 +69,11 @@ constexpr const char* kTitleLineWidth = "线宽调整";
 constexpr const char* kTitleLineStyle = "线条样式";
 constexpr const char* kTitleArrowStyle = "箭头样式";
 
-// The common step: with a selection, 'change' is applied to a copy of the first entry recorded as one
-// undo step 'title' (RecordAttributeUndo) and its path is rebuilt when 'rebuildPath' is set; with
-// none, 'layerChange' is applied to the layer. Answers true when figures changed (a step was made).
+// The common step: with a selection, 'change' is applied to a copy of the first entry, whose path is
+// rebuilt when 'rebuildPath' is set, and the copy is recorded as one undo step 'title'
+// (EditSelectionCopy: not when a figure so changed would lie beyond the drawing's reach); with none,
+// 'layerChange' is applied to the layer. Answers true when figures changed (a step was made): with a
+// selection, false means the change was refused.
 bool EditSelection(CCanvas& layer, const std::string& title, const std::function<void(CDrawObj&)>& change,
                    const std::function<void(CDrawObj&)>& layerChange, bool rebuildPath);
 

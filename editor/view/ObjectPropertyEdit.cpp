@@ -7,6 +7,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawCombo.h"
+#include "editor/model/GeometryLimits.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -32,6 +33,15 @@ CDrawObj* RecordCopy(CCanvas& layer, std::unique_ptr<CDrawObj> copy, const std::
     CDrawObj* changed = copy.release();
     layer.ReplaceSelected(changed);
     return changed;
+}
+
+// Whether the figures the copy puts in the layer read back as they are: a selection group's copy puts
+// its members there, each on its own; any other copy itself.
+bool CopyReadsBack(CDrawObj& copy) {
+    if (copy.m_nObjectKind != kSelectionGroupKind) return GeometryLimits::ReadsBack(copy);
+    for (CDrawObj* member : static_cast<CDrawCombo&>(copy).m_lstMembers)
+        if (!GeometryLimits::ReadsBack(*member)) return false;
+    return true;
 }
 
 // What setting the property 'name' can change in a figure: the value read by that name, of the
@@ -70,6 +80,18 @@ CDrawObj* RecordAttributeUndo(CCanvas& layer, const std::string& title) {
     return RecordCopy(layer, std::move(copy), title);
 }
 
+PropertyEdit EditSelectionCopy(CCanvas& layer, const std::string& title, const std::function<void(CDrawObj&)>& change,
+                               bool rebuildPath) {
+    std::unique_ptr<CDrawObj> copy = CopyOfSelection(layer);
+    if (!copy) return PropertyEdit::unchanged;
+    change(*copy);
+    if (rebuildPath) copy->RecalcPath();
+    if (!CopyReadsBack(*copy)) return PropertyEdit::beyondReach;
+    RecordCopy(layer, std::move(copy), title);
+    layer.m_bModified = 1;
+    return PropertyEdit::changed;
+}
+
 PropertyEdit ApplyObjectProperty(CCanvas& layer, const std::string& name, const PropertyValue& value, const TookValue& took) {
     std::unique_ptr<CDrawObj> copy = CopyOfSelection(layer);
     if (!copy) return PropertyEdit::unchanged;
@@ -78,6 +100,7 @@ PropertyEdit ApplyObjectProperty(CCanvas& layer, const std::string& name, const 
     copy->RecalcPath();
     if (!answered || (took && !took(*copy))) return PropertyEdit::refused;
     if (StateOf(*copy, name) == before) return PropertyEdit::unchanged;
+    if (!CopyReadsBack(*copy)) return PropertyEdit::beyondReach;
     RecordCopy(layer, std::move(copy), "属性调整");
     layer.m_bModified = 1;
     return PropertyEdit::changed;

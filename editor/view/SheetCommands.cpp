@@ -5,6 +5,8 @@
 #include "attributes/dialogs/AttrSheets.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/GeometryLimits.h"
+#include "editor/view/ObjectPropertyEdit.h"
 #include "platform/Archive.h"
 
 namespace SheetCommands {
@@ -72,37 +74,33 @@ void PrepareSheet(CObjectPropertySheet& sheet, const CCanvas& layer, const Sheet
     sheet.SetActivePage(open.page);
 }
 
-void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters, RecordGroup group) {
+bool ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters, RecordGroup group) {
     if (layer.m_lstSelection.empty()) {
+        // The layer's own records are stored with it and loaded as a figure's are.
+        if (!GeometryLimits::InRange(records.m_LineStruct) || !GeometryLimits::InRange(records.m_ShadowStruct))
+            return false;
         layer.m_fill = records.m_FillStruct;
         layer.m_shadow = records.m_ShadowStruct;
         layer.m_line = records.m_LineStruct;
         layer.m_text = records.m_TextStruct;
         layer.m_bModified = 1;
-        return;
+        return true;
     }
-    std::unique_ptr<CDrawObj> copy(layer.m_lstSelection.front()->Clone(&layer, 1));
-    if (!copy) return;
-    if (copy->m_nObjectKind == kSelectionGroupKind) {
-        const RecordGroup only = group;
-        auto* group = static_cast<CDrawCombo*>(copy.get());
-        group->ApplyTransformToMembers(1);
-        layer.AddObjects(group->m_lstMembers, kResetTitle);  // the step keeps the figures as they were
-        ApplyBySetters(*group, records, only);
-        group->RecalcPath();
-    } else {
-        layer.AddObjects(CObjList{copy.get()}, kResetTitle);  // the copy takes the figure's place
-        if (viaSetters) {
-            ApplyBySetters(*copy, records);
+    const auto change = [&](CDrawObj& copy) {
+        if (copy.m_nObjectKind == kSelectionGroupKind) {
+            ApplyBySetters(copy, records, group);
+        } else if (viaSetters) {
+            ApplyBySetters(copy, records);
         } else {
-            copy->m_shadow = records.m_ShadowStruct;
-            copy->m_fill = records.m_FillStruct;
-            copy->m_line = records.m_LineStruct;
-            copy->m_text = records.m_TextStruct;
+            copy.m_shadow = records.m_ShadowStruct;
+            copy.m_fill = records.m_FillStruct;
+            copy.m_line = records.m_LineStruct;
+            copy.m_text = records.m_TextStruct;
         }
-        copy->RecalcPath();
-    }
-    layer.ReplaceSelected(copy.release());
+    };
+    // The step keeps the figures as they were; the copy (a selection group's copies of its members)
+    // takes their places.
+    return EditSelectionCopy(layer, kResetTitle, change, true) != PropertyEdit::beyondReach;
 }
 
 int ExportFillSource(const CCanvas& layer) {

@@ -57,8 +57,11 @@ void PrepareSheet(CObjectPropertySheet& sheet, const CCanvas& layer, const Sheet
 // (kAllRecords for all four): several selected figures get only that group, since the sheet opened on
 // them holds its own defaults for the others and would wipe the figures' own lines, fills, shadows or
 // texts; one figure and the layer get all four.
+// False, with the layer as it was and no step recorded, when the records would leave a figure, or the
+// layer's own records, beyond the drawing's reach (a shadow offset or a line width typed far too
+// large): saved, the drawing would not open again.
 enum RecordGroup { kAllRecords, kFillRecord, kShadowRecord, kLineRecord, kTextRecord };
-void ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters,
+bool ApplySheetRecords(CCanvas& layer, const CObjectSheetRecords& records, bool viaSetters,
                        RecordGroup group = kAllRecords);
 
 // Export fill: the fill source (0 brush, 1 texture, 2 custom) of the first selected figure when it

@@ -119,6 +119,7 @@ void CObjPropertyBar::SetAlphabeticMode(bool alphabetic) {
 
 void CObjPropertyBar::SetObject(CDrawObj* obj) {
     if (!obj) {
+        m_bShowsObject = false;
         m_pCurObject = nullptr;
         if (!m_pCurStencil) return;  // nothing shown yet: the opening category stays
         m_wndPropList->GetGrid()->Clear();
@@ -129,13 +130,20 @@ void CObjPropertyBar::SetObject(CDrawObj* obj) {
     Stencil* set = FindStencilById(m_listStencil, StencilIdForKind(obj->m_nObjectKind));
     if (!set) return;
     m_pCurStencil = set;
-    m_pCurObject = obj;
-    BuildGrid();
+    m_bShowsObject = true;
+    m_guidCurObject = obj->m_guid;
+    m_pCurObject = m_source ? nullptr : obj;
+    BuildGrid(*obj);
 }
 
-wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const std::string& id) {
+CDrawObj* CObjPropertyBar::GetObject() const {
+    if (!m_bShowsObject) return nullptr;
+    return m_source ? m_source(m_guidCurObject) : m_pCurObject;
+}
+
+wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const std::string& id, const CDrawObj& obj) {
     const wxString label = U(rec.m_strName), name = U(id);
-    const std::optional<PropertyValue> value = RowValue(rec.m_nKind, rec.m_strName, *m_pCurObject);
+    const std::optional<PropertyValue> value = RowValue(rec.m_nKind, rec.m_strName, obj);
     switch (rec.m_nKind) {
     case 0:
         return new wxPropertyCategory(label, name);
@@ -169,7 +177,7 @@ wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const 
     }
 }
 
-void CObjPropertyBar::BuildGrid() {
+void CObjPropertyBar::BuildGrid(const CDrawObj& obj) {
     wxPropertyGrid* pg = m_wndPropList->GetGrid();
     m_wndPropList->Freeze();
     pg->Clear();
@@ -179,7 +187,7 @@ void CObjPropertyBar::BuildGrid() {
     int n = 0;
     for (const StencilPropertyRecord& rec : m_pCurStencil->m_listProperty) {
         const std::string id = "row" + std::to_string(n++);
-        wxPGProperty* item = MakeItem(rec, id);
+        wxPGProperty* item = MakeItem(rec, id, obj);
         if (!item) continue;
         m_rows[U(id)] = Row{rec.m_strName, rec.m_nKind};
         item->SetHelpString(U(rec.m_strDescription));
@@ -211,7 +219,8 @@ wxPGProperty* CObjPropertyBar::FindRow(const std::string& name) const {
 
 void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
     wxPGProperty* p = event.GetProperty();
-    if (!p || !m_pCurObject || !m_sink) return;
+    // An edit goes to the drawing's selection, and only while the figure shown is what it holds.
+    if (!p || !GetObject() || !m_sink) return;
     auto it = m_rows.find(p->GetName());
     if (it == m_rows.end()) return;
     const Row row = it->second;
@@ -245,8 +254,10 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
     };
     // A refusal takes the grid's own way for values it cannot read: its message, and the row keeps
     // the value it had, the figure's. The editor, still open once the message is gone, shows that
-    // value again too.
-    if (m_sink(row.name, value, took) != PropertyEdit::refused) return;
+    // value again too. A value that would carry the figure beyond the drawing's reach says so.
+    const PropertyEdit edit = m_sink(row.name, value, took);
+    if (edit != PropertyEdit::refused && edit != PropertyEdit::beyondReach) return;
     event.Veto();
+    if (edit == PropertyEdit::beyondReach) event.SetValidationFailureMessage(U(kMsgEditBeyondReach));
     CallAfter([this] { m_wndPropList->GetGrid()->RefreshEditor(); });
 }

@@ -3,8 +3,9 @@
 // property grid that shows the named properties of one figure. The rows come from the property set
 // (`Stencil`) that the figure's ObjectKind selects; every edit is handed on, typed, to the edit sink
 // (the active view's SetObjectProperty, one undo step "属性调整"). An edit the figure refuses is
-// refused as the grid refuses a value it cannot read (letters in a number): the same message, and the
-// row keeps the figure's value.
+// refused as the grid refuses a value it cannot read (letters in a number): the grid's message (one
+// saying so when the value would carry the figure beyond the drawing's reach), and the row keeps the
+// figure's value.
 #include <functional>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "editor/model/PropertyValue.h"
 #include "editor/shell/bars/PropertyStencil.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "platform/Guid.h"
 
 class CDrawObj;
 class wxPGProperty;
@@ -30,6 +32,12 @@ public:
     // whether a figure holds that value as the row would show it. Answers what became of the edit;
     // with no view to take it, unchanged (the row keeps what was typed).
     using EditSink = std::function<PropertyEdit(const std::string& name, const PropertyValue& value, const TookValue& took)>;
+    // Where the figure shown is found as it is now: the selected entry with its GUID in the drawing
+    // edited now, or null when none is selected there. An edit puts a changed copy, with the GUID,
+    // in the place of the figure (and of a selection group) and keeps the old one in the undo history
+    // or frees it, so the bar holds no pointer to the figure it was given: whatever it reads is the
+    // figure in the drawing now.
+    using FigureSource = std::function<CDrawObj*(const GUID& guid)>;
 
     enum : int { kCategorized = 32898, kAlphabetic = 32899 };  // the two toolbar buttons
 
@@ -42,7 +50,10 @@ public:
     // Until a figure has been shown the grid holds the category "调整 选择图形的属性", which no
     // null takes away.
     void SetObject(CDrawObj* obj);
-    CDrawObj* GetObject() const { return m_pCurObject; }
+    // The figure shown, as the figure source finds it now (null when none is shown, or when it is no
+    // longer selected). Without a source, the figure given to SetObject, which its caller keeps.
+    CDrawObj* GetObject() const;
+    void SetFigureSource(FigureSource source) { m_source = std::move(source); }
     const Stencil* GetCurrentStencil() const { return m_pCurStencil; }
     const StencilList& GetStencils() const { return m_listStencil; }
     const std::vector<std::string>& GetLoadMessages() const { return m_loadMessages; }
@@ -68,8 +79,8 @@ private:
         std::string name;  // the property name
         int kind = 0;      // the record's kind
     };
-    void BuildGrid();
-    wxPGProperty* MakeItem(const StencilPropertyRecord& rec, const std::string& id);
+    void BuildGrid(const CDrawObj& obj);
+    wxPGProperty* MakeItem(const StencilPropertyRecord& rec, const std::string& id, const CDrawObj& obj);
     // Hands the value being entered to the sink before the grid takes it, and vetoes it when the
     // figure refuses it.
     void OnPropertyChanging(wxPropertyGridEvent& event);
@@ -78,7 +89,10 @@ private:
     wxPropertyGridManager* m_wndPropList = nullptr;
     Stencil* m_pCurStencil = nullptr;
     StencilList m_listStencil;
-    CDrawObj* m_pCurObject = nullptr;
+    bool m_bShowsObject = false;     // a figure is shown
+    GUID m_guidCurObject;            // its GUID
+    CDrawObj* m_pCurObject = nullptr;  // the figure itself, only while there is no figure source
+    FigureSource m_source;
     EditSink m_sink;
     bool m_bAlphabetic = false;
     std::map<wxString, Row> m_rows;  // grid item name -> its row

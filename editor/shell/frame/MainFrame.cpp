@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/bars/AutoHide.h"
@@ -135,6 +136,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
             auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
             return view ? view->SetObjectProperty(name, value, took) : PropertyEdit::unchanged;
         });
+    // The figure the bar shows is looked up where its edits go, the active drawing's selection.
+    m_pPropertyBar->SetFigureSource([this](const GUID& guid) -> CDrawObj* {
+        auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+        CCanvas* layer = view ? view->GetCurrentLayer() : nullptr;
+        return layer ? layer->SelectedEntry(guid) : nullptr;
+    });
     m_pPropertyBar->SetName(kPropertyPane);
     m_pPropertyBar = KeepPanel(m_pPropertyBar);
     // The style schemes, read from their file now and written whenever they change.

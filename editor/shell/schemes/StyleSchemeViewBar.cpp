@@ -15,6 +15,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/shell/schemes/StyleSchemePreview.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/ObjectPropertyEdit.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -183,7 +184,11 @@ bool CStyleSchemeListBox::CanApply() const {
 void CStyleSchemeListBox::OnApplyScheme() {
     CDrawView* view = m_pBar->m_activeView ? m_pBar->m_activeView() : nullptr;
     CCanvas* layer = view ? view->GetCurrentLayer() : nullptr;
-    if (!layer || !m_pBar->ApplyScheme(*layer, m_pBar->m_nSchemeKind, m_nSelected)) return;
+    bool beyondReach = false;
+    if (!layer || !m_pBar->ApplyScheme(*layer, m_pBar->m_nSchemeKind, m_nSelected, &beyondReach)) {
+        if (beyondReach) m_pBar->Report(kMsgEditBeyondReach);
+        return;
+    }
     view->SetModified();
     view->UpdatePropertyBar();
     view->InvalidateAll(true);
@@ -192,7 +197,11 @@ void CStyleSchemeListBox::OnApplyScheme() {
 void CStyleSchemeListBox::OnSetDefaultScheme() {
     CDrawView* view = m_pBar->m_activeView ? m_pBar->m_activeView() : nullptr;
     CCanvas* layer = view ? view->GetCurrentLayer() : nullptr;
-    if (!layer || !m_pBar->SetDefaultScheme(*layer, m_pBar->m_nSchemeKind, m_nSelected)) return;
+    bool beyondReach = false;
+    if (!layer || !m_pBar->SetDefaultScheme(*layer, m_pBar->m_nSchemeKind, m_nSelected, &beyondReach)) {
+        if (beyondReach) m_pBar->Report(kMsgEditBeyondReach);
+        return;
+    }
     view->SetModified();  // the layer's defaults are stored with it
     view->InvalidateAll(true);
 }

@@ -112,11 +112,12 @@ public:
 
     // The drawing the list's commands act on (the document manager's current view by default).
     std::function<CDrawView*()> m_activeView;
+    // Shows a message to the user (through the message function the bar was given, if any).
+    void Report(const std::string& text);
 
 private:
     void AdjustLayout();
     void OnSchemeMessage(CAttrMessageEvent& event);
-    void Report(const std::string& text);
     template <class Record> void Append(std::vector<Record>& list, int kind, const Record& record);
 
     wxChoice* m_pKindCombo = nullptr;

@@ -6,6 +6,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/view/ObjectPropertyEdit.h"
 #include "platform/Archive.h"
 #include "platform/DataPaths.h"
@@ -90,24 +91,34 @@ bool StyleSchemeLists::Load(const std::vector<uint8_t>& bytes) {
     }
 }
 
-bool StyleSchemeLists::ApplyScheme(CCanvas& layer, int kind, int index) const {
+bool StyleSchemeLists::ApplyScheme(CCanvas& layer, int kind, int index, bool* beyondReach) const {
+    if (beyondReach) *beyondReach = false;
     if (index < 0 || index >= Count(kind) || layer.m_lstSelection.empty()) return false;
-    CDrawObj* figure = RecordAttributeUndo(layer, "属性调整");
-    if (!figure) return false;
-    switch (kind) {
-    case kSchemeBrush: figure->SetBrush(m_arrBrush[size_t(index)]); break;
-    case kSchemeTexture: figure->SetTexture(m_arrTexture[size_t(index)]); break;
-    case kSchemeCustom: figure->SetCustom(m_arrCustom[size_t(index)]); break;
-    case kSchemeLine: figure->SetLine(m_arrLine[size_t(index)]); break;
-    default: figure->SetShadow(m_arrShadow[size_t(index)]); break;
-    }
-    figure->RecalcPath();
-    layer.m_bModified = 1;
-    return true;
+    const auto change = [&](CDrawObj& figure) {
+        switch (kind) {
+        case kSchemeBrush: figure.SetBrush(m_arrBrush[size_t(index)]); break;
+        case kSchemeTexture: figure.SetTexture(m_arrTexture[size_t(index)]); break;
+        case kSchemeCustom: figure.SetCustom(m_arrCustom[size_t(index)]); break;
+        case kSchemeLine: figure.SetLine(m_arrLine[size_t(index)]); break;
+        default: figure.SetShadow(m_arrShadow[size_t(index)]); break;
+        }
+    };
+    const PropertyEdit edit = EditSelectionCopy(layer, "属性调整", change, true);
+    if (beyondReach) *beyondReach = edit == PropertyEdit::beyondReach;
+    return edit == PropertyEdit::changed;
 }
 
-bool StyleSchemeLists::SetDefaultScheme(CCanvas& layer, int kind, int index) const {
+bool StyleSchemeLists::SetDefaultScheme(CCanvas& layer, int kind, int index, bool* beyondReach) const {
+    if (beyondReach) *beyondReach = false;
     if (index < 0 || index >= Count(kind)) return false;
+    // The layer's own records are stored with it and loaded as a figure's are.
+    const bool inRange = kind == kSchemeLine     ? GeometryLimits::InRange(m_arrLine[size_t(index)])
+                         : kind == kSchemeShadow ? GeometryLimits::InRange(m_arrShadow[size_t(index)])
+                                                 : true;
+    if (!inRange) {
+        if (beyondReach) *beyondReach = true;
+        return false;
+    }
     switch (kind) {
     case kSchemeBrush:
         layer.m_fill.m_Brush = m_arrBrush[size_t(index)];

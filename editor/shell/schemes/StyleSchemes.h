@@ -49,11 +49,15 @@ public:
 
     // Applies element 'index' of the kind's list to the layer's selection as one undo step
     // "属性调整" (brush, texture and custom also switch the figure's fill source). False, nothing
-    // changed, without a selection or for an index outside the list.
-    bool ApplyScheme(CCanvas& layer, int kind, int index) const;
+    // changed, without a selection, for an index outside the list, or when the scheme (a shadow
+    // offset, a line width far too large) would leave a figure beyond the drawing's reach, which
+    // sets 'beyondReach': saved, the drawing would not open again.
+    bool ApplyScheme(CCanvas& layer, int kind, int index, bool* beyondReach = nullptr) const;
     // Makes element 'index' the layer's own record of that kind, the style of new figures (brush,
     // texture and custom also set the layer's fill source); no undo step, existing figures unchanged.
-    bool SetDefaultScheme(CCanvas& layer, int kind, int index) const;
+    // False, nothing changed, for an index outside the list, or, setting 'beyondReach', for a record
+    // beyond the drawing's reach (the layer's records are stored with it).
+    bool SetDefaultScheme(CCanvas& layer, int kind, int index, bool* beyondReach = nullptr) const;
 };
 
 // The lists with their file.

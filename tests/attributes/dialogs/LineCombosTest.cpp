@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
 #include "attributes/dialogs/LineCombos.h"
 #include "tests/attributes/dialogs/FakeHost.h"
 
@@ -28,6 +32,10 @@ TEST(LineCombos, ChoosingWidths) {
         {7, 2.999, 0, true, true, 3, 2.999, "  3.00 "},
         {7, 2.5, 1, true, true, 2, 2.5, "  2.50 "},    // sent in the chosen unit (centimetres)
         {7, 0.25, 2, true, true, 0, 0.25, "  0.25 "},  // a quarter inch still stands as a float
+        // Typed far too large: the whole number the receiver reads as an int is the largest int.
+        {7, 3e9, 0, true, true, INT_MAX, 3e9, " 3000000000.00 "},
+        {7, 1e30, 0, true, true, INT_MAX, 1e30, " 1000000000000000019884624838656.00 "},
+        {7, HUGE_VAL, 0, true, true, INT_MAX, HUGE_VAL, "   inf "},
         {7, -1.5, 0, true, false, 0, 0, "x"},          // refused
         {7, 0, 0, true, false, 0, 0, "x"},             // refused
         {7, 5, 0, false, false, 0, 0, "x"},            // cancelled
@@ -44,7 +52,8 @@ TEST(LineCombos, ChoosingWidths) {
         EXPECT_EQ(choice.send, c.send) << c.item << " " << c.typed;
         if (c.send) {
             EXPECT_EQ(choice.whole, c.whole);
-            EXPECT_NEAR(choice.value, c.value, 1e-9);
+            if (std::isinf(c.value)) EXPECT_EQ(choice.value, c.value);
+            else EXPECT_NEAR(choice.value, c.value, 1e-9);
             EXPECT_EQ(choice.unit, c.unit);
         }
         EXPECT_EQ(m.m_strWidth, c.text);
@@ -56,6 +65,9 @@ TEST(LineCombos, CustomWidthEntry) {
     EXPECT_TRUE(CCustLineSize::ParseWidth(" 2.5 ", w));
     EXPECT_FLOAT_EQ(w, 2.5f);
     for (const char* bad : {"", "abc", "0", "-1", "1x"}) EXPECT_FALSE(CCustLineSize::ParseWidth(bad, w)) << bad;
+    // A width beyond any float is taken as the largest one (the drawing refuses it as beyond its reach).
+    EXPECT_TRUE(CCustLineSize::ParseWidth("1e300", w));
+    EXPECT_EQ(w, FLT_MAX);
 }
 
 namespace {

@@ -563,6 +563,36 @@ TEST(CanvasSelection, HidingALayerEmptiesItsSelection) {
     EXPECT_EQ(l->m_lstSelection, (CObjList{l.r[2]}));
 }
 
+TEST(CanvasSelection, NothingOfAHiddenLayerIsPickedOrSelected) {
+    // Each way the layer itself picks figures; an undo and a redo take a step of their own first.
+    const auto step = [](Layer& l) { l->AddObjects({l->GetMemberAt(0)->Clone(l.layer.get(), 1)}, "调整位置"); };
+    struct Way {
+        const char* what;
+        std::function<void(Layer&)> act;
+    };
+    const Way ways[] = {
+        {"select all", [](Layer& l) { l->SelectAll(); }},
+        {"undo", [&](Layer& l) { step(l); l->Undo(); }},
+        {"redo", [&](Layer& l) { step(l); l->Undo(); l->Redo(); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        Layer l(3);
+        for (TestRect* r : l.r) r->SetBoundRect(RectF(0, 0, 10, 10));
+        l->SetVisible(0);
+        EXPECT_EQ(l->HitTestObject(PointF(5, 5)), nullptr);
+        EXPECT_EQ(l->HitTestObject(PointF(5, 5), l->GetMemberAt(2)), nullptr);
+        w.act(l);
+        EXPECT_TRUE(l->m_lstSelection.empty());
+        for (CDrawObj* f : l->m_lstMembers) EXPECT_FALSE(f->IsSelected());
+        // Shown again, the layer picks as before.
+        l->SetVisible(1);
+        EXPECT_EQ(l->HitTestObject(PointF(5, 5)), l->GetMemberAt(2));
+        w.act(l);
+        EXPECT_FALSE(l->m_lstSelection.empty());
+    }
+}
+
 TEST(CanvasSelection, HitTestStepsDownThroughStackedFigures) {
     Layer l(3);
     for (TestRect* r : l.r) r->SetBoundRect(RectF(0, 0, 10, 10));

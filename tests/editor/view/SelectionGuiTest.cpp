@@ -4,6 +4,7 @@
 // manager empties its selection and the property bar.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <wx/propgrid/manager.h>
@@ -116,6 +117,46 @@ TEST_F(SelectionGui, HidingTheCurrentLayerEmptiesItsSelectionAndThePropertyBar) 
     Command(ViewCmd::kEditClear);
     EXPECT_EQ(Layer()->GetMemberCount(), 3);
     EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps);
+}
+
+TEST_F(SelectionGui, NoGestureSelectsTheFiguresOfAHiddenLayer) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    DrawThree();
+    // A step to undo and redo: the left figure moved down.
+    Click(120, 115);
+    Drag(120, 115, 120, 215);
+    Layer()->SetVisible(0);
+    view->UpdatePropertyBar();
+    Settle();
+    ASSERT_TRUE(Layer()->m_lstSelection.empty());
+
+    struct Gesture {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Gesture gestures[] = {
+        {"a click on a figure", [&] { Click(260, 115); }},
+        {"a shift-click on a figure", [&] { ShiftClick(400, 115); }},
+        {"a rubber band over all three", [&] { Drag(60, 40, 560, 300); }},
+        {"Ctrl+A", [&] { Command(ViewCmd::kEditSelectAll); }},
+        {"an undo", [&] { Command(ViewCmd::kEditUndo); }},
+        {"a redo", [&] { Command(ViewCmd::kEditRedo); }},
+        {"Tab", [&] { Key(WXK_TAB); }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.what);
+        g.act();
+        EXPECT_TRUE(Layer()->m_lstSelection.empty());
+        EXPECT_EQ(Selected(), std::vector<CDrawObj*>{});
+        EXPECT_EQ(FlaggedOutsideTheSelection(), 0);
+        EXPECT_EQ(Bar()->GetObject(), nullptr);
+        EXPECT_EQ(Layer()->GetMemberCount(), 3);
+    }
+    // Shown again, the same click selects.
+    Layer()->SetVisible(1);
+    Click(260, 115);
+    EXPECT_EQ(Selected(), (std::vector<CDrawObj*>{At(1)}));
 }
 
 }  // namespace

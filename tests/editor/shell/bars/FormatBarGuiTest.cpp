@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -494,6 +495,55 @@ TEST_F(FormatBarGuiTest, ThePropertyBarFollowsASwitchOfTabs) {
     book->SetSelection(0);
     Settle();
     EXPECT_EQ(bar->GetObject(), first->GetCurrentLayer()->GetMemberAt(1));
+}
+
+
+TEST_F(FormatBarGuiTest, ThePropertyBarHoldsTheFigureInTheDrawingAfterEveryEdit) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 1);  // the top figure, which an undo selects
+    Settle();
+    CCanvas* layer = view->GetCurrentLayer();
+    CObjPropertyBar* bar = m_frame->GetPropertyBar();
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    ASSERT_EQ(bar->GetObject(), layer->GetMemberAt(1));
+    for (const char* row : {"线条宽度", "填充颜色", "阴影偏移X"}) ASSERT_NE(bar->FindRow(row), nullptr) << row;
+
+    // Each edit puts a changed copy in the figure's place (the old one goes to the undo history),
+    // and so do an undo and a redo, which the bar is not told of: the bar holds the copy.
+    struct Edit {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Edit edits[] = {
+        {"line width", [&] { pg->ChangePropertyValue(bar->FindRow("线条宽度"), WXVARIANT(6.0)); }},
+        {"fill colour", [&] { pg->ChangePropertyValue(bar->FindRow("填充颜色"), WXVARIANT(wxColour(0x00FF00u))); }},
+        {"shadow offset", [&] { pg->ChangePropertyValue(bar->FindRow("阴影偏移X"), WXVARIANT(9.0)); }},
+        {"undo", [&] { layer->Undo(); }},
+        {"redo", [&] { layer->Redo(); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.act();
+        ASSERT_FALSE(layer->m_lstSelection.empty());
+        EXPECT_EQ(bar->GetObject(), layer->m_lstSelection.front());
+        EXPECT_EQ(bar->GetObject(), layer->GetMemberAt(1));
+    }
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(1)->m_line.GetLineWidth(), 6.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(1)->m_shadow.GetXOffsert(), 9.0f);
+
+    // The figure deleted at once (no step keeps it) behind the bar's back: the bar shows no figure
+    // any more, and an edit in its grid changes nothing.
+    layer->ClearSelection();
+    layer->AddToSelection(layer->GetMemberAt(1));
+    layer->DeleteSelection(0);
+    const size_t steps = layer->m_lstUndoTitles.size();
+    EXPECT_EQ(bar->GetObject(), nullptr);
+    pg->ChangePropertyValue(bar->FindRow("线条宽度"), WXVARIANT(3.0));
+    EXPECT_EQ(layer->m_lstUndoTitles.size(), steps);
+    ASSERT_EQ(layer->GetMemberCount(), 1);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
 }
 
 }  // namespace

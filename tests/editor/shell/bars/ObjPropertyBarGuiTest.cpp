@@ -264,18 +264,24 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     pg->ClearSelection();
 
     // Values the figure's set-by-name refuses (a negative width, a text that names no placement) or
-    // does not keep as given (a transparency it takes modulo 256).
-    struct Case {
+    // does not keep as given (a transparency it takes modulo 256), with the grid's message; and shadow
+    // offsets that would carry the figure beyond the drawing's reach (saved, it would not open again),
+    // with a message that says so.
+    const std::string beyondReach = wxGetTranslation("Property Error").utf8_string() + ": " + kMsgEditBeyondReach;
+    struct Refused {
         const char* row;
         wxVariant value;
+        const std::string& message;
     };
-    const Case refused[] = {
-        {"线条宽度", wxVariant(-3.0)},
-        {"拾取距离", wxVariant(-1.0)},
-        {"填充透明度", wxVariant(300.0)},
-        {"图片填充模式", wxVariant(U("旋转"))},
+    const Refused refused[] = {
+        {"线条宽度", wxVariant(-3.0), letters},
+        {"拾取距离", wxVariant(-1.0), letters},
+        {"填充透明度", wxVariant(300.0), letters},
+        {"图片填充模式", wxVariant(U("旋转")), letters},
+        {"阴影偏移X", wxVariant(1e30), beyondReach},
+        {"阴影偏移Y", wxVariant(-6e8), beyondReach},
     };
-    for (const Case& c : refused) {
+    for (const Refused& c : refused) {
         SCOPED_TRACE(c.row);
         messages.m_shown.clear();
         wxPGProperty* p = bar->FindRow(c.row);
@@ -287,7 +293,7 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
         const size_t steps = m_layer.m_lstUndoTitles.size();
 
         EXPECT_FALSE(pg->ChangePropertyValue(p, c.value));
-        EXPECT_EQ(messages.m_shown, std::vector<std::string>{letters});
+        EXPECT_EQ(messages.m_shown, std::vector<std::string>{c.message});
         // The row shows the figure's value, the figure keeps it, and no step was recorded.
         EXPECT_EQ(p->GetValueAsString(), shown);
         EXPECT_EQ(m_layer.m_lstSelection.front(), figure);
@@ -304,6 +310,10 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
 
     // Values the figure takes, in rows of each kind, are one step each.
+    struct Case {
+        const char* row;
+        wxVariant value;
+    };
     const Case taken[] = {
         {"线条宽度", wxVariant(4.0)},
         {"填充透明度", wxVariant(100.0)},
