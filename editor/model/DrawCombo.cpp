@@ -384,6 +384,13 @@ RectF CDrawCombo::GetShadowBounds() const {
     return TransformRectBounds(u, &m_matShadow, m_matTransform);
 }
 
+RectF CDrawCombo::GetFeedbackBounds() const {
+    RectF u = GetDrawBounds();
+    for (const CDrawObj* m : m_lstMembers)
+        RectF::Union(u, u, TransformRectBounds(Normalized(m->GetFeedbackBounds()), &m_matShadow, m_matTransform));
+    return u;
+}
+
 int CDrawCombo::RebuildBounds(bool normalizeEach) {
     if (m_lstMembers.empty())
         return 0;

@@ -537,6 +537,8 @@ RectF CDrawObj::GetShadowBounds() const {
     return TransformRectBounds(rc, &m_matShadow, m_matTransform);
 }
 
+RectF CDrawObj::GetFeedbackBounds() const { return GetDrawBounds(); }
+
 RectF CDrawObj::GetDrawBounds() const {
     RectF rc = GetShadowBounds();
     const float h = m_fHandleSize;

@@ -294,6 +294,9 @@ public:
     /* 153 */ virtual void DrawPathPen(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path);
     // A new copy of the object's path in world coordinates (the caller owns it); the base has none.
     /* 154 */ virtual std::unique_ptr<Gdiplus::GraphicsPath> GetTransformedPath() const;
+    // The area to repaint around the figure's drag feedback (DrawOutlineOnly) and its selection
+    // marks: the drawn area, and the guides some figures draw beyond it (GetDrawBounds by default).
+    /* 155 */ virtual Gdiplus::RectF GetFeedbackBounds() const;
 
     // --- plain operations ----------------------------------------------------------------------
     Gdiplus::RectF GetLayoutRect() const { return m_rcLayout; }

@@ -305,6 +305,12 @@ void CDrawCube::Draw(Gdiplus::Graphics* g) {
     DrawHandleMarks(g);
 }
 
+RectF CDrawCube::GetFeedbackBounds() const {
+    RectF area = GetDrawBounds();
+    RectF::Union(area, area, BoxFigure::SquareGuideArea(BoxFigure::Normalized(GetWorldBounds())));
+    return area;
+}
+
 void CDrawCube::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g || !m_pPath) return;
     {

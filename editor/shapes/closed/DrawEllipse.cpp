@@ -86,6 +86,12 @@ void CDrawEllipse::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, EllipsePath(m_rcBound).get());
 }
 
+RectF CDrawEllipse::GetFeedbackBounds() const {
+    RectF area = GetDrawBounds();
+    RectF::Union(area, area, TransformRectBounds(SquareGuideArea(Normalized(GetPosition())), &m_matShadow, m_matTransform));
+    return area;
+}
+
 void CDrawEllipse::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform);

@@ -58,6 +58,12 @@ void CDrawGrid::DrawShadow(Gdiplus::Graphics* g) {
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
 }
 
+RectF CDrawGrid::GetFeedbackBounds() const {
+    RectF area = GetDrawBounds();
+    RectF::Union(area, area, TransformRectBounds(BoxFigure::SquareGuideArea(BoxFigure::Normalized(m_rcBound)), nullptr, m_matTransform));
+    return area;
+}
+
 void CDrawGrid::DrawTracker(CDC* dc, int mode) {
     if (dc && dc->GetSafeHdc()) {
         Gdiplus::Graphics g(dc->GetSafeHdc());

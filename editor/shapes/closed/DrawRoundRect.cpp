@@ -133,6 +133,12 @@ void CDrawRoundRect::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, BuildOutline().get());
 }
 
+RectF CDrawRoundRect::GetFeedbackBounds() const {
+    RectF area = GetDrawBounds();
+    RectF::Union(area, area, SquareGuideArea(Normalized(m_rcBound)));
+    return area;
+}
+
 void CDrawRoundRect::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     {

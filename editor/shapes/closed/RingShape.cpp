@@ -230,6 +230,13 @@ void CDrawRingShape::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, BuildRingPath(true).get());
 }
 
+RectF CDrawRingShape::GetFeedbackBounds() const {
+    RectF area = GetDrawBounds();
+    RectF::Union(area, area, SquareGuideArea(Normalized(GuideOuterBox())));
+    RectF::Union(area, area, Normalized(m_rcInner));
+    return area;
+}
+
 void CDrawRingShape::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     {
