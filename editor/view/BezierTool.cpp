@@ -184,7 +184,9 @@ void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poi
     }
 
     if (CDrawBezier* path = shaping ? shaped : nullptr) {
-        // The path or copy is the selection while it is shaped.
+        // The path or copy is the selection while it is shaped; the frame and handles it had at the
+        // last step go from the screen.
+        view->InvalSelection();
         if (c_selectMode == kCreate) {
             for (CDrawObj* obj : CObjList(sel)) view->Deselect(obj);
             sel.clear();

@@ -515,6 +515,7 @@ void CDrawTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& poi
         return;
     }
     if (!m_pLayer->m_lstSelection.empty()) {
+        view->InvalSelection();  // its frame and handles go from the screen
         m_pLayer->ExpandSelectionGroups();
         m_pLayer->ClearSelection();
     }

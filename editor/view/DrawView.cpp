@@ -1119,7 +1119,10 @@ void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
         }
     }
     if (m_bDragCancelled) return;
-    if (m_pTool) m_pTool->OnMouseMove(this, flags, p);
+    if (!m_pTool) return;
+    m_pTool->OnMouseMove(this, flags, p);
+    // The hover mark shows from the move that found the pointer over nothing: paint it there now.
+    if (m_pTool && m_pTool->m_bOverNothing && !marking) InvalidateClientRect(hoverRect(), true);
 }
 
 void CDrawView::PickUpStencilElement(const PointF& p) {

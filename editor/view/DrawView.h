@@ -131,7 +131,7 @@ public:
     // InvalObj of a selection entry, and the area of its frame and handles.
     void InvalSelected(CDrawObj* entry);
     // InvalSelected of every entry of the current layer's selection.
-    void InvalSelection();
+    void InvalSelection() override;
     void CaptureMouse() override;
     void ReleaseMouse() override;
     bool HasCapture() const override;

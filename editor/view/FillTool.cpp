@@ -44,6 +44,7 @@ void CDrawFillTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF&
         return;
     }
     if (!m_pLayer->m_lstSelection.empty()) {
+        view->InvalSelection();  // its frame and handles go from the screen
         m_pLayer->ExpandSelectionGroups();
         m_pLayer->ClearSelection();
     }
