@@ -159,3 +159,47 @@ TEST_F(RepaintGui, ANodeDragLeavesNothingOfTheOutlinesBefore) {
         Key(WXK_DELETE);
     }
 }
+
+// A press on empty space clears the selection: its frame and handles go from the screen at once,
+// while the rubber band is still drawn.
+TEST_F(RepaintGui, APressOnEmptySpaceTakesTheSelectionsMarksOffTheScreen) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    CDrawObj* figure = Rectangle(300, 200, 500, 350);
+    Click(350, 200);  // its top side: selected
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    ASSERT_EQ(StalePixels("selected").count, 0);
+    Mouse(wxEVT_MOTION, 600, 450, false);
+    Mouse(wxEVT_LEFT_DOWN, 600, 450, true);
+    Mouse(wxEVT_MOTION, 650, 500, true);
+    ASSERT_TRUE(Layer()->m_lstSelection.empty());
+    const Stale s = StalePixels("band");
+    EXPECT_EQ(s.count, 0) << "first at " << s.first.x << " " << s.first.y;
+    Mouse(wxEVT_LEFT_UP, 650, 500, false);
+    (void)figure;
+}
+
+// A node of a Bezier path dragged with its tool: the copy that follows the pointer is the selection,
+// and its frame and handles of the steps before go from the screen.
+TEST_F(RepaintGui, ABezierNodeDragLeavesNothingOfTheFramesBefore) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    Command(ViewCmd::kToolBezier);
+    Click(300, 300);
+    Click(400, 420);
+    Mouse(wxEVT_MOTION, 550, 320, false);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
+        Mouse(type, 550, 320, type != wxEVT_LEFT_UP);
+    Settle();
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    Click(400, 420);  // the path is selected
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    Mouse(wxEVT_MOTION, 400, 420, false);
+    Mouse(wxEVT_LEFT_DOWN, 400, 420, true);
+    ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kSecondPhase) << "the press took hold of the node";
+    for (wxPoint at : {wxPoint(440, 520), wxPoint(480, 600), wxPoint(420, 380)}) {
+        Mouse(wxEVT_MOTION, at.x, at.y, true);
+        Settle();
+    }
+    const Stale s = StalePixels("bezier-node");
+    EXPECT_EQ(s.count, 0) << "first at " << s.first.x << " " << s.first.y;
+    Mouse(wxEVT_LEFT_UP, 420, 380, false);
+}
