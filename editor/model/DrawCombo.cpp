@@ -384,10 +384,18 @@ RectF CDrawCombo::GetShadowBounds() const {
     return TransformRectBounds(u, &m_matShadow, m_matTransform);
 }
 
-RectF CDrawCombo::GetFeedbackBounds() const {
-    RectF u = GetDrawBounds();
-    for (const CDrawObj* m : m_lstMembers)
-        RectF::Union(u, u, TransformRectBounds(Normalized(m->GetFeedbackBounds()), &m_matShadow, m_matTransform));
+RectF CDrawCombo::GetGuideBounds() const {
+    RectF u;
+    for (const CDrawObj* m : m_lstMembers) {
+        const RectF guides = m->GetGuideBounds();
+        if (guides.IsEmptyArea())
+            continue;
+        const RectF b = TransformRectBounds(Normalized(guides), &m_matShadow, m_matTransform);
+        if (u.IsEmptyArea())
+            u = b;
+        else
+            RectF::Union(u, u, b);
+    }
     return u;
 }
 

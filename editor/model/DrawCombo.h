@@ -41,8 +41,8 @@ public:
     CDrawObj* FindByGuid(const GUID& guid) override;
     Gdiplus::RectF GetWorldBounds() const override;
     Gdiplus::RectF GetShadowBounds() const override;
-    // The group's drawn area and its members' feedback areas under the group's matrices.
-    Gdiplus::RectF GetFeedbackBounds() const override;
+    // The members' guides under the group's matrices.
+    Gdiplus::RectF GetGuideBounds() const override;
 
     // Attribute setters: each changes the group's own record and then every member's, head to tail.
     void SetLineStyle(int style) override;

@@ -537,7 +537,7 @@ RectF CDrawObj::GetShadowBounds() const {
     return TransformRectBounds(rc, &m_matShadow, m_matTransform);
 }
 
-RectF CDrawObj::GetFeedbackBounds() const { return GetDrawBounds(); }
+RectF CDrawObj::GetGuideBounds() const { return RectF(); }
 
 RectF CDrawObj::GetDrawBounds() const {
     RectF rc = GetShadowBounds();

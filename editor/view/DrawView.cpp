@@ -529,7 +529,9 @@ void CDrawView::InvalObj(CDrawObj* obj) {
     const bool dragged = m_pTool && m_pTool->m_pWorking &&
                          std::find(m_pTool->m_pWorking->m_lstMembers.begin(), m_pTool->m_pWorking->m_lstMembers.end(),
                                    obj) != m_pTool->m_pWorking->m_lstMembers.end();
-    const RectF b = dragged ? obj->GetFeedbackBounds() : obj->GetDrawBounds();
+    RectF b = obj->GetDrawBounds();
+    if (dragged)
+        if (const RectF guides = obj->GetGuideBounds(); !guides.IsEmptyArea()) RectF::Union(b, b, guides);
     const float w = obj->m_line.GetLineWidth();
     CRect rc(int(b.X - w), int(b.Y - w), int(b.X - w + b.Width + 2 * w), int(b.Y - w + b.Height + 2 * w));
     DocToClient(rc);
@@ -545,7 +547,8 @@ void CDrawView::InvalSelected(CDrawObj* entry) {
     const int mode = layer ? layer->m_nEditMode : 1;
     RectF area = entry->GetWorldBounds();
     NormalizeRectF(area);
-    RectF::Union(area, area, entry->GetFeedbackBounds());
+    RectF::Union(area, area, entry->GetDrawBounds());
+    if (const RectF guides = entry->GetGuideBounds(); !guides.IsEmptyArea()) RectF::Union(area, area, guides);
     for (int i = 1, n = entry->GetHandleCount(mode); i <= n; ++i) RectF::Union(area, area, entry->GetHandleRect(i, mode));
     CRect rc(int(std::floor(area.X)), int(std::floor(area.Y)), int(std::ceil(area.X + area.Width)),
              int(std::ceil(area.Y + area.Height)));

@@ -305,10 +305,8 @@ void CDrawCube::Draw(Gdiplus::Graphics* g) {
     DrawHandleMarks(g);
 }
 
-RectF CDrawCube::GetFeedbackBounds() const {
-    RectF area = GetDrawBounds();
-    RectF::Union(area, area, BoxFigure::SquareGuideArea(BoxFigure::Normalized(GetWorldBounds())));
-    return area;
+RectF CDrawCube::GetGuideBounds() const {
+    return BoxFigure::SquareGuideArea(BoxFigure::Normalized(GetWorldBounds()));
 }
 
 void CDrawCube::DrawOutlineOnly(Gdiplus::Graphics* g) {

@@ -86,10 +86,8 @@ void CDrawEllipse::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, EllipsePath(m_rcBound).get());
 }
 
-RectF CDrawEllipse::GetFeedbackBounds() const {
-    RectF area = GetDrawBounds();
-    RectF::Union(area, area, TransformRectBounds(SquareGuideArea(Normalized(GetPosition())), &m_matShadow, m_matTransform));
-    return area;
+RectF CDrawEllipse::GetGuideBounds() const {
+    return TransformRectBounds(SquareGuideArea(Normalized(GetPosition())), &m_matShadow, m_matTransform);
 }
 
 void CDrawEllipse::DrawOutlineOnly(Gdiplus::Graphics* g) {

@@ -58,10 +58,8 @@ void CDrawGrid::DrawShadow(Gdiplus::Graphics* g) {
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
 }
 
-RectF CDrawGrid::GetFeedbackBounds() const {
-    RectF area = GetDrawBounds();
-    RectF::Union(area, area, TransformRectBounds(BoxFigure::SquareGuideArea(BoxFigure::Normalized(m_rcBound)), nullptr, m_matTransform));
-    return area;
+RectF CDrawGrid::GetGuideBounds() const {
+    return TransformRectBounds(BoxFigure::SquareGuideArea(BoxFigure::Normalized(m_rcBound)), nullptr, m_matTransform);
 }
 
 void CDrawGrid::DrawTracker(CDC* dc, int mode) {

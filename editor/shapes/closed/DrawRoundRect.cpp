@@ -133,11 +133,7 @@ void CDrawRoundRect::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, BuildOutline().get());
 }
 
-RectF CDrawRoundRect::GetFeedbackBounds() const {
-    RectF area = GetDrawBounds();
-    RectF::Union(area, area, SquareGuideArea(Normalized(m_rcBound)));
-    return area;
-}
+RectF CDrawRoundRect::GetGuideBounds() const { return SquareGuideArea(Normalized(m_rcBound)); }
 
 void CDrawRoundRect::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;

@@ -230,9 +230,8 @@ void CDrawRingShape::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, BuildRingPath(true).get());
 }
 
-RectF CDrawRingShape::GetFeedbackBounds() const {
-    RectF area = GetDrawBounds();
-    RectF::Union(area, area, SquareGuideArea(Normalized(GuideOuterBox())));
+RectF CDrawRingShape::GetGuideBounds() const {
+    RectF area = SquareGuideArea(Normalized(GuideOuterBox()));
     RectF::Union(area, area, Normalized(m_rcInner));
     return area;
 }

@@ -104,7 +104,7 @@ void CDrawArcArrow::MoveBy(double dx, double dy) {
 
 int CDrawArcArrow::GetNearestOutlinePoint(PointF& pt) const { return CDrawBracket::NearestBoxPoint(*this, pt); }
 
-RectF CDrawArcArrow::GetFeedbackBounds() const { return CDrawBracket::TrackerGuideBounds(*this); }
+RectF CDrawArcArrow::GetGuideBounds() const { return CDrawBracket::TrackerGuideBounds(*this); }
 
 void CDrawArcArrow::DrawTracker(CDC* dc, int mode) {
     CDrawBracket::DrawTrackerGuides(this, dc, mode);

@@ -205,9 +205,7 @@ void CDrawBracket::DrawTracker(CDC* dc, int mode) {
 RectF CDrawBracket::TrackerGuideBounds(const CDrawObj& obj) {
     const RectF r = Normal(obj.m_rcBound);
     const RectF square(r.X, r.Y, std::max(r.Width, r.Width + kGuideReach), std::max(r.Height, r.Width + kGuideReach));
-    RectF area = obj.GetDrawBounds();
-    RectF::Union(area, area, TransformRectBounds(square, nullptr, obj.m_matTransform));
-    return area;
+    return TransformRectBounds(square, nullptr, obj.m_matTransform);
 }
 
 void CDrawBracket::DrawTrackerGuides(CDrawObj* obj, CDC* dc, int mode) {

@@ -203,3 +203,25 @@ TEST_F(RepaintGui, ABezierNodeDragLeavesNothingOfTheFramesBefore) {
     EXPECT_EQ(s.count, 0) << "first at " << s.first.x << " " << s.first.y;
     Mouse(wxEVT_LEFT_UP, 420, 380, false);
 }
+
+// Two box figures moved together: the outlines they showed at the steps before, guides included, go
+// from the screen as the selection follows the pointer.
+TEST_F(RepaintGui, AMovedSelectionLeavesNothingOfItsOutlinesBefore) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    Command(ViewCmd::kToolEllipse);
+    Drag(300, 200, 500, 280);
+    Command(ViewCmd::kToolRoundRect);
+    Drag(300, 320, 460, 380);
+    Command(ViewCmd::kToolSelect);
+    Command(ViewCmd::kEditSelectAll);
+    Mouse(wxEVT_MOTION, 320, 240, false);
+    Mouse(wxEVT_LEFT_DOWN, 320, 240, true);
+    for (wxPoint at : {wxPoint(420, 400), wxPoint(520, 560), wxPoint(360, 280)}) {
+        Mouse(wxEVT_MOTION, at.x, at.y, true);
+        Settle();
+    }
+    ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
+    const Stale s = StalePixels("selection-move");
+    EXPECT_EQ(s.count, 0) << "first at " << s.first.x << " " << s.first.y;
+    Mouse(wxEVT_LEFT_UP, 360, 280, false);
+}
