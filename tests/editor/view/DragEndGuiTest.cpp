@@ -11,6 +11,7 @@
 #include "../EditorGui.h"
 #include "editor/model/Canvas.h"
 #include "editor/shapes/closed/DrawFillObj.h"
+#include "editor/shapes/text/DrawDimension.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/FillTool.h"
 #include "editor/view/ViewCommands.h"
@@ -175,3 +176,69 @@ TEST_F(EditorGui, EscapeDropsABrushStroke) {
     EXPECT_EQ(Layer()->GetMemberCount(), 0);
     EXPECT_TRUE(Layer()->m_lstUndoTitles.empty());
 }
+
+namespace {
+
+// Every creation tool, dragged from inside the view out beyond its right side.
+class CreationDragEndGui : public EditorGui, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+// Let go beyond the view, the figure being created (still in the tool, or made) reaches no further
+// than the view; with Escape instead, nothing is made.
+TEST_P(CreationDragEndGui, AFigureDraggedOutReachesTheViewsEdgeAndEscapeDropsIt) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->SelectToolCommand(GetParam()));
+    const int width = m_window->GetClientSize().x;
+    // The right side of the figure being made, or of the one made, in client pixels.
+    const auto right = [&]() -> int {
+        CDrawObj* figure = view->GetTool()->m_pWorking->GetMemberCount() ? view->GetTool()->m_pWorking->GetMemberAt(0)
+                           : Layer()->GetMemberCount()                  ? Layer()->m_lstMembers.back()
+                                                                        : nullptr;
+        if (!figure) return -1;
+        // A dimension: its second measured point (its arrows and label reach past it).
+        if (auto* dimension = dynamic_cast<CDrawDimension*>(figure)) return ToClient(dimension->m_ptExtBase2).x;
+        return ToClient(Gdiplus::PointF(Normal(figure->GetWorldBounds()).GetRight(), 0)).x;
+    };
+    Mouse(wxEVT_MOTION, width - 300, 300, false);
+    Mouse(wxEVT_LEFT_DOWN, width - 300, 300, true);
+    Mouse(wxEVT_MOTION, width - 150, 340, true);
+    Mouse(wxEVT_MOTION, width + 40, 380, true);
+    Mouse(wxEVT_LEFT_UP, width + 40, 380, false);
+    Settle();
+    const int reached = right();
+    ASSERT_GE(reached, 0) << "nothing was made";
+    // (A stroke of the brush is as wide as its dabs around the points it went through.)
+    EXPECT_LE(reached, width + (GetParam() == ViewCmd::kToolBrush ? 6 : 0)) << "the figure reaches beyond the view: " << reached << ", the view " << width;
+    // The figures placed point by point add a point at a press, and take none from a drag.
+    const bool byPoints = GetParam() == ViewCmd::kToolPolygon || GetParam() == ViewCmd::kToolCurve ||
+                          GetParam() == ViewCmd::kToolLinkLine;
+    if (!byPoints) EXPECT_GT(reached, width - 60) << "the figure follows the pointer to the edge";
+
+    // Escape while the button is held: nothing more is made, nothing is left in the tool.
+    ASSERT_TRUE(view->SelectToolCommand(GetParam()));  // a fresh tool: anything open is dropped
+    const int figures = Layer()->GetMemberCount();
+    Mouse(wxEVT_MOTION, 200, 500, false);
+    Mouse(wxEVT_LEFT_DOWN, 200, 500, true);
+    Mouse(wxEVT_MOTION, 260, 540, true);
+    Mouse(wxEVT_MOTION, 320, 600, true);
+    Key(WXK_ESCAPE);
+    Mouse(wxEVT_MOTION, 340, 620, true);
+    Mouse(wxEVT_LEFT_UP, 340, 620, false);
+    Settle();
+    EXPECT_EQ(Layer()->GetMemberCount(), figures);
+    EXPECT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 0);
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    EXPECT_FALSE(m_window->HasCapture());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCreationTool, CreationDragEndGui,
+    ::testing::Values(ViewCmd::kToolRect, ViewCmd::kToolEllipse, ViewCmd::kToolRoundRect, ViewCmd::kToolPentacle,
+                      ViewCmd::kToolArrow, ViewCmd::kToolArcArrow, ViewCmd::kTool4WayArrow, ViewCmd::kToolColumn,
+                      ViewCmd::kToolCube, ViewCmd::kToolPencil, ViewCmd::kToolLineArc, ViewCmd::kToolDistAxis,
+                      ViewCmd::kToolDEllipse, ViewCmd::kToolDRoundRect, ViewCmd::kToolMark, ViewCmd::kToolRoundMark,
+                      ViewCmd::kToolBracket, ViewCmd::kToolRoundText, ViewCmd::kToolArc, ViewCmd::kToolCross,
+                      ViewCmd::kToolRandLine, ViewCmd::kToolDimension, ViewCmd::kToolBezier, ViewCmd::kToolPolygon,
+                      ViewCmd::kToolCurve, ViewCmd::kToolLines, ViewCmd::kToolLinkLine, ViewCmd::kToolBrush));
