@@ -79,10 +79,8 @@ bool CDrawFillTool::CancelDrag(IToolView* view) {
     const bool dragging = c_selectMode == kMove || c_selectMode == kResize || c_selectMode == kRotate;
     if (!m_pFigure || !dragging) return CDrawTool::CancelDrag(view);
     // The frame itself followed the pointer: the copy taken at the press takes its place again.
-    if (auto* pressed = dynamic_cast<CDrawFillObj*>(m_pFramePressed.get())) {
-        m_pFramePressed.release();
-        m_pFigure.reset(pressed);
-    }
+    if (dynamic_cast<CDrawFillObj*>(m_pFramePressed.get()))
+        m_pFigure.reset(static_cast<CDrawFillObj*>(m_pFramePressed.release()));
     m_pFramePressed.reset();
     c_selectMode = kIdle;
     c_nDragHandle = 0;
