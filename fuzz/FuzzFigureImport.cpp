@@ -47,9 +47,9 @@ void CheckStoredForms(CDrawDoc& doc, const std::string& path) {
     CCanvas& layer = *doc.GetCurrentLayer();
     layer.SelectAll();
     // The centre of the figures, where the drop takes them in without moving them.
-    Gdiplus::RectF bounds = CDrawDoc::PlacementBounds(*layer.m_lstMembers.front());
+    Gdiplus::RectF bounds = CDrawCombo::PlacementBounds(*layer.m_lstMembers.front());
     for (const CDrawObj* figure : layer.m_lstMembers)
-        Gdiplus::RectF::Union(bounds, bounds, CDrawDoc::PlacementBounds(*figure));
+        Gdiplus::RectF::Union(bounds, bounds, CDrawCombo::PlacementBounds(*figure));
     const float hereX = bounds.X + bounds.Width * 0.5f, hereY = bounds.Y + bounds.Height * 0.5f;
     auto dropsWhereItLies = [&](const std::vector<uint8_t>& data) {
         doc.ImportVuvuvaData(data, kDropX, kDropY, nullptr);  // may refuse: see above

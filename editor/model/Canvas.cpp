@@ -1,6 +1,7 @@
 #include "editor/model/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -249,6 +250,9 @@ void CCanvas::Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edi
 }
 
 void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* gone) {
+    // What an undone or redone step puts back comes unselected, whatever it was when it left.
+    if (m_bReplaying && (edit == MemberEdit::inserted || edit == MemberEdit::replaced))
+        (*at)->Select(0);
     Follow(m_pIndex.get(), m_bIndexStale, m_nIndexedChange, edit, at, gone,
            [this](const CDrawObj* f) { m_pIndex->Touch(f); });
     Follow(m_pLookup.get(), m_bLookupStale, m_nLookupChange, edit, at, gone,
@@ -383,15 +387,15 @@ void CCanvas::ReleaseEntry(CDrawObj* entry) {
 void CCanvas::DropSelection() {
     CObjList entries;
     entries.swap(m_lstSelection);
-    for (CDrawObj* entry : entries)
+    for (CDrawObj* entry : entries) {
+        // A figure keeps no selected flag once it has left the selection: the shift-click and the
+        // align commands read the flag.
+        entry->Select(0);
         ReleaseEntry(entry);
+    }
 }
 
-void CCanvas::ClearSelection() {
-    for (CDrawObj* entry : m_lstSelection)
-        entry->Select(0);
-    DropSelection();
-}
+void CCanvas::ClearSelection() { DropSelection(); }
 
 int CCanvas::MakeSelectionGroup() {
     if (m_lstSelection.size() < 2)
@@ -537,6 +541,12 @@ CObjList CCanvas::SelectedFigures() const {
     return figures;
 }
 
+void CCanvas::SetVisible(int visible) {
+    m_bVisible = visible;
+    if (!visible)
+        ClearSelection();
+}
+
 // --- history ----------------------------------------------------------------------------------------
 
 void CCanvas::Record(CUndoItem* item, const std::string& title) {
@@ -552,6 +562,12 @@ void CCanvas::Record(CUndoItem* item, const std::string& title) {
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
     m_bModified = 1;
+    m_nLastEditSerial = NextChangeSerial();
+}
+
+uint64_t CCanvas::NextChangeSerial() {
+    static std::atomic<uint64_t> s_serial{0};
+    return ++s_serial;
 }
 
 int CCanvas::Undo() {
@@ -559,11 +575,14 @@ int CCanvas::Undo() {
     if (m_lstUndoTitles.empty())
         return 0;
     m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
+    m_bReplaying = true;
     m_undoList.Undo();
+    m_bReplaying = false;
     RefreshIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
+    m_nLastEditSerial = NextChangeSerial();
     return 1;
 }
 
@@ -572,11 +591,14 @@ int CCanvas::Redo() {
     if (m_lstRedoTitles.empty())
         return 0;
     m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
+    m_bReplaying = true;
     m_undoList.Redo();
+    m_bReplaying = false;
     RefreshIndex();
     if (!m_lstMembers.empty())
         m_lstSelection.push_back(m_lstMembers.back());
     m_bModified = 1;
+    m_nLastEditSerial = NextChangeSerial();
     return 1;
 }
 

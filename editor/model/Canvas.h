@@ -9,7 +9,10 @@
 //
 // Selection: between operations it holds nothing, one figure of the layer, or one selection group
 // wrapping two or more figures. Such a wrapper is not a figure of the layer and owns nothing; the
-// layer frees it when it leaves the selection.
+// layer frees it when it leaves the selection. This list is the selection the user sees (handles are
+// drawn for it); a figure's selected flag only marks, inside the selection group, the member that the
+// align and same-size commands take as reference, and is cleared whenever a figure leaves the
+// selection or an undone or redone step puts it back. A hidden layer keeps no selection.
 //
 // Layer record: the group record (the layer's own object record and its figures), then the int32
 // flags active, locked, current and the transparency in percent. A layer is rebuilt before it is
@@ -147,6 +150,7 @@ public:
     void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
 
     // --- selection (no undo step) ------------------------------------------------------------------
+    // Empties the selection; its figures lose their selected flag.
     void ClearSelection();
     // Wraps two or more selected entries into a new selection group; 0 with fewer.
     int MakeSelectionGroup();
@@ -160,9 +164,21 @@ public:
     // Puts 'obj' in place of the selected entry with its GUID; 0 when none has it.
     int ReplaceSelected(CDrawObj* obj);
 
+    // Shows or hides the layer; hiding it empties its selection, whose handles it no longer shows.
+    void SetVisible(int visible);
+
     // --- history ---------------------------------------------------------------------------------
+    // Each empties the selection and, when it took a step back or again, selects the top figure.
     int Undo();
     int Redo();
+
+    // --- changes ---------------------------------------------------------------------------------
+    // A number from one sequence shared by every layer and document of the program, taken anew for
+    // each change: a later change always has a larger one.
+    static uint64_t NextChangeSerial();
+    // The serial of the layer's last recorded step, undo or redo (0 before any): the document's
+    // recovery copy is due again once it passes the serial the copy was made at.
+    uint64_t GetLastEditSerial() const { return m_nLastEditSerial; }
 
     CObjList m_lstSelection;
     UndoManger::CUndoList m_undoList;
@@ -186,7 +202,7 @@ private:
     static bool IsWrapper(const CDrawObj* entry);
     // Lets go of a selection entry: a wrapper is emptied and freed, and no figure keeps it as owner.
     void ReleaseEntry(CDrawObj* entry);
-    // Empties the selection (without deselecting), freeing wrappers.
+    // Empties the selection, clearing its figures' selected flags and freeing wrappers.
     void DropSelection();
     // Records a finished action with its title; an empty action records nothing.
     void Record(UndoManger::CUndoItem* item, const std::string& title);
@@ -220,6 +236,7 @@ private:
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
 
+    bool m_bReplaying = false;  // an undo or redo is putting a step's figures back
     mutable std::unique_ptr<CSpatialIndex> m_pIndex;
     mutable bool m_bIndexStale = true;
     mutable uint64_t m_nIndexedChange = 0;  // m_nMembersChanged the index is in step with
@@ -231,6 +248,7 @@ private:
     // from: its entries (by pointer) and m_nWrapperEdits, which counts the selection groups made and
     // let go and the changes of their members.
     uint64_t m_nWrapperEdits = 0;
+    uint64_t m_nLastEditSerial = 0;
     mutable std::unordered_set<const CDrawObj*> m_selectedFigures;
     mutable std::vector<const CDrawObj*> m_selectedFrom;
     mutable uint64_t m_nSelectedEdits = ~uint64_t(0);

@@ -275,6 +275,9 @@ void CDrawCombo::Serialize(CArchive& ar) {
         // whatever its own bounds are, and those are stored again.
         GeometryLimits::Require(GeometryLimits::InRange(member->GetPosition()), "group: a member's bounds");
         GeometryLimits::Require(GeometryLimits::InRange(member->GetWorldBounds()), "group: a member's world bounds");
+        // A group is placed by bounds of its own (an empty group's rectangle, stretched by matrices).
+        if (dynamic_cast<const CDrawCombo*>(member.get()))
+            GeometryLimits::Require(GeometryLimits::InRange(PlacementBounds(*member)), "group: a member's placement bounds");
         m_lstMembers.push_back(member.release());
     }
     RecalcPath();
@@ -368,6 +371,25 @@ RectF CDrawCombo::GetWorldBounds() const {
         first = false;
     }
     return TransformRectBounds(u, nullptr, m_matTransform);
+}
+
+RectF CDrawCombo::PlacementBounds(const CDrawObj& figure) {
+    const auto* group = dynamic_cast<const CDrawCombo*>(&figure);
+    if (!group)
+        return figure.GetWorldBounds();
+    if (group->m_lstMembers.empty())
+        return group->CDrawObj::GetWorldBounds();
+    RectF u;
+    bool first = true;
+    for (const CDrawObj* m : group->m_lstMembers) {
+        const RectF b = Normalized(PlacementBounds(*m));
+        if (first)
+            u = b;
+        else
+            RectF::Union(u, u, b);
+        first = false;
+    }
+    return TransformRectBounds(u, nullptr, group->m_matTransform);
 }
 
 RectF CDrawCombo::GetShadowBounds() const {

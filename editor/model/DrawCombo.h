@@ -44,6 +44,14 @@ public:
     // The members' guides under the group's matrices.
     Gdiplus::RectF GetGuideBounds() const override;
 
+    // The world bounds a figure is placed by (the stencil drop centres them on its point): its world
+    // bounds, except that a group without members counts as its own rectangle through its matrix.
+    // The model gives such a group the zero rectangle at its translated origin, where no move of the
+    // figures around it carries it; its own rectangle moves with them, so a group centred once is
+    // centred when dropped again. A matrix can stretch that rectangle far beyond the group's world
+    // bounds: loading checks both against GeometryLimits.
+    static Gdiplus::RectF PlacementBounds(const CDrawObj& figure);
+
     // Attribute setters: each changes the group's own record and then every member's, head to tail.
     void SetLineStyle(int style) override;
     void SetLineWidth(float width) override;

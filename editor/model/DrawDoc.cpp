@@ -138,6 +138,7 @@ void CDrawDoc::UpdatePageFromPrinter() {
         return;
     m_sizePage = wxSize(width, height);
     m_sizeCanvas = wxSize(int(width * 1.2), int(height * 1.2));
+    NoteChange();
 }
 
 void CDrawDoc::OnPageSetupChanged() {
@@ -161,6 +162,7 @@ bool CDrawDoc::SetCurrentLayer(CCanvas* layer) {
 CCanvas* CDrawDoc::AddLayer() {
     auto* layer = new CCanvas;
     m_lstCanvas.push_back(layer);
+    NoteChange();
     return layer;
 }
 
@@ -177,6 +179,7 @@ void CDrawDoc::SetLayerTransparency(const GUID& guid, int percent) {
     if (CCanvas* layer = FindLayer(guid)) {
         layer->m_nTransparency = percent;
         layer->m_bModified = 1;
+        NoteChange();
     }
 }
 
@@ -188,6 +191,7 @@ void CDrawDoc::DeleteLayer(const GUID& guid) {
     const bool wasCurrent = layer == m_pCurCanvas;
     m_lstCanvas.erase(it);
     delete layer;
+    NoteChange();
     if (wasCurrent) {
         m_pCurCanvas = nullptr;
         ChooseCurrentLayer();
@@ -196,14 +200,18 @@ void CDrawDoc::DeleteLayer(const GUID& guid) {
 
 void CDrawDoc::MoveLayerToHead(const GUID& guid) {
     auto it = FindLayerIt(guid);
-    if (it != m_lstCanvas.end())
-        m_lstCanvas.splice(m_lstCanvas.begin(), m_lstCanvas, it);
+    if (it == m_lstCanvas.end())
+        return;
+    m_lstCanvas.splice(m_lstCanvas.begin(), m_lstCanvas, it);
+    NoteChange();
 }
 
 void CDrawDoc::MoveLayerToTail(const GUID& guid) {
     auto it = FindLayerIt(guid);
-    if (it != m_lstCanvas.end())
-        m_lstCanvas.splice(m_lstCanvas.end(), m_lstCanvas, it);
+    if (it == m_lstCanvas.end())
+        return;
+    m_lstCanvas.splice(m_lstCanvas.end(), m_lstCanvas, it);
+    NoteChange();
 }
 
 int CDrawDoc::MoveCurrentLayer() {
@@ -217,6 +225,7 @@ int CDrawDoc::MoveCurrentLayer() {
         m_lstCanvas.splice(m_lstCanvas.begin(), m_lstCanvas, it);
     else
         m_lstCanvas.splice(std::next(next), m_lstCanvas, it);
+    NoteChange();
     return 1;
 }
 
@@ -226,6 +235,7 @@ void CDrawDoc::DestroyLayers() {
     m_pCurCanvas = nullptr;
     for (CCanvas* layer : layers)
         delete layer;
+    NoteChange();
 }
 
 void CDrawDoc::ChooseCurrentLayer() {
@@ -324,6 +334,7 @@ void CDrawDoc::TakeOver(const PageSetup& setup, LayerList& layers, bool whole) {
         m_sizePage = setup.page;
         m_sizeCanvas = setup.canvas;
         m_fScale = setup.scale;
+        NoteChange();
     }
     if (!whole && layers.empty()) return;
     DestroyLayers();

@@ -55,6 +55,9 @@ public:
     // A drawing or figure file refused because a figure's coordinates lie beyond the drawing's reach
     // (GeometryLimits): the file is whole and of the right kind, but its figures cannot be drawn.
     static constexpr const char* kMsgBeyondReach = "文件中有图形的坐标超出绘图范围，无法打开!";
+    // A stencil's figures refused by the drop: they, or the move to the drop point, lie beyond the
+    // drawing's reach.
+    static constexpr const char* kMsgDropBeyondReach = "模板图元中有图形的坐标超出绘图范围，无法放入绘图!";
     static constexpr const char* kMsgSaveFailed = "保存文件失败!";
     // Followed by the path the damaged recovery store was moved to.
     static constexpr const char* kMsgRecoveryStoreDamaged = "恢复数据文件已损坏，已新建恢复数据文件。损坏的文件已移至：";
@@ -77,13 +80,25 @@ public:
 
     // --- page set-up (sizes in hundredths of an inch) -------------------------------------------
     uint32_t GetPaperColor() const { return m_crPaper; }
-    void SetPaperColor(uint32_t colorRef) { m_crPaper = colorRef; }
+    void SetPaperColor(uint32_t colorRef) {
+        m_crPaper = colorRef;
+        NoteChange();
+    }
     wxSize GetPageSize() const { return m_sizePage; }
-    void SetPageSize(int width, int height) { m_sizePage = wxSize(width, height); }
+    void SetPageSize(int width, int height) {
+        m_sizePage = wxSize(width, height);
+        NoteChange();
+    }
     wxSize GetCanvasSize() const { return m_sizeCanvas; }
-    void SetCanvasSize(int width, int height) { m_sizeCanvas = wxSize(width, height); }
+    void SetCanvasSize(int width, int height) {
+        m_sizeCanvas = wxSize(width, height);
+        NoteChange();
+    }
     float GetScale() const { return m_fScale; }
-    void SetScale(float scale) { m_fScale = scale; }
+    void SetScale(float scale) {
+        m_fScale = scale;
+        NoteChange();
+    }
     const GUID& GetDocGuid() const { return m_guidDoc; }
 
     // The default printer's page (850 x 1100 without a printer). When it differs from the page
@@ -169,8 +184,10 @@ public:
     // new GUID, keeps connectors pointing at the figures they named, and centres the group on
     // (x, y): client coordinates of 'view', or document coordinates without one (a transform of the
     // group itself goes into its members first; a group centred within a unit of the point already
-    // stays put, so a dropped figure stored and dropped again lands where it was). Null when the
-    // file cannot be read, is no figure data, breaks off or holds figures beyond GeometryLimits.
+    // stays put, so a dropped figure stored and dropped again lands where it was; the group is placed
+    // by CDrawCombo::PlacementBounds). Null when the file cannot be read, is no figure data or breaks
+    // off; null too, with kMsgDropBeyondReach shown, when it holds figures beyond GeometryLimits or
+    // the move to the point would carry them there.
     std::unique_ptr<CDrawCombo> ImportVuvuvaFile(const std::string& path, float x, float y,
                                                  const IDrawingView* view);
     // The same for figure data held in memory (a stencil element's "DrawCmd").
@@ -178,11 +195,6 @@ public:
                                                  const IDrawingView* view);
     // Figure data of 'figures': the magic, then its record (a group's, or a layer's for a figure file).
     static std::vector<uint8_t> StoreFigureData(CDrawCombo& figures);
-    // The world bounds the drop centres on its point: the figure's world bounds, except that a group
-    // without members counts as its own rectangle. The model gives such a group the zero rectangle at
-    // its translated origin, where no move of the figures around it carries it; its own rectangle
-    // moves with them, so a group centred once is centred when dropped again.
-    static Gdiplus::RectF PlacementBounds(const CDrawObj& figure);
     // Gives each object of the imported tree whose GUID is already in use (by 'layer' or an object
     // imported before it) a new one, then points connectors at the new GUIDs of the figures they named.
     static void RenewImportedGuids(CDrawCombo& imported, CCanvas* layer);
@@ -201,8 +213,19 @@ public:
     void UpdateBackup(bool write);
     // Whether the last copy handed to the writer is not yet written (or given up).
     bool IsBackupRunning() const;
-    // A change of the drawing also has the recovery writer make the memory of the first copy to come,
-    // when the drawing is large (PrepareBackupRoom).
+    // Whether the autosave is to write a copy: the drawing is modified, and the store holds no copy of
+    // it as it is now (none was written since it last changed, or since the entry was removed; the
+    // last write failed; or the store was made anew since, without it). The copy in the store stays
+    // as it is while nothing changes.
+    bool IsBackupDue() const;
+    // Counts a change of the drawing: the recovery copy is due again. Modify(true) and the document's
+    // own changes (page set-up, paper, scale, layers added, deleted, ordered, their transparency, a
+    // load) count; so does every step a layer records, undoes or redoes (CCanvas::GetLastEditSerial).
+    void NoteChange() { m_nChangeSerial = CCanvas::NextChangeSerial(); }
+    // The serial of the drawing's last change (larger after every change).
+    uint64_t GetChangeSerial() const;
+    // A change of the drawing (it counts, NoteChange) also has the recovery writer make the memory of
+    // the first copy to come, when the drawing is large (PrepareBackupRoom).
     void Modify(bool modified) override;
     // Tests: the drawing size from which the first copy's memory is made ahead.
     static void SetPreparedRoomFromForTest(size_t bytes);
@@ -254,6 +277,8 @@ private:
     size_t m_nLastFileSize = 0;  // bytes of the last drawing file stored or loaded
     std::vector<uint8_t> m_storeRoom;  // memory for the next StoreDrawing (no bytes)
     std::shared_ptr<CRecoveryWriter::Ticket> m_backup;  // the last copy handed to the writer
+    uint64_t m_nBackupSerial = 0;                        // GetChangeSerial() of that copy's drawing
+    uint64_t m_nChangeSerial = 0;                        // of the document's own last change
     std::shared_ptr<CRecoveryWriter::Ticket> m_backupRoom;  // memory being made for the first copy
     bool m_bBackupGiven = false;  // a copy was handed over since the entry was last removed
     std::list<CCanvas*> m_lstCanvas;

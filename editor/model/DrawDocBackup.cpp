@@ -1,4 +1,5 @@
 // The recovery copy of a drawing in the recovery store.
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <exception>
@@ -42,8 +43,29 @@ void CDrawDoc::SetPreparedRoomFromForTest(size_t bytes) { g_preparedRoomFrom = b
 
 void CDrawDoc::Modify(bool modified) {
     wxDocument::Modify(modified);
-    if (modified)
+    if (modified) {
+        NoteChange();
         PrepareBackupRoom();
+    }
+}
+
+uint64_t CDrawDoc::GetChangeSerial() const {
+    uint64_t serial = m_nChangeSerial;
+    for (const CCanvas* layer : m_lstCanvas)
+        serial = std::max(serial, layer->GetLastEditSerial());
+    return serial;
+}
+
+bool CDrawDoc::IsBackupDue() const {
+    if (!IsModified())
+        return false;
+    if (!m_backup || m_nBackupSerial != GetChangeSerial())
+        return true;
+    // The copy of the drawing as it is: due again only when it did not reach the store, or the store
+    // it reached was replaced by a new one since (a damaged store is moved aside, with every entry).
+    if (!m_backup->IsEnded())
+        return false;
+    return !m_backup->IsWritten() || m_backup->GetStoresMade() != CRecoveryWriter::StoresMade();
 }
 
 void CDrawDoc::PrepareBackupRoom() {
@@ -80,6 +102,7 @@ void CDrawDoc::UpdateBackup(bool write) {
         m_storeRoom = m_backupRoom->TakeContent();
     m_backupRoom.reset();
     CRecoveryWriter::Copy copy;
+    const uint64_t serial = GetChangeSerial();
     try {
         copy.content = StoreDrawing();
     } catch (const std::exception&) {
@@ -88,6 +111,7 @@ void CDrawDoc::UpdateBackup(bool write) {
     copy.fileName = TextCodec::Utf8ToGbk(GetUserReadableName().utf8_string());
     copy.saveTime = TextCodec::Utf8ToGbk(SaveTimeText());
     m_backup = writer.Write(store, GetRecoveryEntryName(), std::move(copy));
+    m_nBackupSerial = serial;
     m_bBackupGiven = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -79,15 +80,19 @@ struct Offset {
     int dx, dy;
     float off, slack;
 };
-Offset OffsetFrom(const CDrawCombo& group, const Gdiplus::Point& drop) {
-    Gdiplus::RectF bounds = CDrawDoc::PlacementBounds(group);
+// None when the placement bounds lie beyond GeometryLimits: such a group has no centre to move by.
+std::optional<Offset> OffsetFrom(const CDrawCombo& group, const Gdiplus::Point& drop) {
+    Gdiplus::RectF bounds = CDrawCombo::PlacementBounds(group);
     NormalizeRectF(bounds);
+    if (!GeometryLimits::InRange(bounds))
+        return std::nullopt;
+    // Both corners within the limit: the centre is, and so it and the move stay within int.
     const float centreX = bounds.X + bounds.Width * 0.5f, centreY = bounds.Y + bounds.Height * 0.5f;
     const float reach = std::max({std::fabs(bounds.X), std::fabs(bounds.Y), std::fabs(bounds.GetRight()),
                                   std::fabs(bounds.GetBottom())});
-    return {drop.X - int(centreX), drop.Y - int(centreY),
-            std::max(std::fabs(centreX - float(drop.X)), std::fabs(centreY - float(drop.Y))),
-            std::max(1.0f, reach * kMoveSlack)};
+    return Offset{drop.X - int(centreX), drop.Y - int(centreY),
+                  std::max(std::fabs(centreX - float(drop.X)), std::fabs(centreY - float(drop.Y))),
+                  std::max(1.0f, reach * kMoveSlack)};
 }
 
 void MoveGroupBy(CDrawCombo& group, int dx, int dy) {
@@ -99,21 +104,29 @@ void MoveGroupBy(CDrawCombo& group, int dx, int dy) {
     group.RecalcPath();
 }
 
-// Moves the group so that its world bounds are centred on 'drop'; false when they are on it
-// already, or when the move would not bring them nearer (a figure whose own frame is stretched far
-// moves its own coordinates by less than their float steps): moving it anyway would change its
-// stored coordinates on every drop.
-bool CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
-    const Offset before = OffsetFrom(group, drop);
-    if (before.off <= before.slack)
-        return false;
+enum class Centring { Stays, Moved, Beyond };
+
+// Moves the group so that its placement bounds are centred on 'drop'. It stays where it is when they
+// are on it already, or when the move would not bring them nearer (a figure whose own frame is
+// stretched far moves its own coordinates by less than their float steps): moving it anyway would
+// change its stored coordinates on every drop. Beyond: its placement bounds lie beyond
+// GeometryLimits, or the move would carry them there.
+Centring CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
+    const std::optional<Offset> before = OffsetFrom(group, drop);
+    if (!before)
+        return Centring::Beyond;
+    if (before->off <= before->slack)
+        return Centring::Stays;
     std::unique_ptr<CDrawCombo> trial(static_cast<CDrawCombo*>(group.Clone(nullptr, 1)));
-    MoveGroupBy(*trial, before.dx, before.dy);
+    MoveGroupBy(*trial, before->dx, before->dy);
+    const std::optional<Offset> after = OffsetFrom(*trial, drop);
+    if (!after)
+        return Centring::Beyond;
     // (In double: at the coordinates of a figure far out half a unit is below a float's step.)
-    if (double(OffsetFrom(*trial, drop).off) > double(before.off) - 0.5)
-        return false;
-    MoveGroupBy(group, before.dx, before.dy);
-    return true;
+    if (double(after->off) > double(before->off) - 0.5)
+        return Centring::Stays;
+    MoveGroupBy(group, before->dx, before->dy);
+    return Centring::Moved;
 }
 
 }  // namespace
@@ -123,26 +136,6 @@ std::vector<uint8_t> CDrawDoc::StoreFigureData(CDrawCombo& figures) {
     ar.WriteString(kFigureMagic);
     figures.Serialize(ar);
     return ar.GetBuffer();
-}
-
-Gdiplus::RectF CDrawDoc::PlacementBounds(const CDrawObj& figure) {
-    const auto* group = dynamic_cast<const CDrawCombo*>(&figure);
-    if (!group)
-        return figure.GetWorldBounds();
-    if (group->m_lstMembers.empty())
-        return group->CDrawObj::GetWorldBounds();
-    Gdiplus::RectF u;
-    bool first = true;
-    for (const CDrawObj* m : group->m_lstMembers) {
-        Gdiplus::RectF b = PlacementBounds(*m);
-        NormalizeRectF(b);
-        if (first)
-            u = b;
-        else
-            Gdiplus::RectF::Union(u, u, b);
-        first = false;
-    }
-    return TransformRectBounds(u, nullptr, group->m_matTransform);
 }
 
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, float x, float y,
@@ -167,6 +160,9 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
         if (ar.ReadString() != kFigureMagic)
             return nullptr;
         group->Serialize(ar);
+    } catch (const GeometryLimits::BeyondReach&) {
+        GetDocServices().ShowMessage(kMsgDropBeyondReach);
+        return nullptr;
     } catch (const std::exception&) {
         // Unreadable, or breaking off inside the record: nothing is imported.
         return nullptr;
@@ -192,12 +188,16 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
     if (view)
         view->ClientToDoc(drop);
     group->RecalcPath();
-    for (int pass = 0; pass < 2 && CentreOn(*group, drop); ++pass) {
-    }
+    Centring centring = Centring::Moved;
+    for (int pass = 0; pass < 2 && centring == Centring::Moved; ++pass)
+        centring = CentreOn(*group, drop);
     group->SaveBoundRect();
     // The group is taken in only as it can be stored and read again: a move of figures whose matrices
-    // stretch their own frame can carry their coordinates beyond GeometryLimits.
-    if (!GeometryLimits::ReadsBack(*group))
+    // stretch their own frame can carry their coordinates beyond GeometryLimits, and the group's own
+    // transform, folded into its members, can stretch their placement bounds there.
+    if (centring == Centring::Beyond || !GeometryLimits::ReadsBack(*group)) {
+        GetDocServices().ShowMessage(kMsgDropBeyondReach);
         return nullptr;
+    }
     return group;
 }

@@ -53,8 +53,10 @@ bool ReadsBack(CDrawObj& figure) {
         CArchive ar(stored.GetBuffer().data(), stored.GetBuffer().size());
         again->Serialize(ar);
         again->RecalcPath();
-        // As a group or a layer checks its members once read: bounds rebuilt included.
-        return InRange(again->GetPosition()) && InRange(again->GetWorldBounds());
+        // As a group or a layer checks its members once read: bounds rebuilt included, and a group's
+        // placement bounds.
+        return InRange(again->GetPosition()) && InRange(again->GetWorldBounds()) &&
+               InRange(CDrawCombo::PlacementBounds(*again));
     } catch (const std::exception&) {
         return false;
     }

@@ -5,7 +5,8 @@
 // Every coordinate and size of a figure's record (the corners of its rectangles, its rotation centre,
 // matrix elements, contour points, corners, radii, tips and text positions, the line width and arrow
 // sizes and the shadow offsets of its records) lies within +-kMaxCoordinate, and so do the corners of
-// its world bounds once it is built. A rectangle is within when both its corners are: a group of two
+// its world bounds once it is built, and of a group's placement bounds (CDrawCombo::PlacementBounds:
+// a group without members counts as its own rectangle through its matrix). A rectangle is within when both its corners are: a group of two
 // figures at either end of the range spans twice the limit. kMaxCoordinate is 2^29 units, some
 // eighty miles of page at a hundredth of an inch: far beyond any drawing, yet small enough that sums,
 // centres and the moves of figure import stay within int, and that no flattening, widening, dashing
@@ -62,7 +63,7 @@ public:
 };
 
 // Whether the figure's record, stored, loads again: every loader's check passes and its bounds, as
-// rebuilt, and its world bounds lie within the limits. What an edit or an import may leave in a drawing. Storing rebuilds a group,
+// rebuilt, its world bounds and its placement bounds lie within the limits. What an edit or an import may leave in a drawing. Storing rebuilds a group,
 // as handing it to a layer does.
 bool ReadsBack(CDrawObj& figure);
 

@@ -1,5 +1,6 @@
 #include "editor/model/RecoveryWriter.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 
@@ -21,6 +22,8 @@ constexpr int kStoreAttempts = 10;
 constexpr int kNice = 5;
 // Stream sizes are kept in 32 bits in the file.
 constexpr uint64_t kMaxStreamSize = 0xFFFFFFFFull;
+
+std::atomic<uint64_t> g_storesMade{0};
 
 // Moves a damaged store out of the way, to a free name beside it; the new path, or "" when the file
 // cannot be moved.
@@ -71,6 +74,7 @@ std::unique_ptr<Stg::Storage> OpenStore(const std::string& path, bool create, st
         }
         if (auto root = Stg::Storage::CreateFile(path, kStoreMode)) {
             root->SetClass(MakeStringToUuid(CDrawDoc::kRecoveryStoreClass));
+            ++g_storesMade;
             return root;
         }
     }
@@ -161,6 +165,13 @@ bool CRecoveryWriter::Ticket::IsWritten() const {
     return m_state == Ended && m_written;
 }
 
+uint64_t CRecoveryWriter::Ticket::GetStoresMade() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_storesMade;
+}
+
+uint64_t CRecoveryWriter::StoresMade() { return g_storesMade; }
+
 std::vector<uint8_t> CRecoveryWriter::Ticket::TakeContent() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_state == Ended ? std::move(m_copy.content) : std::vector<uint8_t>();
@@ -170,6 +181,7 @@ void CRecoveryWriter::End(Ticket& ticket, bool written) {
     std::lock_guard<std::mutex> lock(ticket.m_mutex);
     ticket.m_state = Ticket::Ended;
     ticket.m_written = written;
+    ticket.m_storesMade = g_storesMade;
 }
 
 // --- the queue ---------------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ public:
         bool IsWritten() const;
         // The copy's content, once ended: its memory can serve the next store of the drawing.
         std::vector<uint8_t> TakeContent();
+        // StoresMade() as the write ended: the store it reached is the current one while they agree.
+        uint64_t GetStoresMade() const;
 
     private:
         friend class CRecoveryWriter;
@@ -53,6 +55,7 @@ public:
         mutable std::mutex m_mutex;
         State m_state = Waiting;
         bool m_written = false;
+        uint64_t m_storesMade = 0;
         Copy m_copy;  // read by the writer's thread while running, untouched by others until ended
     };
 
@@ -79,6 +82,9 @@ public:
     std::unique_lock<std::mutex> LockStore() { return std::unique_lock<std::mutex>(m_storeMutex); }
     // What the jobs left to tell the user, oldest first; taken once.
     std::vector<std::string> TakeMessages();
+    // How many stores the jobs of this program made anew (a missing one, or one in place of a damaged
+    // one moved aside): each time, the entries written before are no longer in the store.
+    static uint64_t StoresMade();
 
     // The work of one job on the calling thread (the writer's own calls them with the store locked).
     // The store's new file is made in 'tempFolder' (on the store's file system; "" beside the store).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcprint.h>
@@ -63,4 +64,44 @@ void CDrawPreviewFrame::Initialize() {
     rect.x = std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width);
     rect.y = std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height);
     Move(rect.GetPosition());
+    Layout();
+    ZoomToWholePage();
+}
+
+std::vector<int> CDrawPreviewFrame::ZoomChoices() const {
+    std::vector<int> zooms;
+    if (!m_controlBar) return zooms;
+    for (wxWindow* child : m_controlBar->GetChildren())
+        if (auto* choice = wxDynamicCast(child, wxChoice))
+            for (unsigned i = 0; i < choice->GetCount(); ++i) {
+                long percent = 0;
+                if (choice->GetString(i).BeforeFirst('%').ToLong(&percent) && percent > 0) zooms.push_back(int(percent));
+            }
+    std::sort(zooms.begin(), zooms.end());
+    return zooms;
+}
+
+bool CDrawPreviewFrame::ShowsWholePage() const {
+    if (!m_previewCanvas) return false;
+    // The canvas scrolls over the paper and its margins; nothing to scroll: all of it is in view.
+    const wxSize all = m_previewCanvas->GetVirtualSize(), shown = m_previewCanvas->GetClientSize();
+    return all.x <= shown.x && all.y <= shown.y;
+}
+
+void CDrawPreviewFrame::ZoomToWholePage() {
+    if (!m_printPreview || !m_previewCanvas) return;
+    const std::vector<int> zooms = ZoomChoices();
+    if (zooms.empty()) return;
+    // The largest of the zooms offered at which the whole page is in view (the preview lays the page
+    // out for each), the smallest when none is.
+    int zoom = zooms.front();
+    for (auto it = zooms.rbegin(); it != zooms.rend(); ++it) {
+        m_printPreview->SetZoom(*it);
+        if (ShowsWholePage()) {
+            zoom = *it;
+            break;
+        }
+    }
+    m_printPreview->SetZoom(zoom);
+    if (m_controlBar) m_controlBar->SetZoomControl(zoom);
 }

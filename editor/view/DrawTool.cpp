@@ -462,6 +462,7 @@ bool CDrawTool::ClickSelect(IToolView* view, unsigned flags, const PointF& d) {
         if (CDrawObj* hit = m_pLayer->HitTestObject(d)) {
             view->Select(hit, true);
             view->InvalidateAll(true);
+            view->UpdatePropertyBar();  // the bar shows the selection the click made
             return true;
         }
     }

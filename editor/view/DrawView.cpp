@@ -625,8 +625,8 @@ CObjList& CDrawView::GetSelection() {
 void CDrawView::Select(CDrawObj* obj, bool add) {
     CCanvas* layer = GetCurrentLayer();
     if (!obj || !layer) return;
-    const auto& sel = layer->m_lstSelection;
-    const bool selected = std::find(sel.begin(), sel.end(), obj) != sel.end() || obj->IsSelected();
+    // Selected as the user sees it: an entry of the selection or a member of its selection group.
+    const bool selected = layer->IsInSelection(obj);
     if (add && !selected) {
         // The selection's frame and handles move: from the entries as they were to those it has now
         // (a second figure wraps both in a selection group).
@@ -734,11 +734,14 @@ void CDrawView::UpdatePropertyBar() {
     }
 }
 
-void CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value) {
+PropertyEdit CDrawView::SetObjectProperty(const std::string& name, const PropertyValue& value, const TookValue& took) {
     CCanvas* layer = GetCurrentLayer();
-    if (!layer || !ApplyObjectProperty(*layer, name, value)) return;
+    if (!layer) return PropertyEdit::unchanged;
+    const PropertyEdit result = ApplyObjectProperty(*layer, name, value, took);
+    if (result != PropertyEdit::changed) return result;
     SetModified();
     InvalidateAll(true);
+    return result;
 }
 
 CDrawObj* CDrawView::RecordAttributeUndo() {
@@ -1144,7 +1147,13 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     if (!dynamic_cast<CSelectTool*>(m_pTool.get())) SetSelectTool();
     m_pTool->m_pWorking->DeleteAllMembers();
     std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaData(source->GetFigureData(), p.X, p.Y, this);
-    if (!group) return;
+    if (!group) {
+        // Nothing to drop (the import said why when it refused the figures): the drag ends here, so
+        // that the pointer coming back in does not try again.
+        source->EndElementDrag();
+        m_bStencilDragIn = false;
+        return;
+    }
     m_pTool->m_pWorking->AddMember(group.release());
     m_pTool->m_pWorking->RecalcBounds();
     CDrawTool::c_last = p;
@@ -1245,7 +1254,10 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     CCanvas* layer = GetCurrentLayer();
     switch (keyCode) {
     case WXK_TAB:
-        if (layer && layer->SelectNext()) InvalidateAll(true);
+        if (layer && layer->SelectNext()) {
+            InvalidateAll(true);
+            UpdatePropertyBar();  // the bar shows the figure selected now
+        }
         return true;
     case WXK_LEFT:
     case WXK_UP:
@@ -1253,8 +1265,9 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     case WXK_DOWN: {
         const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
         if (layer && !layer->m_lstSelection.empty() && m_pTool) {
+            const uint64_t before = layer->GetLastEditSerial();
             m_pTool->OnKeyNudge(this, vk);
-            m_pTool->HideSnapMarker(this);  // the vertex it marked moved
+            if (layer->GetLastEditSerial() != before) SetModified();  // (an edit beyond reach is not taken)
         }
         return true;
     }
@@ -1279,6 +1292,7 @@ bool CDrawView::CycleMeasureUnit() {
     if (!measure) return false;
     measure->SetUnit(NextMeasureUnit(measure->GetUnit()));
     layer->m_bModified = 1;
+    SetModified();
     InvalObj(measure);
     return true;
 }
@@ -1423,7 +1437,7 @@ bool CDrawView::OnAutosaveTimer() {
     // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
     // edit to end rather than keep the figure invisible.
     if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;
-    return m_autosave.Tick(doc->IsModified(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
+    return m_autosave.Tick(doc->IsBackupDue(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
 }
 
 void CDrawView::OnTimer(wxTimerEvent&) {
@@ -1545,6 +1559,7 @@ void CDrawView::OnShadowMove(wxCommandEvent& event) {
     if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
     m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);
     layer->m_bModified = 1;
+    SetModified();
     UpdatePropertyBar();
 }
 
@@ -1557,6 +1572,7 @@ void CDrawView::OnUpdateShadowMove(wxUpdateUIEvent& event) {
 void CDrawView::OnMoveLayerHotKey(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc || !doc->MoveCurrentLayer()) return;
+    SetModified();
     SetSelectTool();
     InvalidateAll(true);
 }
@@ -1600,6 +1616,7 @@ void CDrawView::OnNodeCommand(wxCommandEvent& event) {
     default: return;
     }
     if (!RunBezierNodeCommand(*layer, command)) return;
+    SetModified();
     UpdatePropertyBar();
     InvalidateAll(true);
 }
@@ -1712,7 +1729,7 @@ void CDrawView::OnUpdateExportFill(wxUpdateUIEvent& event) {
 void CDrawView::OnInsertPicture(wxCommandEvent&) {
     if (!GetCurrentLayer()) return;
     wxFileDialog dialog(m_pWindow, wxString::FromUTF8("打开"), wxString(), wxString(),
-                        wxString::FromUTF8(PictureCommands::ImportFilter()), wxFD_OPEN);
+                        wxString::FromUTF8(PictureCommands::DialogFilter(PictureCommands::ImportFilter())), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
     wxBusyCursor wait;
     if (!PictureCommands::InsertPicture(*this, dialog.GetPath().utf8_string())) {
@@ -1727,7 +1744,7 @@ void CDrawView::OnSavePicture(wxCommandEvent&) {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return;
     wxFileDialog files(m_pWindow, wxString::FromUTF8("保存图片"), wxString(), wxString(),
-                       wxString::FromUTF8(PictureCommands::ExportFilter()), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                       wxString::FromUTF8(PictureCommands::DialogFilter(PictureCommands::ExportFilter())), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (files.ShowModal() != wxID_OK) return;
     CDlgExport dialog(m_pWindow, *doc);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -18,6 +18,7 @@
 #include "editor/model/DrawingView.h"
 #include "editor/model/PropertyValue.h"
 #include "editor/view/Autosave.h"
+#include "editor/view/ObjectPropertyEdit.h"
 #include "editor/view/ToolView.h"
 #include "editor/view/ZoomView.h"
 
@@ -257,8 +258,9 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     // One named property of the first selected figure, as the property bar edits it: one undo step
-    // "属性调整"; the property bar is not refreshed.
-    void SetObjectProperty(const std::string& name, const PropertyValue& value);
+    // "属性调整" when the figure takes the value and it changes something (ApplyObjectProperty); the
+    // property bar is not refreshed.
+    PropertyEdit SetObjectProperty(const std::string& name, const PropertyValue& value, const TookValue& took = {});
     // Prepares an undoable attribute change of the selection ("属性调整"): the copy that took the
     // first entry's place, which the caller changes and repaints; null when nothing is selected.
     CDrawObj* RecordAttributeUndo();

@@ -52,6 +52,12 @@ const std::string& ExportFilter() {
     return s;
 }
 
+std::string DialogFilter(const std::string& filter) {
+    std::string wx = filter;
+    while (!wx.empty() && wx.back() == '|') wx.pop_back();
+    return wx;
+}
+
 namespace {
 
 Gdiplus::Color PaperColor(uint32_t colorRef) {

@@ -40,6 +40,9 @@ enum : int {
 // File-dialog filters ("|"-separated pairs, with runs of tabs between some of them).
 const std::string& ImportFilter();
 const std::string& ExportFilter();
+// A filter in the toolkit's form, which has no separator after its last pattern (the toolkit's file
+// dialog fails a check on one and takes the empty rest for a pair of its own).
+std::string DialogFilter(const std::string& filter);
 
 // Texts shown to the user.
 inline constexpr const char* kMsgBadPicture = "非法文件格式!";

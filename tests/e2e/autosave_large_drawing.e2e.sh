@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A drawing of 100,000 figures, edited while its autosaves run: a figure dragged with the real pointer
-# for fourteen seconds (two autosave ticks of the modified drawing) follows it without a pause longer
-# than 200 ms, by the editor's own trace of its mouse handling (KORVO_TRACE_MOTION; a drag that paused
-# is tried again, twice at most, against a busy machine); it ends where the pointer let it go. Killed
-# with kill -9 once a copy is in the recovery store, the editor offers the drawing at its next start in
-# the recovery panel ("恢复备份数据"), and the copy opens with the moved figure.
+# for fourteen seconds (two autosave ticks of the modified drawing, one of which writes the change made
+# just before the drag) follows it without a pause longer than 200 ms, by the editor's own trace of its
+# mouse handling (KORVO_TRACE_MOTION; a drag that paused is tried again, twice at most, against a busy
+# machine); it ends where the pointer let it go. A tick writes a copy only when the drawing changed
+# since the last one: once the moved drawing's copy is in the recovery store, the ticks write nothing
+# and the store stays as it is. Killed with kill -9 then, the editor offers the drawing at its next
+# start in the recovery panel ("恢复备份数据"), and the copy opens with the moved figure.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 drawing=$KS_DIR/large.vec
@@ -13,7 +15,7 @@ store=$KS_DIR/home/Library/file.korvo
 export KORVO_TRACE_MOTION=$trace
 ks_open_large_drawing "$drawing" 100000
 
-# A first small move makes the drawing modified: from the next tick on, every tick writes its copy.
+# A first small move makes the drawing modified: the next tick writes its copy.
 ks_drag "$cx" "$cy" $(( cx + 20 )) $(( cy + 10 ))
 opened=$box
 moved() { box=$(ks_red_box moved); [ "$box" != none ] && [ "$box" != "$opened" ]; }
@@ -21,6 +23,21 @@ ks_until 10 moved || fail "the first move did not move the red rectangle"
 read -r x0 y0 x1 y1 <<<"$box"
 cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
 ks_until 15 grep -q ' autosave [0-9.]* 1 ' "$trace" || fail "no autosave tick wrote a copy of the modified drawing"
+
+# The ticks of the autosave timer in the trace, whether they wrote or not; waits for the next one.
+tick_count() { grep -c ' autosave ' "$trace"; }
+next_tick() {
+  local n end=$(( SECONDS + 30 ))
+  n=$(tick_count)
+  while [ "$(tick_count)" -le "$n" ]; do [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1; done
+}
+# A change that leaves the drawing as it looks, made just after a tick, so that the next tick (six
+# seconds on) has a copy to write: the last move undone and done again (the red rectangle, the top
+# figure, is then the selected one).
+change_after_tick() {
+  next_tick || fail "the autosave timer stopped"
+  ks_key ctrl+z ctrl+y
+}
 
 # One drag: fourteen seconds to and fro over 300 pixels while rising (or, with "down", falling) 120, a
 # pointer step every 20 ms, pressed 30 and 20 pixels right of and below the figure's middle (cx, cy)
@@ -61,6 +78,7 @@ print(len(ticks), sum(r[3] == "1" for r in ticks), round(longest), round(at), le
 # again, twice at most, each time the other way; an editor that writes the copy on its window thread
 # pauses for the whole write (over a second at this size) at every tick that writes, in every try.
 for try in up down up; do
+  change_after_tick
   drag "$try"
   [ "$ticks" -ge 2 ] || fail "only $ticks autosave ticks came during the drag"
   [ "$wrote" -ge 1 ] || fail "no autosave tick wrote a copy during the drag"
@@ -85,12 +103,26 @@ mx=none; my=none
 ks_until 10 at_release || fail "the rectangle's middle is at ($mx, $my) ($box), the pointer took it to ($end_x, $end_y)"
 ks_clean_stderr
 
-# A complete copy of the moved drawing in the store, then the crash: a tick hands a copy over only when
-# the one before is written, so two ticks that wrote after the drag mean the first one's copy is complete.
-wrote_ticks() { grep -c ' autosave [0-9.]* 1 ' "$trace"; }
-written=$(wrote_ticks)
+# A complete copy of the moved drawing in the store: a tick writes the drag's change; a second change,
+# which leaves the drawing as it is, is handed over by a later tick only once that copy is written.
+# (The ticks that wrote since the drag's release, the last button release in the trace.)
+wrote_ticks() { awk '$2 == "up" { n = 0 } $2 == "autosave" && $4 == "1" { n++ } END { print n + 0 }' "$trace"; }
+written=0
+one_more() { [ "$(wrote_ticks)" -ge $(( written + 1 )) ]; }
 two_more() { [ "$(wrote_ticks)" -ge $(( written + 2 )) ]; }
-ks_until 60 two_more || fail "the autosave wrote no copy of the moved drawing"
+ks_until 60 one_more || fail "the autosave wrote no copy of the moved drawing"
+change_after_tick
+ks_until 60 two_more || fail "the autosave wrote no copy of the drawing changed again"
+# Then nothing changes: once the last copy is in the store (the store is put in place whole, as a new
+# file), two ticks go by without writing and the store stays as it was.
+store_state() { stat -c '%i %Y %s' "$store"; }
+settled() {
+  local before
+  before=$(store_state)
+  next_tick && next_tick && [ "$(store_state)" = "$before" ]
+}
+ks_until 90 settled || fail "the recovery store kept changing"
+[ "$(wrote_ticks)" -eq $(( written + 2 )) ] || fail "a tick wrote a copy of the unchanged drawing ($(wrote_ticks) written, $(( written + 2 )) expected)"
 size_w=$(( x1 - x0 )); size_h=$(( y1 - y0 ))
 kill -9 "$KS_PID"; wait "$KS_PID" 2>/dev/null; KS_PID=
 [ -s "$store" ] || fail "no recovery store after the autosaves"

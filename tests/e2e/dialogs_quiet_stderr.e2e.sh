@@ -3,7 +3,7 @@
 # customise dialog, opened from the toolbar menu of a right click on the empty bar area beside the
 # toolbars, each opened and closed: the editor writes nothing to stderr on the way (the preview's
 # buttons and the dialog's lists' scroll bars were once laid out at negative sizes), and the preview's
-# window lies wholly on the screen.
+# window lies wholly on the screen and shows the whole page.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 ks_start
@@ -19,9 +19,17 @@ sleep 1
 read -r px py pw ph < <(ks_geometry "$prev")
 ks_shot_all preview >/dev/null
 ks_shot_window "$prev" preview_window >/dev/null
-# The frame, its title bar and borders included, lies on the 1600 x 1000 screen.
-[ "$px" -ge 0 ] && [ "$py" -ge 16 ] && [ $((px + pw)) -le 1600 ] && [ $((py + ph)) -le 1000 ] ||
-  fail "the print preview's window ($px $py $pw $ph) does not fit on the 1600 x 1000 screen"
+# The frame, its title bar and borders included, lies on the screen.
+[ "$px" -ge 0 ] && [ "$py" -ge 16 ] && [ $((px + pw)) -le $KS_SCREEN_W ] && [ $((py + ph)) -le $KS_SCREEN_H ] ||
+  fail "the print preview's window ($px $py $pw $ph) does not fit on the $KS_SCREEN_W x $KS_SCREEN_H screen"
+# The whole page is in view: the white paper ends above the window's status line, with the paper's
+# shadow under it (a page cut off runs white to the bottom of the preview's canvas, without a shadow).
+inside=$(ks_shot_window "$prev" preview_inside)
+read -r wx0 wy0 wx1 wy1 < <(ks_pixels "$inside" bbox 0 60 $((pw - 1)) $((ph - 1)) ffffff 0)
+[ "${wx0:-none}" != none ] || fail "no page in the print preview"
+shadow=$(ks_pixels "$inside" count "$wx0" $((wy1 + 1)) "$wx1" $((wy1 + 4)) 000000 40)
+[ "$wy1" -lt $((ph - 20)) ] && [ "$shadow" -gt $(( wx1 - wx0 )) ] ||
+  fail "the print preview does not show the whole page (the paper spans $wx0 $wy0 $wx1 $wy1 of $pw x $ph, $shadow shadow pixels under it)"
 xdotool windowactivate --sync "$prev" key --clearmodifiers alt+F4 2>/dev/null || true
 ks_no_titled_window "预览打印" 10 || fail "the print preview did not close"
 sleep 0.5

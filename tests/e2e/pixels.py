@@ -12,7 +12,16 @@
   pixels.py PNG counts RRGGBB TOL X0 Y0 X1 Y1 ...  prints, on one line, how many pixels of each box match the
                                                    colour (many boxes of one picture, read once)
   pixels.py PNG bboxes RRGGBB TOL X0 Y0 X1 Y1 ...  "bbox" of several boxes, one line each (the picture read once)
+  pixels.py PNG changes OTHER TOL X0 Y0 X1 Y1 ...  for each box, one a line, "N x0 y0 x1 y1": how many of its pixels
+                                                   differ by more than TOL from the same pixels of the picture
+                                                   OTHER (of the same size), and the box around them ("0 none"
+                                                   when none does)
+  pixels.py PNG paper X0 X1 Y                      prints "x0 y0 x1 y1", the empty page of a drawing around row Y:
+                                                   the longest run of page pixels (white, or the light blue of the
+                                                   grid) of the row between X0 and X1, and the run of page pixels
+                                                   up and down the column a quarter into it ("none" without any)
 
+PNG may be any picture convert reads; a binary PPM (*.ppm) is read directly, which is quicker.
 Boxes are inclusive screen pixels; TOL is the largest difference allowed per channel (default 24).
 """
 import subprocess
@@ -20,7 +29,12 @@ import sys
 
 
 def load(path):
-    data = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
+    # A picture already in the binary PPM form is read as it is (much faster than converting a PNG).
+    if path.endswith(".ppm"):
+        with open(path, "rb") as f:
+            data = f.read()
+    else:
+        data = subprocess.run(["convert", path, "ppm:-"], check=True, capture_output=True).stdout
     fields, pos = [], 0
     while len(fields) < 4:
         while data[pos:pos + 1].isspace():
@@ -76,6 +90,52 @@ def main(argv):
                 print("none")
             else:
                 print(min(h[0] for h in hits), min(h[1] for h in hits), max(h[0] for h in hits), max(h[1] for h in hits))
+        return
+    if op == "changes":
+        owidth, oheight, opx = load(argv[3])
+        if (owidth, oheight) != (width, height):
+            sys.exit("the pictures differ in size")
+        tol, boxes = int(argv[4]), [int(v) for v in argv[5:]]
+        for k in range(0, len(boxes), 4):
+            x0, y0, x1, y1 = boxes[k:k + 4]
+            x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)
+            n, box = 0, None
+            for y in range(y0, y1 + 1):
+                row = y * width * 3
+                a, b = px[row + x0 * 3:row + (x1 + 1) * 3], opx[row + x0 * 3:row + (x1 + 1) * 3]
+                if a == b:  # most rows of two screenshots are byte for byte the same
+                    continue
+                for i in range(0, len(a), 3):
+                    if a[i:i + 3] != b[i:i + 3] and not matches(a[i:i + 3], b[i:i + 3], tol):
+                        n += 1
+                        x = x0 + i // 3
+                        box = [x, y, x, y] if box is None else [min(box[0], x), box[1], max(box[2], x), y]
+            print(n, *(box or ["none"]))
+        return
+    if op == "paper":
+        x0, x1, y = int(argv[3]), int(argv[4]), int(argv[5])
+
+        def paper(x, y):
+            return at(x, y) in ((255, 255, 255), (192, 192, 255))
+
+        best, start = None, None
+        for x in range(max(x0, 0), min(x1, width - 1) + 2):
+            if x <= min(x1, width - 1) and paper(x, y):
+                start = x if start is None else start
+            elif start is not None:
+                if best is None or x - start > best[1] - best[0] + 1:
+                    best = (start, x - 1)
+                start = None
+        if best is None:
+            print("none")
+            return
+        cx = best[0] + (best[1] - best[0]) // 4
+        top, bottom = y, y
+        while top > 0 and paper(cx, top - 1):
+            top -= 1
+        while bottom < height - 1 and paper(cx, bottom + 1):
+            bottom += 1
+        print(best[0], top, best[1], bottom)
         return
     x0, y0, x1, y1 = (int(v) for v in argv[3:7])
     x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, width - 1), min(y1, height - 1)

@@ -19,7 +19,7 @@
 #                               xdotool's search does not match); prints its id
 #   ks_client_box WIN           prints "X Y W H" of the window's client area on the screen
 #   ks_key KEYS... / ks_click X Y / ks_rclick X Y / ks_dclick X Y / ks_drag X1 Y1 X2 Y2 / ks_type TEXT
-#   ks_move X Y                 pointer to X Y
+#   ks_move X Y                 pointer to X Y (ks_to X Y: the same without the pause after it)
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
 #                               large jump of a moving window for the window jumping, not being dragged)
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
@@ -42,7 +42,8 @@
 #   ks_two_rectangles           draws two rectangles (dragged 300,300-500,452 and 700,500-900,652) and leaves
 #                               nothing selected; sets ax0 ay0 ax1 ay1 and bx0 by0 bx1 by1 to their boxes as drawn
 #   ks_toolkit_warnings [N]     prints the complaints of the toolkit's libraries (Gtk, Gdk, GLib, Pango,
-#                               pixman; criticals, warnings, bugs) among what the editor wrote to stderr
+#                               pixman; criticals, warnings, bugs; wx's failed assertions, which the
+#                               editor writes there instead of showing them) among what the editor wrote to stderr
 #                               after its first N lines (all of it without N); fails when there are none
 #   ks_clean_stderr             fails when the editor wrote toolkit warnings to stderr
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
@@ -52,10 +53,15 @@
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
-# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000.
+# Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000. The X server's
+# screen is 1600 x 1000 unless KORVO_E2E_SCREEN gives another size (WIDTHxHEIGHT; KS_SCREEN_W and
+# KS_SCREEN_H hold it); on a larger screen the window manager maximises windows to the top left
+# 1600 x 1000 all the same, and on a smaller one the window is as large as the screen.
 set -u
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+KS_SCREEN=${KORVO_E2E_SCREEN:-1600x1000}
+KS_SCREEN_W=${KS_SCREEN%x*} KS_SCREEN_H=${KS_SCREEN#*x}
 
 e2e_init() {
   E2E_KORVO=$1
@@ -85,12 +91,22 @@ ks_xserver() {
   [ -n "$KS_XPID" ] && return 0
   local fifo=$KS_DIR/displayfd
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${KS_SCREEN}x24" -nolisten tcp 3>"$fifo" >"$KS_DIR/xvfb.log" 2>&1 &
   KS_XPID=$!
   local n
   read -r -t 20 n <"$fifo" || fail "the X server did not start: $(tail -c 300 "$KS_DIR/xvfb.log")"
   export DISPLAY=:$n
   if command -v openbox >/dev/null; then
+    # On a screen larger than 1600 x 1000 the window manager keeps the area beyond it free, so that a
+    # maximised window, the editor's frame among them, is 1600 x 1000 at the top left as on the
+    # stories' own screen (their coordinates take it so). A story's own settings for it are kept.
+    local rc=$KS_DIR/xdg/openbox/rc.xml
+    [ -f "$rc" ] || rc=/etc/xdg/openbox/rc.xml
+    if [ -f "$rc" ] && { [ "$KS_SCREEN_W" -gt 1600 ] || [ "$KS_SCREEN_H" -gt 1000 ]; }; then
+      mkdir -p "$KS_DIR/xdg/openbox"
+      sed "/<margins>/,/<\/margins>/{s|<bottom>0</bottom>|<bottom>$(( KS_SCREEN_H > 1000 ? KS_SCREEN_H - 1000 : 0 ))</bottom>|;s|<right>0</right>|<right>$(( KS_SCREEN_W > 1600 ? KS_SCREEN_W - 1600 : 0 ))</right>|}" \
+        "$rc" >"$KS_DIR/xdg/openbox/rc.xml.new" && mv "$KS_DIR/xdg/openbox/rc.xml.new" "$KS_DIR/xdg/openbox/rc.xml"
+    fi
     XDG_CONFIG_HOME=$KS_DIR/xdg openbox >"$KS_DIR/wm.log" 2>&1 & KS_WMPID=$!
     sleep 0.5
   fi
@@ -102,7 +118,8 @@ ks_start() {
     "$E2E_KORVO" "$@" >>"$KS_DIR/korvo.out" 2>>"$KS_DIR/korvo.err" &
   KS_PID=$!
   KS_WIN=$(ks_window Korvo 30) || fail "korvo showed no window"
-  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" 1600 1000
+  xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" $(( KS_SCREEN_W < 1600 ? KS_SCREEN_W : 1600 )) \
+    $(( KS_SCREEN_H < 1000 ? KS_SCREEN_H : 1000 ))
   sleep 1
 }
 
@@ -202,14 +219,24 @@ ks_client_box() {
 }
 ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
 ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
-ks_move()   { xdotool mousemove --sync "$1" "$2"; sleep 0.2; }
-ks_click()  { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
-ks_rclick() { xdotool mousemove --sync "$1" "$2" click 3; sleep 0.3; }
-ks_dclick() { xdotool mousemove --sync "$1" "$2" click --repeat 2 --delay 80 1; sleep 0.3; }
+# The pointer to X Y, waiting until it is there. (xdotool's own wait, --sync, waits for a motion: when the
+# pointer is already at X Y it waits some 15 seconds for nothing.)
+ks_to() {
+  local X= Y= SCREEN= WINDOW=
+  eval "$(xdotool getmouselocation --shell 2>/dev/null)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+ks_move()   { ks_to "$1" "$2"; sleep 0.2; }
+ks_click()  { ks_to "$1" "$2"; xdotool click 1; sleep 0.3; }
+ks_rclick() { ks_to "$1" "$2"; xdotool click 3; sleep 0.3; }
+ks_dclick() { ks_to "$1" "$2"; xdotool click --repeat 2 --delay 80 1; sleep 0.3; }
 ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
                       mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
-ks_pixels() { python3 "$E2E_HERE/pixels.py" "$@"; }
+# The system's own Python when there is one: a version manager's shim in front of it takes seconds to
+# start on a loaded machine, and a story reads many pictures.
+E2E_PYTHON=$(command -v /usr/bin/python3 || command -v python3)
+ks_pixels() { "$E2E_PYTHON" "$E2E_HERE/pixels.py" "$@"; }
 
 ks_two_rectangles() {
   ks_click 47 105                      # drawing toolbar: 矩形
@@ -262,7 +289,7 @@ ks_slow_drag() {
 }
 
 ks_toolkit_warnings() {
-  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG'
+  tail -n +$(( ${1:-0} + 1 )) "$KS_DIR/korvo.err" | grep -E 'Gtk-|Gdk-|GdkPixbuf-|GLib|Pango-|pixman|CRITICAL|WARNING|BUG|assertion failed'
 }
 
 ks_clean_stderr() { ks_clean_stderr_after 0; }

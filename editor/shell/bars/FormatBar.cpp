@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/dc.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/odcombo.h>
 
 #include "attributes/dialogs/ColorRules.h"
@@ -368,39 +369,133 @@ std::vector<COLORREF> CFormatBar::DocumentColors(int command) const {
     return colors;
 }
 
-CDropDownPopup* CFormatBar::OpenColorPopup(int command) {
-    if (!m_colors.count(command)) return nullptr;
-    auto model = std::make_shared<CColorPopupModel>(
-        command == FormatCommands::kFillColor ? "模板颜色" : "Document's Colors", DocumentColors(command));
+std::shared_ptr<CColorPopupModel> CFormatBar::ColorChoices(int command) const {
+    return std::make_shared<CColorPopupModel>(command == FormatCommands::kFillColor ? "模板颜色" : "Document's Colors",
+                                              DocumentColors(command));
+}
+
+std::vector<int> CFormatBar::ChoiceHits(const CColorPopupModel& choices) {
     std::vector<int> hits = {CColorPopupModel::kAutomatic};
     for (int i = 0; i < kNamedColorCount; ++i) hits.push_back(i);
     hits.push_back(CColorPopupModel::kOther);
-    for (int j = 0;; ++j) {
-        if (model->CellRect(CColorPopupModel::kDocumentFirst + j).IsRectEmpty()) break;
+    for (int j = 0; !choices.CellRect(CColorPopupModel::kDocumentFirst + j).IsRectEmpty(); ++j)
         hits.push_back(CColorPopupModel::kDocumentFirst + j);
+    return hits;
+}
+
+namespace {
+
+std::function<bool(COLORREF&)> s_otherColorForTest;
+
+// The colour commands in the order of their blocks of menu ids.
+constexpr int kColorCommands[] = {FormatCommands::kTextColor, FormatCommands::kLineColor, FormatCommands::kFillColor};
+constexpr int kColorMenuBlock = 64;
+
+// A menu entry's picture of a colour: the colour in a grey frame.
+wxBitmap Swatch(COLORREF color) {
+    wxImage image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool frame = x == 1 || y == 1 || x == 14 || y == 14;
+            const bool inside = x > 1 && y > 1 && x < 14 && y < 14;
+            if (frame) image.SetRGB(x, y, 128, 128, 128);
+            else if (inside) image.SetRGB(x, y, color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        }
+    image.InitAlpha();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) image.SetAlpha(x, y, x >= 1 && y >= 1 && x <= 14 && y <= 14 ? 255 : 0);
+    return wxBitmap(image);
+}
+
+}  // namespace
+
+void CFormatBar::SetOtherColorForTest(std::function<bool(COLORREF&)> ask) { s_otherColorForTest = std::move(ask); }
+
+bool CFormatBar::ChooseColor(int command, const CColorPopupModel& choices, int hit) {
+    if (!m_colors.count(command)) return false;
+    COLORREF color = 0;
+    if (hit == CColorPopupModel::kOther) {
+        color = m_colors[command];
+        if (s_otherColorForTest) {
+            if (!s_otherColorForTest(color)) return false;
+        } else {
+            wxColourData data;
+            data.SetColour(wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+            wxColourDialog dialog(m_frame, &data);
+            if (dialog.ShowModal() != wxID_OK) return false;
+            const wxColour c = dialog.GetColourData().GetColour();
+            color = MakeColorRef(c.Red(), c.Green(), c.Blue());
+        }
+    } else if (!choices.ColorOf(hit, color)) {
+        return false;
     }
+    SetColor(command, color);
+    SendCommand(command);
+    return true;
+}
+
+wxMenu* CFormatBar::MakeColorMenu(int command) {
+    auto* menu = new wxMenu;
+    FillColorMenu(*menu, command);
+    return menu;
+}
+
+void CFormatBar::FillColorMenu(wxMenu& out, int command) {
+    const int block = int(std::find(std::begin(kColorCommands), std::end(kColorCommands), command) - std::begin(kColorCommands));
+    if (block >= int(std::size(kColorCommands))) return;
+    while (out.GetMenuItemCount() > 0) out.Destroy(out.FindItemByPosition(0));
+    wxMenu* menu = &out;
+    const std::shared_ptr<CColorPopupModel> choices = ColorChoices(command);
+    m_menuChoices[command] = choices;  // what a choice of this menu means
+    const std::vector<int> hits = ChoiceHits(*choices);
+    for (size_t k = 0; k < hits.size() && int(k) < kColorMenuBlock; ++k) {
+        const int hit = hits[k], id = kColorMenuFirst + block * kColorMenuBlock + int(k);
+        COLORREF color = 0;
+        const bool colored = choices->ColorOf(hit, color);
+        wxString text;
+        if (hit == CColorPopupModel::kAutomatic) {
+            text = U("默认");
+        } else if (hit == CColorPopupModel::kOther) {
+            menu->AppendSeparator();
+            text = U("更多颜色...");
+        } else if (hit < kNamedColorCount) {
+            text = U(NamedColorName(hit));
+        } else {
+            if (hit == CColorPopupModel::kDocumentFirst) {
+                menu->AppendSeparator();
+                menu->Append(wxID_ANY, U(choices->DocumentTitle().c_str()))->Enable(false);
+            }
+            text = wxString::Format("#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        }
+        auto* item = new wxMenuItem(menu, id, text);
+        if (colored) item->SetBitmap(Swatch(color));
+        menu->Append(item);
+        if (hit == CColorPopupModel::kAutomatic) menu->AppendSeparator();
+    }
+}
+
+bool CFormatBar::ChooseFromMenu(int id) {
+    if (id < kColorMenuFirst || id > kColorMenuLast) return false;
+    const int command = kColorCommands[(id - kColorMenuFirst) / kColorMenuBlock];
+    const size_t k = size_t((id - kColorMenuFirst) % kColorMenuBlock);
+    auto it = m_menuChoices.find(command);
+    if (it == m_menuChoices.end()) return false;
+    const std::shared_ptr<CColorPopupModel> choices = it->second;
+    const std::vector<int> hits = ChoiceHits(*choices);
+    return k < hits.size() && ChooseColor(command, *choices, hits[k]);
+}
+
+CDropDownPopup* CFormatBar::OpenColorPopup(int command) {
+    if (!m_colors.count(command)) return nullptr;
+    const std::shared_ptr<CColorPopupModel> model = ColorChoices(command);
+    const std::vector<int> hits = ChoiceHits(*model);
     std::vector<CDropDownPopup::Cell> cells;
     for (int hit : hits) {
         CDropDownPopup::Cell c;
         c.rect = hit == CColorPopupModel::kAutomatic ? model->AutomaticRect()
                  : hit == CColorPopupModel::kOther   ? model->OtherRect()
                                                      : model->CellRect(hit);
-        c.action = [this, model, hit, command] {
-            COLORREF color = 0;
-            if (hit == CColorPopupModel::kOther) {
-                wxColourData data;
-                const COLORREF now = m_colors[command];
-                data.SetColour(wxColour(now & 0xFF, (now >> 8) & 0xFF, (now >> 16) & 0xFF));
-                wxColourDialog dialog(m_frame, &data);
-                if (dialog.ShowModal() != wxID_OK) return;
-                const wxColour c = dialog.GetColourData().GetColour();
-                color = MakeColorRef(c.Red(), c.Green(), c.Blue());
-            } else if (!model->ColorOf(hit, color)) {
-                return;
-            }
-            SetColor(command, color);
-            SendCommand(command);
-        };
+        c.action = [this, model, hit, command] { ChooseColor(command, *model, hit); };
         cells.push_back(std::move(c));
     }
     const COLORREF current = m_colors[command];

@@ -2,7 +2,8 @@
 // The format toolbar ("属性设置") and the adjust toolbar's palettes.
 //
 // The format bar holds the font-name and font-size combos, the text, line and fill colour drop-downs
-// (the 40 named colours, "默认", "更多颜色..." and the document's colours), the line-width, line-style
+// (the 40 named colours, "默认", "更多颜色..." and the document's colours; in a menu, a submenu of the
+// same choices stands in for a drop-down), the line-width, line-style
 // and arrow galleries, and the attribute-sheet buttons. While the active drawing's window has the
 // keyboard focus, the two combos show the font of the first selected figure. The bar answers the
 // view's questions about its controls (FormatCommands::IFormatControls) while it exists.
@@ -11,6 +12,7 @@
 // spacing commands), two rows each.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,11 @@
 
 #include "editor/view/FormatCommands.h"
 
+class CColorPopupModel;
 class CDrawView;
 class CDropDownPopup;
 class wxAuiToolBar;
+class wxMenu;
 class wxComboBox;
 class wxOwnerDrawnComboBox;
 class wxWindow;
@@ -55,6 +59,27 @@ public:
     CDropDownPopup* OpenGallery(int buttonId);
     CDropDownPopup* OpenColorPopup(int command);
     static CDropDownPopup* OpenPalette(wxAuiToolBar* bar, wxWindow* frame, int buttonId);
+    // --- the colour choices -------------------------------------------------------------------------
+    // The choices of the text (32830), line (32834) or fill (32835) colour: "默认", the 40 named colours,
+    // "更多颜色..." and the document's colours (for the fill: the template's) under their title. The
+    // drop-down under the button and a menu (MakeColorMenu) offer these same choices, with one effect.
+    std::shared_ptr<CColorPopupModel> ColorChoices(int command) const;
+    // The choices' hits (CColorPopupModel) in the order they are offered: "默认", the named colours,
+    // "更多颜色...", the document's colours.
+    static std::vector<int> ChoiceHits(const CColorPopupModel& choices);
+    // Choice 'hit' for 'command': the button shows the colour and the selection takes it ("更多颜色..."
+    // asks for it first). False when nothing was chosen.
+    bool ChooseColor(int command, const CColorPopupModel& choices, int hit);
+    // The choices as a menu, each entry with its colour: in a menu a submenu stands in for the
+    // drop-down button. Its entries' ids run from kColorMenuFirst; ChooseFromMenu takes them.
+    enum : int { kColorMenuFirst = 12800, kColorMenuLast = kColorMenuFirst + 3 * 64 - 1 };
+    wxMenu* MakeColorMenu(int command);
+    // The menu's entries made anew (the document's colours as they are now).
+    void FillColorMenu(wxMenu& menu, int command);
+    bool ChooseFromMenu(int id);
+    // Tests: answers what "更多颜色..." asks (false: cancelled) in place of the colour dialog.
+    static void SetOtherColorForTest(std::function<bool(COLORREF&)> ask);
+
     // The toolbar picture of an align (33006 to 33011) or equal-spacing (33050 to 33057) command.
     static wxBitmap ArrangeIcon(int number);
 
@@ -77,4 +102,5 @@ private:
     wxComboBox* m_sizeCombo = nullptr;
     int m_lastTwips = 240;
     std::map<int, COLORREF> m_colors;  // by command number
+    std::map<int, std::shared_ptr<CColorPopupModel>> m_menuChoices;  // what the last menu offered, by command
 };

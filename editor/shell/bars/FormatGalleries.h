@@ -80,6 +80,7 @@ public:
     // The colour of a hit (kOther has none: false).
     bool ColorOf(int hit, COLORREF& color) const;
     void Paint(Gdiplus::Graphics& g, int hot, COLORREF current) const;
+    const std::string& DocumentTitle() const { return m_documentTitle; }
 
     static constexpr COLORREF kAutomaticColor = 0;  // black
 

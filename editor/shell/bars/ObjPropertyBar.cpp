@@ -49,6 +49,25 @@ std::string CObjPropertyBar::OptionText(const std::string& name, int index) {
     return index >= 0 && size_t(index) < options.size() ? options[size_t(index)] : options[0];
 }
 
+std::optional<PropertyValue> CObjPropertyBar::RowValue(int kind, const std::string& name, const CDrawObj& obj) {
+    PropertyValue v;
+    const bool read = kind >= 1 && kind <= 6 && obj.GetPropertyValue(name, v) != 0;
+    const int cell = read ? PropertyConv::ToInt(v).value_or(0) : 0;
+    switch (kind) {
+    case 1: return cell != 0 ? 1 : 0;
+    case 2: return read ? PropertyConv::ToFloat(v).value_or(0.0f) : 0.0f;
+    case 3: return cell;
+    case 4: {
+        // An object that answers nothing shows the prompt.
+        std::optional<std::string> text = read ? PropertyConv::ToText(v) : std::nullopt;
+        return text ? *text : std::string("请输入文字");
+    }
+    case 5: return int((read ? PropertyConv::ToColorRef(v).value_or(0) : 0u) & 0xFFFFFF);
+    case 6: return OptionText(name, cell);
+    default: return std::nullopt;
+    }
+}
+
 CObjPropertyBar::CObjPropertyBar(wxWindow* parent, const std::string& stencilFolder, EditSink sink)
     : wxPanel(parent, wxID_ANY), m_sink(std::move(sink)) {
     m_listStencil = LoadStencilFiles(stencilFolder, m_loadMessages);
@@ -79,7 +98,7 @@ CObjPropertyBar::CObjPropertyBar(wxWindow* parent, const std::string& stencilFol
     pg->SetLineColour(wxColour(0xFF9F9Fu));
     m_wndPropList->AddPage();
     pg->Append(new wxPropertyCategory(U("调整 选择图形的属性"), "intro"));
-    m_wndPropList->Bind(wxEVT_PG_CHANGED, &CObjPropertyBar::OnPropertyChanged, this);
+    m_wndPropList->Bind(wxEVT_PG_CHANGING, &CObjPropertyBar::OnPropertyChanging, this);
 
     m_wndPropList->SetMinSize(kMinGridSize);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -103,7 +122,7 @@ void CObjPropertyBar::SetObject(CDrawObj* obj) {
         m_pCurObject = nullptr;
         if (!m_pCurStencil) return;  // nothing shown yet: the opening category stays
         m_wndPropList->GetGrid()->Clear();
-        m_rowNames.clear();
+        m_rows.clear();
         m_wndPropList->Refresh();
         return;
     }
@@ -116,39 +135,29 @@ void CObjPropertyBar::SetObject(CDrawObj* obj) {
 
 wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const std::string& id) {
     const wxString label = U(rec.m_strName), name = U(id);
-    PropertyValue v;
-    auto read = [&]() -> bool { return m_pCurObject->GetPropertyValue(rec.m_strName, v) != 0; };
+    const std::optional<PropertyValue> value = RowValue(rec.m_nKind, rec.m_strName, *m_pCurObject);
     switch (rec.m_nKind) {
     case 0:
         return new wxPropertyCategory(label, name);
     case 1: {
-        int cell = read() ? PropertyConv::ToInt(v).value_or(0) : 0;
-        auto* p = new wxBoolProperty(label, name, cell != 0);
+        auto* p = new wxBoolProperty(label, name, std::get<int>(*value) != 0);
         p->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
         return p;
     }
     case 2:
-        return new wxFloatProperty(label, name, read() ? PropertyConv::ToFloat(v).value_or(0.0f) : 0.0f);
+        return new wxFloatProperty(label, name, std::get<float>(*value));
     case 3:
-        return new wxIntProperty(label, name, read() ? PropertyConv::ToInt(v).value_or(0) : 0);
-    case 4: {
-        // An object that answers nothing shows the prompt.
-        std::string text = "请输入文字";
-        if (read())
-            if (auto t = PropertyConv::ToText(v)) text = *t;
-        return new wxStringProperty(label, name, U(text));
-    }
-    case 5: {
-        uint32_t ref = read() ? PropertyConv::ToColorRef(v).value_or(0) : 0;
-        return new wxColourProperty(label, name, wxColour(static_cast<unsigned long>(ref & 0xFFFFFF)));
-    }
+        return new wxIntProperty(label, name, std::get<int>(*value));
+    case 4:
+        return new wxStringProperty(label, name, U(std::get<std::string>(*value)));
+    case 5:
+        return new wxColourProperty(label, name, wxColour(static_cast<unsigned long>(std::get<int>(*value))));
     case 6: {
         const auto& options = OptionsOf(rec.m_strName);
         if (options.empty()) return nullptr;
         wxArrayString labels;
         for (const std::string& o : options) labels.Add(U(o));
-        int cell = read() ? PropertyConv::ToInt(v).value_or(0) : 0;
-        return new wxEditEnumProperty(label, name, labels, wxArrayInt(), U(OptionText(rec.m_strName, cell)));
+        return new wxEditEnumProperty(label, name, labels, wxArrayInt(), U(std::get<std::string>(*value)));
     }
     case 7: {
         auto* p = new wxFileProperty(label, name, U("选择文件"));
@@ -164,7 +173,7 @@ void CObjPropertyBar::BuildGrid() {
     wxPropertyGrid* pg = m_wndPropList->GetGrid();
     m_wndPropList->Freeze();
     pg->Clear();
-    m_rowNames.clear();
+    m_rows.clear();
     wxPGProperty* category = nullptr;
     wxPGProperty* locked = nullptr;
     int n = 0;
@@ -172,7 +181,7 @@ void CObjPropertyBar::BuildGrid() {
         const std::string id = "row" + std::to_string(n++);
         wxPGProperty* item = MakeItem(rec, id);
         if (!item) continue;
-        m_rowNames[U(id)] = rec.m_strName;
+        m_rows[U(id)] = Row{rec.m_strName, rec.m_nKind};
         item->SetHelpString(U(rec.m_strDescription));
         if (rec.m_nKind == 0) {
             pg->Append(item);
@@ -195,30 +204,49 @@ void CObjPropertyBar::BuildGrid() {
 }
 
 wxPGProperty* CObjPropertyBar::FindRow(const std::string& name) const {
-    for (const auto& [id, prop] : m_rowNames)
-        if (prop == name) return m_wndPropList->GetGrid()->GetProperty(id);
+    for (const auto& [id, row] : m_rows)
+        if (row.name == name) return m_wndPropList->GetGrid()->GetProperty(id);
     return nullptr;
 }
 
-void CObjPropertyBar::OnPropertyChanged(wxPropertyGridEvent& event) {
+void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
     wxPGProperty* p = event.GetProperty();
     if (!p || !m_pCurObject || !m_sink) return;
-    auto it = m_rowNames.find(p->GetName());
-    if (it == m_rowNames.end()) return;
-    const wxVariant v = p->GetValue();
+    auto it = m_rows.find(p->GetName());
+    if (it == m_rows.end()) return;
+    const Row row = it->second;
+    wxVariant v = event.GetValue();
     PropertyValue value;
-    if (dynamic_cast<wxBoolProperty*>(p)) {
-        value = v.GetBool() ? 1 : 0;
-    } else if (dynamic_cast<wxFloatProperty*>(p)) {
-        value = float(v.GetDouble());
-    } else if (dynamic_cast<wxIntProperty*>(p)) {
-        value = int(v.GetLong());
-    } else if (auto* c = dynamic_cast<wxColourProperty*>(p)) {
-        wxColour col = c->GetVal().m_colour;
+    switch (row.kind) {
+    case 1: value = v.GetBool() ? 1 : 0; break;
+    case 2: value = float(v.GetDouble()); break;
+    case 3: value = int(v.GetLong()); break;
+    case 5: {
+        wxColour col;
+        if (v.GetType() == "wxColour") {
+            col << v;
+        } else {
+            wxColourPropertyValue cpv;
+            cpv << v;
+            col = cpv.m_colour;
+        }
         value = int(col.GetRGB() & 0xFFFFFF);
-    } else {
-        // Texts, options (their text) and file names.
-        value = S(p->GetValueAsString());
+        break;
     }
-    m_sink(it->second, value);
+    default:
+        // Texts, options (their text) and file names.
+        value = S(p->ValueToString(v));
+        break;
+    }
+    // The figure took the value when the row, read from it, shows what was entered.
+    const TookValue took = [row, value](const CDrawObj& figure) {
+        const std::optional<PropertyValue> shown = RowValue(row.kind, row.name, figure);
+        return !shown || *shown == value;
+    };
+    // A refusal takes the grid's own way for values it cannot read: its message, and the row keeps
+    // the value it had, the figure's. The editor, still open once the message is gone, shows that
+    // value again too.
+    if (m_sink(row.name, value, took) != PropertyEdit::refused) return;
+    event.Veto();
+    CallAfter([this] { m_wndPropList->GetGrid()->RefreshEditor(); });
 }

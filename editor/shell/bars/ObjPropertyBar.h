@@ -2,9 +2,12 @@
 // The object property bar ("图元属性"): a panel with a two-button toolbar ("分类显示", "列表显示") over a
 // property grid that shows the named properties of one figure. The rows come from the property set
 // (`Stencil`) that the figure's ObjectKind selects; every edit is handed on, typed, to the edit sink
-// (the active view's SetObjectProperty, one undo step "属性调整").
+// (the active view's SetObjectProperty, one undo step "属性调整"). An edit the figure refuses is
+// refused as the grid refuses a value it cannot read (letters in a number): the same message, and the
+// row keeps the figure's value.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 #include "editor/model/PropertyValue.h"
 #include "editor/shell/bars/PropertyStencil.h"
+#include "editor/view/ObjectPropertyEdit.h"
 
 class CDrawObj;
 class wxPGProperty;
@@ -21,10 +25,11 @@ class wxToolBar;
 
 class CObjPropertyBar : public wxPanel {
 public:
-    // Where an edit goes: the property name and its typed value (int for yes/no, whole numbers and
-    // colour references 0x00BBGGRR; float; text for texts, options and file names). False when there
-    // is no view to take it.
-    using EditSink = std::function<bool(const std::string& name, const PropertyValue& value)>;
+    // Where an edit goes: the property name, its typed value (int for yes/no, whole numbers and
+    // colour references 0x00BBGGRR; float; text for texts, options and file names) and the test of
+    // whether a figure holds that value as the row would show it. Answers what became of the edit;
+    // with no view to take it, unchanged (the row keeps what was typed).
+    using EditSink = std::function<PropertyEdit(const std::string& name, const PropertyValue& value, const TookValue& took)>;
 
     enum : int { kCategorized = 32898, kAlphabetic = 32899 };  // the two toolbar buttons
 
@@ -54,11 +59,20 @@ public:
     static const std::vector<std::string>& OptionsOf(const std::string& name);
     // The option a choice row shows for a stored index.
     static std::string OptionText(const std::string& name, int index);
+    // The value a row of the kind shows for the figure, in the form the edit sink gets (nothing for a
+    // file row, which does not ask the figure).
+    static std::optional<PropertyValue> RowValue(int kind, const std::string& name, const CDrawObj& obj);
 
 private:
+    struct Row {
+        std::string name;  // the property name
+        int kind = 0;      // the record's kind
+    };
     void BuildGrid();
     wxPGProperty* MakeItem(const StencilPropertyRecord& rec, const std::string& id);
-    void OnPropertyChanged(wxPropertyGridEvent& event);
+    // Hands the value being entered to the sink before the grid takes it, and vetoes it when the
+    // figure refuses it.
+    void OnPropertyChanging(wxPropertyGridEvent& event);
 
     wxToolBar* m_wndToolBar = nullptr;
     wxPropertyGridManager* m_wndPropList = nullptr;
@@ -67,6 +81,6 @@ private:
     CDrawObj* m_pCurObject = nullptr;
     EditSink m_sink;
     bool m_bAlphabetic = false;
-    std::map<wxString, std::string> m_rowNames;  // grid item name -> property name
+    std::map<wxString, Row> m_rows;  // grid item name -> its row
     std::vector<std::string> m_loadMessages;
 };

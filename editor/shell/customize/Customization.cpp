@@ -1,6 +1,7 @@
 #include "editor/shell/customize/Customization.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include <wx/aui/auibar.h>
@@ -64,12 +65,25 @@ CCustomization::CCustomization(CMainFrame& frame) : m_frame(frame) {
     };
     m_pToolBars = std::make_unique<CToolBarSet>(frame, activeView, [this] { return Commands(); });
     m_pToolBars->m_onBarsChanged = [this] { RefreshBarsMenu(); };
+    m_pToolBars->m_isCustomizing = [this] { return m_pDialog && m_pDialog->IsShown(); };
     BindCommands();
 }
 
 CCustomization::~CCustomization() { delete m_pDialog; }
 
-std::vector<CommandEntry> CCustomization::Commands() const { return CCommandCatalog::FromMenuBar(m_frame.GetMenuBar()); }
+std::vector<CommandEntry> CCustomization::Commands() const {
+    std::vector<CommandEntry> commands = CCommandCatalog::FromMenuBar(m_frame.GetMenuBar());
+    for (const CommandEntry& e : m_pToolBars->ButtonCommands())
+        if (!CCommandCatalog::Find(commands, e.id)) commands.push_back(e);
+    return commands;
+}
+
+std::vector<wxString> CCustomization::Categories() const {
+    std::vector<wxString> titles = MenuTitles();
+    for (const CommandEntry& e : Commands())
+        if (std::find(titles.begin(), titles.end(), e.category) == titles.end()) titles.push_back(e.category);
+    return titles;
+}
 
 void CCustomization::Start() {
     // The user tools; a start without any gets the first three.
@@ -83,8 +97,10 @@ void CCustomization::Start() {
     RefreshToolsMenu();
     // The commands the user added to menus, at their ends.
     LoadMenus();
-    RefreshAddedMenus();
     RefreshBarsMenu();
+    // The menus are whole now: what the bars and menus hold shows, whatever was made after the bars.
+    m_bStarted = true;
+    CommandsChanged();
     // The keys the menus were made with are the built-in ones.
     m_keyMap.SetBuiltIn(CKeyMap::FromMenuBar(m_frame.GetMenuBar()));
     std::vector<int> known;
@@ -152,16 +168,40 @@ void CCustomization::KeyMapChanged() {
         for (size_t i = 0; i < bar->GetMenuCount(); ++i) ApplyMenuKeys(bar->GetMenu(i), keys);
     }
     m_proxies.clear();
-    for (const auto& [key, command] : m_keyMap.ExtraKeys())
+    for (const auto& [key, command] : FrameKeys())
         if (kKeyProxyFirst + int(m_proxies.size()) <= kKeyProxyLast) m_proxies.push_back(command);
     m_keyMap.Save();
     m_frame.RefreshAccelerators();
 }
 
+namespace {
+
+// The commands of plain entries of a menu and its submenus (not the entries that open a submenu).
+void CollectEntries(const wxMenu* menu, std::set<int>& ids) {
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) CollectEntries(item->GetSubMenu(), ids);
+        else if (!item->IsSeparator()) ids.insert(item->GetId());
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, int>> CCustomization::FrameKeys() const {
+    std::vector<std::pair<std::string, int>> keys = m_keyMap.ExtraKeys();
+    // A command without a plain menu entry (a toolbar's own, or one whose entry is a submenu of
+    // choices) has no entry to carry its first key either.
+    std::set<int> entries;
+    if (const wxMenuBar* bar = m_frame.GetMenuBar())
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i) CollectEntries(bar->GetMenu(i), entries);
+    for (const auto& [command, key] : m_keyMap.MenuKeys())
+        if (!entries.count(command)) keys.emplace_back(key, command);
+    return keys;
+}
+
 std::vector<wxAcceleratorEntry> CCustomization::Accelerators() const {
     std::vector<wxAcceleratorEntry> entries;
     int i = 0;
-    for (const auto& [key, command] : m_keyMap.ExtraKeys()) {
+    for (const auto& [key, command] : FrameKeys()) {
         if (kKeyProxyFirst + i > kKeyProxyLast) break;
         wxAcceleratorEntry entry;
         if (entry.FromString(wxString::FromUTF8(key))) entries.emplace_back(entry.GetFlags(), entry.GetKeyCode(), kKeyProxyFirst + i);
@@ -187,6 +227,11 @@ void CCustomization::ToolsChanged() {
 }
 
 void CCustomization::RefreshToolsMenu() {
+    RefreshUserTools();
+    CommandsChanged();
+}
+
+void CCustomization::RefreshUserTools() {
     wxMenu* menu = ToolsMenu();
     if (!menu || !m_toolsAnchor) return;
     for (wxMenuItem* item : m_toolItems) menu->Destroy(item);
@@ -219,16 +264,23 @@ std::string CCustomization::RunTool(size_t index) {
 
 std::vector<wxString> CCustomization::MenuTitles() const { return CCommandCatalog::Categories(m_frame.GetMenuBar()); }
 
-const std::vector<int>& CCustomization::AddedToMenu(size_t menu) const {
-    static const std::vector<int> none;
+std::vector<int> CCustomization::AddedToMenu(size_t menu) const {
+    std::vector<int> shown;
     auto it = m_menuAdds.find(menu);
-    return it == m_menuAdds.end() ? none : it->second;
+    if (it == m_menuAdds.end()) return shown;
+    const std::vector<CommandEntry> commands = Commands();
+    for (int id : it->second)
+        if (CCommandCatalog::Find(commands, id)) shown.push_back(id);
+    return shown;
 }
 
 bool CCustomization::AddToMenu(size_t menu, int command) {
     const std::vector<CommandEntry> commands = Commands();
     if (menu >= MenuTitles().size() || !CCommandCatalog::Find(commands, command)) return false;
-    m_menuAdds[menu].push_back(command);
+    std::vector<int> shown = AddedToMenu(menu);
+    const std::vector<int> before = shown;
+    shown.push_back(command);
+    m_menuAdds[menu] = CCommandCatalog::KeepUnshown(m_menuAdds[menu], before, shown);
     RefreshAddedMenus();
     SaveMenus();
     KeyMapChanged();
@@ -236,13 +288,22 @@ bool CCustomization::AddToMenu(size_t menu, int command) {
 }
 
 bool CCustomization::RemoveFromMenu(size_t menu, size_t index) {
-    auto it = m_menuAdds.find(menu);
-    if (it == m_menuAdds.end() || index >= it->second.size()) return false;
-    it->second.erase(it->second.begin() + ptrdiff_t(index));
-    if (it->second.empty()) m_menuAdds.erase(it);
+    std::vector<int> shown = AddedToMenu(menu);
+    if (index >= shown.size()) return false;
+    const std::vector<int> before = shown;
+    shown.erase(shown.begin() + ptrdiff_t(index));
+    std::vector<int>& added = m_menuAdds[menu];
+    added = CCommandCatalog::KeepUnshown(added, before, shown);
+    if (added.empty()) m_menuAdds.erase(menu);
     RefreshAddedMenus();
     SaveMenus();
     return true;
+}
+
+void CCustomization::CommandsChanged() {
+    if (!m_bStarted) return;
+    m_pToolBars->CommandsChanged();
+    RefreshAddedMenus();
 }
 
 void CCustomization::ResetMenus() {
@@ -260,13 +321,20 @@ void CCustomization::RefreshAddedMenus() {
     // The labels come from the menus as they stand without the added entries.
     const std::vector<CommandEntry> commands = Commands();
     for (const auto& [index, ids] : m_menuAdds) {
-        if (index >= bar->GetMenuCount() || ids.empty()) continue;
+        if (index >= bar->GetMenuCount()) continue;
         wxMenu* menu = bar->GetMenu(index);
-        m_addedItems.push_back(menu->AppendSeparator());
+        // Only the commands this run has show; the separator comes with the first of them.
+        const size_t first = menu->GetMenuItemCount();
+        bool any = false;
         for (int id : ids)
-            if (const CommandEntry* entry = CCommandCatalog::Find(commands, id))
-                m_addedItems.push_back(entry->check ? menu->AppendCheckItem(id, entry->label)
-                                                    : menu->Append(id, entry->label));
+            if (const CommandEntry* entry = CCommandCatalog::Find(commands, id)) {
+                if (!any) menu->AppendSeparator();
+                any = true;
+                entry->check ? menu->AppendCheckItem(id, entry->label) : menu->Append(id, entry->label);
+            }
+        // As the frame's popup menus: the colour commands offer the format bar's colours.
+        m_frame.OnShowPopupMenu(*menu);
+        for (size_t i = first; i < menu->GetMenuItemCount(); ++i) m_addedItems.push_back(menu->FindItemByPosition(i));
     }
 }
 
@@ -288,7 +356,6 @@ void CCustomization::SaveMenus() const {
 void CCustomization::LoadMenus() {
     m_menuAdds.clear();
     const std::vector<wxString> titles = MenuTitles();
-    const std::vector<CommandEntry> commands = Commands();
     for (size_t i = 0; i < 32; ++i) {
         CDrawXmlSetting store;
         if (!store.FindKey(std::string(kMenuStoreKey) + "\\Menu" + std::to_string(i))) continue;
@@ -298,10 +365,11 @@ void CCustomization::LoadMenus() {
         // The menu of that title, wherever it stands now.
         auto at = std::find(titles.begin(), titles.end(), wxString::FromUTF8(title));
         if (at == titles.end()) continue;
+        // Every command, also one that is not there yet: it shows once it is (CommandsChanged).
         std::istringstream in(text);
         int id = 0;
         while (in >> id)
-            if (CCommandCatalog::Find(commands, id)) m_menuAdds[size_t(at - titles.begin())].push_back(id);
+            if (id > 0) m_menuAdds[size_t(at - titles.begin())].push_back(id);
     }
 }
 
@@ -321,6 +389,7 @@ void CCustomization::RefreshBarsMenu() {
         }
     if (any) m_barItems.push_back(menu->AppendSeparator());
     m_barItems.push_back(menu->Append(kCustomizeCommand, U("自定义")));
+    CommandsChanged();  // the user toolbars' commands
 }
 
 void CCustomization::FillToolbarMenu(wxMenu& menu) const {
@@ -360,6 +429,39 @@ bool CCustomization::IsToolbarDockArea(const wxPoint& point) const {
         if (band.Contains(point)) return true;
     }
     return false;
+}
+
+int CCustomization::MenuAtPoint(const wxPoint& screen) const {
+    wxMenuBar* bar = m_frame.GetMenuBar();
+    if (!bar || !bar->IsShownOnScreen() || !bar->GetScreenRect().Contains(screen)) return -1;
+    // The toolkit lays the titles out from the bar's left edge, each as wide as its text as shown (the
+    // mnemonic underlined in place of its '&') with the same room beside it.
+    int x = bar->GetScreenRect().x;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        wxString shown;
+        const wxString label = bar->GetMenuLabel(i);
+        for (size_t k = 0; k < label.length(); ++k) {
+            if (label[k] == '&' && k + 1 < label.length()) ++k;  // "&F" shows F, "&&" shows &
+            shown += label[k];
+        }
+        x += bar->GetTextExtent(shown).x + kMenuTitleRoom;
+        if (screen.x < x) return int(i);
+    }
+    return -1;
+}
+
+bool CCustomization::IsDropTarget(const wxPoint& screen) const {
+    if (CToolBar* bar = CToolBar::AtPoint(screen)) return m_pToolBars->GetBar(bar->GetName()) == bar;
+    return MenuAtPoint(screen) >= 0;
+}
+
+bool CCustomization::DropCommand(int command, const wxPoint& screen) {
+    if (CToolBar* bar = CToolBar::AtPoint(screen)) {
+        if (m_pToolBars->GetBar(bar->GetName()) != bar) return false;
+        return m_pToolBars->AddCommand(bar->GetName(), command, bar->DropIndex(screen));
+    }
+    const int menu = MenuAtPoint(screen);
+    return menu >= 0 && AddToMenu(size_t(menu), command);
 }
 
 CCustomizeDlg* CCustomization::OpenCustomizeDialog(int page) {

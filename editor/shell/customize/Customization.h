@@ -55,8 +55,11 @@ public:
     // first ones on a start without any), the menus' customise entries and the key map.
     void Start();
 
-    // The commands of the menus as they stand now.
+    // The commands of the menus as they stand now, then those of the toolbars' buttons that no menu
+    // holds (under their bars' titles).
     std::vector<CommandEntry> Commands() const;
+    // The categories of Commands(): the menus' titles, then those bars' titles.
+    std::vector<wxString> Categories() const;
 
     // --- key map --------------------------------------------------------------------------------------
     CKeyMap& KeyMap() { return m_keyMap; }
@@ -65,6 +68,9 @@ public:
     void KeyMapChanged();
     // The frame's accelerators for the further keys.
     std::vector<wxAcceleratorEntry> Accelerators() const;
+    // The keys the frame's accelerators carry, with their commands: the further keys, and the first key
+    // of a command that no plain menu entry holds.
+    std::vector<std::pair<std::string, int>> FrameKeys() const;
 
     // --- user tools -----------------------------------------------------------------------------------
     CUserTools& UserTools() { return m_tools; }
@@ -75,10 +81,28 @@ public:
 
     // --- commands added to menus -----------------------------------------------------------------------
     std::vector<wxString> MenuTitles() const;
-    const std::vector<int>& AddedToMenu(size_t menu) const;
+    // The commands added to a menu that show there ('index' of RemoveFromMenu counts them). Commands
+    // that are not there at the moment keep their places without showing and stay in the store
+    // (CCommandCatalog::KeepUnshown).
+    std::vector<int> AddedToMenu(size_t menu) const;
     bool AddToMenu(size_t menu, int command);
     bool RemoveFromMenu(size_t menu, size_t index);
     void ResetMenus();
+    // The menus got commands or lost some (panels, user tools and user toolbars made): the toolbars
+    // and menus show the commands they hold that are there now. Nothing before Start.
+    void CommandsChanged();
+
+    // --- drops from the customise dialog ---------------------------------------------------------------
+    // A command let go at a point of the screen: on a toolbar it stands before the button it was let
+    // go on (at the end past the last); on the menu bar's title of a menu it goes into that menu, at
+    // its end as the dialog adds it. False when the point is neither, or nothing changed.
+    bool DropCommand(int command, const wxPoint& screen);
+    // Whether a command let go there would be taken (a toolbar or a menu's title).
+    bool IsDropTarget(const wxPoint& screen) const;
+    // The top-level menu whose title on the menu bar lies at a point of the screen, or -1.
+    int MenuAtPoint(const wxPoint& screen) const;
+    // The room the toolkit's theme gives a menu title beside its text (9 pixels on either side).
+    static constexpr int kMenuTitleRoom = 18;
 
     // --- windows --------------------------------------------------------------------------------------
     // The customise dialog (opened, or brought forward, on 'page': 0 commands, 1 toolbars, 2 menus,
@@ -97,6 +121,7 @@ private:
     void BindCommands();
     void RefreshBarsMenu();
     void RefreshToolsMenu();
+    void RefreshUserTools();
     void RefreshAddedMenus();
     void LoadMenus();
     void SaveMenus() const;
@@ -106,7 +131,8 @@ private:
     std::unique_ptr<CToolBarSet> m_pToolBars;
     CKeyMap m_keyMap;
     CUserTools m_tools;
-    std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu
+    std::map<size_t, std::vector<int>> m_menuAdds;  // by top-level menu, as stored (shown or not)
+    bool m_bStarted = false;
     std::vector<wxMenuItem*> m_addedItems;          // the entries shown for m_menuAdds
     std::vector<wxMenuItem*> m_barItems;            // the bars menu's own entries
     std::vector<wxMenuItem*> m_toolItems;           // the tools menu's tool entries

@@ -3,9 +3,11 @@
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/cursor.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -84,12 +86,71 @@ CCommandsPage::CCommandsPage(wxWindow* parent, CCustomization& customization) : 
     top->Add(target, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizer(top);
     m_categories->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { FillCommands(); });
+    BindDrag();
     Reload();
+}
+
+void CCommandsPage::BindDrag() {
+    // The list only starts the drag: the page holds the pointer for it (a list box of the toolkit
+    // does not hear the pointer while it holds it itself).
+    m_commands->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        m_pressed = m_commands->HitTest(e.GetPosition());
+        m_pressedAt = e.GetPosition();
+        e.Skip();  // the list chooses the entry
+    });
+    m_commands->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        e.Skip();
+        const wxPoint moved = e.GetPosition() - m_pressedAt;
+        if (m_dragged || !e.LeftIsDown() || m_pressed < 0 || size_t(m_pressed) >= m_shown.size() ||
+            (std::abs(moved.x) < wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) &&
+             std::abs(moved.y) < wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this)))
+            return;
+        m_dragged = m_shown[size_t(m_pressed)].id;
+        m_commands->SetSelection(m_pressed);
+        if (!HasCapture()) CaptureMouse();
+        ShowDropCursor(m_commands->ClientToScreen(e.GetPosition()));
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (m_dragged) ShowDropCursor(ClientToScreen(e.GetPosition()));
+        else e.Skip();
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        const int command = m_dragged;
+        EndDrag();
+        if (!command) {
+            e.Skip();
+            return;
+        }
+        const wxPoint screen = ClientToScreen(e.GetPosition());
+        if (wxGetTopLevelParent(this)->GetScreenRect().Contains(screen)) return;
+        // The bar is made afresh: not while a window of the dialog handles the pointer.
+        CallAfter([this, command, screen] { m_c.DropCommand(command, screen); });
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_dragged = 0;
+        m_pressed = -1;
+        SetCursor(wxNullCursor);
+    });
+}
+
+void CCommandsPage::ShowDropCursor(const wxPoint& screen) {
+    // Over a toolbar or a menu's title the command is taken; elsewhere (this dialog too) it is not.
+    const bool taken = !wxGetTopLevelParent(this)->GetScreenRect().Contains(screen) && m_c.IsDropTarget(screen);
+    SetCursor(wxCursor(taken ? wxCURSOR_HAND : wxCURSOR_NO_ENTRY));
+}
+
+void CCommandsPage::EndDrag() {
+    const bool dragging = m_dragged != 0;
+    m_dragged = 0;
+    m_pressed = -1;
+    if (!dragging) return;
+    if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);
 }
 
 void CCommandsPage::Reload() {
     m_all = m_c.Commands();
-    Refill(*m_categories, m_c.MenuTitles());
+    Refill(*m_categories, m_c.Categories());
     FillCommands();
     m_targetBars = m_c.ToolBars().BarNames();
     std::vector<wxString> targets;
@@ -338,7 +399,7 @@ CKeyboardPage::CKeyboardPage(wxWindow* parent, CCustomization& customization) : 
 
 void CKeyboardPage::Reload() {
     m_all = m_c.Commands();
-    Refill(*m_categories, m_c.MenuTitles());
+    Refill(*m_categories, m_c.Categories());
     FillCommands();
 }
 

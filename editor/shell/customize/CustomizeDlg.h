@@ -1,6 +1,7 @@
 #pragma once
 // The customise dialog "自定义" (modeless) with its pages, and the key-map dialog "键盘映射" (modal):
-//   命令    the commands of the menus by category, added to a toolbar or a menu
+//   命令    the commands of the menus by category, added to a toolbar or a menu, with the button or by
+//           dragging one from the list onto a toolbar (where it is let go) or a menu's title
 //   工具条  the toolbars: shown or hidden, new user toolbars, renamed, deleted, reset; the items of the
 //           chosen bar taken out or moved
 //   菜单    the commands added to each menu, taken out again, or all of them (reset)
@@ -42,9 +43,16 @@ public:
 
 private:
     void FillCommands();
+    // The drag of a command out of the list: the list holds the pointer until it is let go.
+    void BindDrag();
+    void ShowDropCursor(const wxPoint& screen);
+    void EndDrag();
     CCustomization& m_c;
     std::vector<CommandEntry> m_all, m_shown;
     std::vector<wxString> m_targetBars;  // target i < size: that bar; else menu i - size
+    int m_pressed = -1;                  // the entry the left button went down on
+    wxPoint m_pressedAt;
+    int m_dragged = 0;                   // the command being dragged, 0 without one
 };
 
 class CToolBarsPage : public wxPanel {

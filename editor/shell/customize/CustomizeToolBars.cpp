@@ -8,6 +8,7 @@
 #include <wx/cursor.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "editor/shell/bars/FormatBar.h"
@@ -152,15 +153,63 @@ bool ReadItems(const wxString& name, std::vector<int>& items) {
     return true;
 }
 
+// The toolkit's look of a bar; its menu of the buttons that do not fit is made by the bar
+// (FillOverflowMenu), so the frame can rewrite it as its other popup menus.
+class CToolBarArt : public wxAuiDefaultToolBarArt {
+public:
+    wxAuiToolBarArt* Clone() override { return new CToolBarArt; }
+    int ShowDropDown(wxWindow* bar, const wxAuiToolBarItemArray& items) override {
+        wxMenu menu;
+        CToolBar::FillOverflowMenu(bar, items, menu);
+        // Under the bar, at the pointer; the entry chosen is answered, the bar passes it on.
+        struct Chosen : wxEvtHandler {
+            int id = -1;
+            bool ProcessEvent(wxEvent& event) override {
+                if (event.GetEventType() != wxEVT_MENU) return GetNextHandler() && GetNextHandler()->ProcessEvent(event);
+                id = event.GetId();
+                return true;
+            }
+        };
+        auto* chosen = new Chosen;
+        bar->PushEventHandler(chosen);
+        const wxRect client = bar->GetClientRect();
+        bar->PopupMenu(&menu, wxPoint(bar->ScreenToClient(wxGetMousePosition()).x, client.GetBottom() + 1));
+        const int id = chosen->id;
+        bar->PopEventHandler(true);
+        return id;
+    }
+};
+
 }  // namespace
 
 // --- CToolBar ---------------------------------------------------------------------------------------
+
+void CToolBar::FillOverflowMenu(wxWindow* bar, const wxAuiToolBarItemArray& items, wxMenu& menu) {
+    for (size_t i = 0; i < items.GetCount(); ++i) {
+        const wxAuiToolBarItem& item = items[i];
+        if (item.GetKind() == wxITEM_SEPARATOR) {
+            if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
+            continue;
+        }
+        if (item.GetKind() != wxITEM_NORMAL) continue;  // as the toolkit: switches and controls stay off it
+        wxString text = item.GetShortHelp().empty() ? item.GetLabel() : item.GetShortHelp();
+        auto* entry = new wxMenuItem(&menu, item.GetId(), text.empty() ? wxString(" ") : text, item.GetShortHelp());
+        entry->SetBitmap(item.GetBitmapBundle());
+        menu.Append(entry);
+    }
+    for (wxWindow* w = bar; w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<CMainFrame*>(w)) {
+            frame->OnShowPopupMenu(menu);
+            break;
+        }
+}
 
 CToolBar::CToolBar(wxWindow* parent, const wxString& name, const wxString& title, const wxString& customizeText)
     : wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                    wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_OVERFLOW) {
     SetName(name);
     SetLabel(title);
+    SetArtProvider(new CToolBarArt);
     // The customise button: the bar's drop-down ends in the customise command.
     wxAuiToolBarItemArray prepend, append;
     wxAuiToolBarItem customize;
@@ -181,9 +230,11 @@ CToolBar::CToolBar(wxWindow* parent, const wxString& name, const wxString& title
         event.Skip();
     });
 
-    // Alt+drag of a button: the bar holds the pointer until the button is let go.
+    // Alt+drag of a button (while the bars are customised, a drag without Alt): the bar holds the pointer
+    // until the button is let go. A button pressed so runs no command and opens no drop-down.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        const wxAuiToolBarItem* item = e.AltDown() && m_onItemDropped ? FindToolByPosition(e.GetX(), e.GetY()) : nullptr;
+        const bool drag = e.AltDown() || (m_isCustomizing && m_isCustomizing());
+        const wxAuiToolBarItem* item = drag && m_onItemDropped ? FindToolByPosition(e.GetX(), e.GetY()) : nullptr;
         m_dragItem = -1;
         for (size_t i = 0; item && i < GetToolCount(); ++i)
             if (FindToolByIndex(int(i)) == item) m_dragItem = int(i);
@@ -317,6 +368,7 @@ CToolBar* CToolBarSet::NewBar(const wxString& name, const wxString& title) {
         m_frame.CallAfter([this, name = from.GetName(), index, target = to ? to->GetName() : wxString(),
                            at = to ? to->DropIndex(screen) : 0] { MoveItemTo(name, index, target, at); });
     };
+    bar->m_isCustomizing = [this] { return m_isCustomizing && m_isCustomizing(); };
     return bar;
 }
 
@@ -339,7 +391,15 @@ void CToolBarSet::PopulateBuiltIn(CToolBar* bar) {
     } else if (name == "AlignSnapBar") {
         Fill(bar, kAlignTools);
     }
-    if (!m_builtInItems.count(name)) m_builtInItems[name] = bar->ItemIds();
+    if (m_builtInItems.count(name)) return;
+    m_builtInItems[name] = bar->ItemIds();
+    for (int id : m_builtInItems[name]) {
+        const wxAuiToolBarItem* item = id ? bar->FindTool(id) : nullptr;
+        if (!item || (item->GetKind() != wxITEM_NORMAL && item->GetKind() != wxITEM_CHECK) ||
+            (id >= CFormatBar::kLineWidthButton && id <= CFormatBar::kSpacingPalette))
+            continue;
+        m_buttonCommands.push_back({id, item->GetShortHelp(), GetTitle(name), item->GetKind() == wxITEM_CHECK});
+    }
 }
 
 void CToolBarSet::AddCommandButton(CToolBar& bar, int command) const {
@@ -365,8 +425,10 @@ CToolBar* CToolBarSet::MakeBuiltIn(const wxString& name) {
     CToolBar* bar = NewBar(name, title);
     PopulateBuiltIn(bar);
     std::vector<int> items;
-    if (ReadItems(name, items))
+    if (ReadItems(name, items)) {
+        m_arranged[name] = items;
         bar->Arrange(items, [this](CToolBar& b, int id) { AddCommandButton(b, id); });
+    }
     bar->Realize();
     m_bars[name] = bar;
     return bar;
@@ -382,7 +444,8 @@ void CToolBarSet::MakeUserBars() {
         const wxString name = UserBarName(i);
         m_userTitles[i] = wxString::FromUTF8(title);
         CToolBar* bar = NewBar(name, m_userTitles[i]);
-        bar->Arrange(ParseIds(text), [this](CToolBar& b, int id) { AddCommandButton(b, id); });
+        m_arranged[name] = ParseIds(text);
+        bar->Arrange(m_arranged[name], [this](CToolBar& b, int id) { AddCommandButton(b, id); });
         bar->Realize();
         m_bars[name] = bar;
         m_frame.GetAuiManager().AddPane(bar, wxAuiPaneInfo().Name(name).Caption(m_userTitles[i]).ToolbarPane()
@@ -436,6 +499,23 @@ std::vector<int> CToolBarSet::ItemsOf(const wxString& name) const {
     return bar ? bar->ItemIds() : std::vector<int>();
 }
 
+std::vector<int> CToolBarSet::ArrangedItems(const wxString& name) const {
+    auto it = m_arranged.find(name);
+    return it == m_arranged.end() ? ItemsOf(name) : it->second;
+}
+
+void CToolBarSet::CommandsChanged() {
+    const std::vector<CommandEntry> commands = m_commands();
+    std::vector<wxString> due;
+    for (const auto& [name, arranged] : m_arranged)
+        for (int id : CCommandCatalog::Unshown(arranged, ItemsOf(name)))
+            if (CCommandCatalog::Find(commands, id)) {
+                due.push_back(name);
+                break;
+            }
+    for (const wxString& name : due) Rebuild(name, m_arranged[name]);
+}
+
 std::vector<int> CToolBarSet::BuiltInItems(const wxString& name) const {
     auto it = m_builtInItems.find(name);
     return it == m_builtInItems.end() ? std::vector<int>() : it->second;
@@ -467,7 +547,7 @@ wxBitmapBundle CToolBarSet::IconOf(int command, const wxString& label) const {
 
 void CToolBarSet::StoreItems(const wxString& name) const {
     CDrawXmlSetting store;
-    const std::vector<int> items = ItemsOf(name);
+    const std::vector<int> items = ArrangedItems(name);
     const int user = UserBarIndex(name);
     if (user < 0 && items == BuiltInItems(name)) {
         DeleteStored(StorePath(name));
@@ -501,25 +581,41 @@ void CToolBarSet::Rebuild(const wxString& name, const std::vector<int>& items) {
 
 bool CToolBarSet::SetItems(const wxString& name, std::vector<int> items) {
     if (!GetBar(name)) return false;
+    // 'items' is what is to show: the commands that do not show yet keep their places.
+    items = CCommandCatalog::KeepUnshown(ArrangedItems(name), ItemsOf(name), items);
     Rebuild(name, items);
+    m_arranged[name] = items;
     StoreItems(name);
     if (m_onBarsChanged) m_onBarsChanged();
     return true;
 }
 
-bool CToolBarSet::AddCommand(const wxString& name, int command) {
+bool CToolBarSet::AddCommand(const wxString& name, int command, size_t at) {
     const std::vector<CommandEntry> commands = m_commands();
     if (!GetBar(name) || !CCommandCatalog::Find(commands, command)) return false;
     std::vector<int> items = ItemsOf(name);
-    items.push_back(command);
+    items.insert(items.begin() + ptrdiff_t(std::min(at, items.size())), command);
     return SetItems(name, items);
+}
+
+std::vector<int> CToolBarSet::TidySeparators(const std::vector<int>& items, size_t* place) {
+    std::vector<int> tidy;
+    size_t kept = 0;  // of the items before *place
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == 0 && (tidy.empty() || tidy.back() == 0)) continue;
+        tidy.push_back(items[i]);
+        if (place && i < *place) kept = tidy.size();
+    }
+    while (!tidy.empty() && tidy.back() == 0) tidy.pop_back();
+    if (place) *place = std::min(kept, tidy.size());
+    return tidy;
 }
 
 bool CToolBarSet::RemoveItem(const wxString& name, size_t index) {
     std::vector<int> items = ItemsOf(name);
     if (index >= items.size()) return false;
     items.erase(items.begin() + ptrdiff_t(index));
-    return SetItems(name, items);
+    return SetItems(name, TidySeparators(items));
 }
 
 bool CToolBarSet::MoveItem(const wxString& name, size_t index, int step) {
@@ -538,10 +634,12 @@ bool CToolBarSet::MoveItemTo(const wxString& from, size_t index, const wxString&
     const int id = items[index];
     items.erase(items.begin() + ptrdiff_t(index));
     if (to == from) {
-        const size_t place = std::min(at > index ? at - 1 : at, items.size());
+        size_t place = std::min(at > index ? at - 1 : at, items.size());
+        items = TidySeparators(items, &place);
         items.insert(items.begin() + ptrdiff_t(place), id);
         return items != ItemsOf(from) && SetItems(from, items);
     }
+    items = TidySeparators(items);
     const std::vector<int> builtIn = BuiltInItems(to);
     const std::vector<CommandEntry> commands = m_commands();
     if (id != 0 && !CCommandCatalog::Find(commands, id) && std::find(builtIn.begin(), builtIn.end(), id) == builtIn.end())
@@ -553,7 +651,12 @@ bool CToolBarSet::MoveItemTo(const wxString& from, size_t index, const wxString&
 
 bool CToolBarSet::Reset(const wxString& name) {
     if (UserBarIndex(name) >= 0 || !GetBar(name)) return false;
-    return SetItems(name, BuiltInItems(name));
+    // The built-in bar as it is: without the commands that did not show either.
+    m_arranged.erase(name);
+    Rebuild(name, BuiltInItems(name));
+    StoreItems(name);
+    if (m_onBarsChanged) m_onBarsChanged();
+    return true;
 }
 
 wxString CToolBarSet::NextUserBarTitle() const {
@@ -574,6 +677,7 @@ int CToolBarSet::NewUserBar(const wxString& title) {
     CToolBar* bar = NewBar(name, title);
     bar->Realize();
     m_bars[name] = bar;
+    m_arranged[name] = {};
     m_frame.GetAuiManager().AddPane(bar, wxAuiPaneInfo().Name(name).Caption(title).ToolbarPane().Top().Row(2)
                                               .Position(index).LeftDockable(true).RightDockable(true));
     m_frame.GetAuiManager().Update();
@@ -601,6 +705,7 @@ bool CToolBarSet::DeleteUserBar(int index) {
     m_frame.GetAuiManager().DetachPane(bar);
     bar->Destroy();
     m_bars.erase(name);
+    m_arranged.erase(name);
     m_userTitles.erase(index);
     m_frame.GetAuiManager().Update();
     DeleteStored(StorePath(name));

@@ -12,7 +12,11 @@
 // command to the frame.
 //
 // Quick customisation: a button dragged with Alt held moves within its bar or to another bar, where it
-// is let go; let go off the bars it is taken off its bar. Kept like every other change of the items.
+// is let go; let go off the bars it is taken off its bar. While the customise dialog is open a button
+// is dragged so without Alt (a desktop may take Alt+drag for moving windows), and a click on it runs
+// nothing. A command dragged from the dialog's list onto a bar stands where it is let go. A button
+// taken off a bar leaves no separator at either end of it and no two side by side. Kept like every
+// other change of the items.
 //
 // Kept in the settings store: "Workspace\ToolBars\<bar name>" value "Items" for a built-in bar the user
 // changed (the item ids in order, 0 for a separator); "Workspace\UserToolBars\Bar<i>" values "Title"
@@ -49,8 +53,14 @@ public:
     size_t DropIndex(const wxPoint& screen) const;
     // The bar at a point of the screen, or null.
     static CToolBar* AtPoint(const wxPoint& screen);
+    // The menu of the buttons that do not fit on the bar ('items', as the toolkit hands them over):
+    // each plain button as an entry with its picture, separators between them; then the frame
+    // rewrites it as it rewrites its popup menus (CMainFrame::OnShowPopupMenu).
+    static void FillOverflowMenu(wxWindow* bar, const wxAuiToolBarItemArray& items, wxMenu& menu);
     // Told where item 'index' of this bar was let go after an Alt+drag.
     std::function<void(CToolBar& bar, size_t index, const wxPoint& screen)> m_onItemDropped;
+    // Whether the bars are being customised: a button is then dragged without Alt.
+    std::function<bool()> m_isCustomizing;
 
 private:
     // As a native toolbar does, tells the windows above which button the pointer is over (the tool-enter
@@ -95,21 +105,34 @@ public:
 
     // A bar's items as shown; a built-in bar's built-in items.
     std::vector<int> ItemsOf(const wxString& name) const;
+    // A bar's items as the user arranged them: what shows and the commands that are not there at the
+    // moment, in their places (CCommandCatalog::KeepUnshown). They are what the store keeps.
+    std::vector<int> ArrangedItems(const wxString& name) const;
+    // The menus got commands: bars holding some of them that did not show yet are made afresh with them.
+    void CommandsChanged();
     std::vector<int> BuiltInItems(const wxString& name) const;
+    // The commands of the built-in bars' buttons (not their controls, nor the gallery and palette
+    // buttons, which have no command), each under its bar's title, as the bars were first made.
+    const std::vector<CommandEntry>& ButtonCommands() const { return m_buttonCommands; }
     // What an item is called in lists: its command's text, its control's or button's help text.
     wxString ItemText(const wxString& name, int id) const;
 
-    // Changes of a bar's items; each makes the bar afresh and keeps its items in the store. False
-    // when nothing changed (no such bar, index, or a command that is no command of the menus).
-    bool AddCommand(const wxString& name, int command);
+    // Changes of a bar's items (indices count the items that show); each makes the bar afresh and
+    // keeps its items in the store, commands that do not show among them. False when nothing changed
+    // (no such bar, index, or a command that is no command of the menus).
+    // A command is added before item 'at' (at the end past the last item).
+    bool AddCommand(const wxString& name, int command, size_t at = size_t(-1));
     bool RemoveItem(const wxString& name, size_t index);
     bool MoveItem(const wxString& name, size_t index, int step);
     // Item 'index' of bar 'from' goes before item 'at' of bar 'to' (the same bar: it moves within it);
-    // an empty 'to' takes it off. False when nothing changed: no such bar or item, or a bar that cannot
+    // an empty 'to' takes it off. The separators it leaves behind are tidied (TidySeparators). False when nothing changed: no such bar or item, or a bar that cannot
     // make the item (one that is no command of the menus nor one of its own built-in items).
     bool MoveItemTo(const wxString& from, size_t index, const wxString& to, size_t at);
     // The built-in items again (user toolbars: nothing).
     bool Reset(const wxString& name);
+    // The items of a bar that a button left: no separator first or last, none right after another.
+    // 'keep' (an index into 'items', or -1) answers where that item went.
+    static std::vector<int> TidySeparators(const std::vector<int>& items, size_t* keep = nullptr);
 
     // User toolbars: a new one (shown, docked below the others) answers its index, -1 when all ten
     // exist; rename and delete.
@@ -125,6 +148,8 @@ public:
 
     // Tells the frame about changes of the bars (to update menus listing them).
     std::function<void()> m_onBarsChanged;
+    // Whether the bars are being customised (the customise dialog is open).
+    std::function<bool()> m_isCustomizing;
 
 private:
     void PopulateBuiltIn(CToolBar* bar);
@@ -138,6 +163,8 @@ private:
     std::function<CDrawView*()> m_activeView;
     std::function<std::vector<CommandEntry>()> m_commands;
     std::map<wxString, std::vector<int>> m_builtInItems;  // by bar name, as first made
+    std::vector<CommandEntry> m_buttonCommands;
+    std::map<wxString, std::vector<int>> m_arranged;      // by bar name; none for a bar as built in
     std::map<wxString, CToolBar*> m_bars;
     std::map<int, wxString> m_userTitles;  // by index
 };

@@ -186,7 +186,10 @@ void CDlgLayerManger::OnApply() {
             const int value = m_pList->GetCheckbox(row, column) > 0 ? 1 : 0;
             int* flag = FlagOf(*layer, column);
             changed |= *flag != value;
-            *flag = value;
+            if (column == kColVisible)
+                layer->SetVisible(value);  // a hidden layer lets go of its selection
+            else
+                *flag = value;
         }
         if (layer->m_bCurrent) doc->SetCurrentLayer(layer);
         AfterLayerChange(true);

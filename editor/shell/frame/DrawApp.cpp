@@ -2,6 +2,7 @@
 #include "editor/shell/stencils/StencilLibraryStore.h"
 
 #include <clocale>
+#include <cstdio>
 
 #include <wx/cmdline.h>
 #include <wx/filehistory.h>
@@ -72,13 +73,26 @@ void CDrawApp::CompactStores() {
     CompactStore(RecoveryStorePath());
 }
 
-CDrawApp::CDrawApp() = default;
+CDrawApp::CDrawApp() {
+    // A release build starts with the toolkit's checks switched off: they are reported all the same
+    // (OnAssertFailure), so that a fault they catch does not pass unseen.
+    wxSetDefaultAssertHandler();
+}
 CDrawApp::~CDrawApp() = default;
 
 void CDrawApp::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);
     parser.AddSwitch("", "smoke-test", "open the main window and close it again");
     parser.AddParam("drawing", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+void CDrawApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                               const wxChar* msg) {
+    const wxString text = wxString::Format("Korvo: toolkit assertion failed: %s(%d) in %s(): %s%s%s\n", file, line,
+                                           func ? func : L"", cond ? cond : L"", msg && *msg ? ": " : "",
+                                           msg ? msg : L"");
+    std::fputs(text.utf8_str(), stderr);
+    std::fflush(stderr);
 }
 
 bool CDrawApp::OnCmdLineParsed(wxCmdLineParser& parser) {

@@ -34,6 +34,10 @@ public:
     int OnRun() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
+    // A failed check of the toolkit (or of ours through its macros) is written to stderr, in every
+    // build, never shown to the user as a dialog; the stories read stderr.
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
     wxDocManager* GetDocManager() const { return m_pDocManager; }

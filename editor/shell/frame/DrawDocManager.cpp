@@ -1,6 +1,8 @@
 #include "editor/shell/frame/DrawDocManager.h"
 
 #include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
 
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawView.h"
@@ -39,7 +41,7 @@ wxDocument* CDrawDocManager::CreateDocument(const wxString& path, long flags) {
     return doc;
 }
 
-wxFileHistory* CDrawDocManager::OnCreateFileHistory() { return new wxFileHistory(kRecentFiles, wxID_FILE1); }
+wxFileHistory* CDrawDocManager::OnCreateFileHistory() { return new CRecentFileList(kRecentFiles, wxID_FILE1); }
 
 wxPreviewFrame* CDrawDocManager::CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent,
                                                     const wxString& title) {
@@ -51,7 +53,61 @@ bool CDrawDocManager::OpenRecentFile(size_t index) {
     if (!history || index >= history->GetCount()) return false;
     // A copy: opening moves the entry to the front of the list.
     const wxString path = history->GetHistoryFile(index);
-    return CreateDocument(path, wxDOC_SILENT) != nullptr;
+    if (CreateDocument(path, wxDOC_SILENT)) return true;
+    // Found again by its path: what the opening did may have moved it.
+    for (size_t i = 0; i < history->GetCount(); ++i)
+        if (history->GetHistoryFile(i) == path) {
+            history->RemoveFileFromHistory(i);
+            break;
+        }
+    return false;
+}
+
+CRecentFileList::CRecentFileList(size_t maxFiles, wxWindowID idBase) : wxFileHistory(maxFiles, idBase) {
+    SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+}
+
+wxString CRecentFileList::EntryLabel(size_t index, const wxString& path) {
+    wxString text = path;
+    text.Replace("&", "&&");
+    // The tenth entry's key is its last digit, the first's being 1.
+    const wxString number = index + 1 < 10 ? wxString::Format("&%zu", index + 1) : wxString::Format("%zu&%zu", (index + 1) / 10, (index + 1) % 10);
+    return number + " " + text;
+}
+
+void CRecentFileList::AddFileToHistory(const wxString& file) {
+    wxFileName name(file);
+    name.MakeAbsolute();
+    wxFileHistory::AddFileToHistory(name.GetFullPath());
+    Relabel();
+}
+
+void CRecentFileList::RemoveFileFromHistory(size_t i) {
+    wxFileHistory::RemoveFileFromHistory(i);
+    Relabel();
+}
+
+void CRecentFileList::UseMenu(wxMenu* menu) {
+    wxFileHistory::UseMenu(menu);
+    Relabel();
+}
+
+void CRecentFileList::AddFilesToMenu() {
+    wxFileHistory::AddFilesToMenu();
+    Relabel();
+}
+
+void CRecentFileList::AddFilesToMenu(wxMenu* menu) {
+    wxFileHistory::AddFilesToMenu(menu);
+    Relabel();
+}
+
+void CRecentFileList::Relabel() {
+    for (wxObject* object : GetMenus()) {
+        auto* menu = static_cast<wxMenu*>(object);
+        for (size_t i = 0; i < GetCount(); ++i)
+            if (wxMenuItem* item = menu->FindChildItem(GetBaseId() + int(i))) item->SetItemLabel(EntryLabel(i, GetHistoryFile(i)));
+    }
 }
 
 void CDrawDocManager::OnRecentFile(wxCommandEvent& event) {

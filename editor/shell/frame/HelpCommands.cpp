@@ -139,7 +139,7 @@ void CHelpCommands::ShowTopicOf(wxWindow* window, const wxPoint& screen) {
     if (CPanelGroup* group = m_pFrame->GetPanelGroup(); group && !group->PanelOf(window).empty())
         caption = group->GetCaption(group->PanelOf(window));
     for (wxWindow* w = window; caption.empty() && w; w = w->GetParent()) {
-        const wxAuiPaneInfo& pane = m_pFrame->GetAuiManager().GetPane(w);
+        const wxAuiPaneInfo& pane = m_pFrame->GetAuiManager().FindPane(w);  // unpinned too
         if (pane.IsOk() && !pane.IsToolbar() && !pane.caption.empty()) caption = pane.caption;
     }
     if (caption.empty()) {

@@ -14,6 +14,8 @@
 
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/bars/AutoHide.h"
+#include "editor/shell/bars/FormatBar.h"
 #include "editor/shell/bars/ObjPropertyBar.h"
 #include "editor/shell/bars/PropertyStencil.h"
 #include "editor/shell/customize/Customization.h"
@@ -70,6 +72,7 @@ std::function<int(wxMenu&)> s_menuChooser;  // tests: chooses from the tab-group
 const char* kLayoutKey = "Workspace\\MainFrame";
 const char* kLayoutValue = "Layout";
 const char* kPanelGroupValue = "PanelGroup";
+const char* kAutoHideValue = "AutoHide";
 
 // The commands that show and hide the panels of the tabbed group.
 enum : int {
@@ -127,12 +130,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     // the active drawing.
     const std::string stencils = DataPaths::StencilDir();
     InstallStencilFiles(stencils);
-    m_pPropertyBar = new CObjPropertyBar(this, stencils, [this](const std::string& name, const PropertyValue& value) {
-        auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
-        if (!view) return false;
-        view->SetObjectProperty(name, value);
-        return true;
-    });
+    m_pPropertyBar = new CObjPropertyBar(
+        this, stencils, [this](const std::string& name, const PropertyValue& value, const TookValue& took) {
+            auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+            return view ? view->SetObjectProperty(name, value, took) : PropertyEdit::unchanged;
+        });
     m_pPropertyBar->SetName(kPropertyPane);
     m_pPropertyBar = KeepPanel(m_pPropertyBar);
     // The style schemes, read from their file now and written whenever they change.
@@ -146,20 +148,25 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         if (m_docManager) OpenTemplateChild(*m_docManager, group, name);
     };
     BuildPanelGroup(help, library);
+    // Every docked panel carries a pin: unpinned, it collapses to a tab at its side.
+    m_pAutoHide = std::make_unique<CAutoHide>(m_aui);
     m_pHelpCommands = std::make_unique<CHelpCommands>(this, help, kHelpPane);
     m_aui.Update();
     // One restore for all the bars and panels made so far; panels docked later restore on their own.
     RestoreLayout();
     m_bLayoutRestored = true;
     if (wxAuiNotebook* book = GetNotebook()) {
+        // The notebook's own event, whose selection counts all drawings (a tab row's, which the
+        // notebook passes on as this one, counts the drawings of its row).
         book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, [this, book](wxAuiNotebookEvent& event) {
             book->SetSelection(event.GetSelection());
             ShowTabGroupMenu(TabGroupMenuAllowed(book), false);
-        });
+        }, book->GetId());
+        book->Bind(wxEVT_AUINOTEBOOK_DRAG_MOTION, [book](wxAuiNotebookEvent& event) { MoveTabWithinRow(book, event); });
         // A tab dragged out of its row and let go in the drawings' area: the menu with the drop entries.
         book->Bind(wxEVT_AUINOTEBOOK_END_DRAG, [this, book](wxAuiNotebookEvent& event) {
             if (!TakeTabDrop(book, event, wxGetMousePosition())) {
-                event.Skip();
+                EndTabDragInPlace(book, event);
                 return;
             }
             CallAfter([this, book] { ShowTabGroupMenu(TabGroupMenuAllowed(book), true); });
@@ -176,6 +183,19 @@ CMainFrame::CMainFrame(wxDocManager* manager)
          kStatusBarToggle);
     Bind(wxEVT_MENU, &CMainFrame::OnTabGroupCommand, this, ViewCmd::Cmd(kTabNewHorizontal),
          ViewCmd::Cmd(kTabCancel));
+    // The colour choices of a menu of the menu bar show the drawing's colours as they are when it opens.
+    Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& e) {
+        e.Skip();
+        auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls());
+        if (!format || !e.GetMenu()) return;
+        for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor})
+            if (wxMenuItem* item = e.GetMenu()->FindChildItem(id); item && item->IsSubMenu())
+                format->FillColorMenu(*item->GetSubMenu(), ViewCmd::Number(id));
+    });
+    // A colour chosen in a menu's colour choices (OnShowPopupMenu).
+    Bind(wxEVT_MENU, [](wxCommandEvent& e) {
+        if (auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls())) format->ChooseFromMenu(e.GetId());
+    }, CFormatBar::kColorMenuFirst, CFormatBar::kColorMenuLast);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
@@ -356,7 +376,10 @@ void CMainFrame::OnWindowCommand(wxCommandEvent& event) {
     }
 }
 
-CMainFrame::~CMainFrame() { m_aui.UnInit(); }
+CMainFrame::~CMainFrame() {
+    m_pAutoHide.reset();  // the unpinned panels go back to the frame, which destroys them
+    m_aui.UnInit();
+}
 
 bool CMainFrame::CheckCreated(wxWindow* bar) {
     const bool made = bar && bar->GetHandle() && (s_failingBar.empty() || bar->GetName() != s_failingBar);
@@ -416,11 +439,20 @@ void CMainFrame::BuildStatusBar() {
 }
 
 bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction,
-                                bool shown) {
+                                bool shown, int sides) {
     if (!panel || m_aui.GetPane(name).IsOk() || (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) ||
         kPaneToggleFirst + int(m_paneNames.size()) > kPaneToggleLast) return false;
-    wxAuiPaneInfo info =
-        wxAuiPaneInfo().Name(name).Caption(caption).BestSize(220, 300).MinSize(120, 100).Show(shown);
+    wxAuiPaneInfo info = wxAuiPaneInfo()
+                             .Name(name)
+                             .Caption(caption)
+                             .BestSize(220, 300)
+                             .MinSize(120, 100)
+                             .PinButton()
+                             .Show(shown)
+                             .LeftDockable((sides & wxLEFT) != 0)
+                             .RightDockable((sides & wxRIGHT) != 0)
+                             .TopDockable((sides & wxTOP) != 0)
+                             .BottomDockable((sides & wxBOTTOM) != 0);
     switch (direction) {
     case wxLEFT: info.Left(); break;
     case wxTOP: info.Top(); break;
@@ -440,6 +472,8 @@ bool CMainFrame::AddDockingPane(wxWindow* panel, const wxString& name, const wxS
     m_pBarsMenu->InsertCheckItem(m_paneNames.size(), kPaneToggleFirst + int(m_paneNames.size()), caption);
     m_paneNames.push_back(name);
     if (m_bLayoutRestored) RestoreLayout();
+    // Its toggle may stand on a toolbar or in a menu the user arranged.
+    m_pCustomize->CommandsChanged();
     return true;
 }
 
@@ -454,22 +488,25 @@ void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) 
         const char* menuText;
         bool shown;
         wxBitmapBundle icon;  // on its tab and caption
+        int sides;            // where it docks out of the group
     };
+    // The template library and the style schemes dock on the left only, the others on every side; the
+    // group docks where one of its shown panels may, so on every side while the properties are in it.
     const Member members[] = {
         {m_pPropertyBar, kPropertyPane, "图元属性", kPropertyPanel, "图元属性", true,
-         MakeShellIcon(ShellIcon::PropertyPanel)},
+         MakeShellIcon(ShellIcon::PropertyPanel), wxALL},
         {library, CDrawStencilBar::kPaneName, CDrawStencilBar::kCaption, kLibraryPanel, CDrawStencilBar::kMenuText, true,
-         MakeShellIcon(ShellIcon::LibraryPanel)},
+         MakeShellIcon(ShellIcon::LibraryPanel), wxLEFT},
         {m_pStyleSchemeBar, CStyleSchemeViewBar::kPaneName, CStyleSchemeViewBar::kTitle, kSchemePanel,
-         CStyleSchemeViewBar::kTitle, true, MakeShellIcon(ShellIcon::SchemePanel)},
-        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}},
+         CStyleSchemeViewBar::kTitle, true, MakeShellIcon(ShellIcon::SchemePanel), wxLEFT},
+        {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}, wxALL},
     };
     m_pPanelGroup = new CPanelGroup(m_aui, wxRIGHT);
     m_pBarsMenu->AppendSeparator();
     for (const Member& m : members) {
         if (!m.panel) continue;  // a panel that could not be made: the frame goes on without it
         const wxString name = m.name;
-        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown, m.icon);
+        m_pPanelGroup->AddPanel(m.panel, name, U(m.caption), m.shown, m.icon, m.sides);
         wxMenuItem* item = m_pBarsMenu->Append(m.command, U(m.menuText));
         if (m.command == kSchemePanel) item->SetHelp(U(CStyleSchemeViewBar::kMenuPrompt).BeforeFirst('\n'));
         Bind(wxEVT_MENU, [this, name](wxCommandEvent&) { TogglePane(name); }, m.command);
@@ -482,7 +519,7 @@ void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) 
 
 bool CMainFrame::IsPaneShown(const wxString& name) const {
     if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) return m_pPanelGroup->IsPanelShown(name);
-    return const_cast<CPanelDockManager&>(m_aui).GetPane(name).IsShown();
+    return const_cast<CPanelDockManager&>(m_aui).FindPane(name).IsShown();
 }
 
 void CMainFrame::TogglePane(const wxString& name) {
@@ -490,7 +527,7 @@ void CMainFrame::TogglePane(const wxString& name) {
         m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
         return;
     }
-    wxAuiPaneInfo& pane = m_aui.GetPane(name);
+    wxAuiPaneInfo& pane = m_aui.FindPane(name);  // an unpinned panel: its tab
     if (!pane.IsOk()) return;
     pane.Show(!pane.IsShown());
     m_aui.Update();
@@ -509,7 +546,7 @@ int CMainFrame::GetPaneToggleCommand(const wxString& name) const {
 void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
     const size_t i = size_t(event.GetId() - kPaneToggleFirst);
     event.Enable(i < m_paneNames.size());
-    if (i < m_paneNames.size()) event.Check(m_aui.GetPane(m_paneNames[i]).IsShown());
+    if (i < m_paneNames.size()) event.Check(m_aui.FindPane(m_paneNames[i]).IsShown());
 }
 
 void CMainFrame::SaveLayout() {
@@ -517,6 +554,7 @@ void CMainFrame::SaveLayout() {
     if (!store.OpenKey(kLayoutKey)) return;
     store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
     if (m_pPanelGroup) store.Write(kPanelGroupValue, m_pPanelGroup->SaveState());
+    if (m_pAutoHide) store.Write(kAutoHideValue, m_pAutoHide->SaveState());
 }
 
 bool CMainFrame::RestoreLayout() {
@@ -531,18 +569,36 @@ bool CMainFrame::RestoreLayout() {
     // visibility: loading a layout hides every pane it does not name.
     const wxString text = wxString::FromUTF8(layout);
     std::vector<std::pair<wxString, bool>> unknown;
-    std::vector<std::pair<wxString, wxBitmapBundle>> icons;  // a layout holds no pictures
+    // A layout holds no pictures, and where a pane may dock is the program's, not the layout's.
+    struct Kept {
+        wxString name;
+        wxBitmapBundle icon;
+        bool left, right, top, bottom;
+    };
+    std::vector<Kept> kept;
     wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
-        if (!text.Contains("name=" + panes[i].name + ";")) unknown.emplace_back(panes[i].name, panes[i].IsShown());
-        if (panes[i].icon.IsOk()) icons.emplace_back(panes[i].name, panes[i].icon);
+        const wxAuiPaneInfo& p = panes[i];
+        if (!text.Contains("name=" + p.name + ";")) unknown.emplace_back(p.name, p.IsShown());
+        kept.push_back({p.name, p.icon, p.IsLeftDockable(), p.IsRightDockable(), p.IsTopDockable(), p.IsBottomDockable()});
     }
     if (!m_aui.LoadPerspective(text, false)) return false;
     for (const auto& [name, shown] : unknown) m_aui.GetPane(name).Show(shown);
-    for (const auto& [name, icon] : icons) m_aui.GetPane(name).Icon(icon);
+    for (const Kept& k : kept) {
+        wxAuiPaneInfo& p = m_aui.GetPane(k.name);
+        if (k.icon.IsOk()) p.Icon(k.icon);
+        p.LeftDockable(k.left).RightDockable(k.right).TopDockable(k.top).BottomDockable(k.bottom);
+    }
     // A toolbar takes the size of its items, which the user may have changed since.
     for (size_t i = 0; i < panes.GetCount(); ++i)
         if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());
+    // The panels unpinned last time are tabs at their sides again; a layout saved before there were
+    // pins gets them.
+    if (m_pAutoHide) {
+        std::string unpinned;
+        if (store.Read(kAutoHideValue, unpinned)) m_pAutoHide->RestoreState(unpinned);
+        m_pAutoHide->AddPins();
+    }
     m_aui.Update();
     return true;
 }
@@ -599,6 +655,22 @@ void CMainFrame::ShowTabGroupMenu(int allowed, bool drop) {
 }
 
 void CMainFrame::SetMenuChooserForTest(std::function<int(wxMenu&)> chooser) { s_menuChooser = std::move(chooser); }
+
+void CMainFrame::OnShowPopupMenu(wxMenu& menu) {
+    auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls());
+    const wxMenuItem* text = menu.FindChildItem(ViewCmd::kTextColor);
+    if (!format || !text || text->IsSubMenu()) return;  // a submenu already: the choices are there
+    for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor}) {
+        size_t at = 0;
+        wxMenuItem* item = menu.FindChildItem(id, &at);
+        if (!item || item->IsSubMenu()) continue;
+        auto* choices = new wxMenuItem(&menu, id, item->GetItemLabel(), item->GetHelp(), wxITEM_NORMAL,
+                                       format->MakeColorMenu(ViewCmd::Number(id)));
+        choices->SetBitmap(item->GetBitmapBundle());
+        menu.Destroy(item);
+        menu.Insert(at, choices);
+    }
+}
 
 wxAuiMDIChildFrame* CMainFrame::OpenChildForDocument(const wxString& file) {
     if (file.empty() || !m_docManager) return nullptr;

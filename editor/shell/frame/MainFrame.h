@@ -26,6 +26,7 @@
 
 #include "editor/shell/bars/PanelGroup.h"
 
+class CAutoHide;
 class wxAuiToolBar;
 class wxMenu;
 class CCustomization;
@@ -47,11 +48,14 @@ public:
     // Docks a panel (made with this frame as its parent) under 'name' with its caption, on the side
     // 'direction' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM), beside the panels already there, and adds its
     // toggle to the view menu. A layout saved earlier places it where the user left it; else it is
-    // shown or hidden by 'shown'. False when the name is taken.
+    // shown or hidden by 'shown'. It docks on the sides 'sides' (wxLEFT, wxRIGHT, wxTOP, wxBOTTOM
+    // combined). False when the name is taken.
     bool AddDockingPane(wxWindow* panel, const wxString& name, const wxString& caption, int direction = wxRIGHT,
-                        bool shown = true);
+                        bool shown = true, int sides = wxALL);
 
-    wxAuiManager& GetAuiManager() { return m_aui; }
+    CPanelDockManager& GetAuiManager() { return m_aui; }
+    // The pins of the docked panels and the tabs of the unpinned ones (AutoHide.h).
+    CAutoHide* GetAutoHide() const { return m_pAutoHide.get(); }
     // The tabbed group of the object properties, the stencil libraries, the style schemes and the help
     // panel (PanelGroup.h).
     CPanelGroup* GetPanelGroup() const { return m_pPanelGroup; }
@@ -116,6 +120,10 @@ public:
     // The commands that show and hide the docking panels (object properties, stencil libraries, help,
     // style schemes): their menu entries carry no check mark, their toolbar buttons show the panel.
     static bool IsPanelCommand(int id);
+    // Before a popup menu of the frame opens (a toolbar's menu of the buttons that do not fit): where it
+    // holds the text colour with the line and fill colours, each becomes a submenu of the format bar's
+    // colour choices, as its drop-down offers them.
+    void OnShowPopupMenu(wxMenu& menu);
     // The tab-group menu's "移动到下图形组" (step 1) and "移动到上图形组" (step -1).
     bool MoveTabToGroup(int step);
     // The tab-group menu at the pointer, for the selected drawing (TabGroupMenuNumbers).
@@ -179,5 +187,6 @@ private:
     CPanelGroup* m_pPanelGroup = nullptr;
     std::unique_ptr<CLockIndicators> m_pLockIndicators;
     std::unique_ptr<CHelpCommands> m_pHelpCommands;
+    std::unique_ptr<CAutoHide> m_pAutoHide;
     std::vector<wxString> m_fullScreenHidden;  // the panes that full-screen mode hid
 };

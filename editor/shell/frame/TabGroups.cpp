@@ -21,7 +21,32 @@ struct NotebookAccess : wxAuiNotebook {
     }
     // The drop hint the notebook shows while a tab is dragged out of its row.
     static void HideHint(wxAuiNotebook* book) { (book->*(&NotebookAccess::m_mgr)).HideHint(); }
+    // The notebook's own handling of a dragged tab.
+    static void DragMotion(wxAuiNotebook* book, wxAuiNotebookEvent& event) {
+        (book->*(&NotebookAccess::OnTabDragMotion))(event);
+    }
+    static void EndDrag(wxAuiNotebook* book, wxAuiNotebookEvent& event) {
+        (book->*(&NotebookAccess::OnTabEndDrag))(event);
+    }
+    // The list of every drawing in the notebook's order, and the selection as an index into it.
+    static wxAuiTabContainer& Catalogue(wxAuiNotebook* book) { return book->*(&NotebookAccess::m_tabs); }
+    static void SetSelectionIndex(wxAuiNotebook* book, int index) { book->*(&NotebookAccess::m_curPage) = index; }
 };
+
+// The tab row that sent a drag event of 'book', or null.
+wxAuiTabCtrl* DraggedRow(wxAuiNotebook* book, wxAuiNotebookEvent& event) {
+    auto* tabs = wxDynamicCast(event.GetEventObject(), wxAuiTabCtrl);
+    return tabs && tabs->GetParent() == book ? tabs : nullptr;
+}
+
+// The selection as the index of the drawing shown in the row that holds 'page'.
+void SelectShownTab(wxAuiNotebook* book, wxWindow* page) {
+    wxAuiTabCtrl* row = nullptr;
+    int index = 0;
+    if (!page || !book->FindTab(page, &row, &index) || row->GetActivePage() < 0) return;
+    const int shown = book->GetPageIndex(row->GetWindowFromIdx(size_t(row->GetActivePage())));
+    if (shown != wxNOT_FOUND) NotebookAccess::SetSelectionIndex(book, shown);
+}
 
 }  // namespace
 
@@ -97,6 +122,41 @@ bool TakeTabDrop(wxAuiNotebook* book, wxAuiNotebookEvent& event, const wxPoint& 
     tabs->SetCursor(wxCursor(wxCURSOR_ARROW));
     book->SetSelection(size_t(index));
     return true;
+}
+
+void MoveTabWithinRow(wxAuiNotebook* book, wxAuiNotebookEvent& event) {
+    wxAuiTabCtrl* row = DraggedRow(book, event);
+    if (!row) {
+        event.Skip();
+        return;
+    }
+    std::vector<wxWindow*> before;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) before.push_back(book->GetPage(i));
+    wxWindow* selected = book->GetSelection() != wxNOT_FOUND ? book->GetPage(size_t(book->GetSelection())) : nullptr;
+    NotebookAccess::DragMotion(book, event);
+    // The row's drawings keep the places in the list that they held, taken in the row's new order;
+    // every other drawing keeps its place, and the selection names the drawing it named.
+    std::vector<size_t> places;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (row->GetIdxFromWindow(before[i]) != wxNOT_FOUND) places.push_back(i);
+    if (places.size() != row->GetPageCount()) return;
+    std::vector<wxWindow*> order = before;
+    for (size_t k = 0; k < places.size(); ++k) order[places[k]] = row->GetWindowFromIdx(k);
+    wxAuiTabContainer& catalogue = NotebookAccess::Catalogue(book);
+    for (size_t i = 0; i < order.size(); ++i) catalogue.MovePage(order[i], i);
+    if (selected) NotebookAccess::SetSelectionIndex(book, book->GetPageIndex(selected));
+}
+
+void EndTabDragInPlace(wxAuiNotebook* book, wxAuiNotebookEvent& event) {
+    wxAuiTabCtrl* row = DraggedRow(book, event);
+    if (!row) {
+        event.Skip();
+        return;
+    }
+    wxWindow* dragged = event.GetSelection() >= 0 ? row->GetWindowFromIdx(size_t(event.GetSelection())) : nullptr;
+    NotebookAccess::EndDrag(book, event);
+    // The notebook takes the tab's place in its row for its place among all the drawings.
+    SelectShownTab(book, dragged);
 }
 
 void SaveTabGroups(wxAuiNotebook* book) {

@@ -30,6 +30,15 @@ bool MoveActiveTabToGroup(wxAuiNotebook* book, int step);
 // entries is offered there and its choice moves the drawing.
 bool TakeTabDrop(wxAuiNotebook* book, wxAuiNotebookEvent& event, const wxPoint& screen);
 
+// A tab dragged within its row, and a drag let go in its own row or outside the notebook: the
+// notebook's own handling, after which its list of all drawings follows the row's new order and its
+// selection names the drawing its row shows. (The notebook alone takes the tab's place in its row for
+// its place among all the drawings: in any group but the first the selection then names another
+// drawing, one that its row does not show, and closing that drawing left no drawing selected.)
+// Events that no tab row of 'book' sent are skipped.
+void MoveTabWithinRow(wxAuiNotebook* book, wxAuiNotebookEvent& event);
+void EndTabDragInPlace(wxAuiNotebook* book, wxAuiNotebookEvent& event);
+
 // The tabbed-document state, written to the settings store when the main frame closes, before its
 // drawings close: under kTabGroupsKey, "Groups" (their number) and "Active" (the group of the selected
 // drawing); for group i the key "Group<i>" with "Rect" (its place in the notebook), "Active" (its

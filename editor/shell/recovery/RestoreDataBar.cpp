@@ -190,7 +190,7 @@ void CRestoreDataPage::ClosePanel() {
     }
     names.clear();
     m_pList->DeleteAllItems();
-    wxAuiPaneInfo& pane = m_pFrame->GetAuiManager().GetPane(CRestoreDataBar::kPaneName);
+    wxAuiPaneInfo& pane = m_pFrame->GetAuiManager().FindPane(CRestoreDataBar::kPaneName);
     if (pane.IsOk()) {
         pane.Hide();
         m_pFrame->GetAuiManager().Update();
@@ -302,12 +302,13 @@ bool CMainFrame::OfferRecoveryData() {
     }
     if (m_arrRecoveryNames.empty()) return true;
     auto* bar = new CRestoreDataBar(this);
-    if (!AddDockingPane(bar, CRestoreDataBar::kPaneName, U(CRestoreDataBar::kCaption), wxLEFT)) {
+    // Docked, and docking, on the left only.
+    if (!AddDockingPane(bar, CRestoreDataBar::kPaneName, U(CRestoreDataBar::kCaption), wxLEFT, true, wxLEFT)) {
         bar->Destroy();
         return false;
     }
     // Shown whatever the layout saved last time says; the object properties' small picture.
-    GetAuiManager().GetPane(CRestoreDataBar::kPaneName).Show().Icon(MakeShellIcon(ShellIcon::PropertyPanel));
+    GetAuiManager().FindPane(CRestoreDataBar::kPaneName).Show().Icon(MakeShellIcon(ShellIcon::PropertyPanel));
     GetAuiManager().Update();
     return true;
 }

@@ -193,6 +193,7 @@ void CStyleSchemeListBox::OnSetDefaultScheme() {
     CDrawView* view = m_pBar->m_activeView ? m_pBar->m_activeView() : nullptr;
     CCanvas* layer = view ? view->GetCurrentLayer() : nullptr;
     if (!layer || !m_pBar->SetDefaultScheme(*layer, m_pBar->m_nSchemeKind, m_nSelected)) return;
+    view->SetModified();  // the layer's defaults are stored with it
     view->InvalidateAll(true);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -503,6 +504,63 @@ TEST(CanvasSelection, SelectNextWalksFiguresAndMemberFocus) {
     EXPECT_TRUE(sel->GetMemberAt(0)->IsSelected());  // wraps to the first member
     CCanvas empty;
     EXPECT_EQ(empty.SelectNext(), 0);
+}
+
+TEST(CanvasSelection, NoFigureKeepsTheSelectedFlagOutsideTheSelection) {
+    // Figures 1 and 2 of four selected (2, the upper, is the selection group's reference and carries
+    // the flag), then a step taken on them; the flag must not outlast the selection.
+    struct Case {
+        const char* name;
+        std::function<void(Layer&)> run;
+    };
+    const Case cases[] = {
+        {"aligned, undone", [](Layer& l) { l->AlignLeft(); l->Undo(); }},
+        {"aligned, undone, redone", [](Layer& l) { l->AlignLeft(); l->Undo(); l->Redo(); }},
+        {"sized alike, undone", [](Layer& l) { l->MakeSameSize(2); l->Undo(); }},
+        {"deleted, one of them locked", [](Layer& l) { l.r[2]->AddLockFlags(LOCK_DELETE); l->DeleteSelection(1); }},
+        {"deleted, undone", [](Layer& l) { l->DeleteSelection(1); l->Undo(); }},
+        {"grouped, ungrouped, undone",
+         [](Layer& l) {
+             l->GroupSelection();
+             l->Ungroup();
+             l->Undo();
+         }},
+        {"grouped, ungrouped, undone, redone",
+         [](Layer& l) {
+             l->GroupSelection();
+             l->Ungroup();
+             l->Undo();
+             l->Redo();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layer l(4);
+        l.Select({1, 2});
+        ASSERT_TRUE(l.r[2]->IsSelected());
+        c.run(l);
+        // Every figure of the layer, and the members of its groups.
+        for (CDrawObj* f : l->m_lstMembers) {
+            if (l->IsInSelection(f)) continue;
+            EXPECT_FALSE(f->IsSelected()) << "a figure outside the selection is flagged";
+            if (auto* group = dynamic_cast<CDrawCombo*>(f))
+                for (CDrawObj* m : group->m_lstMembers) EXPECT_FALSE(m->IsSelected()) << "a member of a group is flagged";
+        }
+    }
+}
+
+TEST(CanvasSelection, HidingALayerEmptiesItsSelection) {
+    Layer l(3);
+    l.Select({0, 1});
+    l->SetVisible(0);
+    EXPECT_EQ(l->m_bVisible, 0);
+    EXPECT_TRUE(l->m_lstSelection.empty());
+    for (TestRect* r : l.r) EXPECT_FALSE(r->IsSelected());
+    // Shown again, it selects as before.
+    l->SetVisible(1);
+    EXPECT_EQ(l->m_bVisible, 1);
+    l.Select({2});
+    EXPECT_EQ(l->m_lstSelection, (CObjList{l.r[2]}));
 }
 
 TEST(CanvasSelection, HitTestStepsDownThroughStackedFigures) {

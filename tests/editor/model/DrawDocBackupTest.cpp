@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -350,4 +351,112 @@ TEST_F(DocTest, ADamagedRecoveryStoreIsMovedAsideAndANewOneMade) {
     EXPECT_EQ(m_services.m_messages.size(), 2u);
     EXPECT_EQ(ReadStore(store.string()).entries.size(), 1u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.parent_path()), {}), 3);
+}
+
+// The autosave writes a copy only when the drawing changed since its last copy was written: every kind
+// of change makes one due (the layer's own steps, undone and redone, count without the view's mark),
+// and once written nothing is due, so the store, its "SaveTime" included, stays as it is. A change
+// that brings the drawing back to an earlier state is a change too.
+TEST_F(DocTest, ACopyIsDueOnlyWhenTheDrawingChangedSinceTheLastCopyWritten) {
+    auto doc = NewDoc();
+    CCanvas* first = doc->GetCurrentLayer();
+    const std::string loaded = Path("loaded.vec");
+    ASSERT_TRUE(doc->WriteDocFile(loaded));
+    EXPECT_FALSE(doc->IsBackupDue());  // not modified: nothing to keep
+    doc->Modify(true);
+    const struct {
+        const char* name;
+        std::function<void(CDrawDoc&)> change;
+    } changes[] = {
+        {"marked modified, as the view marks its edits", [](CDrawDoc& d) { d.Modify(true); }},
+        {"a step the layer records", [&](CDrawDoc&) { first->AddObjects({MakeRect(first, 5, 5, 20, 10, 1)}, "x"); }},
+        {"that step undone", [&](CDrawDoc&) { ASSERT_EQ(first->Undo(), 1); }},
+        {"and redone", [&](CDrawDoc&) { ASSERT_EQ(first->Redo(), 1); }},
+        {"a layer added", [](CDrawDoc& d) { d.AddLayer(); }},
+        {"a layer put at the bottom", [](CDrawDoc& d) { d.MoveLayerToHead(d.GetLayers().back()->m_guid); }},
+        {"the current layer moved up", [](CDrawDoc& d) { ASSERT_EQ(d.MoveCurrentLayer(), 1); }},
+        {"a layer's transparency", [](CDrawDoc& d) { d.SetLayerTransparency(d.GetLayers().back()->m_guid, 40); }},
+        {"a layer deleted", [](CDrawDoc& d) { d.DeleteLayer(d.GetLayers().back()->m_guid); }},
+        {"the paper", [](CDrawDoc& d) { d.SetPaperColor(0x00FF8800); }},
+        {"the scale", [](CDrawDoc& d) { d.SetScale(2.0f); }},
+        {"the page from a new default printer",
+         [this](CDrawDoc& d) {
+             m_services.m_hasPrinter = true;
+             m_services.m_printerMm = wxSize(210, 297);
+             d.OnPageSetupChanged();
+         }},
+        {"a drawing read in place of its own",
+         [&](CDrawDoc& d) {
+             std::string message;
+             ASSERT_TRUE(d.LoadDrawingFile(loaded, message));
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> before = doc->StoreDrawing();
+        c.change(*doc);
+        ASSERT_TRUE(doc->IsModified());
+        EXPECT_TRUE(doc->IsBackupDue());
+        doc->UpdateBackup(true);
+        CDrawDoc::FinishBackups();
+        EXPECT_FALSE(doc->IsBackupDue());
+        const std::vector<uint8_t> now = doc->StoreDrawing();
+        EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
+                  AsString(now));
+        if (std::string(c.name) != "marked modified, as the view marks its edits")
+            EXPECT_NE(now, before) << "the case changes nothing";
+        first = doc->GetCurrentLayer();
+    }
+    // Nothing changes: nothing is due, the store stays byte for byte.
+    const std::vector<uint8_t> store = ReadBytes(m_services.m_storePath);
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_FALSE(doc->IsBackupDue());
+    EXPECT_EQ(ReadBytes(m_services.m_storePath), store);
+}
+
+// A copy that did not reach the store is due again at the next tick; so is one whose entry went (a
+// copy saved beside the drawing drops it, the drawing still modified) or whose store another
+// document's write had to make anew.
+TEST_F(DocTest, ACopyThatIsNotInTheStoreIsDueAgain) {
+    auto doc = NewDoc();
+    doc->Modify(true);
+    const std::string storePath = m_services.m_storePath;
+    const auto written = [&] {
+        EXPECT_TRUE(doc->IsBackupDue());
+        doc->UpdateBackup(true);
+        CDrawDoc::FinishBackups();
+    };
+    const auto inStore = [&] { return ReadStore(storePath).entries.count(doc->GetRecoveryEntryName()) == 1; };
+
+    // The store cannot be made (its folder is a file): the write fails, and is due again.
+    const std::string blocked = Path("blocked");
+    WriteBytes(blocked, {1});
+    m_services.m_storePath = blocked + "/Library/file.korvo";
+    written();
+    EXPECT_TRUE(doc->IsBackupDue());
+    m_services.m_storePath = storePath;
+    written();
+    EXPECT_FALSE(doc->IsBackupDue());
+    EXPECT_TRUE(inStore());
+
+    // A copy saved elsewhere drops the entry; the drawing stays modified.
+    ASSERT_TRUE(doc->DoSave(wxString::FromUTF8(Path("copy.vec")), false));
+    ASSERT_TRUE(doc->IsModified());
+    EXPECT_FALSE(inStore());
+    written();
+    EXPECT_FALSE(doc->IsBackupDue());
+    EXPECT_TRUE(inStore());
+
+    // The store is damaged; another drawing's write moves it aside and makes a new one without this
+    // drawing's copy, which is then due again.
+    WriteBytes(storePath, std::vector<uint8_t>(3000, 0x5A));
+    auto other = NewDoc();
+    other->Modify(true);
+    other->UpdateBackup(true);
+    CDrawDoc::FinishBackups();
+    EXPECT_FALSE(inStore());
+    written();
+    EXPECT_FALSE(doc->IsBackupDue());
+    EXPECT_TRUE(inStore());
+    EXPECT_EQ(ReadStore(storePath).entries.size(), 2u);
 }

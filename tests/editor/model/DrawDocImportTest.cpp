@@ -241,7 +241,7 @@ TEST_F(ImportTest, WhatTheDropTakesInStoresAsFigureDataThatTheDropTakesInToTheSa
         std::unique_ptr<CDrawCombo> again = doc->ImportVuvuvaData(stored, 120.5f, 80.25f, nullptr);
         ASSERT_TRUE(again);
         EXPECT_EQ(CDrawDoc::StoreFigureData(*again), stored);
-        Gdiplus::RectF bounds = CDrawDoc::PlacementBounds(*again);
+        Gdiplus::RectF bounds = CDrawCombo::PlacementBounds(*again);
         EXPECT_NEAR(bounds.X + bounds.Width / 2, 120, std::max(1.0, std::fabs(bounds.X) / 1e6));
         EXPECT_NEAR(bounds.Y + bounds.Height / 2, 80, std::max(1.0, std::fabs(bounds.Y) / 1e6));
     }
@@ -275,6 +275,45 @@ TEST_F(ImportTest, AFigureThatMovingWouldCarryBeyondTheLimitIsNotTakenIn) {
         EXPECT_EQ(dropped, nullptr);
         if (dropped) EXPECT_NE(doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(*dropped), 120.5f, 2e3f, nullptr), nullptr);
         EXPECT_NE(doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(source), 0.5f, c.hereY, nullptr), nullptr);
+    }
+}
+
+// A group without members is placed by its own rectangle through its matrix, which can lie far
+// beyond the drawing's reach while its world bounds (its translated origin) do not: the drop refuses
+// such figures with a message, whether the stencil holds them as they are or its group's own
+// transform, folded into them, stretches them there. Nothing else changes.
+TEST_F(ImportTest, AGroupPlacedBeyondTheLimitIsRefusedWithAMessage) {
+    const struct {
+        const char* name;
+        std::function<void(CDrawCombo&)> fill;
+    } cases[] = {
+        {"an empty group whose matrix carries its rectangle to 1.9e11",
+         [](CDrawCombo& g) {
+             auto* empty = new CDrawCombo(&g);
+             empty->SetBoundRect(Gdiplus::RectF(400, 400, 10, 10));
+             empty->m_matTransform.Scale(4.7e8f, 4.7e8f);
+             g.AddMember(empty);
+             g.AddMember(MakeRect(&g, 0, 0, 20, 20, 1));
+         }},
+        {"an empty group stretched by the stencil's own transform",
+         [](CDrawCombo& g) {
+             auto* empty = new CDrawCombo(&g);
+             empty->SetBoundRect(Gdiplus::RectF(4e6f, 0, 10, 10));
+             g.AddMember(empty);
+             g.AddMember(MakeRect(&g, 0, 0, 20, 20, 1));
+             g.RecalcPath();
+             g.m_matTransform.Scale(1e3f, 1);
+         }},
+    };
+    auto doc = NewDoc();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawCombo source;
+        c.fill(source);
+        m_services.m_messages.clear();
+        EXPECT_EQ(doc->ImportVuvuvaData(CDrawDoc::StoreFigureData(source), 120.5f, 80.25f, nullptr), nullptr);
+        EXPECT_EQ(m_services.m_messages, std::vector<std::string>{CDrawDoc::kMsgDropBeyondReach});
+        EXPECT_TRUE(doc->GetCurrentLayer()->m_lstMembers.empty());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "editor/shapes/closed/DrawDEllipse.h"
 #include "editor/shapes/closed/DrawDRoundRect.h"
 #include "editor/shapes/closed/DrawEllipse.h"
+#include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawBezier.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
 #include "editor/shapes/lines/DrawPencil.h"
@@ -126,6 +127,27 @@ std::vector<Case> Cases() {
              auto e = Ellipse(layer, RectF(x, 0, 10, 10));
              e->m_matTransform.Translate(x, 0);
              return e;
+         }},
+        // The model puts a group without members at its translated origin, but the drop places it by
+        // its own rectangle through its matrix: some 1.9e11 units out for the far one.
+        {"an empty group's rectangle, stretched by its matrix",
+         [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
+             auto g = std::make_unique<CDrawCombo>(&layer);
+             g->SetBoundRect(RectF(400, 400, 10, 10));
+             const float scale = far > kMaxCoordinate ? 4.7e8f : 1e3f;
+             g->m_matTransform.Scale(scale, scale);
+             return g;
+         }},
+        {"an empty group stretched by the group around it",
+         [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
+             auto holder = std::make_unique<CDrawCombo>(&layer);
+             auto* empty = new CDrawCombo(holder.get());
+             empty->SetBoundRect(RectF(4e6f, 0, 10, 10));
+             holder->AddMember(empty);
+             holder->AddMember(Ellipse(layer).release());
+             holder->RecalcPath();
+             if (far > kMaxCoordinate) holder->m_matTransform.Scale(1e3f, 1);
+             return holder;
          }},
         {"a group's fill frame",
          [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
@@ -384,5 +406,40 @@ TEST_F(GeometryLimitsTest, DrawingsWithFiguresSquashedFlatOpenDrawAndStoreTheSam
         auto reopened = NewDoc();
         ASSERT_TRUE(reopened->OnOpenDocument(path));
         EXPECT_EQ(reopened->StoreDrawing(), again);
+    }
+}
+
+// ReadsBack reads a figure as a loader does, with its own rectangle rebuilt. A figure squashed flat
+// across one axis keeps its world bounds within the limit whatever its own rectangle is along that
+// axis; figure data can hold a reference frame all but empty there, from which rebuilding stretches
+// the rectangle far beyond the limit although the stored one lies within. Such a figure does not read
+// back, on its own or as a member of a group (as the select tool checks the members it moves); the
+// same figure with its frame as rebuilt does.
+TEST(GeometryLimits, ReadsBackRefusesAFigureWhoseOwnRectangleRebuildsBeyondTheLimit) {
+    CCanvas layer;
+    for (const bool thinFrame : {true, false}) {
+        SCOPED_TRACE(thinFrame ? "a frame all but empty across y" : "the frame as rebuilt");
+        const auto squashed = [&](CDrawObj* owner) {
+            auto* r = new CDrawRect(owner);
+            r->CreateRect(RectF(5, 5, 20, 20));
+            if (thinFrame) r->m_rcReference.Height = 1e-7f;
+            r->m_matTransform = Gdiplus::Matrix(1, 0, 0, 0, 0, 30);  // every y to 30
+            return r;
+        };
+        std::unique_ptr<CDrawObj> figure(squashed(&layer));
+        CDrawCombo group(&layer);
+        CDrawObj* member = squashed(&group);
+        group.AddMember(member);
+        // Stored, it lies within the limit; rebuilt, its own rectangle does not (its world bounds do).
+        ASSERT_TRUE(GeometryLimits::InRange(figure->GetPosition()));
+        ASSERT_TRUE(GeometryLimits::InRange(figure->GetWorldBounds()));
+        std::unique_ptr<CDrawObj> rebuilt(figure->Clone(&layer, 1));
+        rebuilt->RecalcPath();
+        ASSERT_EQ(GeometryLimits::InRange(rebuilt->GetPosition()), !thinFrame);
+        ASSERT_TRUE(GeometryLimits::InRange(rebuilt->GetWorldBounds()));
+
+        EXPECT_EQ(GeometryLimits::ReadsBack(*figure), !thinFrame);
+        EXPECT_EQ(GeometryLimits::ReadsBack(*member), !thinFrame);
+        EXPECT_EQ(GeometryLimits::ReadsBack(group), !thinFrame);
     }
 }

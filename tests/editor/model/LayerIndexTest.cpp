@@ -152,4 +152,57 @@ TEST(LayerIndex, LookupsAgreeWithWalksThroughRandomEdits) {
     }
 }
 
+// The connectors the lookup holds are exactly the layer's, checked against a walk and not only for
+// the ones that must be there: a connector deleted leaves the lookup (else a large edit, which has
+// every connector follow, would hand the select tool a connector that is no longer in the layer, held
+// only by the history), comes back when the deletion is undone and leaves again when it is redone.
+TEST(LayerIndex, TheLookupHoldsExactlyTheLayersConnectorsThroughADeletionItsUndoAndRedo) {
+    CCanvas layer;
+    CObjList figures;
+    std::vector<CDrawRect*> rects;
+    for (int i = 0; i < 80; ++i) {
+        auto* r = new CDrawRect(&layer);
+        r->CreateRect(RectF(float(i % 10) * 40, float(i / 10) * 40, 20, 20));
+        rects.push_back(r);
+        figures.push_back(r);
+    }
+    std::vector<CDrawLinkLine*> links;
+    for (int i = 0; i < 3; ++i) {
+        auto* link = new CDrawLinkLine(&layer);
+        link->AddSegment(PointF(20, float(i) * 40 + 10), PointF(40, float(i) * 40 + 10));
+        link->RecalcPath();
+        link->m_bPlaced = 1;
+        link->m_guidStartFigure = rects[size_t(i * 10)]->m_guid;
+        link->m_guidEndFigure = rects[size_t(i * 10 + 1)]->m_guid;
+        links.push_back(link);
+        figures.push_back(link);
+    }
+    layer.AddObjects(figures, "x");
+    const auto walked = [&] {
+        std::vector<CDrawObj*> found;
+        for (CDrawObj* f : layer.m_lstMembers)
+            if (dynamic_cast<const ILinkEnds*>(f)) found.push_back(f);
+        return found;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(layer.GetLookup().GetConnectorCount(), walked().size());
+        // Every figure changed at once (a large edit): every connector is to follow, and no other.
+        for (CDrawObj* f : layer.m_lstMembers) layer.InvalidateFigure(f);
+        EXPECT_EQ(layer.TakeConnectorsToFollow(), walked());
+        for (CDrawObj* r : rects) EXPECT_EQ(layer.ConnectorsTiedTo(CObjList{r}), WalkedConnectors(layer, r->m_guid));
+    };
+    layer.TakeConnectorsToFollow();
+    check("as made");
+    ASSERT_EQ(layer.DeleteObjectById(links[1]->m_guid, 1), 1);
+    ASSERT_EQ(walked().size(), 2u);
+    check("a connector deleted");
+    ASSERT_EQ(layer.Undo(), 1);
+    ASSERT_EQ(walked().size(), 3u);
+    check("the deletion undone");
+    ASSERT_EQ(layer.Redo(), 1);
+    ASSERT_EQ(walked().size(), 2u);
+    check("the deletion redone");
+}
+
 }  // namespace

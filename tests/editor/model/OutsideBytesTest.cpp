@@ -89,9 +89,14 @@ TEST_F(OutsideBytesTest, FigureDataBeyondAnyPageIsRefused) {
         CDrawCombo group;
         group.AddMember(MakeRect(&group, c.x, 0, c.w, 20, 1));
         WriteBytes(path, CDrawDoc::StoreFigureData(group));
+        m_services.m_messages.clear();
         EXPECT_EQ(doc->ImportVuvuvaFile(path, 100, 100, nullptr) != nullptr, c.accepted);
+        // A figure refused is said as such, once.
+        EXPECT_EQ(m_services.m_messages,
+                  c.accepted ? std::vector<std::string>{} : std::vector<std::string>{CDrawDoc::kMsgDropBeyondReach});
     }
-    // A drop point beyond any page is refused too.
+    // A drop point beyond any page is refused too (no stencil of the user's is at fault).
+    m_services.m_messages.clear();
     EXPECT_EQ(doc->ImportVuvuvaFile(path, 1e30f, 0, nullptr), nullptr);
     EXPECT_TRUE(m_services.m_messages.empty());
 }

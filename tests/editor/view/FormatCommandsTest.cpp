@@ -204,8 +204,8 @@ TEST_F(FormatCommandsTest, LineWidthAndColourAreNamedPropertiesOfOneStep) {
 
     layer->AddToSelection(At(0));
     const std::vector<uint8_t> before = RecordOf(*At(0));
-    ASSERT_NE(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(6.5f)), nullptr);
-    ASSERT_NE(ApplyObjectProperty(*layer, "线条颜色", PropertyValue(int(0x000000FF))), nullptr);
+    ASSERT_EQ(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(6.5f)), PropertyEdit::changed);
+    ASSERT_EQ(ApplyObjectProperty(*layer, "线条颜色", PropertyValue(int(0x000000FF))), PropertyEdit::changed);
     EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 6.5f);
     EXPECT_EQ(ColorRefOf(At(0)->m_line.GetLineColor()), 0x000000FFu);
     EXPECT_EQ(Steps().front(), "属性调整");
@@ -217,7 +217,7 @@ TEST_F(FormatCommandsTest, LineWidthAndColourAreNamedPropertiesOfOneStep) {
 TEST_F(FormatCommandsTest, APropertyOnASelectionGroupChangesItsFiguresWithoutAddingAny) {
     SelectBoth();
     const int count = layer->GetMemberCount();
-    ASSERT_NE(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(4.0f)), nullptr);
+    ASSERT_EQ(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(4.0f)), PropertyEdit::changed);
     EXPECT_EQ(layer->GetMemberCount(), count);
     EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 4.0f);
     EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 4.0f);
@@ -225,4 +225,55 @@ TEST_F(FormatCommandsTest, APropertyOnASelectionGroupChangesItsFiguresWithoutAdd
     layer->Undo();
     EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 3.0f);
     EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 2.0f);
+}
+
+TEST_F(FormatCommandsTest, APropertyEditRecordsAStepOnlyWhenTheFiguresTakeTheValueAndChange) {
+    // The wrapper of the two figures has the layer's own width, 1, which neither figure has.
+    SelectBoth();
+    const float wrapperWidth = layer->m_lstSelection.front()->m_line.GetLineWidth();
+    ASSERT_NE(wrapperWidth, 3.0f);
+    ASSERT_NE(wrapperWidth, 2.0f);
+    layer->ClearSelection();
+    const TookValue alphaAsGiven = [](const CDrawObj& f) {
+        PropertyValue v;
+        return f.GetPropertyValue("填充透明度", v) && v == PropertyValue(300.0f);
+    };
+    struct Case {
+        const char* what;
+        bool both;  // the two figures selected, else the rectangle (width 3)
+        const char* name;
+        PropertyValue value;
+        TookValue took;
+        PropertyEdit result;
+    };
+    const Case cases[] = {
+        {"its own width", false, "线条宽度", 3.0f, {}, PropertyEdit::unchanged},
+        {"its own name", false, "图形名称", At(0)->GetName(), {}, PropertyEdit::unchanged},
+        {"a picture that does not load", false, "文件", std::string("/nonexistent/picture.png"), {}, PropertyEdit::unchanged},
+        {"a negative width", false, "线条宽度", -1.0f, {}, PropertyEdit::refused},
+        {"a transparency kept modulo 256", false, "填充透明度", 300.0f, alphaAsGiven, PropertyEdit::refused},
+        {"one figure's width", true, "线条宽度", 2.0f, {}, PropertyEdit::changed},
+        {"the wrapper's width, neither figure's", true, "线条宽度", wrapperWidth, {}, PropertyEdit::changed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer->ClearSelection();
+        c.both ? SelectBoth() : void(layer->AddToSelection(At(0)));
+        const CDrawObj* entry = layer->m_lstSelection.front();
+        const std::vector<uint8_t> a = RecordOf(*At(0)), b = RecordOf(*At(1));
+        const size_t steps = Steps().size();
+        EXPECT_EQ(ApplyObjectProperty(*layer, c.name, c.value, c.took), c.result);
+        if (c.result == PropertyEdit::changed) {
+            ASSERT_EQ(Steps().size(), steps + 1);
+            EXPECT_EQ(Steps().front(), "属性调整  多个图形");
+            EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), std::get<float>(c.value));
+            EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), std::get<float>(c.value));
+            layer->Undo();
+        } else {
+            EXPECT_EQ(Steps().size(), steps);
+            EXPECT_EQ(layer->m_lstSelection.front(), entry);
+        }
+        EXPECT_EQ(RecordOf(*At(0)), a);
+        EXPECT_EQ(RecordOf(*At(1)), b);
+    }
 }

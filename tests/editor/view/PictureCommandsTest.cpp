@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -18,6 +19,8 @@
 using namespace PictureCommands;
 
 namespace {
+
+int* s_failedChecks = nullptr;  // counts the toolkit's failed checks while set
 
 class PictureCommandsTest : public ViewTest {
 protected:
@@ -86,6 +89,24 @@ protected:
         EXPECT_EQ(missing, 0) << "pixels missing from the rectangle's outline";
     }
 };
+
+// The picture dialogs' filters as the toolkit's file dialog takes them: a description and a pattern for
+// each of the nine kinds, nothing after the last, and the toolkit's check of the string passes.
+TEST(PictureFilterTest, TheDialogsTakeNinePairs) {
+    int failedChecks = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++*s_failedChecks; });
+    s_failedChecks = &failedChecks;
+    for (const std::string* filter : {&ImportFilter(), &ExportFilter()}) {
+        wxArrayString descriptions, patterns;
+        EXPECT_EQ(wxParseCommonDialogsFilter(wxString::FromUTF8(DialogFilter(*filter)), descriptions, patterns), 9);
+        ASSERT_EQ(patterns.size(), 9u);
+        EXPECT_EQ(patterns[0], "*.jpg;*.jpeg");
+        EXPECT_EQ(patterns[8], "*.*");
+    }
+    wxSetAssertHandler(previous);
+    EXPECT_EQ(failedChecks, 0);
+}
 
 TEST(PictureOutlineTest, FifteenPointsInQuarters) {
     const std::vector<CPoint> expect = {{0, 0},   {0, 15},  {0, 30},  {0, 45},  {0, 60},  {25, 60}, {50, 60}, {75, 60},

@@ -4,8 +4,11 @@
 
 #include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/lines/DrawBezier.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
+#include "editor/shapes/text/DrawDimension.h"
 #include "editor/view/DrawTool.h"
+#include "editor/view/StencilDrag.h"
 #include "editor/view/ToolCommands.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
@@ -304,6 +307,176 @@ TEST_F(ViewTest, AutosaveTickWhileTheCopyIsWrittenStartsNoSecondWrite) {
     m_doc->StoreDrawing();
     EXPECT_TRUE(m_view->OnAutosaveTimer());
     EXPECT_EQ(content(), m_doc->StoreDrawing());
+}
+
+// A figure squashed (nearly) flat across y keeps its world bounds within the drawing's reach wherever
+// its own rectangle lies along y: a nudge of a thousand units moves that rectangle by a thousand
+// millions there, beyond the reach. The edit is not taken, for the figure or for a group holding it,
+// and the drawing saved afterwards opens again as it was.
+TEST_F(ViewTest, ANudgeThatWouldCarryAFlatFiguresOwnRectangleBeyondReachIsNotTaken) {
+    const auto flat = [](CDrawObj* owner, float x) {
+        TestRect* r = MakeRect(owner, x, 5, 20, 20);
+        r->m_matTransform = Gdiplus::Matrix(1, 0, 0, 1e-6f, 0, 30);
+        return r;
+    };
+    CDrawObj* figure = flat(Layer(), 0);
+    auto* group = new CDrawCombo(Layer());
+    group->AddMember(flat(group, 100));
+    group->AddMember(MakeRect(group, 100, 60, 20, 20));
+    Layer()->AddObjects({figure, group}, "x");
+    m_doc->Modify(false);
+    const std::string path = Path("flat.vec");
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString::FromUTF8(path)));
+    const std::vector<uint8_t> saved = ReadBytes(path);
+    ASSERT_GT(saved.size(), CDrawDoc::kHeaderSize);
+    m_view->SetNudgeStepText("1000");
+    for (CDrawObj* selected : std::initializer_list<CDrawObj*>{figure, group}) {
+        SCOPED_TRACE(selected == figure ? "the figure" : "a group holding it");
+        Layer()->ClearSelection();
+        Layer()->AddToSelection(selected);
+        const size_t steps = Layer()->m_lstUndoTitles.size();
+        EXPECT_TRUE(m_view->OnKeyDown(WXK_DOWN));
+        EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps);
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+    // Saved again, the drawing opens as it was.
+    ASSERT_TRUE(m_doc->OnSaveDocument(wxString::FromUTF8(path)));
+    EXPECT_EQ(ReadBytes(path), saved);
+    auto reopened = NewDoc();
+    m_services.m_messages.clear();
+    ASSERT_TRUE(reopened->OnOpenDocument(wxString::FromUTF8(path)));
+    EXPECT_TRUE(m_services.m_messages.empty());
+    EXPECT_EQ(reopened->StoreDrawing(), saved);
+    // A nudge that keeps within reach is taken.
+    m_view->SetNudgeStepText("10");
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_DOWN));
+    EXPECT_TRUE(m_doc->IsModified());
+}
+
+// A stencil whose figures lie beyond the drawing's reach (an empty group whose matrix carries its own
+// rectangle some 1.9e11 units out, by which the drop would place it) is refused as the pointer brings
+// it in: the user is told once, nothing is picked up, and the drag ends, so that the pointer coming
+// back does not try again.
+TEST_F(ViewTest, AStencilPlacedBeyondReachIsRefusedOnceAsItIsDraggedIn) {
+    class Source : public IStencilDragSource {
+    public:
+        bool IsElementDragging() const override { return dragging; }
+        const std::vector<uint8_t>& GetFigureData() const override { return data; }
+        void EndElementDrag() override { dragging = false; }
+        bool dragging = true;
+        std::vector<uint8_t> data;
+    } source;
+    CDrawCombo figures;
+    auto* empty = new CDrawCombo(&figures);
+    empty->SetBoundRect(Gdiplus::RectF(400, 400, 10, 10));
+    empty->m_matTransform.Scale(4.7e8f, 4.7e8f);
+    figures.AddMember(empty);
+    figures.AddMember(MakeRect(&figures, 0, 0, 20, 20));
+    source.data = CDrawDoc::StoreFigureData(figures);
+    IStencilDragSource::SetCurrent(&source);
+    m_view->OnActivateView(true, m_view, m_view);
+    m_services.m_messages.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        m_view->OnMouseLeave();
+        m_view->OnMouseMove(kMouseLeftButton, CPoint(200, 150));
+    }
+    IStencilDragSource::SetCurrent(nullptr);
+    EXPECT_EQ(m_services.m_messages, std::vector<std::string>{CDrawDoc::kMsgDropBeyondReach});
+    EXPECT_FALSE(source.dragging);
+    EXPECT_FALSE(m_view->IsStencilDragIn());
+    EXPECT_EQ(m_view->GetTool()->m_pWorking->GetMemberCount(), 0);
+    m_view->OnLButtonUp(0, CPoint(200, 150));
+    EXPECT_TRUE(Layer()->m_lstMembers.empty());
+    EXPECT_TRUE(Layer()->m_lstUndoTitles.empty());
+}
+
+// A tick writes a copy only when the drawing changed since the last copy was written: with nothing
+// changed the ticks hand over nothing and the store stays byte for byte; an edit makes the next tick
+// write, once.
+TEST_F(ViewTest, AutosaveTicksWriteACopyOnlyAfterTheDrawingChanged) {
+    TestRect* r = AddRect(0, 0, 10, 10);
+    m_doc->Modify(true);
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
+    CDrawDoc::FinishBackups();
+    const std::vector<uint8_t> store = ReadBytes(m_services.m_storePath);
+    for (int tick = 0; tick < 3; ++tick) {
+        EXPECT_FALSE(m_view->OnAutosaveTimer());
+        CDrawDoc::FinishBackups();
+    }
+    EXPECT_EQ(ReadBytes(m_services.m_storePath), store);
+    Layer()->AddToSelection(r);
+    EXPECT_TRUE(m_view->OnKeyDown(WXK_RIGHT));
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
+    EXPECT_FALSE(m_view->OnAutosaveTimer());
+    CDrawDoc::FinishBackups();
+    auto root = Stg::Storage::OpenFile(m_services.m_storePath, Stg::Read);
+    ASSERT_TRUE(root);
+    auto entry = root->OpenStorage(m_doc->GetRecoveryEntryName(), Stg::Read | Stg::ShareExclusive);
+    ASSERT_TRUE(entry);
+    const std::string content = entry->OpenStream("FileContent", Stg::Read | Stg::ShareExclusive)->ReadAll();
+    const std::vector<uint8_t> now = m_doc->StoreDrawing();
+    EXPECT_EQ(content, std::string(now.begin(), now.end()));
+}
+
+// Edits made through the view mark the drawing modified, so that closing asks and the autosave keeps
+// a copy: the arrow keys, the shadow's move command, the node commands, the current layer's move and
+// the wheel over a measure among them.
+TEST_F(ViewTest, EditsThroughTheViewMarkTheDrawingModified) {
+    const auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_view->ProcessEvent(event);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"an arrow key nudges the selection",
+         [&] {
+             Layer()->AddToSelection(AddRect(0, 0, 10, 10));
+             m_view->OnKeyDown(WXK_LEFT);
+         }},
+        {"the shadow moves by its command",
+         [&] {
+             Layer()->AddToSelection(AddRect(0, 0, 10, 10));
+             command(ViewCmd::kShadowUp);
+         }},
+        {"a node of a path becomes smooth",
+         [&] {
+             auto* path = new CDrawBezier(Layer());
+             path->AddNode(Gdiplus::Point(0, 0), Gdiplus::Point(0, 0), Gdiplus::Point(10, 0), 0);
+             path->AddNode(Gdiplus::Point(40, 20), Gdiplus::Point(30, 20), Gdiplus::Point(50, 20), 0);
+             path->AddNode(Gdiplus::Point(80, 0), Gdiplus::Point(70, 0), Gdiplus::Point(80, 0), 0);
+             path->m_nCurrentNode = 1;
+             Layer()->AddObjects({path}, "x");
+             Layer()->AddToSelection(path);
+             command(ViewCmd::kNodeSmooth);
+         }},
+        {"the current layer moves up by its key",
+         [&] {
+             m_doc->AddLayer();
+             m_doc->Modify(false);
+             command(ViewCmd::kMoveLayerHotKey);
+         }},
+        {"the wheel cycles a measure's unit",
+         [&] {
+             auto* d = new CDrawDimension(Layer());
+             d->SetPoints(0, 0, 0, 0);
+             d->SetEndPoint(1000, 0);
+             d->CalcLayout(500, 40);
+             Layer()->AddObjects({d}, "");
+             Layer()->AddToSelection(d);
+             m_view->OnMouseWheel(-120, 120, 3);
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        Layer()->ClearSelection();
+        m_doc->Modify(false);
+        const std::vector<uint8_t> before = m_doc->StoreDrawing();
+        e.edit();
+        ASSERT_NE(m_doc->StoreDrawing(), before) << "the edit changes nothing";
+        EXPECT_TRUE(m_doc->IsModified());
+    }
 }
 
 }  // namespace

@@ -268,6 +268,191 @@ TEST_F(FormatBarGuiTest, UndoAndRedoPutOnAToolbarThroughTheCustomiseDialogAreThe
     Settle();
 }
 
+TEST_F(FormatBarGuiTest, TheUndoListOfTheSecondOfTwoUndoButtonsOnABarOpensUnderThatButton) {
+    CDrawView* view = DrawingWithThreeWidths();
+    ASSERT_NE(view, nullptr);
+    // "撤消" put twice on a user toolbar from the commands page, as the customise dialog does.
+    CCustomization& customization = m_frame->GetCustomization();
+    const int index = customization.ToolBars().NewUserBar(wxString::FromUTF8("两个撤消"));
+    ASSERT_GE(index, 0);
+    CCustomizeDlg* dialog = customization.OpenCustomizeDialog(CCustomizeDlg::kCommands);
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(dialog->m_commandsPage->Choose(wxString::FromUTF8("编辑"), wxString::FromUTF8("撤消"),
+                                                   wxString::FromUTF8("两个撤消")));
+        ASSERT_TRUE(dialog->m_commandsPage->AddSelected());
+    }
+    wxAuiToolBar* bar = customization.ToolBars().GetUserBar(index);
+    ASSERT_NE(bar, nullptr);
+    std::vector<wxRect> buttons;  // of the two undo buttons, in the bar's client coordinates
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+        wxAuiToolBarItem* item = bar->FindToolByIndex(int(i));
+        if (item->GetId() == ViewCmd::kEditUndo && item->GetSizerItem()) buttons.push_back(item->GetSizerItem()->GetRect());
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_GE(buttons[1].x - buttons[0].x, 20);
+
+    // The second button's arrow clicked with the real pointer: its list opens under it, not under the
+    // first one.
+    KeepPointer pointer;
+    const wxRect second = buttons[1];
+    const auto click = [&] {
+        wxUIActionSimulator sim;
+        sim.MouseMove(bar->ClientToScreen(wxPoint(second.GetRight() - 3, second.y + second.height / 2)));
+        Settle();
+        sim.MouseClick();
+        Settle();
+        CUndoMenu* list = nullptr;
+        for (wxWindow* child : bar->GetChildren())
+            if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) list = menu;
+        return list;
+    };
+    // While the bars are customised (the dialog open) the arrow opens nothing.
+    EXPECT_EQ(click(), nullptr);
+    dialog->Close();
+    Settle();
+    CUndoMenu* list = click();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->GetList()->GetItemCount(), 3u);
+    const wxPoint under = bar->ClientToScreen(second.GetBottomLeft());
+    const wxPoint at = list->GetScreenPosition();
+    EXPECT_NEAR(at.x, under.x, 2) << "the first button's left is " << bar->ClientToScreen(buttons[0].GetTopLeft()).x;
+    EXPECT_NEAR(at.y, under.y, 2);
+    list->Dismiss();
+    Settle();
+}
+
+TEST_F(FormatBarGuiTest, TheColourCommandsInAMenuOfferTheDropDownsChoicesWithTheSameEffect) {
+    using namespace FormatCommands;
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 0);
+    // (An edit puts a new figure in the old one's place.)
+    const auto fill = [view] { return view->GetCurrentLayer()->GetMemberAt(0)->GetFillColorRef() & 0xFFFFFF; };
+    // The customise dialog offers the colour commands under the format bar's title; put into the
+    // tools menu, they stand there as submenus of the colour choices.
+    CCustomization& customization = m_frame->GetCustomization();
+    const std::vector<wxString> categories = customization.Categories();
+    EXPECT_NE(std::find(categories.begin(), categories.end(), wxString::FromUTF8("属性设置")), categories.end());
+    wxMenuBar* menus = m_frame->GetMenuBar();
+    const int tools = menus->FindMenu(wxString::FromUTF8("工具(&T)"));
+    ASSERT_NE(tools, wxNOT_FOUND);
+    for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor})
+        ASSERT_TRUE(customization.AddToMenu(size_t(tools), id));
+    wxMenu* menu = menus->GetMenu(size_t(tools));
+    for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor}) {
+        const wxMenuItem* item = menu->FindChildItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsSubMenu()) << item->GetItemLabelText();
+    }
+    ASSERT_TRUE(menu->FindChildItem(ViewCmd::kFillColor)->IsSubMenu());
+    // As the menu opens, the fill colour's choices: "默认", the 40 named colours, "更多颜色...", and
+    // under "模板颜色" the drawing's fill colours, one entry for each choice of the drop-down.
+    const auto open = [&] {
+        wxMenuEvent event(wxEVT_MENU_OPEN, 0, menu);
+        m_frame->ProcessWindowEvent(event);
+        std::vector<std::pair<wxString, int>> entries;  // text and id; id 0 for a title
+        for (const wxMenuItem* item : menu->FindChildItem(ViewCmd::kFillColor)->GetSubMenu()->GetMenuItems())
+            if (!item->IsSeparator()) entries.emplace_back(item->GetItemLabelText(), item->IsEnabled() ? item->GetId() : 0);
+        return entries;
+    };
+    auto entries = open();
+    std::vector<wxString> expected = {wxString::FromUTF8("默认")};
+    for (int i = 0; i < kNamedColorCount; ++i) expected.push_back(wxString::FromUTF8(NamedColorName(i)));
+    expected.push_back(wxString::FromUTF8("更多颜色..."));
+    expected.push_back(wxString::FromUTF8("模板颜色"));
+    std::vector<wxString> texts;
+    for (const auto& [text, id] : entries) texts.push_back(text);
+    ASSERT_GE(texts.size(), expected.size());
+    EXPECT_EQ(std::vector<wxString>(texts.begin(), texts.begin() + ptrdiff_t(expected.size())), expected);
+    const std::shared_ptr<CColorPopupModel> choices = m_format->ColorChoices(kFillColor);
+    EXPECT_EQ(entries.size() - 1, CFormatBar::ChoiceHits(*choices).size());  // less the title
+    // "红色" chosen in the menu: the figure is filled red, as one step, and the button shows red.
+    const auto choose = [&](const char* text) {
+        for (const auto& [t, id] : open())
+            if (t == wxString::FromUTF8(text) && id) {
+                wxCommandEvent event(wxEVT_MENU, id);
+                m_frame->ProcessWindowEvent(event);
+                Settle();
+                return true;
+            }
+        return false;
+    };
+    std::list<std::string> steps;
+    view->GetUndoNames(steps);
+    const size_t before = steps.size();
+    ASSERT_TRUE(choose("红色"));
+    EXPECT_EQ(fill(), 0x0000FFu);
+    steps.clear();
+    view->GetUndoNames(steps);
+    EXPECT_EQ(steps.size(), before + 1);
+    COLORREF shown = 0;
+    ASSERT_TRUE(m_format->GetColorByCommand(kFillColor, shown));
+    EXPECT_EQ(shown, 0x0000FFu);
+    // The drawing's colours follow the drawing: red is one of them now.
+    entries = open();
+    EXPECT_TRUE(std::any_of(entries.begin() + ptrdiff_t(expected.size()), entries.end(),
+                            [](const auto& entry) { return entry.first == "#FF0000"; }));
+    // The drop-down's "蓝色" and the menu's "更多颜色..." (answered with green) do the same.
+    CDropDownPopup* popup = m_format->OpenColorPopup(kFillColor);
+    ASSERT_NE(popup, nullptr);
+    popup->ClickCell(1 + 13);
+    Settle();
+    EXPECT_EQ(fill(), 0xFF0000u);
+    CFormatBar::SetOtherColorForTest([](COLORREF& c) {
+        c = 0x00FF00;
+        return true;
+    });
+    EXPECT_TRUE(choose("更多颜色..."));
+    CFormatBar::SetOtherColorForTest({});
+    EXPECT_EQ(fill(), 0x00FF00u);
+
+    // A toolbar's menu of the buttons that do not fit: the format bar's colour buttons there are the
+    // same submenus.
+    wxAuiToolBar* bar = Bar("FormatBar");
+    wxAuiToolBarItemArray items;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) items.Add(*bar->FindToolByIndex(int(i)));
+    wxMenu overflow;
+    CToolBar::FillOverflowMenu(bar, items, overflow);
+    for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor}) {
+        const wxMenuItem* item = overflow.FindChildItem(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->IsSubMenu());
+    }
+    customization.ResetMenus();
+}
+
+TEST_F(FormatBarGuiTest, AKeyGivenToTheFillColourWhichNoMenuEntryHoldsFillsTheSelection) {
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 0);
+    m_format->SetColor(FormatCommands::kFillColor, 0x0000FF);
+    CCustomization& customization = m_frame->GetCustomization();
+    ASSERT_TRUE(customization.KeyMap().Assign(ViewCmd::kFillColor, "Ctrl+Shift+K"));
+    customization.KeyMapChanged();
+    // A real key press at the drawing.
+    view->GetWindow()->SetFocus();
+    Settle();
+    wxUIActionSimulator sim;
+    sim.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    Settle();
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->GetFillColorRef() & 0xFFFFFF, 0x0000FFu);
+    // Put into a menu, where its entry is a submenu of colours, the key still fills.
+    m_format->SetColor(FormatCommands::kFillColor, 0xFF0000);
+    ASSERT_TRUE(customization.AddToMenu(0, ViewCmd::kFillColor));
+    customization.KeyMapChanged();
+    view->GetWindow()->SetFocus();
+    Settle();
+    sim.Char('K', wxMOD_CONTROL | wxMOD_SHIFT);
+    Settle();
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->GetFillColorRef() & 0xFFFFFF, 0xFF0000u);
+    customization.ResetMenus();
+    customization.KeyMap().Reset();
+    customization.KeyMapChanged();
+}
+
 TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {
     CDrawView* view = OpenDrawing();
     ASSERT_NE(view, nullptr);

@@ -9,9 +9,13 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "editor/model/Canvas.h"
@@ -25,6 +29,21 @@ namespace fs = std::filesystem;
 namespace {
 
 wxString U(const char* s) { return wxString::FromUTF8(s); }
+
+// Answers every modal dialog with OK instead of showing it, keeping the title and text of each
+// message box.
+class MessageRecorder : public wxModalDialogHook {
+public:
+    MessageRecorder() { Register(); }
+    std::vector<std::string> m_shown;  // "title: message"
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        m_shown.push_back(dialog->GetTitle().utf8_string() + ": " + (box ? box->GetMessage().utf8_string() : ""));
+        return wxID_OK;
+    }
+};
 
 class PropertyBarTest : public testing::Test {
 protected:
@@ -184,10 +203,9 @@ TEST_F(PropertyBarTest, LongTextIsShownIntact) {
 TEST_F(PropertyBarTest, AnEditChangesTheSelectedFigureAndUndoRestoresIt) {
     InstallStencilFiles(m_dir.string());
     std::vector<std::pair<std::string, PropertyValue>> edits;
-    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v) {
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
         edits.emplace_back(name, v);
-        CDrawObj* changed = ApplyObjectProperty(m_layer, name, v);
-        return changed != nullptr;
+        return ApplyObjectProperty(m_layer, name, v, took);
     });
     CDrawRect* rect = AddRect();
     rect->SetFillColor(0x000000FF);
@@ -218,6 +236,101 @@ TEST_F(PropertyBarTest, AnEditChangesTheSelectedFigureAndUndoRestoresIt) {
     ASSERT_EQ(m_layer.GetMemberCount(), 1);
     CDrawObj* back = m_layer.m_lstMembers.front();
     EXPECT_EQ(back->GetFillColorRef() & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNothing) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    AddRect();
+    bar->SetObject(m_layer.m_lstSelection.front());
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    MessageRecorder messages;
+
+    // What the grid says to letters typed into a number row: its editor lets no letter in, and the
+    // empty number left is refused with the grid's message.
+    wxPGProperty* width = bar->FindRow("线条宽度");
+    ASSERT_NE(width, nullptr);
+    ASSERT_TRUE(pg->SelectProperty(width, true));
+    auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+    ASSERT_NE(editor, nullptr);
+    editor->SetValue(wxString());
+    pg->EditorsValueWasModified();
+    pg->CommitChangesFromEditor();
+    ASSERT_EQ(messages.m_shown.size(), 1u);
+    const std::string letters = messages.m_shown.front();
+    EXPECT_EQ(letters.rfind(wxGetTranslation("Property Error").utf8_string() + ": ", 0), 0u) << letters;
+    pg->ClearSelection();
+
+    // Values the figure's set-by-name refuses (a negative width, a text that names no placement) or
+    // does not keep as given (a transparency it takes modulo 256).
+    struct Case {
+        const char* row;
+        wxVariant value;
+    };
+    const Case refused[] = {
+        {"线条宽度", wxVariant(-3.0)},
+        {"拾取距离", wxVariant(-1.0)},
+        {"填充透明度", wxVariant(300.0)},
+        {"图片填充模式", wxVariant(U("旋转"))},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.row);
+        messages.m_shown.clear();
+        wxPGProperty* p = bar->FindRow(c.row);
+        ASSERT_NE(p, nullptr);
+        CDrawObj* figure = m_layer.m_lstSelection.front();
+        PropertyValue before;
+        ASSERT_EQ(figure->GetPropertyValue(c.row, before), 1);
+        const wxString shown = p->GetValueAsString();
+        const size_t steps = m_layer.m_lstUndoTitles.size();
+
+        EXPECT_FALSE(pg->ChangePropertyValue(p, c.value));
+        EXPECT_EQ(messages.m_shown, std::vector<std::string>{letters});
+        // The row shows the figure's value, the figure keeps it, and no step was recorded.
+        EXPECT_EQ(p->GetValueAsString(), shown);
+        EXPECT_EQ(m_layer.m_lstSelection.front(), figure);
+        PropertyValue after;
+        figure->GetPropertyValue(c.row, after);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+    }
+
+    // The figure's own value again records nothing either.
+    messages.m_shown.clear();
+    const size_t steps = m_layer.m_lstUndoTitles.size();
+    pg->ChangePropertyValue(width, wxVariant(double(m_layer.m_lstSelection.front()->m_line.GetLineWidth())));
+    EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+
+    // Values the figure takes, in rows of each kind, are one step each.
+    const Case taken[] = {
+        {"线条宽度", wxVariant(4.0)},
+        {"填充透明度", wxVariant(100.0)},
+        {"打印", wxVariant(false)},
+        {"图形名称", wxVariant(U("名字"))},
+        {"文字", wxVariant(U("文字 两行"))},
+        {"填充颜色", WXVARIANT(wxColour(0x00336699u))},
+        {"图片填充模式", wxVariant(U("拉伸"))},
+    };
+    for (const Case& c : taken) {
+        SCOPED_TRACE(c.row);
+        wxPGProperty* p = bar->FindRow(c.row);
+        ASSERT_NE(p, nullptr);
+        const size_t before = m_layer.m_lstUndoTitles.size();
+        EXPECT_TRUE(pg->ChangePropertyValue(p, c.value));
+        EXPECT_TRUE(messages.m_shown.empty());
+        ASSERT_EQ(m_layer.m_lstUndoTitles.size(), before + 1);
+        EXPECT_EQ(m_layer.m_lstUndoTitles.front(), "属性调整");
+    }
+    CDrawObj* figure = m_layer.m_lstSelection.front();
+    EXPECT_FLOAT_EQ(figure->m_line.GetLineWidth(), 4.0f);
+    EXPECT_EQ(figure->GetFillAlpha(), 100);
+    EXPECT_EQ(figure->m_bPrintable, 0);
+    EXPECT_EQ(figure->GetName(), "名字");
+    EXPECT_EQ(figure->GetText(), "文字 两行");
+    EXPECT_EQ(figure->GetFillColorRef() & 0xFFFFFF, 0x00336699u);
+    EXPECT_EQ(figure->m_fill.m_Texture.GetTextureStyle(), 5);
 }
 
 }  // namespace

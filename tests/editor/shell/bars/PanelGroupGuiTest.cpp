@@ -2,6 +2,9 @@
 // first start with the help panel hidden, a tab moved among the tabs with the real pointer, one dragged
 // out floating on its own and coming back when let go over the group, the layout kept across a restart, the group's close box,
 // and the check marks of the panels' commands (none in a menu; a toolbar button shows the panel).
+// Docking back: a floating panel dragged by its caption over the group's caption, tabs or body shows
+// the group as where it lands and joins it there; near a side of the frame it docks there, on the
+// sides it may dock on; a double click on its caption puts it back where it was docked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +68,36 @@ protected:
         const wxAuiPaneInfo& pane = m_frame->GetAuiManager().GetPane(panel);
         return pane.IsOk() ? dynamic_cast<wxAuiFloatingFrame*>(pane.frame) : nullptr;
     }
+    CPanelDockManager& Manager() { return static_cast<CPanelDockManager&>(m_frame->GetAuiManager()); }
+    CPanelFloatingFrame* Floating(const wxString& panel) { return dynamic_cast<CPanelFloatingFrame*>(FloatingFrameOf(panel)); }
+    // A panel taken out of the group, floating in the middle of the frame.
+    CPanelFloatingFrame* TakeOut(const wxString& panel) {
+        EXPECT_TRUE(Group()->TakeOut(panel, m_frame->ClientToScreen(wxPoint(300, 250))));
+        Settle();
+        return Floating(panel);
+    }
+    // A point of the frame's client area on the screen.
+    wxPoint At(int x, int y) { return m_frame->ClientToScreen(wxPoint(x, y)); }
+    // The middle of the frame's left, right and top edges (where wxAUI docks along the edge).
+    wxPoint LeftEdge() { return At(2, m_frame->GetClientSize().y / 2); }
+    wxPoint RightEdge() { return At(m_frame->GetClientSize().x - 2, m_frame->GetClientSize().y / 2); }
+    wxPoint TopEdge() { return At(m_frame->GetClientSize().x / 2, 2); }
+    // The caption of a floating panel, in its frame and on the screen.
+    wxPoint CaptionPoint(CPanelFloatingFrame* frame) {
+        const wxRect caption = frame->CaptionRect();
+        return frame->ClientToScreen(wxPoint(caption.x + 40, caption.y + caption.height / 2));
+    }
+    // The caption's double click, as the frame gets it.
+    void DoubleClick(CPanelFloatingFrame* frame) {
+        const wxRect caption = frame->CaptionRect();
+        ASSERT_FALSE(caption.IsEmpty());
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.SetPosition(wxPoint(caption.x + 40, caption.y + caption.height / 2));
+        click.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(click);
+        Settle();
+    }
+    const wxAuiPaneInfo& Pane(const wxString& name) { return m_frame->GetAuiManager().GetPane(name); }
 };
 
 TEST_F(PanelGroupGuiTest, FirstStartShowsTheFourPanelsAsTabsOfOneGroup) {
@@ -289,6 +322,165 @@ TEST_F(PanelGroupGuiTest, PanelCommandsCheckToolbarButtonsButNoMenuEntries) {
     refresh();
     EXPECT_FALSE(bar->GetToolToggled(kPanelCommands[3]));
     EXPECT_FALSE(m_frame->GetAuiManager().GetPane("StyleScheme").IsShown());
+}
+
+TEST_F(PanelGroupGuiTest, AFloatingPanelShowsWhereItLandsAndJoinsTheGroupOverItsCaptionTabsOrBody) {
+    OpenFrame();
+    struct Case {
+        const char* where;
+        std::function<wxPoint()> point;
+        Names tabs;  // after the style schemes joined the group there
+    };
+    const Case cases[] = {
+        {"the group's caption", [this] { return Manager().PaneScreenRect(Group()).GetPosition() + wxPoint(60, 6); },
+         {"ObjProperty", "DrawStencilBar", "StyleScheme"}},
+        {"the first tab", [this] { const wxRect tab = TabRect("ObjProperty"); return tab.GetPosition() + wxPoint(8, tab.height / 2); },
+         {"StyleScheme", "ObjProperty", "DrawStencilBar"}},
+        {"the group's body", [this] { return Group()->GetScreenRect().GetPosition() + wxPoint(Group()->GetSize().x / 2, 120); },
+         {"ObjProperty", "DrawStencilBar", "StyleScheme"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CPanelFloatingFrame* floating = TakeOut("StyleScheme");
+        ASSERT_NE(floating, nullptr);
+        const wxRect group = Manager().PaneScreenRect(Group());
+        const wxPoint at = c.point();
+        ASSERT_TRUE(group.Contains(at));
+        // Over the middle of the frame: no place to land, no hint.
+        floating->DragTo(At(400, 300));
+        EXPECT_TRUE(Manager().GetShownHint().IsEmpty());
+        // Over the group: the hint covers the group, caption included.
+        floating->DragTo(at);
+        EXPECT_EQ(Manager().GetShownHint(), group);
+        floating->DropAt(at);
+        Settle();
+        EXPECT_TRUE(Manager().GetShownHint().IsEmpty());
+        EXPECT_EQ(Group()->GetLayout().Tabs(), c.tabs);
+        EXPECT_FALSE(Pane("StyleScheme").IsOk());
+        EXPECT_EQ(Group()->GetCurrentPage(), Group()->GetPanel("StyleScheme"));
+    }
+}
+
+TEST_F(PanelGroupGuiTest, APanelDraggedByItsCaptionWithTheRealPointerJoinsTheGroup) {
+    OpenFrame();
+    CPanelFloatingFrame* floating = TakeOut("DrawStencilBar");
+    ASSERT_NE(floating, nullptr);
+    // Pressed on its caption, moved in a few large steps onto the group's caption, let go.
+    wxUIActionSimulator sim;
+    const wxPoint start = CaptionPoint(floating);
+    const wxPoint target = Manager().PaneScreenRect(Group()).GetPosition() + wxPoint(80, 6);
+    const wxPoint frameAt = floating->GetScreenPosition();
+    sim.MouseMove(start);
+    Settle();
+    sim.MouseDown();
+    Settle();
+    MoveTo(sim, start, target, 4);
+    // The frame follows the pointer and the hint shows the group.
+    EXPECT_EQ(floating->GetScreenPosition(), frameAt + (target - start));
+    EXPECT_EQ(Manager().GetShownHint(), Manager().PaneScreenRect(Group()));
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"ObjProperty", "StyleScheme", "DrawStencilBar"}));
+    EXPECT_FALSE(Pane("DrawStencilBar").IsOk());
+}
+
+TEST_F(PanelGroupGuiTest, APanelDocksOnTheSidesItMayAndTheGroupWhereOneOfItsPanelsMay) {
+    OpenFrame();
+    // The group, holding the properties, docks on every side.
+    EXPECT_EQ(Group()->GetGroupSides(), wxALL);
+    const wxAuiPaneInfo& group = Pane(CPanelGroup::kPaneName);
+    EXPECT_TRUE(group.IsLeftDockable() && group.IsRightDockable() && group.IsTopDockable() && group.IsBottomDockable());
+    EXPECT_EQ(Group()->GetSides("DrawStencilBar"), wxLEFT);
+    EXPECT_EQ(Group()->GetSides("StyleScheme"), wxLEFT);
+    EXPECT_EQ(Group()->GetSides("ObjProperty"), wxALL);
+    EXPECT_EQ(Group()->GetSides("HelpView"), wxALL);
+
+    // The template library out of the group: not on the right or at the top, on the left.
+    CPanelFloatingFrame* library = TakeOut("DrawStencilBar");
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(Pane("DrawStencilBar").IsLeftDockable());
+    EXPECT_FALSE(Pane("DrawStencilBar").IsRightDockable() || Pane("DrawStencilBar").IsTopDockable() ||
+                 Pane("DrawStencilBar").IsBottomDockable());
+    for (const wxPoint& refused : {RightEdge(), TopEdge()}) {
+        library->DragTo(refused);
+        EXPECT_TRUE(Manager().GetShownHint().IsEmpty());
+        EXPECT_EQ(Manager().FindLanding(Group()->GetPanel("DrawStencilBar"), refused, wxPoint(40, 8)).kind,
+                  CPanelDockManager::Landing::kNone);
+    }
+    library->DropAt(RightEdge());
+    Settle();
+    ASSERT_TRUE(Pane("DrawStencilBar").IsFloating());
+    library->DragTo(LeftEdge());
+    const wxRect hint = Manager().GetShownHint();
+    ASSERT_FALSE(hint.IsEmpty());
+    EXPECT_LT(hint.x - m_frame->GetScreenPosition().x, 20);
+    library->DropAt(LeftEdge());
+    Settle();
+    ASSERT_TRUE(Pane("DrawStencilBar").IsDocked());
+    EXPECT_EQ(Pane("DrawStencilBar").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_LT(m_frame->ScreenToClient(Group()->GetPanel("DrawStencilBar")->GetScreenPosition()).x, 20);
+
+    // The properties out of the group dock on the right too, beside the group; the group, left with
+    // the style schemes only, now docks on the left only.
+    CPanelFloatingFrame* properties = TakeOut("ObjProperty");
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(Group()->GetGroupSides(), wxLEFT);
+    EXPECT_FALSE(Pane(CPanelGroup::kPaneName).IsRightDockable());
+    EXPECT_TRUE(Pane(CPanelGroup::kPaneName).IsLeftDockable());
+    properties->DragTo(RightEdge());
+    EXPECT_FALSE(Manager().GetShownHint().IsEmpty());
+    properties->DropAt(RightEdge());
+    Settle();
+    EXPECT_EQ(Pane("ObjProperty").dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_TRUE(Pane("ObjProperty").IsDocked());
+
+    // The sides are the program's, not the saved layout's.
+    Restart();
+    EXPECT_TRUE(Pane("DrawStencilBar").IsDocked());
+    EXPECT_EQ(Pane("DrawStencilBar").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_FALSE(Pane("DrawStencilBar").IsRightDockable() || Pane("DrawStencilBar").IsTopDockable());
+    EXPECT_TRUE(Pane("ObjProperty").IsTopDockable() && Pane("ObjProperty").IsLeftDockable());
+    EXPECT_EQ(Group()->GetGroupSides(), wxLEFT);
+}
+
+TEST_F(PanelGroupGuiTest, ADoubleClickOnAFloatingCaptionPutsThePanelBackWhereItWasDocked) {
+    OpenFrame();
+    // Taken out of the group: back among the tabs, at its former place.
+    CPanelFloatingFrame* library = TakeOut("DrawStencilBar");
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"ObjProperty", "StyleScheme"}));
+    DoubleClick(library);
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"ObjProperty", "DrawStencilBar", "StyleScheme"}));
+    EXPECT_FALSE(Pane("DrawStencilBar").IsOk());
+
+    // Docked on the left, then floated by its docked caption: back on the left.
+    CPanelFloatingFrame* properties = TakeOut("ObjProperty");
+    ASSERT_NE(properties, nullptr);
+    properties->DropAt(LeftEdge());
+    Settle();
+    ASSERT_EQ(Pane("ObjProperty").dock_direction, wxAUI_DOCK_LEFT);
+    ASSERT_TRUE(Pane("ObjProperty").IsDocked());
+    const wxRect docked = Group()->GetPanel("ObjProperty")->GetScreenRect();
+    m_frame->GetAuiManager().GetPane("ObjProperty").Float().FloatingPosition(At(400, 300));
+    m_frame->GetAuiManager().Update();
+    Settle();
+    properties = Floating("ObjProperty");
+    ASSERT_NE(properties, nullptr);
+    DoubleClick(properties);
+    EXPECT_TRUE(Pane("ObjProperty").IsDocked());
+    EXPECT_EQ(Pane("ObjProperty").dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_EQ(Group()->GetPanel("ObjProperty")->GetScreenRect(), docked);
+    EXPECT_EQ(Group()->GetLayout().Out(), Names{"ObjProperty"});
+
+    // The former place among the tabs is kept across a restart too.
+    CPanelFloatingFrame* schemes = TakeOut("StyleScheme");
+    ASSERT_NE(schemes, nullptr);
+    Restart();
+    schemes = Floating("StyleScheme");
+    ASSERT_NE(schemes, nullptr);
+    EXPECT_EQ(Group()->GetLayout().Tabs(), Names{"DrawStencilBar"});
+    DoubleClick(schemes);
+    EXPECT_EQ(Group()->GetLayout().Tabs(), (Names{"DrawStencilBar", "StyleScheme"}));
 }
 
 }  // namespace

@@ -346,6 +346,149 @@ TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOf
     EXPECT_FALSE(Bars().MoveItemTo("MainToolBar", 0, "NoSuchBar", 0));
 }
 
+// The screen point of an entry of the commands page's list, scrolled into view.
+wxPoint EntryOnScreen(CCommandsPage* page, const char* label) {
+    wxListBox* list = page->m_commands;
+    const int n = list->FindString(U(label), true);
+    if (n == wxNOT_FOUND) return wxDefaultPosition;
+    list->EnsureVisible(n);
+    Settle();
+    for (int y = 1; y < list->GetClientSize().y; ++y)
+        if (list->HitTest(wxPoint(20, y)) == n && list->HitTest(wxPoint(20, y + 8)) == n)
+            return list->ClientToScreen(wxPoint(20, y + 4));
+    return wxDefaultPosition;
+}
+
+TEST_F(CustomizeGuiTest, ACommandDraggedFromTheDialogsListStandsOnTheBarOrInTheMenuWhereItIsLetGo) {
+    OpenFrame();
+    KeepPointer pointer;
+    CCustomizeDlg* dialog = C().OpenCustomizeDialog(CCustomizeDlg::kCommands);
+    dialog->Move(300, 420);  // below the bars and the menu bar
+    Settle();
+    CCommandsPage* page = dialog->m_commandsPage;
+    ASSERT_TRUE(page->Choose(U("文件"), U("打印预览"), U("主工具条")));
+    const std::vector<int> drawing = Bars().ItemsOf("DrawingBar"), main = Bars().ItemsOf("MainToolBar");
+    CToolBar* bar = Bars().GetBar("DrawingBar");
+    const wxRect ellipse = bar->GetToolRect(ViewCmd::kToolEllipse);
+    // Let go on the left half of the ellipse button: it stands before the ellipse.
+    const wxPoint from = EntryOnScreen(page, "打印预览");
+    ASSERT_NE(from, wxDefaultPosition);
+    RealDrag(from, bar->ClientToScreen(wxPoint(ellipse.x + 4, ellipse.y + ellipse.height / 2)), 10);
+    std::vector<int> expected = drawing;
+    expected.insert(std::find(expected.begin(), expected.end(), ViewCmd::kToolEllipse), ViewCmd::kFilePrintPreview);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), expected);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    // Let go on the title of the second menu ("编辑(E)", from 60 to 120 pixels): at that menu's end.
+    wxMenuBar* menus = m_frame->GetMenuBar();
+    const wxRect titles = menus->GetScreenRect();
+    RealDrag(EntryOnScreen(page, "退出"), wxPoint(titles.x + 90, titles.y + titles.height / 2), 10);
+    EXPECT_EQ(C().AddedToMenu(1), std::vector<int>({wxID_EXIT}));
+    wxMenu* edit = menus->GetMenu(1);
+    EXPECT_EQ(edit->FindItemByPosition(edit->GetMenuItemCount() - 1)->GetId(), wxID_EXIT);
+    // Let go on the dialog itself, in the drawings' area, or not dragged at all: nothing is added.
+    RealDrag(EntryOnScreen(page, "打印..."), dialog->GetScreenRect().GetBottomRight() - wxPoint(40, 20), 10);
+    RealDrag(EntryOnScreen(page, "打印..."),
+             m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(150, 150), 10);
+    RealDrag(EntryOnScreen(page, "打印..."), EntryOnScreen(page, "打印..."), 1);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), expected);
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_EQ(C().AddedToMenu(1), std::vector<int>({wxID_EXIT}));
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i)
+        if (i != 1) EXPECT_TRUE(C().AddedToMenu(i).empty()) << i;
+}
+
+TEST_F(CustomizeGuiTest, WhileTheDialogIsOpenAButtonIsDraggedWithoutAltAndAClickRunsNothing) {
+    OpenFrame();
+    KeepPointer pointer;
+    const auto at = [this](const char* bar, int id) {
+        CToolBar* b = Bars().GetBar(bar);
+        const wxRect rect = b->GetToolRect(id);
+        return b->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    };
+    const auto click = [](wxPoint p) { RealDrag(p, p, 1); };
+    const std::vector<int> drawing = Bars().ItemsOf("DrawingBar");
+    const size_t drawings = Drawings();
+    CCustomizeDlg* dialog = C().OpenCustomizeDialog(CCustomizeDlg::kCommands);
+    dialog->Move(300, 420);
+    Settle();
+    // "新建" clicked: no drawing is made.
+    click(at("MainToolBar", wxID_NEW));
+    EXPECT_EQ(Drawings(), drawings);
+    // The ellipse dragged without Alt into the drawings' area: it goes.
+    RealDrag(at("DrawingBar", ViewCmd::kToolEllipse),
+             m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(150, 150), 8);
+    std::vector<int> without = drawing;
+    without.erase(std::find(without.begin(), without.end(), ViewCmd::kToolEllipse));
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without);
+    // With the dialog closed a drag without Alt moves nothing, and "新建" makes a drawing.
+    dialog->Close();
+    Settle();
+    RealDrag(at("DrawingBar", ViewCmd::kToolRect),
+             m_frame->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(150, 150), 8);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), without);
+    click(at("MainToolBar", wxID_NEW));
+    EXPECT_EQ(Drawings(), drawings + 1);
+}
+
+TEST(CustomizeSeparators, AButtonTakenOffLeavesNoSeparatorAtAnEndNorTwoSideBySide) {
+    // Items of a bar after a button left, as they are tidied; 'place' an insertion place before and after.
+    const struct {
+        std::vector<int> items, tidy;
+        size_t place, placed;
+    } cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, 2, 2},
+        {{0, 1, 2}, {1, 2}, 1, 0},
+        {{1, 2, 0}, {1, 2}, 3, 2},
+        {{1, 0, 0, 2}, {1, 0, 2}, 3, 2},
+        {{1, 0, 0, 0, 2, 0}, {1, 0, 2}, 6, 3},
+        {{0, 0}, {}, 1, 0},
+        {{1, 0, 2, 0, 3}, {1, 0, 2, 0, 3}, 4, 4},
+    };
+    for (const auto& c : cases) {
+        size_t place = c.place;
+        EXPECT_EQ(CToolBarSet::TidySeparators(c.items, &place), c.tidy);
+        EXPECT_EQ(place, c.placed);
+    }
+}
+
+TEST_F(CustomizeGuiTest, AButtonTakenOffABarLeavesItsSeparatorsTidy) {
+    OpenFrame();
+    using namespace ViewCmd;
+    const auto index = [this](const char* bar, int id) {
+        const std::vector<int> items = Bars().ItemsOf(bar);
+        return size_t(std::find(items.begin(), items.end(), id) - items.begin());
+    };
+    const auto tidy = [this](const char* bar) {
+        const std::vector<int> items = Bars().ItemsOf(bar);
+        if (items.empty()) return true;
+        for (size_t i = 1; i < items.size(); ++i)
+            if (items[i] == 0 && items[i - 1] == 0) return false;
+        return items.front() != 0 && items.back() != 0;
+    };
+    // "打印" stands between two separators on the main bar.
+    std::vector<int> main = Bars().ItemsOf("MainToolBar");
+    ASSERT_EQ(main[index("MainToolBar", kFilePrint) - 1], 0);
+    ASSERT_EQ(main[index("MainToolBar", kFilePrint) + 1], 0);
+    // Taken off by the dialog's "删除按钮": one separator is left there.
+    ASSERT_TRUE(Bars().RemoveItem("MainToolBar", index("MainToolBar", kFilePrint)));
+    EXPECT_TRUE(tidy("MainToolBar"));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar").size(), main.size() - 2);
+    ASSERT_TRUE(Bars().Reset("MainToolBar"));
+    // Dragged onto another bar, or off the bars.
+    ASSERT_TRUE(Bars().MoveItemTo("MainToolBar", index("MainToolBar", kFilePrint), "DrawingBar", 0));
+    EXPECT_TRUE(tidy("MainToolBar"));
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar").front(), kFilePrint);
+    // The first three buttons off, one by one: no separator is left first.
+    for (int id : {wxID_NEW, wxID_OPEN, wxID_SAVE}) ASSERT_TRUE(Bars().MoveItemTo("MainToolBar", index("MainToolBar", id), "", 0));
+    EXPECT_TRUE(tidy("MainToolBar"));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar").front(), kEditCut);
+    // Moved within its bar, a button leaves no two separators behind either.
+    ASSERT_TRUE(Bars().Reset("MainToolBar"));
+    ASSERT_TRUE(Bars().MoveItemTo("MainToolBar", index("MainToolBar", kFilePrint), "MainToolBar", 0));
+    EXPECT_TRUE(tidy("MainToolBar"));
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar").front(), kFilePrint);
+}
+
 TEST_F(CustomizeGuiTest, AToolOnTheDrawingsFileStartsNothingWhileTheDrawingIsNotSaved) {
     OpenFrame();
     // A tool that creates the file its argument names, in the drawing's folder.

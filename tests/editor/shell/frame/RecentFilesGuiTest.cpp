@@ -1,5 +1,6 @@
-// The recent-file list: ten drawings, an entry whose drawing cannot be opened stays in the list after
-// the opening has said why, and a start shows the kept list once in the file menu.
+// The recent-file list: ten drawings, an entry whose drawing cannot be opened leaves the list after
+// the opening has said why, a start shows the kept list once in the file menu, and the ten entries a
+// run keeps come back after a restart, in their order and in the form the menu showed them in.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,7 +22,7 @@ std::vector<wxString> Entries(wxDocManager& manager) {
     return entries;
 }
 
-TEST_F(RecentFilesTest, AnEntryThatDoesNotOpenStaysInTheList) {
+TEST_F(RecentFilesTest, AnEntryThatDoesNotOpenLeavesTheList) {
     const std::string good = WriteDrawing("good.vec");
     const std::string other = (m_dir / "other.vec").string();
     std::ofstream(other) << "no drawing";
@@ -38,7 +39,8 @@ TEST_F(RecentFilesTest, AnEntryThatDoesNotOpenStaysInTheList) {
         SCOPED_TRACE(c.what);
         m_manager->AddFileToHistory(wxString::FromUTF8(good));
         m_manager->AddFileToHistory(wxString::FromUTF8(c.path));  // the first entry
-        const std::vector<wxString> before = Entries(*m_manager);
+        std::vector<wxString> expected = Entries(*m_manager);
+        expected.erase(expected.begin());
         const size_t docs = m_manager->GetDocumentsVector().size();
         m_services->messages.clear();
 
@@ -46,10 +48,10 @@ TEST_F(RecentFilesTest, AnEntryThatDoesNotOpenStaysInTheList) {
 
         EXPECT_EQ(m_manager->GetDocumentsVector().size(), docs);
         EXPECT_EQ(m_services->messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(Entries(*m_manager), before);
+        EXPECT_EQ(Entries(*m_manager), expected);
     }
     // The good one opens from the list and comes to its front.
-    Command(wxID_FILE1 + 1);
+    Command(wxID_FILE1);
     ASSERT_FALSE(m_manager->GetDocumentsVector().empty());
     EXPECT_EQ(m_manager->GetCurrentDocument()->GetFilename(), wxString::FromUTF8(good));
     EXPECT_EQ(m_manager->GetHistoryFile(0), wxString::FromUTF8(good));
@@ -98,6 +100,44 @@ TEST_F(RecentFilesTest, AStartShowsTheKeptListOnceTheNewestFirst) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_TRUE(shown[0].EndsWith("one.vec")) << shown[0];
     EXPECT_TRUE(shown[1].EndsWith("two.vec")) << shown[1];
+}
+
+// The file menu's recent-file entries, in menu order.
+std::vector<std::string> MenuEntries(wxMenu* file) {
+    std::vector<std::string> labels;
+    for (const wxMenuItem* item : file->GetMenuItems())
+        if (item->GetId() >= wxID_FILE1 && item->GetId() < wxID_FILE1 + 10) labels.push_back(item->GetItemLabel().utf8_string());
+    return labels;
+}
+
+TEST_F(RecentFilesTest, TenKeptDrawingsComeBackInTheirOrderAndFormAfterARestart) {
+    // As a start with no list kept yet, then ten drawings opened, the oldest first.
+    CDrawApp::AttachRecentFiles(*m_manager, m_frame->GetMenuBar()->GetMenu(0));
+    std::vector<wxString> paths;
+    for (int i = 0; i < 10; ++i) {
+        paths.push_back(wxString::FromUTF8(WriteDrawing("drawing" + std::to_string(i) + ".vec")));
+        ASSERT_NE(Open(paths.back().utf8_string()), nullptr);
+    }
+    std::vector<wxString> newestFirst(paths.rbegin(), paths.rend());
+    ASSERT_EQ(Entries(*m_manager), newestFirst);
+    const std::vector<std::string> shown = MenuEntries(m_frame->GetMenuBar()->GetMenu(0));
+    // Numbered entries with the full paths; the tenth's key is its 0.
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[0], "&1 " + paths[9].utf8_string());
+    EXPECT_EQ(shown[9], "1&0 " + paths[0].utf8_string());
+
+    // As the run ends and the next one starts.
+    CDrawApp::SaveRecentFiles(*m_manager);
+    Restart();
+    CDrawApp::AttachRecentFiles(*m_manager, m_frame->GetMenuBar()->GetMenu(0));
+    EXPECT_EQ(Entries(*m_manager), newestFirst);
+    EXPECT_EQ(MenuEntries(m_frame->GetMenuBar()->GetMenu(0)), shown);
+    // The oldest opens from its entry, the tenth.
+    Command(wxID_FILE1 + 9);
+    ASSERT_NE(m_manager->GetCurrentDocument(), nullptr);
+    EXPECT_EQ(m_manager->GetCurrentDocument()->GetFilename(), paths[0]);
+    EXPECT_EQ(m_manager->GetHistoryFile(0), paths[0]);
+    EXPECT_EQ(m_manager->GetHistoryFilesCount(), 10u);
 }
 
 }  // namespace

@@ -155,6 +155,75 @@ TEST_F(ShellFrameTest, ATabLetGoInTheDrawingsAreaOffersTheDropMenuAndItsChoiceAc
     CMainFrame::SetMenuChooserForTest(nullptr);
 }
 
+// Two groups side by side, aa and bb in the left one (bb shown), dd and cc in the right one: a tab
+// reordered by the real pointer within the right group's row leaves the drawing it dragged selected,
+// the notebook's list of drawings in the rows' order, and the frame closes without a failed check
+// (the test program fails a test on any). A right click on a tab of the right row offers the tab-group
+// menu for that tab's drawing.
+TEST_F(ShellFrameTest, ATabReorderedInTheSecondGroupStaysSelectedAndTheFrameClosesCleanly) {
+    CDrawView* views[4] = {Open(), Open(), Open(), Open()};
+    for (CDrawView* v : views) ASSERT_NE(v, nullptr);
+    wxWindow* const aa = views[0]->GetFrame();
+    wxWindow* const bb = views[1]->GetFrame();
+    wxWindow* const cc = views[2]->GetFrame();
+    wxWindow* const dd = views[3]->GetFrame();
+    wxAuiNotebook* book = Book();
+    const auto select = [&](wxWindow* page) {
+        book->SetSelection(size_t(book->GetPageIndex(page)));
+        Settle();
+    };
+    select(dd);
+    Command(ViewCmd::Cmd(kNewVerticalGroup));
+    select(cc);
+    Command(ViewCmd::Cmd(kNextGroup));
+    select(bb);
+    std::vector<wxAuiTabCtrl*> groups = TabGroupsOf(book);
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups[1]->GetPageCount(), 2u);
+    ASSERT_EQ(groups[1]->GetWindowFromIdx(0), dd);
+    ASSERT_EQ(groups[0]->GetWindowFromIdx(size_t(groups[0]->GetActivePage())), bb);  // aa hidden behind bb
+
+    // dd's tab dragged to the right, onto cc's.
+    {
+        KeepPointer pointer;  // put back while the frame stands
+        const wxRect from = TabRect(book, dd), onto = TabRect(book, cc);
+        ASSERT_FALSE(from.IsEmpty() || onto.IsEmpty());
+        RealDrag(from.GetPosition() + wxPoint(10, from.height / 2),
+                 onto.GetPosition() + wxPoint(onto.width - 6, onto.height / 2), 16);
+    }
+    groups = TabGroupsOf(book);
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->GetWindowFromIdx(0), cc);
+    EXPECT_EQ(groups[1]->GetWindowFromIdx(1), dd);
+    ASSERT_NE(book->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(book->GetPage(size_t(book->GetSelection())), dd);
+    EXPECT_EQ(m_frame->GetActiveChild(), dd);
+    // The notebook's list: the rows' drawings in the rows' order, each row in its places.
+    std::vector<wxWindow*> listed;
+    for (size_t i = 0; i < book->GetPageCount(); ++i) listed.push_back(book->GetPage(i));
+    EXPECT_EQ(listed, (std::vector<wxWindow*>{aa, bb, cc, dd}));
+
+    // A right click on cc's tab (the first of its row): the menu comes for cc.
+    wxWindow* shownWithMenu = nullptr;
+    CMainFrame::SetMenuChooserForTest([&](wxMenu&) {
+        shownWithMenu = book->GetPage(size_t(book->GetSelection()));
+        return int(wxID_NONE);
+    });
+    wxAuiNotebookEvent click(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, groups[1]->GetId());
+    click.SetSelection(0);
+    click.SetEventObject(groups[1]);
+    groups[1]->GetEventHandler()->ProcessEvent(click);
+    CMainFrame::SetMenuChooserForTest(nullptr);
+    EXPECT_EQ(shownWithMenu, cc);
+
+    // Closed as the user closes the window.
+    m_frame->Close(true);
+    Settle();
+    m_frame = nullptr;
+    delete m_manager;
+    m_manager = nullptr;
+}
+
 TEST_F(ShellFrameTest, ClosingTheFrameKeepsItsTabGroupsAndTheirDrawings) {
     const std::string a = WriteDrawing("a.vec"), b = WriteDrawing("b.vec");
     CDrawView* views[3] = {Open(a), Open(), Open(b)};

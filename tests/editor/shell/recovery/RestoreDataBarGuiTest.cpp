@@ -13,6 +13,8 @@
 #include "RecoveryTestUtil.h"
 #include "controls/HtmlListCtrl.h"
 #include "controls/HtmlText.h"
+#include "editor/shell/bars/AutoHide.h"
+#include "editor/shell/bars/AutoHideLayout.h"
 #include "editor/shell/frame/DrawApp.h"
 #include "editor/shell/recovery/RestoreDataBar.h"
 
@@ -84,6 +86,9 @@ TEST_F(RestoreDataBarTest, EntriesAreOfferedAsEscapedRowsOnTheLeft) {
     ASSERT_TRUE(pane.IsOk());
     EXPECT_TRUE(pane.IsShown());
     EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_LEFT);
+    // It docks on the left only.
+    EXPECT_TRUE(pane.IsLeftDockable());
+    EXPECT_FALSE(pane.IsRightDockable() || pane.IsTopDockable() || pane.IsBottomDockable());
     EXPECT_EQ(pane.caption, wxString::FromUTF8("恢复备份数据"));
     CRestoreDataPage* page = Page();
     ASSERT_NE(page, nullptr);
@@ -244,6 +249,35 @@ TEST_F(RestoreDataBarTest, KeptEntriesAreOfferedAgainAtTheNextStart) {
     ASSERT_TRUE(m_frame->OfferRecoveryData());
     Settle();
     EXPECT_TRUE(PaneShown());
+}
+
+TEST_F(RestoreDataBarTest, UnpinnedItIsATabOnTheLeftAgainAtTheNextStart) {
+    WriteTwoEntries();
+    OpenFrame();
+    ASSERT_TRUE(m_frame->OfferRecoveryData());
+    Settle();
+    CAutoHide* hide = m_frame->GetAutoHide();
+    ASSERT_NE(hide, nullptr);
+    ASSERT_TRUE(hide->Unpin(CRestoreDataBar::kPaneName));
+    Restart();
+    ASSERT_TRUE(m_frame->OfferRecoveryData());
+    Settle();
+    hide = m_frame->GetAutoHide();
+    EXPECT_TRUE(hide->IsUnpinned(CRestoreDataBar::kPaneName));
+    EXPECT_TRUE(m_frame->IsPaneShown(CRestoreDataBar::kPaneName));
+    const std::vector<CAutoHide::Tab> tabs = hide->Tabs(AutoHideLayout::kLeft);
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(tabs[0].caption, wxString::FromUTF8("恢复备份数据"));
+    EXPECT_TRUE(tabs[0].icon.IsOk());  // the small picture it has docked
+    // Closed, it leaves no tab behind.
+    auto* bar = dynamic_cast<CRestoreDataBar*>(m_frame->GetAuiManager().FindPane(CRestoreDataBar::kPaneName).window);
+    ASSERT_NE(bar, nullptr);
+    bar->GetPage()->SetAskChoice([] { return int(CRestoreDataDlg::kKeep); });
+    bar->GetPage()->ClosePanel();
+    Settle();
+    EXPECT_FALSE(m_frame->IsPaneShown(CRestoreDataBar::kPaneName));
+    EXPECT_TRUE(hide->Tabs(AutoHideLayout::kLeft).empty());
+    EXPECT_FALSE(hide->GetStrip(AutoHideLayout::kLeft)->IsShown());
 }
 
 }  // namespace

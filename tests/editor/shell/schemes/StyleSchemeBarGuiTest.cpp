@@ -173,12 +173,15 @@ TEST_F(StyleSchemeBarGuiTest, ExportApplyDefaultAndRestart) {
     EXPECT_EQ(second->m_fill.m_Brush.GetFillColor().GetValue(), 0xFF20A040u);
     EXPECT_TRUE(view->GetDocument()->IsModified());
 
-    // Double click without a selection in the drawing: the layer's default, no step.
+    // Double click without a selection in the drawing: the layer's default, no step. The layer's
+    // defaults are stored with the drawing: it is modified.
     SelectOnly(view, -1);
     EXPECT_FALSE(list->CanApply());
+    view->GetDocument()->Modify(false);
     list->OnDoubleClick();
     EXPECT_EQ(Steps(view).size(), steps + 1);
     EXPECT_EQ(view->GetCurrentLayer()->m_fill.m_Brush.GetFillColor().GetValue(), 0xFF20A040u);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
 
     // After a restart the scheme is there again.
     const std::vector<uint8_t> bytes = bar->Store();

@@ -293,6 +293,9 @@ TEST_F(StencilRoadTest, ALibraryTemplateAndElementMadeByHandAndDraggedIntoAnothe
     ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
     source->OnMouseMove(kMouseLeftButton, CPoint(inside.x - 20, inside.y));
     source->OnMouseMove(kMouseLeftButton, CPoint(-30, inside.y));  // out of the view, button held
+    // The pointer has left the view, as the window system tells it (whatever window the real pointer
+    // happens to stand over, which depends on the screen's size).
+    source->OnMouseLeave();
     EXPECT_TRUE(source->IsDragOut());
     m_answers = {"Two"};
     m_offered.clear();
@@ -328,6 +331,7 @@ TEST_F(StencilRoadTest, ALibraryTemplateAndElementMadeByHandAndDraggedIntoAnothe
     EXPECT_TRUE(target->IsStencilDragIn());
     list->DragAt(drop);
     list->Release(drop);
+    target->OnMouseLeave();  // the pointer goes back to the list
     EXPECT_FALSE(list->IsElementDragging());
     ASSERT_EQ(layer->m_lstMembers.size(), 1u);
     auto* inserted = dynamic_cast<CDrawCombo*>(layer->m_lstMembers.front());
@@ -350,6 +354,7 @@ TEST_F(StencilRoadTest, ALibraryTemplateAndElementMadeByHandAndDraggedIntoAnothe
     list->Press(cell.GetPosition() + wxPoint(cell.width / 2, 20));
     list->DragAt(ScreenCentre(source->GetWindow()));
     list->Release(ScreenCentre(source->GetWindow()));
+    source->OnMouseLeave();
     const std::set<GUID> after = Guids(source->GetCurrentLayer());
     EXPECT_EQ(after.size(), before.size() + 3);  // a group and its two figures, all new
     EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));

@@ -1,0 +1,158 @@
+// Commands put on toolbars and into menus come back after a restart, whatever the frame makes after
+// the toolbars: the panels' commands, the toggles of bars and panels, the customise and key-map
+// entries, a user tool, a user toolbar's toggle and plain menu commands; and a command that a run
+// does not have (a panel docked only in some runs) keeps its place on the bar and in the menu while it
+// is not there, so the next change stores it again, and shows once it is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <wx/aui/auibar.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+#include "../../FrameTest.h"
+#include "editor/shell/customize/Customization.h"
+#include "editor/shell/customize/CustomizeToolBars.h"
+#include "editor/shell/customize/DrawXmlSetting.h"
+#include "editor/shell/frame/MainFrame.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+wxString U(const char* text) { return wxString::FromUTF8(text); }
+
+class KeptCommandsGuiTest : public FrameTest<> {
+protected:
+    KeptCommandsGuiTest() : FrameTest("kept") {}
+    CCustomization& C() { return m_frame->GetCustomization(); }
+    CToolBarSet& Bars() { return C().ToolBars(); }
+    size_t Menu(const char* title) {
+        const std::vector<wxString> titles = C().MenuTitles();
+        return size_t(std::find(titles.begin(), titles.end(), U(title)) - titles.begin());
+    }
+    // The ids of the entries at the end of a menu, after its last separator.
+    std::vector<int> MenuTail(size_t menu) {
+        std::vector<int> ids;
+        for (wxMenuItem* item : m_frame->GetMenuBar()->GetMenu(menu)->GetMenuItems()) {
+            if (item->IsSeparator()) ids.clear();
+            else ids.push_back(item->GetId());
+        }
+        return ids;
+    }
+    // The commands of every kind a user can put on a bar or into a menu, each made at another moment
+    // of the frame's start.
+    std::vector<int> EveryKind() {
+        return {
+            ViewCmd::Cmd(32900),                          // 图元属性 (panel)
+            ViewCmd::Cmd(33002),                          // 数据库模版 (panel)
+            ViewCmd::Cmd(33063),                          // 调整方案 (panel)
+            ViewCmd::Cmd(33043),                          // 实时在线帮助 (panel, also in the help menu)
+            m_frame->GetPaneToggleCommand("MainToolBar"),  // a bar's toggle, made after the main toolbar
+            m_frame->GetPaneToggleCommand("AlignSnapBar"),
+            CCustomization::kCustomizeCommand,            // made when the customisation starts
+            CCustomization::kKeyMapCommand,
+            CCustomization::kUserToolFirst,               // a user tool
+            CCustomization::kUserBarFirst,                // the user toolbar's toggle
+            CMainFrame::kStatusBarToggle,
+            ViewCmd::kGroup,                              // plain commands of the menus
+            wxID_OPEN,
+        };
+    }
+};
+
+TEST_F(KeptCommandsGuiTest, CommandsOfEveryKindComeBackOnBarsAndInMenusAfterARestart) {
+    OpenFrame();
+    C().UserTools().Tools() = {{"Tool A", "true", "", ""}};
+    C().ToolsChanged();
+    const int user = Bars().NewUserBar(U("我的命令"));
+    ASSERT_EQ(user, 0);
+    const wxString userBar = CToolBarSet::UserBarName(user);
+    const std::vector<int> commands = EveryKind();
+    for (int command : commands) {
+        ASSERT_NE(command, wxID_NONE);
+        ASSERT_TRUE(Bars().AddCommand("MainToolBar", command)) << command;
+        ASSERT_TRUE(Bars().AddCommand(userBar, command)) << command;
+        ASSERT_TRUE(C().AddToMenu(Menu("文件"), command)) << command;
+    }
+    const std::vector<int> main = Bars().ItemsOf("MainToolBar"), users = Bars().ItemsOf(userBar);
+    ASSERT_TRUE(std::equal(commands.begin(), commands.end(), main.end() - std::ptrdiff_t(commands.size())));
+    ASSERT_EQ(users, commands);
+    ASSERT_EQ(MenuTail(Menu("文件")), commands);
+
+    Restart();
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_EQ(Bars().ItemsOf(userBar), commands);
+    EXPECT_EQ(C().AddedToMenu(Menu("文件")), commands);
+    EXPECT_EQ(MenuTail(Menu("文件")), commands);
+    // Buttons, each with its command's text, shown on the bar.
+    for (int command : commands) {
+        wxAuiToolBarItem* item = Bars().GetBar("MainToolBar")->FindTool(command);
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_FALSE(item->GetLabel().empty()) << command;
+    }
+
+    // And again: the restart stored nothing less.
+    Restart();
+    EXPECT_EQ(Bars().ItemsOf("MainToolBar"), main);
+    EXPECT_EQ(Bars().ItemsOf(userBar), commands);
+    EXPECT_EQ(C().AddedToMenu(Menu("文件")), commands);
+}
+
+TEST_F(KeptCommandsGuiTest, ACommandNotThereInThisRunKeepsItsPlaceAndShowsOnceItIs) {
+    OpenFrame();
+    // A panel docked after the start (as the recovery panel is, only when there are recovery copies).
+    auto dock = [this] {
+        auto* panel = new wxPanel(m_frame);
+        EXPECT_TRUE(m_frame->AddDockingPane(panel, "LatePanel", U("后来的面板"), wxLEFT));
+        Settle();
+        return m_frame->GetPaneToggleCommand("LatePanel");
+    };
+    const int late = dock();
+    ASSERT_NE(late, wxID_NONE);
+    ASSERT_TRUE(Bars().AddCommand("DrawingBar", late));
+    ASSERT_TRUE(Bars().AddCommand("DrawingBar", ViewCmd::kGrid));
+    ASSERT_TRUE(C().AddToMenu(Menu("工具"), late));
+    ASSERT_TRUE(C().AddToMenu(Menu("工具"), ViewCmd::kGroup));
+    const std::vector<int> withLate = Bars().ItemsOf("DrawingBar");
+    const std::vector<int> builtIn = Bars().BuiltInItems("DrawingBar");
+
+    // A run without the panel: the button and the menu entry do not show.
+    Restart();
+    std::vector<int> withoutLate = builtIn;
+    withoutLate.push_back(ViewCmd::kGrid);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), withoutLate);
+    EXPECT_EQ(Bars().GetBar("DrawingBar")->FindTool(late), nullptr);
+    EXPECT_EQ(C().AddedToMenu(Menu("工具")), std::vector<int>{ViewCmd::kGroup});
+    EXPECT_EQ(MenuTail(Menu("工具")), std::vector<int>{ViewCmd::kGroup});
+    // Changes made meanwhile keep it where it stood: before "网格线" on the bar, before "组合" in the menu.
+    ASSERT_TRUE(Bars().RemoveItem("DrawingBar", 0));
+    ASSERT_TRUE(Bars().AddCommand("DrawingBar", wxID_OPEN));
+    ASSERT_TRUE(C().AddToMenu(Menu("工具"), wxID_SAVE));
+    ASSERT_TRUE(C().RemoveFromMenu(Menu("工具"), 0));  // "组合"
+    std::vector<int> arranged(builtIn.begin() + 1, builtIn.end());
+    for (int id : {late, int(ViewCmd::kGrid), int(wxID_OPEN)}) arranged.push_back(id);
+    EXPECT_EQ(Bars().ArrangedItems("DrawingBar"), arranged);
+    EXPECT_EQ(C().AddedToMenu(Menu("工具")), std::vector<int>{wxID_SAVE});
+
+    // The panel docked again, in this run and after a restart: in its place.
+    const std::vector<int> expectedMenu = {late, wxID_SAVE};
+    EXPECT_EQ(dock(), late);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), arranged);
+    EXPECT_NE(Bars().GetBar("DrawingBar")->FindTool(late), nullptr);
+    EXPECT_EQ(MenuTail(Menu("工具")), expectedMenu);
+    Restart();
+    EXPECT_EQ(dock(), late);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), arranged);
+    EXPECT_EQ(C().AddedToMenu(Menu("工具")), expectedMenu);
+
+    // A reset gives the built-in bar, without it.
+    ASSERT_TRUE(Bars().Reset("DrawingBar"));
+    Restart();
+    EXPECT_EQ(dock(), late);
+    EXPECT_EQ(Bars().ItemsOf("DrawingBar"), builtIn);
+}
+
+}  // namespace
