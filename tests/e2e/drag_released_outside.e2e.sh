@@ -9,7 +9,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 ks_start
 ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 300 300 500 452
-ks_click 22 105; ks_click 1100 850   # 选择, then a click on an empty place
+ks_click 22 105; ks_click 640 900   # 选择, then a click on an empty place
 shot=$(ks_shot drawn)
 read -r x0 y0 x1 y1 < <(ks_pixels "$shot" bbox 250 250 550 500 000000 80)
 [ "$x0" != none ] || fail "the rectangle was not drawn"
@@ -43,7 +43,7 @@ diff=$(ks_pixels "$after" same $((edge - 400)) $((y0 - 40)) $edge $((y1 + 120)) 
   fail "the rectangle came back to its old place"
 
 # Deselected, the rectangle's black sides show where it is.
-ks_click 1100 850
+ks_click 640 900
 read -r m0 n0 m1 n1 < <(ks_pixels "$(ks_shot moved)" bbox $((x0 + 100)) $((y0 + 20)) $((edge + 1)) $((y1 + 100)) 000000 80)
 [ "$m0" != none ] || fail "the moved rectangle is nowhere in the drawing"
 want_left=$(( edge - (cx - x0) ))
@@ -53,7 +53,7 @@ want_left=$(( edge - (cx - x0) ))
 # One step: undo puts the rectangle back.
 ks_key ctrl+z
 # (A click on an empty place first: the handles of a selected rectangle have black outlines too.)
-back() { ks_click 1100 850; [ "$(ks_pixels "$(ks_shot back)" bbox 250 250 550 500 000000 80)" = "$x0 $y0 $x1 $y1" ]; }
+back() { ks_click 640 900; [ "$(ks_pixels "$(ks_shot back)" bbox 250 250 550 500 000000 80)" = "$x0 $y0 $x1 $y1" ]; }
 ks_until 10 back || fail "undo did not put the rectangle back where it was"
 
 # Escape during a move: the outline goes, the release changes nothing.
@@ -71,7 +71,7 @@ ks_until 10 back || fail "the rectangle moved although Escape ended the move"
 ks_click 47 105
 xdotool mousemove --sync $((edge - 250)) 650 mousedown 1 sleep 0.2 mousemove --sync $((edge - 100)) 700 sleep 0.15 \
         mousemove --sync $((edge - 10)) 740 sleep 0.15 mousemove --sync $bar 760 sleep 0.3 mouseup 1; sleep 0.5
-ks_click 22 105; ks_click 1100 850
+ks_click 22 105; ks_click 640 900
 made() {
   read -r r0 s0 r1 s1 < <(ks_pixels "$(ks_shot made)" bbox $((edge - 300)) 600 $((edge + 1)) 800 000000 80)
   [ "$r0" != none ] && [ $(( edge - r1 )) -le 6 ] && [ $(( s1 - 760 )) -le 6 ] && [ $(( 760 - s1 )) -le 6 ]

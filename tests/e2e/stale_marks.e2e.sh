@@ -10,8 +10,10 @@
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 ks_start
-# The drawing's area on the screen, between the rulers and the scroll bar.
-area="25 175 1290 955"
+# The drawing's area on the screen, between the rulers and the scroll bar (the panels, 280 pixels wide,
+# stand at the window's right edge).
+W=$(ks_geometry "$KS_WIN" | cut -d' ' -f3)
+area="25 175 $(( W - 310 )) 955"
 # The whole drawing repainted by a scroll of one wheel notch down and back up, the pointer where it is;
 # prints how many pixels differ from the screen before (the smoothing of an edge painted in part may
 # differ a little).
@@ -26,7 +28,7 @@ repaint_differs() {  # NAME
 # The marker over a connection point, and Delete.
 ks_click 47 105                      # drawing toolbar: 矩形
 ks_drag 300 300 500 452
-ks_click 22 105; ks_click 1100 850   # 选择, then a click on an empty place
+ks_click 22 105; ks_click 640 900   # 选择, then a click on an empty place
 read -r x0 y0 x1 y1 < <(ks_pixels "$(ks_shot drawn)" bbox 250 250 550 500 000000 80)
 [ "$x0" != none ] || fail "the rectangle was not drawn"
 cx=$(( (x0 + x1) / 2 ))
