@@ -406,6 +406,21 @@ RectF CDrawCombo::GetShadowBounds() const {
     return TransformRectBounds(u, &m_matShadow, m_matTransform);
 }
 
+RectF CDrawCombo::GetGuideBounds() const {
+    RectF u;
+    for (const CDrawObj* m : m_lstMembers) {
+        const RectF guides = m->GetGuideBounds();
+        if (guides.IsEmptyArea())
+            continue;
+        const RectF b = TransformRectBounds(Normalized(guides), &m_matShadow, m_matTransform);
+        if (u.IsEmptyArea())
+            u = b;
+        else
+            RectF::Union(u, u, b);
+    }
+    return u;
+}
+
 int CDrawCombo::RebuildBounds(bool normalizeEach) {
     if (m_lstMembers.empty())
         return 0;

@@ -41,6 +41,9 @@ public:
     CDrawObj* FindByGuid(const GUID& guid) override;
     Gdiplus::RectF GetWorldBounds() const override;
     Gdiplus::RectF GetShadowBounds() const override;
+    // The members' guides under the group's matrices.
+    Gdiplus::RectF GetGuideBounds() const override;
+
     // The world bounds a figure is placed by (the stencil drop centres them on its point): its world
     // bounds, except that a group without members counts as its own rectangle through its matrix.
     // The model gives such a group the zero rectangle at its translated origin, where no move of the

@@ -534,6 +534,8 @@ RectF CDrawObj::GetShadowBounds() const {
     return TransformRectBounds(rc, &m_matShadow, m_matTransform);
 }
 
+RectF CDrawObj::GetGuideBounds() const { return RectF(); }
+
 RectF CDrawObj::GetDrawBounds() const {
     RectF rc = GetShadowBounds();
     const float h = m_fHandleSize;

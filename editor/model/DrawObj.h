@@ -294,6 +294,10 @@ public:
     /* 153 */ virtual void DrawPathPen(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path);
     // A new copy of the object's path in world coordinates (the caller owns it); the base has none.
     /* 154 */ virtual std::unique_ptr<Gdiplus::GraphicsPath> GetTransformedPath() const;
+    // What the guides cover that some figures draw with their drag feedback (DrawOutlineOnly) or their
+    // selection marks, reaching beyond the drawn area (world units): the area to repaint when they
+    // go. An empty rectangle (the base) for figures that draw none.
+    /* 155 */ virtual Gdiplus::RectF GetGuideBounds() const;
 
     // --- plain operations ----------------------------------------------------------------------
     Gdiplus::RectF GetLayoutRect() const { return m_rcLayout; }

@@ -52,6 +52,7 @@ void CArcTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point)
     auto* arc = dynamic_cast<CDrawArc*>(WorkingHead());
     if (!arc) return;
     if (!m_bBoxDone) {
+        if (!m_pLayer->m_lstSelection.empty()) view->InvalSelection();  // its marks go from the screen
         m_pLayer->m_lstSelection.clear();
         p = SnapPoint(p, view, arc);
         view->InvalObj(arc);

@@ -18,12 +18,6 @@ constexpr int kCursorInside = 6;
 constexpr int kCursorAnchor = 31;
 constexpr int kCursorControl = 32;
 constexpr int kCursorCurve = 33;
-constexpr int kMarkerReach = 5;  // the connection marker's repaint area, each side
-
-CRect MarkerRect(const PointF& p) {
-    const int x = TruncToInt(p.X), y = TruncToInt(p.Y);
-    return CRect(x - kMarkerReach, y - kMarkerReach, x + kMarkerReach, y + kMarkerReach);
-}
 
 }  // namespace
 
@@ -190,7 +184,9 @@ void CBezierTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poi
     }
 
     if (CDrawBezier* path = shaping ? shaped : nullptr) {
-        // The path or copy is the selection while it is shaped.
+        // The path or copy is the selection while it is shaped; the frame and handles it had at the
+        // last step go from the screen.
+        view->InvalSelection();
         if (c_selectMode == kCreate) {
             for (CDrawObj* obj : CObjList(sel)) view->Deselect(obj);
             sel.clear();
@@ -225,29 +221,43 @@ void CBezierTool::OnLButtonDblClk(IToolView* view, unsigned /*flags*/, const Poi
 
 void CBezierTool::CloseShape(IToolView*, unsigned, const PointF&) {}
 
+bool CBezierTool::CancelDrag(IToolView* view) {
+    m_bInserted = false;
+    CDrawBezier* copy = c_selectMode == kSecondPhase ? WorkingBezier() : nullptr;
+    if (!copy) return CDrawTool::CancelDrag(view);
+    // The copy stood in the selection while it was shaped; the path it was made from takes it back.
+    const GUID id = copy->m_guid;
+    UnselectWorking();
+    m_pLayer->ClearSelection();
+    m_pWorking->DeleteAllMembers();
+    if (CDrawObj* path = m_pLayer->FindByGuid(id); path && path != m_pLayer) m_pLayer->AddToSelection(path);
+    c_selectMode = kIdle;
+    c_nDragHandle = 0;
+    view->InvalidateAll(true);
+    view->UpdatePropertyBar();
+    return true;
+}
+
 void CBezierTool::DiscardWorking() {
     UnselectWorking();
     m_pWorking->DeleteAllMembers();
 }
 
 int CBezierTool::TrackHover(IToolView* view, PointF* pt) {
+    // A marker on show goes wherever the pointer went, over a figure or not.
+    const bool shown = m_bSnapped != 0;
     m_bSnapped = 0;
     m_bOverNothing = 0;
     const CDrawObj* over = m_pLayer->HitTestObject(*pt);
-    if (!over) return 0;
-    CRect old = MarkerRect(m_ptMarker);
-    view->DocToClient(old);
-    view->InvalidateClientRect(old, true);
-    if (over->IsLinkable()) {
+    if (over || shown) view->InvalidateClientRect(MarkerArea(view, m_ptMarker), true);
+    if (over && over->IsLinkable()) {
         PointF p = *pt;
         m_nHoverVertex = over->HitTestVertex(p);
         if (m_nHoverVertex > 0) {
             *pt = p;
             m_bSnapped = 1;
             m_ptMarker = p;
-            CRect now = MarkerRect(p);
-            view->DocToClient(now);
-            view->InvalidateClientRect(now, false);
+            view->InvalidateClientRect(MarkerArea(view, p), false);
         }
     }
     return m_bSnapped;

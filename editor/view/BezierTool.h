@@ -34,6 +34,8 @@ public:
     void OnLButtonUp(IToolView* view, unsigned flags, const Gdiplus::PointF& point) override;
     void OnMouseMove(IToolView* view, unsigned flags, const Gdiplus::PointF& point) override;
     void DiscardWorking() override;
+    // Escape during a drag of a node part: the copy goes and the path is selected again as it was.
+    bool CancelDrag(IToolView* view) override;
     // Pulls *pt onto a connection point of the top-most linkable object under it and shows the marker
     // there; sets no cursor. 1 when it did.
     int TrackHover(IToolView* view, Gdiplus::PointF* pt) override;

@@ -101,6 +101,14 @@ void CDrawBrushTool::OnLButtonUp(IToolView* view, unsigned, const PointF& point)
     view->InvalidateAll(true);
 }
 
+bool CDrawBrushTool::CancelDrag(IToolView* view) {
+    if (!m_bStroking) return CDrawTool::CancelDrag(view);
+    m_bStroking = 0;
+    ResetStroke();
+    view->InvalidateAll(true);
+    return true;
+}
+
 void CDrawBrushTool::AddDab(PointF q) {
     if (!m_bStroking) {
         m_ptLast = q;

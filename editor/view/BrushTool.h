@@ -33,6 +33,8 @@ public:
     void Draw(CDC* dc) override;
     void CloseShape(IToolView*, unsigned, const Gdiplus::PointF&) override {}
     void DiscardWorking() override {}
+    // Escape while the stroke is painted: the stroke goes, nothing is added.
+    bool CancelDrag(IToolView* view) override;
 
     // Empties the contour lists and the stroke.
     void ResetStroke();

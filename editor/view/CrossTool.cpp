@@ -52,6 +52,7 @@ void CCrossTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& poin
     c_last = point;
     auto* c = dynamic_cast<CDrawCross*>(WorkingHead());
     if (!c || (c_selectMode == kSecondPhase && !m_bSecondLine)) return;
+    if (!m_pLayer->m_lstSelection.empty()) view->InvalSelection();  // its marks go from the screen
     m_pLayer->m_lstSelection.clear();
     view->InvalObj(c);
     const PointF p = SnapPoint(DocPointF(view, point), view, c);

@@ -354,10 +354,8 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
 
 bool CDrawTool::MoveStep(IToolView* view, const PointF& client, PointF p, bool snap) {
     const CRect area = view->GetClientRect();
-    if (!area.PtInRect(CPoint(TruncToInt(client.X), TruncToInt(client.Y)))) {
-        ReleaseCapture(view);
+    if (!area.PtInRect(CPoint(TruncToInt(client.X), TruncToInt(client.Y))))
         return false;
-    }
     CDrawObj* m = WorkingHead();
     if (!m)
         return true;
@@ -518,6 +516,7 @@ void CDrawTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF& poi
         return;
     }
     if (!m_pLayer->m_lstSelection.empty()) {
+        view->InvalSelection();  // its frame and handles go from the screen
         m_pLayer->ExpandSelectionGroups();
         m_pLayer->ClearSelection();
     }
@@ -609,6 +608,31 @@ void CDrawTool::OnLButtonDblClk(IToolView* view, unsigned flags, const PointF& p
 }
 
 void CDrawTool::AfterUndoRedo() { UpdateLinkLines(); }
+
+bool CDrawTool::CancelDrag(IToolView* view) {
+    switch (c_selectMode) {
+        case kMove:
+        case kResize:
+        case kRotate:
+        case kRubberBand:
+            break;
+        default:
+            return false;
+    }
+    m_pWorking->DeleteAllMembers();
+    m_listObjects.clear();
+    c_selectMode = kIdle;
+    c_nDragHandle = 0;
+    m_bMoveArmed = 0;
+    view->InvalidateAll(true);
+    return true;
+}
+
+bool CDrawTool::IsMovingSelection() const {
+    const CDrawObj* head = WorkingHead();
+    return c_selectMode == kMove && head && !m_pLayer->m_lstSelection.empty() &&
+           head->m_guid == m_pLayer->m_lstSelection.front()->m_guid;
+}
 
 void CDrawTool::CloseShape(IToolView*, unsigned, const PointF&) {}
 void CDrawTool::EditProperties(IToolView*) {}

@@ -100,8 +100,19 @@ public:
     // onto the outlines of their figures again (UpdateLinkLines). A tool that shows something of a
     // figure follows the figure as it is now.
     /* 30 */ virtual void AfterUndoRedo();
+    // Escape (or the loss of the pointer) while the button is held: a drag of figures (move, resize,
+    // rotation, node, rubber band) ends without touching the layer; its clones go and the view is
+    // repainted. False when no such drag runs; the view then drops a figure being created.
+    /* 31 */ virtual bool CancelDrag(IToolView* view);
 
     // --- shared operations ---------------------------------------------------------------------------
+    // Takes the connection-point marker off the screen (its area repainted): the figures changed, so
+    // the vertex it marked may be gone or elsewhere. The next hover test shows it again where it
+    // belongs.
+    void HideSnapMarker(IToolView* view);
+    // Whether the gesture moves the selection (a clone of its first entry follows the pointer): such a
+    // move may leave the view to drop the selection on another window.
+    bool IsMovingSelection() const;
     // The press of the creation tools when Shift is not held: records the press (flags, c_down,
     // c_last) and, when it hits the first selected object, starts resizing or turning it (a handle) or
     // moving it (inside) on a clone. True when a drag began (c_selectMode is then not 0).
@@ -151,6 +162,11 @@ public:
     static constexpr float kEdgeSnapTolerance = 2.0f;
 
 protected:
+    // The client area the connection-point marker at 'doc' covers: 10 x 10 units, more when the
+    // marker is larger (at a small zoom).
+    CRect MarkerArea(IToolView* view, const Gdiplus::PointF& doc) const;
+
+protected:
     // The document point of a client point: each coordinate truncated toward zero, then converted.
     static CPoint DocPoint(IToolView* view, const Gdiplus::PointF& client);
     static Gdiplus::PointF DocPointF(IToolView* view, const Gdiplus::PointF& client);
@@ -176,8 +192,9 @@ protected:
     bool GrabSelection(IToolView* view, const Gdiplus::PointF& d);
     // Deletes the working group's members and repaints the area their feedback covered.
     void EraseWorkingFeedback(IToolView* view);
-    // The move step: false (capture released, c_last kept) when the client point lies outside the view;
-    // otherwise the head moves by the pointer's document step, snapped to edges when 'snap' is set.
+    // The move step: false (c_last kept) when the client point lies outside the view; otherwise the head
+    // moves by the pointer's document step, snapped to edges when 'snap' is set. The pointer stays
+    // with the view: it is let go at the release only.
     bool MoveStep(IToolView* view, const Gdiplus::PointF& client, Gdiplus::PointF p, bool snap);
     // Resize (c_selectMode 3) and rotation (5) steps of the head towards document point p; L is the
     // document point of c_last.

@@ -42,12 +42,22 @@ std::vector<GUID> MovingIds(const CCanvas& layer, const CDrawObj& moving) {
     return ids;
 }
 
-CRect MarkerArea(const PointF& p) {
-    const int x = TruncToInt(p.X), y = TruncToInt(p.Y);
-    return CRect(x - kMarkerRepaint, y - kMarkerRepaint, x + kMarkerRepaint, y + kMarkerRepaint);
+}  // namespace
+
+CRect CDrawTool::MarkerArea(IToolView* view, const PointF& doc) const {
+    const int x = TruncToInt(doc.X), y = TruncToInt(doc.Y);
+    const int reach = std::max(kMarkerRepaint, TruncToInt(std::ceil(m_fMarkerHalfSize)) + 1);
+    CRect area(x - reach, y - reach, x + reach, y + reach);
+    view->DocToClient(area);
+    return area;
 }
 
-}  // namespace
+void CDrawTool::HideSnapMarker(IToolView* view) {
+    if (!m_bSnapped)
+        return;
+    m_bSnapped = 0;
+    view->InvalidateClientRect(MarkerArea(view, m_ptMarker), true);
+}
 
 PointF CDrawTool::SnapPoint(PointF pt, IToolView* view, CDrawObj* exclude) {
     m_ptSnap = pt;
@@ -123,6 +133,8 @@ void CDrawTool::DrawSnapMarker(CDC* dc) {
 }
 
 int CDrawTool::TrackHover(IToolView* view, PointF* pt) {
+    // A marker on show goes wherever the pointer went, over a figure or not.
+    const bool shown = m_bSnapped != 0;
     m_bSnapped = 0;
     PointF p = *pt;
     m_bOverNothing = 1;
@@ -140,22 +152,16 @@ int CDrawTool::TrackHover(IToolView* view, PointF* pt) {
             m_bOverNothing = 1;
         }
     }
-    if (const CDrawObj* over = m_pLayer->HitTestObject(p)) {
-        CRect old = MarkerArea(m_ptMarker);
-        view->DocToClient(old);
-        view->InvalidateClientRect(old, true);
-        if (over->IsLinkable()) {
-            m_nHoverVertex = over->HitTestVertex(p);
-            if (m_nHoverVertex >= 1) {
-                m_bSnapped = 1;
-                m_ptMarker = p;
-                *pt = p;
-                CRect now = MarkerArea(p);
-                view->DocToClient(now);
-                view->InvalidateClientRect(now, false);
-            } else {
-                m_bSnapped = 0;
-            }
+    const CDrawObj* over = m_pLayer->HitTestObject(p);
+    if (over || shown)
+        view->InvalidateClientRect(MarkerArea(view, m_ptMarker), true);
+    if (over && over->IsLinkable()) {
+        m_nHoverVertex = over->HitTestVertex(p);
+        if (m_nHoverVertex >= 1) {
+            m_bSnapped = 1;
+            m_ptMarker = p;
+            *pt = p;
+            view->InvalidateClientRect(MarkerArea(view, p), false);
         }
     }
     if (m_bSnapped) {

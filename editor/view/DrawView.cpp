@@ -283,14 +283,14 @@ void CDrawView::OnUpdate(wxView*, wxObject* hintObject) {
     case CViewHint::kSelection: {
         CObjList* list = hint->list ? hint->list : (layer ? &layer->m_lstSelection : nullptr);
         if (list)
-            for (CDrawObj* obj : *list) InvalObj(obj);
+            for (CDrawObj* obj : *list) InvalSelected(obj);
         break;
     }
     case CViewHint::kDeselect:
         if (layer && hint->list == &layer->m_lstSelection) {
             const CObjList copy = *hint->list;
             for (CDrawObj* obj : copy) {
-                InvalObj(obj);
+                InvalSelected(obj);
                 layer->RemoveFromSelection(obj);
             }
         }
@@ -525,11 +525,42 @@ void CDrawView::InvalidateAll(bool erase) {
 
 void CDrawView::InvalObj(CDrawObj* obj) {
     if (!obj) return;
-    const RectF b = obj->GetDrawBounds();
+    // A figure the tool drags shows as its outline feedback, whose guides may reach beyond its
+    // drawn area: where they were must be repainted as well.
+    const bool dragged = m_pTool && m_pTool->m_pWorking &&
+                         std::find(m_pTool->m_pWorking->m_lstMembers.begin(), m_pTool->m_pWorking->m_lstMembers.end(),
+                                   obj) != m_pTool->m_pWorking->m_lstMembers.end();
+    RectF b = obj->GetDrawBounds();
+    if (dragged)
+        if (const RectF guides = obj->GetGuideBounds(); !guides.IsEmptyArea()) RectF::Union(b, b, guides);
     const float w = obj->m_line.GetLineWidth();
     CRect rc(int(b.X - w), int(b.Y - w), int(b.X - w + b.Width + 2 * w), int(b.Y - w + b.Height + 2 * w));
     DocToClient(rc);
     InvalidateClientRect(rc, false);
+}
+
+void CDrawView::InvalSelected(CDrawObj* entry) {
+    if (!entry) return;
+    InvalObj(entry);
+    // The frame and the handles of a selection entry lie beyond its drawn area (those of a selection
+    // group 15 units out, the rotation handle above the top).
+    CCanvas* layer = GetCurrentLayer();
+    const int mode = layer ? layer->m_nEditMode : 1;
+    RectF area = entry->GetWorldBounds();
+    NormalizeRectF(area);
+    RectF::Union(area, area, entry->GetDrawBounds());
+    if (const RectF guides = entry->GetGuideBounds(); !guides.IsEmptyArea()) RectF::Union(area, area, guides);
+    for (int i = 1, n = entry->GetHandleCount(mode); i <= n; ++i) RectF::Union(area, area, entry->GetHandleRect(i, mode));
+    CRect rc(int(std::floor(area.X)), int(std::floor(area.Y)), int(std::ceil(area.X + area.Width)),
+             int(std::ceil(area.Y + area.Height)));
+    DocToClient(rc);
+    rc.NormalizeRect();
+    InvalidateClientRect(CRect(rc.left - 2, rc.top - 2, rc.right + 2, rc.bottom + 2), false);
+}
+
+void CDrawView::InvalSelection() {
+    if (CCanvas* layer = GetCurrentLayer())
+        for (CDrawObj* entry : layer->m_lstSelection) InvalSelected(entry);
 }
 
 // --- pointer and keyboard --------------------------------------------------------------------------------
@@ -598,8 +629,12 @@ void CDrawView::Select(CDrawObj* obj, bool add) {
     // Selected as the user sees it: an entry of the selection or a member of its selection group.
     const bool selected = layer->IsInSelection(obj);
     if (add && !selected) {
+        // The selection's frame and handles move: from the entries as they were to those it has now
+        // (a second figure wraps both in a selection group).
+        InvalSelection();
         layer->AddToSelection(obj);
         InvalObj(obj);
+        InvalSelection();
         return;
     }
     CViewHint hint(CViewHint::kSelection);
@@ -612,7 +647,9 @@ void CDrawView::Deselect(CDrawObj* obj) {
     CCanvas* layer = GetCurrentLayer();
     if (!obj || !layer) return;
     InvalObj(obj);
+    InvalSelection();
     layer->RemoveFromSelection(obj);
+    InvalSelection();
 }
 
 void CDrawView::SelectInRect(const CRect& clientRect, int) {
@@ -637,6 +674,8 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
 void CDrawView::SetModified() {
     if (CDrawDoc* doc = GetDrawDoc()) doc->Modify(true);
     UpdateScrollArea();
+    // The figures changed: a connection-point marker may stand where a vertex no longer is.
+    if (m_pTool) m_pTool->HideSnapMarker(this);
 }
 
 void CDrawView::SetZoomScale(const wxSize& logical, const wxSize& page, const wxSize& line) {
@@ -997,18 +1036,41 @@ void CDrawView::CatchUpPointer(unsigned flags, CPoint point) {
     if (!(point == m_ptRawMouse)) OnMouseMove(flags, point);
 }
 
+CPoint CDrawView::LimitToClient(CPoint point) const {
+    const wxSize size = GetClientSize();
+    return CPoint(std::clamp(point.x, 0, std::max(0, size.x - 1)), std::clamp(point.y, 0, std::max(0, size.y - 1)));
+}
+
 void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
     if (!m_bActive) return;
     CatchUpPointer(flags & ~kMouseLeftButton, point);  // the raw pointer is where it was pressed
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     m_ptDown = m_ptLast = p;
     m_bButtonDown = true;
+    m_bHolding = true;
+    m_bDragCancelled = false;
     if (m_pTool) m_pTool->OnLButtonDown(this, flags, p);
+    // The view holds the pointer until the release, wherever that happens (over a scroll bar, over
+    // another window): the drag ends here, never elsewhere, and never stays alive after it.
+    CaptureMouse();
 }
 
 void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     if (!m_bActive) return;
+    if (m_bDragCancelled) {
+        // The drag was given up while the button was held: its release ends nothing more.
+        m_bHolding = m_bDragCancelled = false;
+        ReleaseMouse();
+        return;
+    }
+    if (m_bHolding && !GetClientRect().PtInRect(point)) {
+        // Let go beyond the view: over a window that takes the selection the move goes there;
+        // anywhere else the drag ends as far as the view reaches towards the pointer.
+        if (m_bDragOut && DropSelectionAt(point)) return;
+        point = LimitToClient(point);
+    }
     CatchUpPointer(flags | kMouseLeftButton, point);
+    m_bHolding = false;
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (GetSelection().empty()) UpdatePropertyBar();
     IStencilDragSource* source = IStencilDragSource::Current();
@@ -1023,6 +1085,20 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     ReleaseMouse();
 }
 
+bool CDrawView::DropSelectionAt(CPoint client) {
+    if (!m_pWindow || !m_pTool || !m_pTool->IsMovingSelection()) return false;
+    const wxPoint screen = m_pWindow->ClientToScreen(wxPoint(client.x, client.y));
+    for (wxWindow* w = wxFindWindowAtPoint(screen); w; w = w->GetParent()) {
+        if (auto* target = dynamic_cast<ISelectionDropTarget*>(w)) {
+            EndDragOut();
+            target->DropSelection(this);
+            return true;
+        }
+        if (w->IsTopLevel()) break;
+    }
+    return false;
+}
+
 void CDrawView::OnLButtonDblClk(unsigned flags, CPoint point) {
     if (!m_bActive) return;
     CatchUpPointer(flags & ~kMouseLeftButton, point);
@@ -1031,6 +1107,10 @@ void CDrawView::OnLButtonDblClk(unsigned flags, CPoint point) {
 }
 
 void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
+    const bool inside = GetClientRect().PtInRect(point);
+    // While the button pressed here is held, the pointer may go anywhere; the drag follows it as far
+    // as the client area reaches.
+    if (m_bHolding && !inside) point = LimitToClient(point);
     m_ptRawMouse = point;
     const bool marking = m_pTool && m_pTool->m_bOverNothing;
     const int r = int(m_fMarkerHalfSize * GetZoomFactor() + 1.0f);
@@ -1046,16 +1126,22 @@ void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
     m_ptCurrent = p;
     UpdateRulers(3, GetScrollPosition().x, GetScrollPosition().y, point.x, point.y, m_bButtonDown);
     if (!m_bActive) return;
-    const CRect client = GetClientRect();
-    if (!client.PtInRect(point)) {
+    if (!inside) {
         // Held outside while a move runs (the pointer left the view with the button down).
         if (CDrawTool::c_selectMode == CDrawTool::kMove) m_bDragOut = true;
-    } else if (!s_bMouseTracking) {
-        s_bMouseTracking = true;
-        m_bDragOut = false;
-        PickUpStencilElement(p);
+    } else {
+        if (m_bHolding) m_bDragOut = false;  // back in the view
+        if (!s_bMouseTracking) {
+            s_bMouseTracking = true;
+            m_bDragOut = false;
+            PickUpStencilElement(p);
+        }
     }
-    if (m_pTool) m_pTool->OnMouseMove(this, flags, p);
+    if (m_bDragCancelled) return;
+    if (!m_pTool) return;
+    m_pTool->OnMouseMove(this, flags, p);
+    // The hover mark shows from the move that found the pointer over nothing: paint it there now.
+    if (m_pTool && m_pTool->m_bOverNothing && !marking) InvalidateClientRect(hoverRect(), true);
 }
 
 void CDrawView::PickUpStencilElement(const PointF& p) {
@@ -1105,6 +1191,32 @@ void CDrawView::FinishToolAction() {
     InvalidateAll(true);
 }
 
+void CDrawView::EndDragOut() {
+    if (m_pTool && !m_bDragCancelled) m_pTool->CancelDrag(this);
+    m_bDragOut = false;
+    m_bHolding = m_bDragCancelled = false;
+    ReleaseMouse();
+    InvalidateAll(true);
+}
+
+bool CDrawView::CancelDrag() {
+    if (!m_bHolding || m_bDragCancelled || !m_pTool) return false;
+    // A drag of figures ends with its clones; a figure being created goes with its tool, as choosing
+    // the tool again drops it.
+    if (!m_pTool->CancelDrag(this) && !CancelCreation()) return false;
+    m_bDragCancelled = true;
+    m_bDragOut = false;
+    CaptureMouse();  // a tool made afresh let go of the pointer: the release still comes here
+    InvalidateAll(true);
+    return true;
+}
+
+void CDrawView::OnCaptureLost() {
+    if (!m_bHolding) return;
+    if (!m_bDragCancelled && m_pTool && (m_pTool->CancelDrag(this) || CancelCreation())) InvalidateAll(true);
+    m_bHolding = m_bDragCancelled = m_bDragOut = false;
+}
+
 void CDrawView::CancelStencilDrag() {
     m_bDragOut = false;
     m_bStencilDragIn = false;
@@ -1127,6 +1239,7 @@ bool CDrawView::OnKeyDown(int keyCode) {
 }
 
 bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
+    if (keyCode == WXK_ESCAPE && CancelDrag()) return true;
     if (CDrawTextTool* text = GetTextTool()) {
         unsigned key = 0;
         switch (keyCode) {

@@ -129,6 +129,10 @@ public:
     void InvalidateClientRect(const CRect& rc, bool erase) override;
     void InvalidateAll(bool erase) override;
     void InvalObj(CDrawObj* obj) override;
+    // InvalObj of a selection entry, and the area of its frame and handles.
+    void InvalSelected(CDrawObj* entry);
+    // InvalSelected of every entry of the current layer's selection.
+    void InvalSelection() override;
     void CaptureMouse() override;
     void ReleaseMouse() override;
     bool HasCapture() const override;
@@ -200,6 +204,20 @@ public:
     // The pointer left the view while a move ran and has not come back.
     bool IsDragOut() const { return m_bDragOut; }
     void SetDragOut(bool out) { m_bDragOut = out; }
+    // A move that left the view was dropped on another window (a stencil list): the move is given up,
+    // the figures stay where they were (no step), the drag-out flag clears and the pointer is let go.
+    void EndDragOut();
+    // Escape while the button pressed in this view is held: the drag ends without changing the
+    // figures (no step), a figure being created is dropped, and the release that follows is let go.
+    // False when no drag runs.
+    bool CancelDrag();
+    // The toolkit took the pointer from the view (another program grabbed it): a drag running ends as
+    // Escape ends it.
+    void OnCaptureLost();
+    // Whether the button pressed in this view is held (the view holds the pointer until its release).
+    bool IsHoldingPointer() const { return m_bHolding; }
+    // The nearest point of the client area: where a drag reaches when the pointer is beyond it.
+    CPoint LimitToClient(CPoint point) const;
     // A stencil element taken over by this view is being placed.
     bool IsStencilDragIn() const { return m_bStencilDragIn; }
     // Ends a move that a stencil list took over: no drag-out, an empty working group, idle tools.
@@ -395,6 +413,9 @@ private:
     void PickUpStencilElement(const Gdiplus::PointF& p);
     // A move to a press's or release's point when no move has reported the pointer there.
     void CatchUpPointer(unsigned flags, CPoint point);
+    // A release of a move at a client point beyond the view: over a window that takes the selection,
+    // the move is given up and the selection dropped there. False (nothing done) elsewhere.
+    bool DropSelectionAt(CPoint client);
     // After a zoom: marker size, handle sizes, rulers and a repaint.
     void AfterZoom(float zoom);
     CRect ClientClipToDoc(const CRect& client) const;
@@ -408,6 +429,11 @@ private:
     bool m_bInitialised = false;
     bool m_bActive = false;
     bool m_bDragOut = false;
+    // From a press in this view to its release: the view holds the pointer, and the tool follows it
+    // as far as the client area reaches.
+    bool m_bHolding = false;
+    // Escape ended the drag of the button still held: its moves and release are let go.
+    bool m_bDragCancelled = false;
     bool m_bStencilDragIn = false;  // a stencil element is being placed in this view
     float m_fMarkerHalfSize = 3.0f;
     bool m_bGrid = true;

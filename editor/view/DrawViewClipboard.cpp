@@ -178,6 +178,7 @@ bool CDrawView::PasteObjects(const std::vector<uint8_t>& bytes) {
         layer->AddToSelection(clone);
         InvalObj(clone);
     }
+    InvalSelection();  // the new selection's frame and handles
     SetModified();
     UpdatePropertyBar();
     return true;

@@ -164,7 +164,9 @@ void CDrawWindow::OnChar(wxKeyEvent& event) {
     if (!m_pView || !m_pView->OnChar(static_cast<int>(event.GetUnicodeKey()))) event.Skip();
 }
 
-void CDrawWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {}
+void CDrawWindow::OnCaptureLost(wxMouseCaptureLostEvent&) {
+    if (m_pView) m_pView->OnCaptureLost();
+}
 
 void CDrawWindow::OnSetFocus(wxFocusEvent& event) {
     // The frame routes commands to the view whose window has the focus.

@@ -40,9 +40,11 @@ void CDrawFillTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF&
             c_selectMode = kMove;
             view->SetCursor(CursorSlot::Table(kCursorMove));
         }
+        if (c_selectMode != kIdle) m_pFramePressed.reset(m_pFigure->Clone(m_pLayer, 1));
         return;
     }
     if (!m_pLayer->m_lstSelection.empty()) {
+        view->InvalSelection();  // its frame and handles go from the screen
         m_pLayer->ExpandSelectionGroups();
         m_pLayer->ClearSelection();
     }
@@ -71,6 +73,19 @@ void CDrawFillTool::AfterUndoRedo() {
         return;
     }
     ShowFrameOf(*shape);
+}
+
+bool CDrawFillTool::CancelDrag(IToolView* view) {
+    const bool dragging = c_selectMode == kMove || c_selectMode == kResize || c_selectMode == kRotate;
+    if (!m_pFigure || !dragging) return CDrawTool::CancelDrag(view);
+    // The frame itself followed the pointer: the copy taken at the press takes its place again.
+    if (dynamic_cast<CDrawFillObj*>(m_pFramePressed.get()))
+        m_pFigure.reset(static_cast<CDrawFillObj*>(m_pFramePressed.release()));
+    m_pFramePressed.reset();
+    c_selectMode = kIdle;
+    c_nDragHandle = 0;
+    view->InvalidateAll(true);
+    return true;
 }
 
 void CDrawFillTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point) {
@@ -119,6 +134,7 @@ void CDrawFillTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& p
 
 void CDrawFillTool::OnLButtonUp(IToolView* view, unsigned flags, const PointF& point) {
     ReleaseCapture(view);
+    m_pFramePressed.reset();
     const bool dragged = c_selectMode == kRotate || c_selectMode == kResize || c_selectMode == kMove;
     if (dragged && m_pOriginal && m_pFigure) {
         const GUID id = m_pOriginal->m_guid;

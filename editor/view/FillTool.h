@@ -27,9 +27,12 @@ public:
     void Draw(CDC* dc) override;
     // The frame follows the shape's fill as undo or redo left it; it goes when the shape left the layer.
     void AfterUndoRedo() override;
+    // Escape during a drag of the frame: the frame goes back to where the press found it.
+    bool CancelDrag(IToolView* view) override;
 
     std::unique_ptr<CDrawFillObj> m_pFigure;  // the frame on show; stays for the life of the tool
     std::unique_ptr<CDrawObj> m_pOriginal;    // a copy (same GUID) of the figure whose fill is adjusted
+    std::unique_ptr<CDrawObj> m_pFramePressed;  // the frame as the press of a drag found it
 
 private:
     // The frame over the shape's fill frame (its layout rectangle under its fill matrix), and a fresh

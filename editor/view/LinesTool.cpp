@@ -57,6 +57,7 @@ void CLinesTool::OnLButtonDown(IToolView* view, unsigned /*flags*/, const PointF
         lines = made.release();
         m_pWorking->AddMember(lines);
         if (CDrawObj* target = m_guidTarget != GUID{} ? m_pLayer->FindByGuid(m_guidTarget) : nullptr) {
+            view->InvalSelection();  // the marks of the selection go from the screen
             m_pLayer->ClearSelection();
             view->Select(target, true);
             view->InvalObj(target);

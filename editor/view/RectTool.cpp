@@ -62,7 +62,9 @@ void CRectTool::OnMouseMove(IToolView* view, unsigned flags, const PointF& point
             const PointF d = DocPointF(view, c_down);
             view->InvalObj(m);
             if (kind.step == BoxShapeKind::Step::HandleDrag) {
-                // The selection list lets go of its entries before the shape follows the pointer.
+                // The selection list lets go of its entries before the shape follows the pointer; their
+                // marks go from the screen.
+                if (!m_pLayer->m_lstSelection.empty()) view->InvalSelection();
                 m_pLayer->ExpandSelectionGroups();
                 m_pLayer->m_lstSelection.clear();
                 m->MoveHandleToWithKeys(c_nDragHandle, p, m_pLayer->m_nEditMode, flags);

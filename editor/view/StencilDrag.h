@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class CDrawView;
+
 class IStencilDragSource {
 public:
     virtual ~IStencilDragSource() = default;
@@ -23,4 +25,14 @@ public:
 
 private:
     static inline IStencilDragSource* s_pCurrent = nullptr;
+};
+
+// A window that takes the selection of a drawing view whose move left the view and was let go over
+// it (a stencil list makes a new element of it). The view asks the window under the release; the
+// move is given up first, so the figures stay where they were.
+class ISelectionDropTarget {
+public:
+    virtual ~ISelectionDropTarget() = default;
+    // The selection of 'view' dropped here; true when something was made of it.
+    virtual bool DropSelection(CDrawView* view) = 0;
 };

@@ -100,6 +100,7 @@ void CDrawTextTool::OnLButtonDown(IToolView* view, unsigned flags, const PointF&
 
     m_ptAnchor = m_ptDownDoc;
     CDrawObj* obj = m_pLayer->HitTestObject(m_ptDownDoc);
+    if (!m_pLayer->m_lstSelection.empty()) view->InvalSelection();  // its marks go from the screen
     m_pLayer->ClearSelection();
     view->UpdatePropertyBar();
     if (!obj) {

@@ -58,6 +58,9 @@ public:
     virtual void InvalidateAll(bool erase) = 0;
     // Marks an object's drawn area (its draw bounds grown by its line width) for repainting.
     virtual void InvalObj(CDrawObj* obj) = 0;
+    // Marks the selection's drawn area with its frames and handles for repainting (before the
+    // selection changes, so that its marks go from the screen).
+    virtual void InvalSelection() {}
 
     // --- pointer and keyboard --------------------------------------------------------------------
     virtual void CaptureMouse() = 0;

@@ -1,5 +1,6 @@
 #include "editor/shapes/closed/BoxFigure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -99,6 +100,11 @@ void DrawSquareGuide(Gdiplus::Graphics* g, const RectF& r, Gdiplus::Color line) 
     if (square && std::trunc(r.Width) == std::trunc(r.Height))
         g->DrawLine(square.get(), r.X, r.Y + r.Height, r.X + r.Width, r.Y);
     if (falling) g->DrawLine(falling.get(), r.X, r.Y, r.X + r.Width + kGuideReach, r.Y + r.Width + kGuideReach);
+}
+
+RectF SquareGuideArea(const RectF& r) {
+    const float side = r.Width + kGuideReach;
+    return RectF(r.X, r.Y, std::max(r.Width, side), std::max(r.Height, side));
 }
 
 void DrawMarksAt(const CDrawObj& o, Gdiplus::Graphics* g, std::initializer_list<int> handles, int mode) {

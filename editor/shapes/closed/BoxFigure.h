@@ -49,6 +49,9 @@ std::unique_ptr<Gdiplus::Pen> GuidePen(Gdiplus::Color color);
 // side r.width (red and green of the line, no blue); and, when the truncated width equals the
 // truncated height, the rising diagonal (red 200, green and blue of the line).
 void DrawSquareGuide(Gdiplus::Graphics* g, const Gdiplus::RectF& r, Gdiplus::Color line);
+// What the square guide on 'r' (normalised) covers with 'r' itself, in the frame it is drawn in: the
+// area to repaint when it goes.
+Gdiplus::RectF SquareGuideArea(const Gdiplus::RectF& r);
 
 // Small crosses at the given handles (world positions of GetHandle in 'mode') while marks are shown.
 void DrawMarksAt(const CDrawObj& o, Gdiplus::Graphics* g, std::initializer_list<int> handles, int mode);

@@ -305,6 +305,10 @@ void CDrawCube::Draw(Gdiplus::Graphics* g) {
     DrawHandleMarks(g);
 }
 
+RectF CDrawCube::GetGuideBounds() const {
+    return BoxFigure::SquareGuideArea(BoxFigure::Normalized(GetWorldBounds()));
+}
+
 void CDrawCube::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g || !m_pPath) return;
     {

@@ -71,6 +71,8 @@ public:
     void DrawBoundFrame(CDC* dc) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics* g) override;
+    // The square guide of the outline feedback (on the page).
+    Gdiplus::RectF GetGuideBounds() const override;
 
     // The cube is not built point by point.
     int AddPoint(Gdiplus::PointF pt) override;

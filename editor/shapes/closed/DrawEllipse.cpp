@@ -86,6 +86,10 @@ void CDrawEllipse::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, EllipsePath(m_rcBound).get());
 }
 
+RectF CDrawEllipse::GetGuideBounds() const {
+    return TransformRectBounds(SquareGuideArea(Normalized(GetPosition())), &m_matShadow, m_matTransform);
+}
+
 void CDrawEllipse::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform);

@@ -50,4 +50,6 @@ public:
     using CDrawShape::DrawShadow;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics* g) override;
+    // The square guide of the outline feedback.
+    Gdiplus::RectF GetGuideBounds() const override;
 };

@@ -58,6 +58,10 @@ void CDrawGrid::DrawShadow(Gdiplus::Graphics* g) {
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
 }
 
+RectF CDrawGrid::GetGuideBounds() const {
+    return TransformRectBounds(BoxFigure::SquareGuideArea(BoxFigure::Normalized(m_rcBound)), nullptr, m_matTransform);
+}
+
 void CDrawGrid::DrawTracker(CDC* dc, int mode) {
     if (dc && dc->GetSafeHdc()) {
         Gdiplus::Graphics g(dc->GetSafeHdc());

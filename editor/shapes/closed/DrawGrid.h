@@ -21,6 +21,8 @@ public:
     // A copy on 'owner', with the outline flag (not the tension).
     CDrawObj* Clone(CDrawObj* owner, int copyGuid) const override;
     void DrawTracker(CDC* dc, int mode) override;
+    // The guides of the selection marks.
+    Gdiplus::RectF GetGuideBounds() const override;
     // The box figures' nearest point on the four sides of the bounds; always 1.
     int GetNearestOutlinePoint(Gdiplus::PointF& pt) const override;
     using CDrawObj::Draw;

@@ -133,6 +133,8 @@ void CDrawRoundRect::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, BuildOutline().get());
 }
 
+RectF CDrawRoundRect::GetGuideBounds() const { return SquareGuideArea(Normalized(m_rcBound)); }
+
 void CDrawRoundRect::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     {

@@ -55,6 +55,8 @@ public:
     void Draw(Gdiplus::Graphics* g) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics* g) override;
+    // The square guide of the outline feedback (on the page).
+    Gdiplus::RectF GetGuideBounds() const override;
 
     // The outline in floating point (the passes) and in whole units (outline operations).
     std::unique_ptr<Gdiplus::GraphicsPath> BuildOutline() const;

@@ -230,6 +230,12 @@ void CDrawRingShape::DrawShadow(Gdiplus::Graphics* g) {
     DrawShadowPass(*this, g, BuildRingPath(true).get());
 }
 
+RectF CDrawRingShape::GetGuideBounds() const {
+    RectF area = SquareGuideArea(Normalized(GuideOuterBox()));
+    RectF::Union(area, area, Normalized(m_rcInner));
+    return area;
+}
+
 void CDrawRingShape::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     {

@@ -65,6 +65,8 @@ public:
     void Draw(Gdiplus::Graphics* g) override;
     void DrawShadow(Gdiplus::Graphics* g) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
+    // The ring guide of the outline feedback (on the page).
+    Gdiplus::RectF GetGuideBounds() const override;
 
     // --- operations after CDrawObj's -----------------------------------------------------------------
     // Stores the four floats (x, y, width, height) as the inner rectangle.

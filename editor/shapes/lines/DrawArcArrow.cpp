@@ -104,6 +104,8 @@ void CDrawArcArrow::MoveBy(double dx, double dy) {
 
 int CDrawArcArrow::GetNearestOutlinePoint(PointF& pt) const { return CDrawBracket::NearestBoxPoint(*this, pt); }
 
+RectF CDrawArcArrow::GetGuideBounds() const { return CDrawBracket::TrackerGuideBounds(*this); }
+
 void CDrawArcArrow::DrawTracker(CDC* dc, int mode) {
     CDrawBracket::DrawTrackerGuides(this, dc, mode);
     CDrawObj::DrawTracker(dc, mode);

@@ -21,6 +21,8 @@ public:
     CDrawObj* Clone(CDrawObj* owner, int copyGuid) const override;
     // The bracket's square guides, then CDrawObj's tracker.
     void DrawTracker(CDC* dc, int mode) override;
+    // The guides of the selection marks.
+    Gdiplus::RectF GetGuideBounds() const override;
     int MoveHandleTo(int n, const Gdiplus::PointF& pt, int mode) override;
     // The three paths from the stored bounds. Answers 1.
     int RecalcPath() override;

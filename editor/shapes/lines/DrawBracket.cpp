@@ -1,5 +1,6 @@
 #include "editor/shapes/lines/DrawBracket.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/model/GeometryLimits.h"
@@ -199,6 +200,12 @@ void CDrawBracket::DrawTracker(CDC* dc, int mode) {
     g.SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
     DrawHandleBoxes(g, *this, mode, [](int n) { return BoxHandleLook(n, n == kTipHandle ? kTipYellow : kFrameGreen); });
     g.EndContainer(state);
+}
+
+RectF CDrawBracket::TrackerGuideBounds(const CDrawObj& obj) {
+    const RectF r = Normal(obj.m_rcBound);
+    const RectF square(r.X, r.Y, std::max(r.Width, r.Width + kGuideReach), std::max(r.Height, r.Width + kGuideReach));
+    return TransformRectBounds(square, nullptr, obj.m_matTransform);
 }
 
 void CDrawBracket::DrawTrackerGuides(CDrawObj* obj, CDC* dc, int mode) {

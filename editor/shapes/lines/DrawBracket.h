@@ -38,6 +38,8 @@ public:
     // 1 to 10 CDrawObj's; 11 to 13 slot 12; others the cross.
     CursorSlot GetHandleCursor(int n, int mode) const override;
     void DrawTracker(CDC* dc, int mode) override;
+    // The guides of the selection marks.
+    Gdiplus::RectF GetGuideBounds() const override { return TrackerGuideBounds(*this); }
     int MoveHandleTo(int n, const Gdiplus::PointF& pt, int mode) override;
     // The two curves on the normalised bounds. Answers 1.
     int RecalcPath() override;
@@ -59,6 +61,8 @@ public:
     // they are square in whole units, and in modes other than 1 and 3 a 45-degree line from the
     // top-left corner.
     static void DrawTrackerGuides(CDrawObj* obj, CDC* dc, int mode);
+    // What the tracker guides of 'obj' cover.
+    static Gdiplus::RectF TrackerGuideBounds(const CDrawObj& obj);
     // The nearest point (world frame) on the four sides of obj's bounds: the crossing of a side with
     // the line from pt towards the rotation centre, or a corner (corner distances truncated to whole
     // units), whichever is nearer within 1000 units. 1 and pt moved; 0 and pt unchanged when nothing

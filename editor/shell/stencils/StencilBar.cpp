@@ -211,9 +211,9 @@ bool CStencilList::DropSelection(CDrawView* view) {
         icon = StencilIcon::WriteIconFile(StencilIcon::RenderObjects(selection, layer));
         figure = StencilFigureBytes(selection, layer);
     }
-    // The view's move ends whatever becomes of the drop.
-    view->FinishToolAction();
-    view->SetDragOut(false);
+    // The view's move ends whatever becomes of the drop, and moves nothing: the figures went to the
+    // list, not to the edge of the view.
+    view->EndDragOut();
     if (figure.empty()) {
         GetDocServices().ShowMessage(kMsgNothingSelected);
         return false;

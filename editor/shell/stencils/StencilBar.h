@@ -8,7 +8,8 @@
 // - Dragging a view's selection onto the list makes a new element: its icon is drawn from the
 //   selection at the icon's size, its figure is the first selection entry (a selection group gives
 //   its transformed members), and the user names it ("New Icon" by default, "_1", "_2" ... when
-//   taken). Whatever comes of the drop, the view's move ends.
+//   taken). The view, which holds the pointer through its move, finds the list under the release;
+//   whatever comes of the drop, the view's move is given up and its figures stay where they were.
 // - A double-click renames the element under the pointer, or the type when there is none, with its
 //   note; a rename the store refuses changes nothing and says so.
 // Nothing is written to temporary files: the element's streams are read into memory.
@@ -27,7 +28,7 @@
 class CDrawView;
 class CStencilBar;
 
-class CStencilList : public wxScrolledCanvas, public IStencilDragSource {
+class CStencilList : public wxScrolledCanvas, public IStencilDragSource, public ISelectionDropTarget {
 public:
     static constexpr int kCellWidth = 84;
     static constexpr int kCellHeight = 78;
@@ -59,7 +60,7 @@ public:
     void DragAt(const wxPoint& screen);
     void Release(const wxPoint& screen);
     // A view's selection dropped on the list: a new element from it. True when one was stored.
-    bool DropSelection(CDrawView* view);
+    bool DropSelection(CDrawView* view) override;
     void RenameElement(const wxPoint& client);
 
     std::string m_strLibrary, m_strTemplate, m_strType;

@@ -291,9 +291,10 @@ TEST_F(DrawToolFixture, AClickOnAHandleLeavesNothingForTheNextDrag) {
     EXPECT_EQ(layer.m_lstUndoTitles.front(), "设置对象大小");
 }
 
-// Leaving the client area during a move lets go of the mouse; coming back, the copy follows again
-// and the release commits.
-TEST_F(DrawToolFixture, LeavingTheViewDuringAMoveReleasesTheCaptureAndTheMoveGoesOn) {
+// Leaving the client area during a move keeps the mouse (the release must come back to the view);
+// the copy waits at the last point inside, follows again when the pointer comes back, and the
+// release commits.
+TEST_F(DrawToolFixture, LeavingTheViewDuringAMoveKeepsTheCaptureAndTheMoveGoesOn) {
     CDrawRect* f = AddFigure(layer, 20, 30, 100, 60);
     layer.AddToSelection(f);
     CSelectTool tool(&layer);
@@ -302,7 +303,8 @@ TEST_F(DrawToolFixture, LeavingTheViewDuringAMoveReleasesTheCaptureAndTheMoveGoe
     EXPECT_TRUE(view.capture);
     g.Move(50, 40);
     g.Move(800, 40);  // client x 900: outside
-    EXPECT_FALSE(view.capture);
+    EXPECT_TRUE(view.capture);
+    ExpectRectNear(tool.m_pWorking->GetMemberAt(0)->GetWorldBounds(), RectF(30, 30, 100, 60));
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
     g.Move(60, 40);
     g.Release(60, 40);

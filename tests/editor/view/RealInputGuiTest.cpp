@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include "../EditorGui.h"
+#include "../model/ModelTestShapes.h"
 #include "editor/model/Canvas.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
@@ -258,4 +259,117 @@ TEST_F(RealInputGui, TheDimensionLineFollowsThePointerAfterTheDragAndAClickPlace
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
     ASSERT_NE(Last<CDrawDimension>(43), nullptr);
     EXPECT_NEAR(Last<CDrawDimension>(43)->m_ptLineStart.Y, placed, 0.5f);
+}
+
+// A rectangle moved by its top edge and let go over the vertical scroll bar beside the drawing: the
+// view holds the pointer through the move, so the release comes back to it and the move ends at the
+// view's right edge (one step); nothing follows the pointer afterwards. Then a resize by the
+// bottom-right handle let go over the horizontal scroll bar ends at the view's bottom edge.
+TEST_F(RealInputGui, DragsLetGoOverTheScrollBarsEndAtTheViewsEdgesAndNothingFollowsThePointer) {
+    KeepPointer keep;
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ZoomByText("200%"), "200%");
+    view->SetSnapToEdges(false);
+    Settle();
+    auto* frame = dynamic_cast<CRulerSplitterWnd*>(m_window->GetParent());
+    ASSERT_NE(frame, nullptr);
+    wxScrollBar* down = frame->GetViewScrollBar(wxVERTICAL);
+    wxScrollBar* across = frame->GetViewScrollBar(wxHORIZONTAL);
+    ASSERT_TRUE(down && across && down->IsShown() && across->IsShown());
+    Command(ViewCmd::kToolRect);
+    DragOn(m_window, wxPoint(200, 200), wxPoint(360, 300));
+    ASSERT_EQ(Layer()->GetMemberCount(), 1);
+    Command(ViewCmd::kToolSelect);
+    ClickAt(m_window, wxPoint(600, 500));  // nothing selected
+    const GUID id = Layer()->m_lstMembers.front()->m_guid;
+    const auto bounds = [&] {
+        CRect rc;
+        Gdiplus::RectF b = Layer()->FindByGuid(id)->GetWorldBounds();
+        NormalizeRectF(b);
+        rc = CRect(int(std::lround(b.X)), int(std::lround(b.Y)), int(std::lround(b.X + b.Width)), int(std::lround(b.Y + b.Height)));
+        view->DocToClient(rc);
+        return rc;
+    };
+    const CRect before = bounds();
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    const wxSize client = m_window->GetClientSize();
+
+    // The move, by the top edge, to the middle of the vertical bar.
+    const wxPoint edge((before.left + before.right) / 2, before.top);
+    const wxRect bar = down->GetScreenRect();
+    MoveTo(m_window, edge);
+    m_sim.MouseDown();
+    Settle();
+    MoveTo(m_window, edge + wxPoint(100, 40));
+    m_sim.MouseMove(wxPoint(bar.x + bar.width / 2, m_window->ClientToScreen(edge).y + 60));
+    Settle();
+    m_sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "调整位置");
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    EXPECT_FALSE(m_window->HasCapture());
+    const CRect moved = bounds();
+    // The pressed point went to the last column of the view, on the 4-pixel grid.
+    EXPECT_NEAR((moved.left + moved.right) / 2, (client.x - 1) / 4 * 4, 6);
+    EXPECT_NEAR(moved.top - before.top, 60, 6);
+    EXPECT_EQ(moved.Width(), before.Width());
+    // The pointer moves on without a button: nothing follows it.
+    MoveTo(m_window, wxPoint(300, 300));
+    MoveTo(m_window, wxPoint(200, 400));
+    EXPECT_EQ(bounds(), moved);
+    EXPECT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 0);
+
+    // The resize: the figure back into view, then its bottom-right handle to the horizontal bar.
+    Command(ViewCmd::kEditUndo);
+    Layer()->AddToSelection(Layer()->FindByGuid(id));
+    view->InvalidateAll(true);
+    Settle();
+    const wxPoint corner = Client(Layer()->FindByGuid(id)->GetHandle(5, 1));
+    const wxRect low = across->GetScreenRect();
+    MoveTo(m_window, corner);
+    m_sim.MouseDown();
+    Settle();
+    MoveTo(m_window, corner + wxPoint(30, 60));
+    m_sim.MouseMove(wxPoint(m_window->ClientToScreen(corner).x + 50, low.y + low.height / 2));
+    Settle();
+    m_sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "设置对象大小");
+    EXPECT_FALSE(m_window->HasCapture());
+    const CRect resized = bounds();
+    EXPECT_NEAR(resized.bottom, (client.y - 1) / 4 * 4, 6);
+    EXPECT_NEAR(resized.right - before.right, 50, 6);
+}
+
+// Escape while a figure is dragged by the real pointer (the key goes to the view, which holds the
+// pointer): the figure stays where it was, no step is recorded, and the release that follows changes
+// nothing.
+TEST_F(RealInputGui, EscapeWhileAFigureIsDraggedLeavesItWhereItWas) {
+    KeepPointer keep;
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kToolRect);
+    DragOn(m_window, wxPoint(200, 200), wxPoint(360, 300));
+    Command(ViewCmd::kToolSelect);
+    ClickAt(m_window, wxPoint(600, 500));
+    const std::vector<uint8_t> before = Stored(*Layer()->m_lstMembers.front());
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    MoveTo(m_window, wxPoint(280, 200));
+    m_sim.MouseDown();
+    Settle();
+    MoveTo(m_window, wxPoint(380, 260));
+    MoveTo(m_window, wxPoint(480, 320));
+    ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
+    m_sim.Char(WXK_ESCAPE);
+    Settle();
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    EXPECT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 0);
+    MoveTo(m_window, wxPoint(520, 340));
+    m_sim.MouseUp();
+    Settle();
+    EXPECT_EQ(Stored(*Layer()->m_lstMembers.front()), before);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps);
+    EXPECT_FALSE(m_window->HasCapture());
 }

@@ -242,6 +242,12 @@ protected:
         Settle();
     }
     static wxPoint ScreenCentre(wxWindow* w) { return w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)); }
+    // Where the figures of the layer are.
+    static std::vector<Gdiplus::RectF> Places(CCanvas* layer) {
+        std::vector<Gdiplus::RectF> out;
+        for (CDrawObj* obj : layer->m_lstMembers) out.push_back(obj->GetWorldBounds());
+        return out;
+    }
     static std::set<GUID> Guids(CCanvas* layer) {
         std::set<GUID> out;
         for (CDrawObj* obj : layer->m_lstMembers) {
@@ -281,6 +287,8 @@ TEST_F(StencilRoadTest, ALibraryTemplateAndElementMadeByHandAndDraggedIntoAnothe
     left.NormalizeRect();
     const CPoint inside((left.left + left.right) / 2, (left.top + left.bottom) / 2);
     CDrawDoc* sourceDoc = source->GetDrawDoc();
+    const std::vector<Gdiplus::RectF> placed = Places(source->GetCurrentLayer());
+    const size_t steps = source->GetCurrentLayer()->m_lstUndoTitles.size();
     source->OnLButtonDown(kMouseLeftButton, inside);
     ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
     source->OnMouseMove(kMouseLeftButton, CPoint(inside.x - 20, inside.y));
@@ -294,9 +302,11 @@ TEST_F(StencilRoadTest, ALibraryTemplateAndElementMadeByHandAndDraggedIntoAnothe
     list->Release(ScreenCentre(list));
     ASSERT_EQ(m_offered.size(), 1u);
     EXPECT_EQ(m_offered[0], (std::pair<std::string, std::string>{"New Icon", "New Icon Shape_Mark"}));
-    // The view's move has ended and the element is listed with its icon.
+    // The view's move has ended, without moving the figures, and the element is listed with its icon.
     EXPECT_FALSE(source->IsDragOut());
     EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    EXPECT_EQ(Places(source->GetCurrentLayer()), placed);
+    EXPECT_EQ(source->GetCurrentLayer()->m_lstUndoTitles.size(), steps);
     ASSERT_EQ(list->GetCount(), 1);
     EXPECT_EQ(list->GetItemText(0), "Two");
     const IconPixels& icon = list->GetItemImage(0);
@@ -375,6 +385,66 @@ TEST_F(StencilRoadTest, ALibraryTemplateAndElementMadeByHandAndDraggedIntoAnothe
     EXPECT_EQ(panel->GetCaption(), "Shapes");
     EXPECT_EQ(m_frame->GetAuiManager().GetPane(panel).caption, "Shapes");
     EXPECT_TRUE(TheStencilLibrary().Exists({"Lib", "Tpl", "Shapes", "Pair"}));
+}
+
+// The selection dragged by the real pointer out of its view and let go over a stencil list: the
+// view, which holds the pointer through the move, hands the selection to the list, which makes an
+// element of it; the figures stay where they were and no step is recorded.
+TEST_F(StencilRoadTest, ASelectionDraggedOntoAListByThePointerBecomesAnElementAndStaysWhereItWas) {
+    KeepPointer keep;
+    StencilLibraryStore& store = TheStencilLibrary();
+    std::string made;
+    ASSERT_TRUE(store.CreateUnique({"DrawType"}, "T", made));
+    ASSERT_TRUE(store.CreateUnique({"DrawType", "T"}, "Kind", made));
+    CChildFrame* frame = OpenTemplateChild(*m_manager, "DrawType", "T");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetStencilBars().size(), 1u);
+    CStencilList* list = frame->GetStencilBars().front()->GetList();
+    Settle();
+    ASSERT_TRUE(list->IsShownOnScreen());
+    // Two figures in the template's own drawing, both selected.
+    auto* view = dynamic_cast<CDrawView*>(m_manager->GetCurrentView());
+    ASSERT_NE(view, nullptr);
+    CCanvas* layer = view->GetCurrentLayer();
+    for (auto [x, colour] : {std::pair{-150.0f, 0xFF2060D0u}, {20.0f, 0xFFD02020u}}) {
+        TestRect* r = MakeRect(layer, x, -50, 120, 100);
+        r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(colour));
+        layer->AddObject(r);
+        layer->AddToSelection(r);
+    }
+    view->InvalidateAll(true);
+    Settle();
+    const std::vector<Gdiplus::RectF> placed = Places(layer);
+    const size_t steps = layer->m_lstUndoTitles.size();
+    CRect left(-150, -50, -30, 50);
+    view->DocToClient(left);
+    left.NormalizeRect();
+    wxWindow* window = view->GetWindow();
+    const wxPoint from = window->ClientToScreen(wxPoint((left.left + left.right) / 2, (left.top + left.bottom) / 2));
+    const wxPoint to = ScreenCentre(list);
+    m_answers = {"Dropped"};
+    m_offered.clear();
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    Settle();
+    sim.MouseDown();
+    Settle();
+    for (int i = 1; i <= 8; ++i) {
+        sim.MouseMove(from + (to - from) * i / 8);
+        Settle();
+    }
+    EXPECT_TRUE(view->IsDragOut());
+    sim.MouseUp();
+    Settle();
+    ASSERT_EQ(m_offered.size(), 1u) << "the list was asked to make an element";
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetItemText(0), "Dropped");
+    EXPECT_EQ(Places(layer), placed) << "the figures stay where they were";
+    EXPECT_EQ(layer->m_lstUndoTitles.size(), steps);
+    EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    EXPECT_FALSE(view->IsDragOut());
+    EXPECT_FALSE(window->HasCapture());
+    EXPECT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 0);
 }
 
 TEST_F(StencilRoadTest, ATypeListsOnlyElementsWithAnIcon) {
