@@ -41,11 +41,7 @@ edit_before=$(edit_menu_height)
 [ "$edit_before" -gt 100 ] || fail "the 编辑 menu did not open by its key ($edit_before)"
 
 # The drawing toolbar's customise button: its drop-down, then "自定义...".
-read -r x0 _ x1 _ < <(ks_pixels "$before" bbox 585 95 608 115 505050 60)
-[ -n "${x1:-}" ] && [ "$x0" != none ] || fail "no customise button at the end of the drawing toolbar"
-ks_click $(( (x0 + x1) / 2 )) 105
-ks_key Down Return
-read -r dlg dx dy dw dh < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
+read -r dlg dx dy dw dh < <(ks_customize_from_bar "$before") || fail "the customise dialog did not open from the drawing toolbar"
 sleep 1
 ks_shot_window "$dlg" dialog >/dev/null
 # Page "命令", category "文件" (the first): its commands 23.4 pixels apart from "新建"; "打印预览" the

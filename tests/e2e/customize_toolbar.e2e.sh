@@ -14,11 +14,7 @@ for i in $(seq 20); do before=$(ks_shot before); slots_differ "$before" && break
 slots_differ "$before" || fail "the ellipse and round-rectangle buttons look alike"
 
 # The bar's customise button: the drop-down at its end, then its one entry "自定义...".
-read -r x0 _ x1 _ < <(ks_pixels "$before" bbox 585 95 608 115 505050 60)
-[ -n "${x1:-}" ] && [ "$x0" != none ] || fail "no customise button at the end of the drawing toolbar"
-ks_click $(( (x0 + x1) / 2 )) 105
-ks_key Down Return
-read -r dlg dx dy dw dh < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
+read -r dlg dx dy dw dh < <(ks_customize_from_bar "$before") || fail "the customise dialog did not open from the drawing toolbar"
 sleep 1  # laid out and shown
 ks_shot_window "$dlg" dialog_commands >/dev/null
 # Page "工具条", the bar "图形工具条", its button "绘制椭圆", then "删除按钮".

@@ -8,11 +8,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 ks_start
 before=$(ks_shot before)
 # The drawing toolbar's customise button (the drop-down at its end), then its entry "自定义...".
-read -r x0 _ x1 _ < <(ks_pixels "$before" bbox 585 95 608 115 505050 60)
-[ -n "${x1:-}" ] && [ "$x0" != none ] || fail "no customise button at the end of the drawing toolbar"
-ks_click $(( (x0 + x1) / 2 )) 105
-ks_key Down Return
-read -r dlg dx dy dw dh < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
+read -r dlg dx dy dw dh < <(ks_customize_from_bar "$before") || fail "the customise dialog did not open from the drawing toolbar"
 sleep 1
 # (What the dialog itself writes to stderr while it comes up is another story's matter.)
 dialog_lines=$(ks_stderr_lines)

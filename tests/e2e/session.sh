@@ -317,6 +317,18 @@ ks_dialog() {
   done; return 1
 }
 
+# Opens the customise dialog through the drawing toolbar's customise button (the drop-down at the bar's
+# end, found in the screenshot $1, then its entry "自定义...") and prints "ID X Y WIDTH HEIGHT" of the
+# dialog.
+ks_customize_from_bar() {
+  local x0 x1
+  read -r x0 _ x1 _ < <(ks_pixels "$1" bbox 585 95 608 115 505050 60)
+  [ -n "${x1:-}" ] && [ "$x0" != none ] || fail "no customise button at the end of the drawing toolbar"
+  ks_click $(( (x0 + x1) / 2 )) 105
+  ks_key Down Return
+  ks_window_titled "自定义" 10 || fail "the customise dialog did not open"
+}
+
 # Opens a menu of the main window by its key ($1, e.g. alt+f), shoots the screen as $2, closes the menu
 # again and prints "WIDTH HEIGHT" of the menu as it was open.
 ks_menu_size() {

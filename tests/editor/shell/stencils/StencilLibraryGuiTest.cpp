@@ -222,8 +222,9 @@ TEST_F(StencilLibraryGuiTest, TemplatesDragToAnotherLibraryWithTheirStorage) {
 class StencilRoadTest : public StencilLibraryGuiTest {
 protected:
     // A drawing with two rectangles, both selected (one selection group).
-    CDrawView* DrawingWithTwoFigures() {
-        CDrawView* view = Open();
+    CDrawView* DrawingWithTwoFigures() { return AddTwoSelectedFigures(Open()); }
+    // Two rectangles added to the view's current layer, both selected; the view repainted.
+    CDrawView* AddTwoSelectedFigures(CDrawView* view) {
         CCanvas* layer = view->GetCurrentLayer();
         for (auto [x, colour] : {std::pair{-150.0f, 0xFF2060D0u}, {20.0f, 0xFFD02020u}}) {
             TestRect* r = MakeRect(layer, x, -50, 120, 100);
@@ -405,15 +406,8 @@ TEST_F(StencilRoadTest, ASelectionDraggedOntoAListByThePointerBecomesAnElementAn
     // Two figures in the template's own drawing, both selected.
     auto* view = dynamic_cast<CDrawView*>(m_manager->GetCurrentView());
     ASSERT_NE(view, nullptr);
+    AddTwoSelectedFigures(view);
     CCanvas* layer = view->GetCurrentLayer();
-    for (auto [x, colour] : {std::pair{-150.0f, 0xFF2060D0u}, {20.0f, 0xFFD02020u}}) {
-        TestRect* r = MakeRect(layer, x, -50, 120, 100);
-        r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(colour));
-        layer->AddObject(r);
-        layer->AddToSelection(r);
-    }
-    view->InvalidateAll(true);
-    Settle();
     const std::vector<Gdiplus::RectF> placed = Places(layer);
     const size_t steps = layer->m_lstUndoTitles.size();
     CRect left(-150, -50, -30, 50);
