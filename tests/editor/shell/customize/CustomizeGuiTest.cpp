@@ -16,7 +16,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
-#include "../../FrameTest.h"
+#include "CustomizeFrameTest.h"
 #include "../../GuiCapture.h"
 #include "editor/shell/customize/Customization.h"
 #include "editor/shell/customize/CustomizeDlg.h"
@@ -29,13 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
-
-class CustomizeGuiTest : public FrameTest<> {
+class CustomizeGuiTest : public CustomizeFrameTest {
 protected:
-    CustomizeGuiTest() : FrameTest("customize") {}
-    CCustomization& C() { return m_frame->GetCustomization(); }
-    CToolBarSet& Bars() { return C().ToolBars(); }
+    CustomizeGuiTest() : CustomizeFrameTest("customize") {}
     size_t Drawings() const { return m_manager->GetDocumentsVector().size(); }
     // A real key press at the frame, through the display.
     void Press(int modifiers, int key) {
@@ -349,7 +345,7 @@ TEST_F(CustomizeGuiTest, AButtonDraggedWithAltMovesWithinAndBetweenBarsAndGoesOf
 // The screen point of an entry of the commands page's list, scrolled into view.
 wxPoint EntryOnScreen(CCommandsPage* page, const char* label) {
     wxListBox* list = page->m_commands;
-    const int n = list->FindString(U(label), true);
+    const int n = list->FindString(wxString::FromUTF8(label), true);
     if (n == wxNOT_FOUND) return wxDefaultPosition;
     list->EnsureVisible(n);
     Settle();

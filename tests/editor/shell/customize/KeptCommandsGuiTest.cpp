@@ -15,7 +15,7 @@
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
-#include "../../FrameTest.h"
+#include "CustomizeFrameTest.h"
 #include "editor/shell/customize/Customization.h"
 #include "editor/shell/customize/CustomizeToolBars.h"
 #include "editor/shell/customize/DrawXmlSetting.h"
@@ -24,13 +24,9 @@
 
 namespace {
 
-wxString U(const char* text) { return wxString::FromUTF8(text); }
-
-class KeptCommandsGuiTest : public FrameTest<> {
+class KeptCommandsGuiTest : public CustomizeFrameTest {
 protected:
-    KeptCommandsGuiTest() : FrameTest("kept") {}
-    CCustomization& C() { return m_frame->GetCustomization(); }
-    CToolBarSet& Bars() { return C().ToolBars(); }
+    KeptCommandsGuiTest() : CustomizeFrameTest("kept") {}
     size_t Menu(const char* title) {
         const std::vector<wxString> titles = C().MenuTitles();
         return size_t(std::find(titles.begin(), titles.end(), U(title)) - titles.begin());

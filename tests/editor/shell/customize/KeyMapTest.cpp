@@ -22,6 +22,13 @@ protected:
         map.SetBuiltIn({{kNew, {"Ctrl+N"}}, {kOpen, {"Ctrl+O"}}});
     }
     void TearDown() override { CDrawXmlSetting::UserRoot().Clear(); }
+    // A changed map stored: Ctrl+N taken from 新建, two keys given to the grid command.
+    void StoreGridKeys() {
+        map.Remove(kNew, "Ctrl+N");
+        map.Assign(kGrid, "Ctrl+Shift+R");
+        map.Assign(kGrid, "F9");
+        map.Save();
+    }
     CKeyMap map;
 };
 
@@ -84,10 +91,7 @@ TEST_F(KeyMapTest, RemovedKeysRunNothingAndTheResetBringsTheBuiltInKeysBack) {
 }
 
 TEST_F(KeyMapTest, TheChangedMapIsKeptAndTheBuiltInOneLeavesNothingBehind) {
-    map.Remove(kNew, "Ctrl+N");
-    map.Assign(kGrid, "Ctrl+Shift+R");
-    map.Assign(kGrid, "F9");
-    map.Save();
+    StoreGridKeys();
     // The stored form: one value a key, "<command> <key>".
     CDrawXmlSetting store;
     ASSERT_TRUE(store.FindKey(CKeyMap::kStoreKey));
@@ -125,11 +129,8 @@ std::vector<std::string> StoredValues() {
 }
 
 TEST_F(KeyMapTest, KeysOfACommandNotThereAreKeptAndComeInForceWhenItIs) {
-    // Stored in a run that has the grid command: two keys for it, Ctrl+N taken from 新建.
-    map.Remove(kNew, "Ctrl+N");
-    map.Assign(kGrid, "Ctrl+Shift+R");
-    map.Assign(kGrid, "F9");
-    map.Save();
+    // Stored in a run that has the grid command.
+    StoreGridKeys();
 
     // A run without it: its keys run nothing and show nowhere.
     CKeyMap run;
