@@ -33,15 +33,6 @@ class CustomizeGuiTest : public CustomizeFrameTest {
 protected:
     CustomizeGuiTest() : CustomizeFrameTest("customize") {}
     size_t Drawings() const { return m_manager->GetDocumentsVector().size(); }
-    // A real key press at the frame, through the display.
-    void Press(int modifiers, int key) {
-        m_frame->Raise();
-        m_frame->SetFocus();
-        Settle();
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        Settle();
-    }
     wxMenuItem* MenuItem(int id) const { return m_frame->GetMenuBar()->FindItem(id); }
     std::string MenuKey(int id) const {
         wxAcceleratorEntry* accel = MenuItem(id)->GetAccel();

@@ -67,15 +67,6 @@ protected:
         Settle();
         return m_frame->GetPaneToggleCommand("LatePanel");
     }
-    // A real key press at the frame, through the display.
-    void Press(int modifiers, int key) {
-        m_frame->Raise();
-        m_frame->SetFocus();
-        Settle();
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        Settle();
-    }
     // The key a menu entry shows (and the toolkit's menus answer).
     std::string MenuKey(int id) const {
         wxMenuItem* item = m_frame->GetMenuBar()->FindItem(id);
