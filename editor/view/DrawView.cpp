@@ -747,14 +747,6 @@ PropertyEdit CDrawView::SetObjectProperty(const std::string& name, const Propert
     return result;
 }
 
-CDrawObj* CDrawView::RecordAttributeUndo() {
-    CCanvas* layer = GetCurrentLayer();
-    if (!layer) return nullptr;
-    CDrawObj* changed = ::RecordAttributeUndo(*layer, "属性调整");
-    if (changed) SetModified();
-    return changed;
-}
-
 // --- format bar and galleries ----------------------------------------------------------------------
 
 void CDrawView::AfterFormatCommand(bool refreshBar, bool refused) {
@@ -1056,7 +1048,12 @@ void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
 }
 
 void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
-    if (!m_bActive) return;
+    if (!m_bActive) {
+        // Made inactive while the button was held: the pointer is let go all the same.
+        m_bHolding = m_bDragCancelled = false;
+        ReleaseMouse();
+        return;
+    }
     if (m_bDragCancelled) {
         // The drag was given up while the button was held: its release ends nothing more.
         m_bHolding = m_bDragCancelled = false;

@@ -261,9 +261,6 @@ public:
     // "属性调整" when the figure takes the value and it changes something (ApplyObjectProperty); the
     // property bar is not refreshed.
     PropertyEdit SetObjectProperty(const std::string& name, const PropertyValue& value, const TookValue& took = {});
-    // Prepares an undoable attribute change of the selection ("属性调整"): the copy that took the
-    // first entry's place, which the caller changes and repaints; null when nothing is selected.
-    CDrawObj* RecordAttributeUndo();
 
     // --- clipboard (DrawViewClipboard.cpp) -------------------------------------------------------------
     // Copy puts the selection on the clipboard in the private format; cut then deletes it.

@@ -74,12 +74,6 @@ PropertyState StateOf(CDrawObj& figure, const std::string& name) {
 
 }  // namespace
 
-CDrawObj* RecordAttributeUndo(CCanvas& layer, const std::string& title) {
-    std::unique_ptr<CDrawObj> copy = CopyOfSelection(layer);
-    if (!copy) return nullptr;
-    return RecordCopy(layer, std::move(copy), title);
-}
-
 PropertyEdit EditSelectionCopy(CCanvas& layer, const std::string& title, const std::function<void(CDrawObj&)>& change,
                                bool rebuildPath) {
     std::unique_ptr<CDrawObj> copy = CopyOfSelection(layer);

@@ -13,14 +13,6 @@ class CDrawObj;
 // drawing's reach (GeometryLimits): saved, the drawing would not open again.
 constexpr const char* kMsgEditBeyondReach = "修改后图形的坐标将超出绘图范围，无法修改!";
 
-// Prepares an undoable attribute change of the selection: a copy (GUID kept) of the first selection
-// entry is recorded in place of the figure as one undo step titled 'title' (a selection group folds
-// its transform into its members first and is recorded member by member, so the step keeps the
-// figures as they were) and put in place of the entry. The caller then changes the copy's
-// attributes, unchecked: the edits of the editor go through EditSelectionCopy. Answers the copy, or
-// null when nothing is selected.
-CDrawObj* RecordAttributeUndo(CCanvas& layer, const std::string& title = "属性调整");
-
 // What became of a property edit.
 enum class PropertyEdit {
     changed,    // recorded as one undo step
@@ -29,8 +21,9 @@ enum class PropertyEdit {
     beyondReach,  // refused too: a figure so changed would lie beyond the drawing's reach
 };
 
-// An attribute change of the selection as one undo step 'title': 'change' is made to a copy of the
-// first selection entry (as RecordAttributeUndo makes it), whose path is then rebuilt when
+// An attribute change of the selection as one undo step 'title': 'change' is made to a copy (GUIDs
+// kept) of the first selection entry (a selection group's copy holds copies of its members with its
+// transform folded into them, recorded member by member), whose path is then rebuilt when
 // 'rebuildPath' is set. The copy takes the figures' places only when every figure it puts in the
 // layer reads back as changed (GeometryLimits::ReadsBack), so that the drawing, saved, opens again;
 // otherwise it is dropped and the layer is left as it was (beyondReach). Unchanged when nothing is
@@ -43,7 +36,7 @@ PropertyEdit EditSelectionCopy(CCanvas& layer, const std::string& title, const s
 // value clamped into its range.
 using TookValue = std::function<bool(const CDrawObj& figure)>;
 
-// Sets the property 'name' on a copy of the first selection entry (as RecordAttributeUndo makes it)
+// Sets the property 'name' on a copy of the first selection entry (as EditSelectionCopy makes it)
 // and rebuilds the copy's path. The copy is recorded in place of the selection ("属性调整") only when
 // the figure took the value (its set-by-name answered 1 and 'took', when given, agrees), the figures
 // it puts in the layer read back (a value that carries a figure beyond the drawing's reach answers

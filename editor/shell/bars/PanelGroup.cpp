@@ -17,6 +17,8 @@ constexpr long kNotebookStyle = wxAUI_NB_BOTTOM | wxAUI_NB_TAB_MOVE | wxAUI_NB_S
 // the help panel's tab as well the row scrolls.
 const wxSize kGroupSize(280, 400);
 const wxSize kFloatingSize(240, 320);
+// How often the release of a frame that the window manager moves is looked for (ms).
+constexpr int kReleasePollMs = 30;
 // A floating panel's frame: its caption is its own, inside it (no title of the toolkit's or the window
 // manager's, which tell nothing of double clicks and move the frame as they please).
 constexpr long kPanelFrameStyle = wxRESIZE_BORDER | wxFRAME_NO_TASKBAR | wxFRAME_FLOAT_ON_PARENT | wxCLIP_CHILDREN;
@@ -72,7 +74,7 @@ CPanelFloatingFrame::CPanelFloatingFrame(wxWindow* parent, CPanelDockManager* ma
         CallAfter([this] { Close(); });
     });
     Bind(wxEVT_MOVE, &CPanelFloatingFrame::OnMove, this);
-    Bind(wxEVT_IDLE, &CPanelFloatingFrame::OnIdle, this);
+    m_releaseTimer.Bind(wxEVT_TIMER, &CPanelFloatingFrame::OnReleaseTick, this);
 }
 
 bool CPanelFloatingFrame::Show(bool show) {
@@ -194,15 +196,17 @@ void CPanelFloatingFrame::OnMove(wxMoveEvent& event) {
     if (m_bPressed || last.IsEmpty() || last.GetSize() != rect.GetSize() || !wxGetMouseState().LeftIsDown()) return;
     m_bMovedByOthers = true;
     DragTo(wxGetMousePosition());
+    // The window manager tells no release: a short poll finds it, without keeping a core busy.
+    if (!m_releaseTimer.IsRunning()) m_releaseTimer.Start(kReleasePollMs);
 }
 
-void CPanelFloatingFrame::OnIdle(wxIdleEvent& event) {
-    event.Skip();
-    if (!m_bMovedByOthers) return;
-    if (wxGetMouseState().LeftIsDown()) {
-        event.RequestMore();
+void CPanelFloatingFrame::OnReleaseTick(wxTimerEvent&) {
+    if (!m_bMovedByOthers) {
+        m_releaseTimer.Stop();
         return;
     }
+    if (wxGetMouseState().LeftIsDown()) return;
+    m_releaseTimer.Stop();
     m_bMovedByOthers = false;
     DropAt(wxGetMousePosition());
 }

@@ -25,6 +25,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/floatpane.h>
 #include <wx/aui/framemanager.h>
+#include <wx/timer.h>
 
 #include "editor/shell/bars/PanelGroupLayout.h"
 
@@ -99,7 +100,7 @@ public:
 private:
     void OnCaptionMouse(wxMouseEvent& event);
     void OnMove(wxMoveEvent& event);
-    void OnIdle(wxIdleEvent& event);
+    void OnReleaseTick(wxTimerEvent& event);
     void EndCaptionPress();
 
     CPanelDockManager* m_pManager;
@@ -111,6 +112,7 @@ private:
     wxPoint m_pressAt;             // the pointer on the screen where the caption was pressed
     wxPoint m_grab;                // the pointer's offset from the frame's top-left corner
     wxRect m_lastRect;
+    wxTimer m_releaseTimer{this};  // while moved by others: looks for the button's release
 };
 
 class CPanelGroup : public wxAuiNotebook {

@@ -105,7 +105,8 @@ void CCustomization::Start() {
     m_keyMap.SetBuiltIn(CKeyMap::FromMenuBar(m_frame.GetMenuBar()));
     m_keyMap.Load(CommandIds());
     m_bKeysStarted = true;
-    KeyMapChanged();
+    // In force, not stored again: the store holds what was read (kept keys included).
+    ApplyKeys();
 }
 
 std::vector<int> CCustomization::CommandIds() const {
