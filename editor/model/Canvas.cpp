@@ -479,9 +479,7 @@ int CCanvas::RemoveFromSelection(CDrawObj* obj) {
 
 void CCanvas::SelectAll() {
     ExpandSelectionGroups();
-    for (CDrawObj* entry : m_lstSelection)
-        entry->Select(0);
-    m_lstSelection.clear();
+    DropSelection();
     if (!Pickable())
         return;
     m_lstSelection.assign(m_lstMembers.begin(), m_lstMembers.end());
