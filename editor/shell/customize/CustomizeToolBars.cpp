@@ -26,6 +26,7 @@ struct Tool {
     int id;  // 0: a separator
     ShellIcon icon;
     const char* tip;
+    bool check = false;  // a switch: the button shows whether it is on
 };
 
 using namespace ViewCmd;
@@ -62,8 +63,8 @@ const std::vector<Tool> kAlignTools = {
     {kAlignLeft, ShellIcon::AlignLeft, "左对齐"}, {kAlignRight, ShellIcon::AlignRight, "右对齐"},
     {kAlignTop, ShellIcon::AlignTop, "上对齐"}, {kAlignBottom, ShellIcon::AlignBottom, "下对齐"},
     {kAlignCenterHorz, ShellIcon::AlignCenterH, "左右调整"}, {kAlignCenterVert, ShellIcon::AlignCenterV, "上下调整"},
-    {0, {}, ""}, {kGrid, ShellIcon::Grid, "网格线"}, {kSnapToGrid, ShellIcon::SnapGrid, "网格吸附"},
-    {kSnapToEdges, ShellIcon::SnapEdges, "边界吸附"}};
+    {0, {}, ""}, {kGrid, ShellIcon::Grid, "网格线", true}, {kSnapToGrid, ShellIcon::SnapGrid, "网格吸附", true},
+    {kSnapToEdges, ShellIcon::SnapEdges, "边界吸附", true}};
 
 // Pictures of commands whose buttons are not on the built-in bars' lists above.
 const std::vector<Tool> kMoreIcons = {{kTextSettings, ShellIcon::TextSettings, ""},
@@ -81,7 +82,9 @@ const std::pair<int, const char*> kControlNames[] = {
 void Fill(wxAuiToolBar* bar, const std::vector<Tool>& tools, bool check = false) {
     for (const Tool& t : tools) {
         if (t.id == 0) bar->AddSeparator();
-        else bar->AddTool(t.id, U(t.tip), MakeShellIcon(t.icon), U(t.tip), check ? wxITEM_CHECK : wxITEM_NORMAL);
+        else
+            bar->AddTool(t.id, U(t.tip), MakeShellIcon(t.icon), U(t.tip),
+                         check || t.check ? wxITEM_CHECK : wxITEM_NORMAL);
     }
 }
 
@@ -191,10 +194,14 @@ void CToolBar::FillOverflowMenu(wxWindow* bar, const wxAuiToolBarItemArray& item
             if (menu.GetMenuItemCount() > 0) menu.AppendSeparator();
             continue;
         }
-        if (item.GetKind() != wxITEM_NORMAL) continue;  // as the toolkit: switches and controls stay off it
+        // Buttons only (controls stay off it); a switch is a check item, which its command's update
+        // handler checks as the menu opens, as it does the button.
+        const int kind = item.GetKind();
+        if (kind != wxITEM_NORMAL && kind != wxITEM_CHECK && kind != wxITEM_RADIO) continue;
         wxString text = item.GetShortHelp().empty() ? item.GetLabel() : item.GetShortHelp();
-        auto* entry = new wxMenuItem(&menu, item.GetId(), text.empty() ? wxString(" ") : text, item.GetShortHelp());
-        entry->SetBitmap(item.GetBitmapBundle());
+        auto* entry = new wxMenuItem(&menu, item.GetId(), text.empty() ? wxString(" ") : text, item.GetShortHelp(),
+                                     kind == wxITEM_NORMAL ? wxITEM_NORMAL : wxITEM_CHECK);
+        if (kind == wxITEM_NORMAL) entry->SetBitmap(item.GetBitmapBundle());  // the toolkit's check items take none
         menu.Append(entry);
     }
     for (wxWindow* w = bar; w; w = w->GetParent())

@@ -54,8 +54,9 @@ public:
     // The bar at a point of the screen, or null.
     static CToolBar* AtPoint(const wxPoint& screen);
     // The menu of the buttons that do not fit on the bar ('items', as the toolkit hands them over):
-    // each plain button as an entry with its picture, separators between them; then the frame
-    // rewrites it as it rewrites its popup menus (CMainFrame::OnShowPopupMenu).
+    // each plain button as an entry with its picture, each switch (a check button) as a check item,
+    // separators between them; then the frame rewrites it as it rewrites its popup menus
+    // (CMainFrame::OnShowPopupMenu).
     static void FillOverflowMenu(wxWindow* bar, const wxAuiToolBarItemArray& items, wxMenu& menu);
     // Told where item 'index' of this bar was let go after an Alt+drag.
     std::function<void(CToolBar& bar, size_t index, const wxPoint& screen)> m_onItemDropped;

@@ -17,6 +17,8 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
+#include "editor/view/ViewCommands.h"
+
 class CHtmlListCtrl;
 class CHtmlListEvent;
 class CMainFrame;
@@ -40,7 +42,14 @@ private:
 
 class CRestoreDataPage : public wxPanel {
 public:
-    enum : int { kCloseButton = 10, kListId = 1054, kOpen = 33031, kSave = 33032, kClose = 33033 };
+    // The context menu's commands 33031 to 33033, as window ids (below 32767) like every command's.
+    enum : int {
+        kCloseButton = 10,
+        kListId = 1054,
+        kOpen = ViewCmd::Cmd(33031),
+        kSave = ViewCmd::Cmd(33032),
+        kClose = ViewCmd::Cmd(33033)
+    };
     // Shown when an entry cannot be written to the chosen file.
     static constexpr const char* kMsgSaveFailed = "保存恢复数据失败！";
     // One row: the entry's "FileName" and "SaveTime", each escaped.
