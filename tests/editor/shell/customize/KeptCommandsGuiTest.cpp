@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <wx/aui/auibar.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
 
 #include "CustomizeFrameTest.h"
+#include "editor/shell/bars/FormatBar.h"
+#include "editor/shell/customize/CustomizeDlg.h"
 #include "editor/shell/customize/Customization.h"
 #include "editor/shell/customize/CustomizeToolBars.h"
 #include "editor/shell/customize/DrawXmlSetting.h"
@@ -234,6 +238,68 @@ TEST_F(KeptCommandsGuiTest, AUserToolbarsKeyRunsItsToggleWheneverTheBarIsThere) 
     EXPECT_EQ(C().KeyMap().KeysOf(CCustomization::kUserBarFirst), CKeyMap::Keys({"Ctrl+Shift+Y"}));
     EXPECT_EQ(MenuKey(CCustomization::kUserBarFirst), "Ctrl+Shift+Y");
     keyRunsIt();
+}
+
+// The colour commands put into a menu stand there as submenus of their colours: the customise
+// dialog's list of commands shows each once, under that menu's title (no longer under the format
+// bar's), and none of its colours, in the run they were put there and after a restart.
+TEST_F(KeptCommandsGuiTest, AColourCommandInAMenuIsListedOnceUnderThatMenuAndNoneOfItsColours) {
+    OpenFrame();
+    const size_t tools = Menu("工具");
+    const int colours[] = {ViewCmd::kTextColor, ViewCmd::kFillColor};
+    std::vector<wxString> labels;
+    for (int id : colours) {
+        const std::vector<CommandEntry> before = C().Commands();
+        const CommandEntry* entry = CCommandCatalog::Find(before, id);
+        ASSERT_NE(entry, nullptr) << id;
+        EXPECT_EQ(entry->category.utf8_string(), "属性设置");
+        labels.push_back(entry->label);
+        ASSERT_TRUE(C().AddToMenu(tools, id)) << id;
+    }
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run ? "after a restart" : "as put there");
+        if (run) Restart();
+        // The entries in the menu, and the texts of their colours.
+        std::vector<wxString> colourTexts;
+        for (int id : colours) {
+            wxMenuItem* item = m_frame->GetMenuBar()->GetMenu(tools)->FindChildItem(id);
+            ASSERT_NE(item, nullptr) << id;
+            ASSERT_TRUE(item->IsSubMenu()) << id;
+            for (const wxMenuItem* choice : item->GetSubMenu()->GetMenuItems())
+                if (!choice->IsSeparator()) colourTexts.push_back(choice->GetItemLabelText());
+        }
+        ASSERT_FALSE(colourTexts.empty());
+        // Every category of the dialog's commands page, as the user picks it.
+        CCommandsPage* page = C().OpenCustomizeDialog(CCustomizeDlg::kCommands)->m_commandsPage;
+        Settle();
+        std::map<wxString, std::vector<wxString>> listed;  // category: the texts listed under it
+        for (unsigned i = 0; i < page->m_categories->GetCount(); ++i) {
+            page->m_categories->SetSelection(int(i));
+            wxCommandEvent pick(wxEVT_LISTBOX, page->m_categories->GetId());
+            pick.SetInt(int(i));
+            pick.SetEventObject(page->m_categories);
+            page->m_categories->ProcessWindowEvent(pick);
+            for (unsigned k = 0; k < page->m_commands->GetCount(); ++k)
+                listed[page->m_categories->GetString(i)].push_back(page->m_commands->GetString(k));
+        }
+        for (const wxString& label : labels) {
+            size_t times = 0;
+            for (const auto& [category, texts] : listed) {
+                const auto n = size_t(std::count(texts.begin(), texts.end(), label));
+                times += n;
+                if (n) EXPECT_EQ(category.utf8_string(), "工具") << label.utf8_string();
+            }
+            EXPECT_EQ(times, 1u) << label.utf8_string();
+        }
+        for (const auto& [category, texts] : listed)
+            for (const wxString& text : texts)
+                EXPECT_EQ(std::count(colourTexts.begin(), colourTexts.end(), text), 0)
+                    << text.utf8_string() << " is listed under " << category.utf8_string();
+        for (const CommandEntry& e : C().Commands())
+            EXPECT_FALSE(e.id >= CFormatBar::kColorMenuFirst && e.id <= CFormatBar::kColorMenuLast) << e.label.utf8_string();
+        C().GetDialog()->Close();
+        Settle();
+    }
 }
 
 }  // namespace
