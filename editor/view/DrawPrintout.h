@@ -1,6 +1,8 @@
 #pragma once
 // CDrawPrintout: prints a drawing view's page through the view's paint routine at the printer's
-// resolution (one document unit is a hundredth of an inch), without the editing marks.
+// resolution, without the editing marks: the page and its margin centred on the paper, at real size
+// (one document unit a hundredth of an inch) or made smaller to fit the paper whole
+// (CDrawView::PrintTarget).
 // CDrawPreviewFrame: the print preview's window, within the screen it opens on.
 #include <vector>
 

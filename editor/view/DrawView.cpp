@@ -340,10 +340,19 @@ CDrawView::PaintTarget CDrawView::PrintTarget(int pageWidth, int pageHeight, dou
     t.clip = CRect(0, 0, pageWidth, pageHeight);
     t.printing = true;
     const wxSize page = GetDrawDoc() ? GetDrawDoc()->GetPageSize() : wxSize(0, 0);
-    t.map.scaleX = dpiX / 100.0;
-    t.map.scaleY = dpiY / 100.0;
-    t.map.offsetX = (page.x / 2) * t.map.scaleX;
-    t.map.offsetY = (page.y / 2) * t.map.scaleY;
+    // The sheet is what the screen shows as paper: the page and its margin (figures drawn into the
+    // margin are on it). A drawing's page need not be the printer's paper (a drawing made for
+    // another paper, or before the paper was chosen), so the sheet is made as large as the paper
+    // holds, never larger than real size, the same in both directions, and centred on the paper.
+    const double left = -kPageMargin - page.x / 2, top = -kPageMargin - page.y / 2;
+    const double width = page.x + 2 * kPageMargin, height = page.y + 2 * kPageMargin;
+    double fit = 1.0;
+    if (dpiX > 0 && width > 0) fit = std::min(fit, pageWidth * 100.0 / dpiX / width);
+    if (dpiY > 0 && height > 0) fit = std::min(fit, pageHeight * 100.0 / dpiY / height);
+    t.map.scaleX = dpiX / 100.0 * fit;
+    t.map.scaleY = dpiY / 100.0 * fit;
+    t.map.offsetX = pageWidth / 2.0 - (left + width / 2) * t.map.scaleX;
+    t.map.offsetY = pageHeight / 2.0 - (top + height / 2) * t.map.scaleY;
     return t;
 }
 

@@ -101,8 +101,10 @@ public:
     void Paint(Gdiplus::Graphics& g, const PaintTarget& target);
     // The screen target of a client rectangle.
     PaintTarget ScreenTarget(const CRect& clientClip) const;
-    // The printing target of a printer page of 'pageWidth' x 'pageHeight' device units at 'dpi',
-    // one document unit being a hundredth of an inch and the page's top-left at the device origin.
+    // The printing target of a printer page of 'pageWidth' x 'pageHeight' device units at 'dpi':
+    // the page with its margin (all the paper colour the screen shows) centred on the printer's
+    // page, a document unit a hundredth of an inch, or less, alike in both directions, where that
+    // is needed for all of it to be on the printer's page.
     PaintTarget PrintTarget(int pageWidth, int pageHeight, double dpiX, double dpiY) const;
     // Paints a client rectangle into an off-screen bitmap and copies it onto 'out' (client units).
     void PaintWindow(Gdiplus::Graphics& out, const CRect& clientClip);

@@ -83,23 +83,25 @@ TEST_F(ViewTest, PrintShowsPageAndFiguresOnly) {
     Layer()->AddToSelection(r);
     m_view->OnActivateView(true, m_view, m_view);
 
-    // 100 dots per inch: one document unit is one printer pixel, the page's top-left at (0, 0).
-    const CDrawView::PaintTarget print = m_view->PrintTarget(820, 1122, 100, 100);
-    Gdiplus::Bitmap printed(820, 1122);
+    // 100 dots per inch on a paper as large as the page and its margin: one document unit is one
+    // printer pixel, the page's top-left at (20, 20), its centre at (430, 581).
+    const CDrawView::PaintTarget print = m_view->PrintTarget(860, 1162, 100, 100);
+    constexpr int cx = 430, cy = 581;
+    Gdiplus::Bitmap printed(860, 1162);
     {
         Gdiplus::Graphics g(&printed);
         g.Clear(Gdiplus::Color(0xFF808080));
         m_view->Paint(g, print);
     }
-    // The page at the printer's origin, in the paper colour; the figure at page (310, 461).
+    // The page and its margin fill the paper in the paper colour; the figure at page (310, 461).
     EXPECT_EQ(Pixel(printed, 0, 0), kPaper);
-    EXPECT_EQ(Pixel(printed, 819, 1121), kPaper);
-    EXPECT_EQ(Pixel(printed, 410 + 0, 561 - 150), kPaper);  // on the vertical axis: no grid
-    EXPECT_EQ(Pixel(printed, 410 + 50, 561 + 200), kPaper);  // on a grid line: none
-    EXPECT_EQ(Pixel(printed, 410, 561 - 50), 0x20C040u);    // the figure
+    EXPECT_EQ(Pixel(printed, 859, 1161), kPaper);
+    EXPECT_EQ(Pixel(printed, cx + 0, cy - 150), kPaper);  // on the vertical axis: no grid
+    EXPECT_EQ(Pixel(printed, cx + 50, cy + 200), kPaper);  // on a grid line: none
+    EXPECT_EQ(Pixel(printed, cx, cy - 50), 0x20C040u);    // the figure
 
     // The screen at the same mapping: the grid is there and the handles change pixels at the corners.
-    Gdiplus::Bitmap screen(820, 1122);
+    Gdiplus::Bitmap screen(860, 1162);
     {
         Gdiplus::Graphics g(&screen);
         CDrawView::PaintTarget t = print;
@@ -108,11 +110,11 @@ TEST_F(ViewTest, PrintShowsPageAndFiguresOnly) {
     }
     SaveTestPng(printed, "view-print.png");
     SaveTestPng(screen, "view-screen.png");
-    EXPECT_GT(ScanColumn(screen, 410, 561 + 150, 561 + 250).hits, 50);  // the dashed vertical axis
+    EXPECT_GT(ScanColumn(screen, cx, cy + 150, cy + 250).hits, 50);  // the dashed vertical axis
     int handleDiffs = 0, printDiffs = 0;
     for (int dy = -4; dy <= 4; ++dy)
         for (int dx = -4; dx <= 4; ++dx) {
-            const int x = 410 - 100 + dx, y = 561 - 100 + dy;  // the figure's top-left corner
+            const int x = cx - 100 + dx, y = cy - 100 + dy;  // the figure's top-left corner
             handleDiffs += Pixel(screen, x, y) != Pixel(printed, x, y) && Pixel(screen, x, y) != kGrid;
             printDiffs += Pixel(printed, x, y) != kPaper && Pixel(printed, x, y) != 0x20C040u;
         }
