@@ -932,8 +932,9 @@ wxString CDrawView::ZoomByText(const wxString& text) {
         const std::string s = utf.ToStdString(wxConvUTF8);
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
-        // A refused value changes nothing, and the combo goes back to the zoom in force.
-        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return current();
+        // A refused value changes nothing, not even the combo: the typed text stays for the user to
+        // mend.
+        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return text;
         v = std::min(v, kMaxTypedPercent);
         zoom = float(v / 100.0);
     }
