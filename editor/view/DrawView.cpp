@@ -1778,8 +1778,7 @@ void CDrawView::OnSavePicture(wxCommandEvent&) {
         wxBusyCursor wait;
         result = PictureCommands::ExportPicture(*doc, settings, path);
     }
-    if (const char* message = PictureCommands::ExportMessage(result))
-        wxMessageBox(wxString::FromUTF8(message), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow);
+    if (const char* message = PictureCommands::ExportMessage(result)) GetDocServices().ShowMessage(message);
 }
 
 void CDrawView::OnLayerManager(wxCommandEvent&) {
