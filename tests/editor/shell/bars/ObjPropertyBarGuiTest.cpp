@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -341,6 +342,53 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     EXPECT_EQ(figure->GetText(), "文字 两行");
     EXPECT_EQ(figure->GetFillColorRef() & 0xFFFFFF, 0x00336699u);
     EXPECT_EQ(figure->m_fill.m_Texture.GetTextureStyle(), 5);
+}
+
+TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresValueUnmarked) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    CDrawRect* rect = AddRect();
+    rect->m_line.SetLineWidth(5.0f);
+    bar->SetObject(rect);
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    wxPGProperty* width = bar->FindRow("线条宽度");
+    ASSERT_NE(width, nullptr);
+    const wxString shown = width->GetValueAsString();
+    const wxColour background = width->GetCell(1).GetBgCol();
+    MessageRecorder messages;
+    // What is left in the row's editor when Return is pressed: letters (the editor lets none in, so
+    // the number is gone) and a width the figure refuses.
+    for (const char* typed : {"", "-3"}) {
+        SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+        messages.m_shown.clear();
+        ASSERT_TRUE(pg->SelectProperty(width, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        ASSERT_NE(editor, nullptr);
+        editor->SetValue(typed);
+        pg->EditorsValueWasModified();
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, editor->GetId());
+        enter.SetEventObject(editor);
+        enter.SetString(typed);
+        editor->GetEventHandler()->ProcessEvent(enter);
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        EXPECT_EQ(messages.m_shown.size(), 1u);
+        // The row, its open editor too, shows the figure's width without the red of a refused value.
+        EXPECT_EQ(pg->GetSelection(), width);
+        EXPECT_EQ(width->GetValueAsString(), shown);
+        ASSERT_EQ(pg->GetEditorControl(), editor);
+        EXPECT_EQ(editor->GetValue(), shown);
+        EXPECT_FALSE(pg->IsEditorsValueModified());
+        EXPECT_FALSE(width->HasFlag(wxPG_PROP_INVALID_VALUE));
+        EXPECT_EQ(width->GetCell(1).GetBgCol(), background);
+        EXPECT_NE(editor->GetBackgroundColour(), *wxRED);
+        pg->ClearSelection();
+        // Nothing was recorded, the figure keeps its width.
+        EXPECT_TRUE(m_layer.m_lstUndoTitles.empty());
+        EXPECT_FLOAT_EQ(m_layer.m_lstSelection.front()->m_line.GetLineWidth(), 5.0f);
+    }
 }
 
 }  // namespace
