@@ -271,8 +271,12 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
         value = int(col.GetRGB() & 0xFFFFFF);
         break;
     }
+    case 7:
+        // The file chosen, with its folder: the row shows only its name.
+        value = S(p->ValueToString(v, wxPG_FULL_VALUE));
+        break;
     default:
-        // Texts, options (their text) and file names.
+        // Texts and options (their text).
         value = S(p->ValueToString(v));
         break;
     }
