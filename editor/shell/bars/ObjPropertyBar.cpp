@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include "editor/model/DrawObj.h"
+#include "editor/view/PictureCommands.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const 
     }
     case 7: {
         auto* p = new wxFileProperty(label, name, U("选择文件"));
-        p->SetAttribute(wxPG_FILE_WILDCARD, wxString(kImageFilter));
+        // The toolkit's form: no separator after the last pattern, on which its file dialog fails a check.
+        p->SetAttribute(wxPG_FILE_WILDCARD, U(PictureCommands::DialogFilter(kImageFilter)));
         return p;
     }
     default:
