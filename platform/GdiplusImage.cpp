@@ -355,7 +355,9 @@ Status Image::Save(const char* filename, const CLSID* clsidEncoder, const Encode
     std::ofstream f(filename, std::ios::binary | std::ios::trunc);
     if (!f) return m_lastStatus = AccessDenied;
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!f) return m_lastStatus = Win32Error;
+    // What is still buffered reaches the disk at the close, which may fail there (a full disk).
+    f.close();
+    if (f.fail()) return m_lastStatus = Win32Error;
     return m_lastStatus = Ok;
 }
 

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -70,11 +71,16 @@ struct Emf {
     bool ok = false;
 
     ~Emf() {
+        // The library leaves the file open when the metafile was not finished.
+        if (et && et->fp) std::fclose(et->fp);
         if (et) emf_free(&et);
         if (eht) emf_htable_free(&eht);
     }
     bool Start(const std::string& path, const Gdiplus::Rect& frame) {
         if (emf_start(path.c_str(), 1000000, 250000, &et)) return false;
+        // The library writes the whole metafile at once and does not look at the close: unbuffered,
+        // that write fails where the disk does.
+        std::setvbuf(et->fp, nullptr, _IONBF, 0);
         if (emf_htable_create(128, 128, &eht)) return false;
         // The frame in hundredths of a millimetre.
         auto mm100 = [](int v) { return int32_t(v * 2540.0 / kDpi + (v < 0 ? -0.5 : 0.5)); };
@@ -392,12 +398,14 @@ struct Wmf {
     bool ok = false;
 
     ~Wmf() {
+        if (wt && wt->fp) std::fclose(wt->fp);  // not finished: the library leaves it open
         if (wt) wmf_free(&wt);
         if (wht) wmf_htable_free(&wht);
     }
     // 'inch' is the logical units per inch.
     bool Start(const std::string& path, const Gdiplus::Rect& frame, unsigned inch) {
         if (wmf_start(path.c_str(), 1000000, 250000, &wt)) return false;
+        std::setvbuf(wt->fp, nullptr, _IONBF, 0);  // as for an enhanced metafile
         if (wmf_htable_create(128, 128, &wht)) return false;
         U_PAIRF* size = U_PAIRF_set(float(frame.Width / kDpi), float(frame.Height / kDpi));
         char* header = size ? U_WMRHEADER_set(size, inch) : nullptr;

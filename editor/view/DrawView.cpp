@@ -941,8 +941,9 @@ wxString CDrawView::ZoomByText(const wxString& text) {
         const std::string s = utf.ToStdString(wxConvUTF8);
         char* end = nullptr;
         double v = std::strtod(s.c_str(), &end);
-        // A refused value changes nothing, and the combo goes back to the zoom in force.
-        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return current();
+        // A refused value changes nothing, not even the combo: the typed text stays for the user to
+        // mend.
+        if (end == s.c_str() || !std::isfinite(v) || v < kMinTypedPercent) return text;
         v = std::min(v, kMaxTypedPercent);
         zoom = float(v / 100.0);
     }
@@ -1786,8 +1787,7 @@ void CDrawView::OnSavePicture(wxCommandEvent&) {
         wxBusyCursor wait;
         result = PictureCommands::ExportPicture(*doc, settings, path);
     }
-    if (const char* message = PictureCommands::ExportMessage(result))
-        wxMessageBox(wxString::FromUTF8(message), wxTheApp->GetAppDisplayName(), wxOK, m_pWindow);
+    if (const char* message = PictureCommands::ExportMessage(result)) GetDocServices().ShowMessage(message);
 }
 
 void CDrawView::OnLayerManager(wxCommandEvent&) {

@@ -173,7 +173,8 @@ public:
     wxSize ScrollAreaForFigures() const;
     void UpdateScrollArea();
     // The zoom combo's text: "当前选择", "所有图形", "宽度", "页" or a percentage. Answers the text the
-    // combo shows afterwards: "%.0f%%" of the zoom in force, also when the text changed nothing.
+    // combo shows afterwards: "%.0f%%" of the zoom in force, also when a fit changed nothing; a
+    // percentage refused (below 45, or no number) changes nothing and is answered as typed.
     wxString ZoomByText(const wxString& text);
     float GetMarkerHalfSize() const { return m_fMarkerHalfSize; }
 

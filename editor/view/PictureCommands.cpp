@@ -289,6 +289,21 @@ void ExportScene::Draw(Gdiplus::Graphics& g) const {
     }
 }
 
+int OfferedScope(const CDrawDoc& doc) {
+    for (int scope : {0, 1, 2})
+        if (!ExportScene(doc, scope).IsEmpty()) return scope;
+    return 0;
+}
+
+const char* EmptyScopeMessage(const CDrawDoc& doc, int scope) {
+    if (!ExportScene(doc, scope).IsEmpty()) return nullptr;
+    switch (scope) {
+    case 0: return kMsgNothingSelected;
+    case 1: return kMsgEmptyLayer;
+    default: return kMsgEmptyDrawing;
+    }
+}
+
 // --- placing and rendering -------------------------------------------------------------------------
 
 bool PlaceExport(const ExportScene& scene, const CDrawDoc& doc, const ExportSettings& s, ExportFrame& frame) {

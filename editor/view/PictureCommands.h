@@ -51,6 +51,10 @@ inline constexpr const char* kMsgUnknownFormat = "不支持的图片格式!";
 inline constexpr const char* kMsgNoEncoder = "没有该格式的图片编码器!";
 inline constexpr const char* kMsgWriteFailed = "图片文件写入失败!";
 inline constexpr const char* kMsgBadSize = "图片尺寸无效!";
+// The scope chosen for an export has no figure: nothing selected, an empty current layer, an empty drawing.
+inline constexpr const char* kMsgNothingSelected = "当前没有选择任何的图形";
+inline constexpr const char* kMsgEmptyLayer = "当前图层没有任何的图形";
+inline constexpr const char* kMsgEmptyDrawing = "当前绘图没有任何的图形";
 // Undo title of the import.
 inline constexpr const char* kImportTitle = "添加对象图元";
 // Outline points and texture style of a picture figure.
@@ -109,6 +113,13 @@ public:
 private:
     std::vector<CDrawObj*> m_figures;
 };
+
+// The scope an export offers first: the selection when something is selected, else the current
+// layer when it has figures, else all layers when any has (with no figure at all, the selection).
+int OfferedScope(const CDrawDoc& doc);
+// What an export of the scope says before it starts: null when the scope has figures, else the
+// message for that scope.
+const char* EmptyScopeMessage(const CDrawDoc& doc, int scope);
 
 // Where the picture comes from: its size in pixels and the transform that places the scene on it
 // (prepended to the world transform).

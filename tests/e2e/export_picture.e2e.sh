@@ -25,8 +25,8 @@ ks_type "$picture"
 ks_key Return
 ks_titled_window 图片属性 10 >/dev/null || fail "no picture export dialog"
 sleep 0.5
-# The scope group is the third stop of the focus chain (width, height, units); 整个页面 is its third
-# button. OK takes the proposed size.
+# The scope group is the third stop of the focus chain (width, height, units); 整个页面 is its last
+# button, which Down reaches from the one offered and stays on. OK takes the proposed size.
 ks_key Tab Tab Tab Down Down
 ks_shot_all export-dialog >/dev/null
 ks_key Return

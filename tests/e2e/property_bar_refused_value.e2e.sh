@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A value the figure refuses, typed into the property bar: after a real edit of a rectangle's line width
 # (5, the outline thickens), -3 typed into the same row brings up the grid's message "属性错误"; once it
-# is dismissed the row shows 5 again, the outline keeps its width, and one Ctrl+Z takes back the real
-# edit (no empty step was left by the refused one).
+# is dismissed the row is not marked red, and it shows 5 again, the outline keeps its width. Letters
+# typed into the row take the same road: the message, then at once the row's editor shows 5, no red.
+# One Ctrl+Z takes back the real edit (no empty step was left by the refused ones).
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 # The property bar's category bands ("基本", "填充", "线条", ...) in a screenshot: "top bottom" of each,
@@ -17,6 +18,8 @@ edge_ink() {
 }
 # The value cell of the line-width row in a shot, compared with REF: the count of differing pixels.
 width_cell() { ks_pixels "$1" same $(( R - 85 )) $(( row - 8 )) $(( R - 10 )) $(( row + 8 )) "$2" 0 0 8; }
+# Red pixels of the line-width row, its name and its value, in a shot: the grid's mark of a refused value.
+red_row() { ks_pixels "$1" count $(( R - 260 )) $(( row - 8 )) $(( R - 4 )) $(( row + 8 )) ff0000 60; }
 edit_width() {                         # types the keys into the line-width row, then Return
   ks_dclick $(( R - 50 )) "$row"
   ks_key ctrl+a
@@ -53,7 +56,9 @@ read -r dlg _ < <(ks_window_titled "属性错误" 10) || fail "no message came u
 ks_shot_window "$dlg" refused-message >/dev/null
 ks_key Return
 ks_no_titled_window "属性错误" 10 || fail "the message did not go on Return"
-ks_shot after-message >/dev/null
+sleep 0.5
+red=$(red_row "$(ks_shot after-message)")
+[ "$red" -eq 0 ] || fail "after the refusal the row is marked red ($red red pixels)"
 ks_key Escape
 ks_click $(( R - 200 )) $(( row + 22 ))   # the next row's label: the width row shows its value plainly
 shown=$(ks_shot after-refusal)
@@ -62,7 +67,30 @@ diff=$(width_cell "$shown" "$ref")
 kept=$(edge_ink kept)
 [ "$kept" -ge 44 ] || fail "the refused value changed the outline ($kept dark pixels)"
 
-# One Ctrl+Z takes back the width 5: nothing was recorded for the refused value.
+# Letters: the editor lets none in, so the number is gone; the grid's message, and once it is dismissed
+# the open editor shows 5 again, as it does when it opens on the row, and the row is not marked red.
+ks_click 400 400
+ks_dclick $(( R - 50 )) "$row"
+ks_key End
+opened=$(ks_shot editor-opened)
+ks_key ctrl+a
+ks_key a b c
+ks_key Return
+read -r dlg _ < <(ks_window_titled "属性错误" 10) || fail "no message came up for the letters"
+ks_key Return
+ks_no_titled_window "属性错误" 10 || fail "the message did not go on Return"
+sleep 0.5
+ks_key End                             # the caret where it stood in the shot of the opened editor
+shown=$(ks_shot after-letters)
+red=$(red_row "$shown")
+[ "$red" -eq 0 ] || fail "after the letters the row is marked red ($red red pixels)"
+diff=$(width_cell "$shown" "$opened")
+[ "$diff" -le 20 ] || fail "after the letters the row's editor does not show 5 ($diff pixels differ from it)"
+ks_key Escape
+kept=$(edge_ink kept-after-letters)
+[ "$kept" -ge 44 ] || fail "the letters changed the outline ($kept dark pixels)"
+
+# One Ctrl+Z takes back the width 5: nothing was recorded for the refused values.
 ks_key ctrl+z
 undone=$(edge_ink undone)
 [ "$undone" -le 24 ] || fail "one Ctrl+Z did not take back the width 5 ($undone dark pixels): an empty step was left"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "platform/DataPaths.h"
 #include "platform/Gdiplus.h"
@@ -131,6 +132,9 @@ TEST(GdiplusImage, FilesAndFailures) {
     EXPECT_EQ(bad->GetWidth(), 0u);
     std::vector<uint8_t> out;
     EXPECT_NE(bad->Save(out, EncoderFor(L"image/png")), Ok);
+    // A file that opens but takes no byte (a full disk): a small picture stays in the stream's buffer
+    // until the file is closed, where the write fails.
+    if (access("/dev/full", W_OK) == 0) EXPECT_NE(src->Save("/dev/full", EncoderFor(L"image/png")), Ok);
     Graphics g(bad.get());  // drawing on an empty picture is harmless
     SolidBrush brush{Color(0xFF000000)};
     g.FillRectangle(&brush, 0, 0, 10, 10);

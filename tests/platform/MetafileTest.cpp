@@ -99,6 +99,17 @@ TEST(MetafileTest, RefusedPicturesAndFrames) {
     EXPECT_FALSE(Metafile::WriteEmf(file.path, empty, Gdiplus::Rect(0, 0, 4, 4)));
     EXPECT_FALSE(Metafile::WriteWmf(file.path, picture, Gdiplus::Rect(40000, 0, 4, 4)));
     EXPECT_FALSE(Metafile::WriteEmf("/nonexistent-folder/x.emf", picture, Gdiplus::Rect(0, 0, 4, 4)));
+    // A file that opens but takes no byte (a full disk).
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_FALSE(Metafile::WriteEmf("/dev/full", picture, Gdiplus::Rect(0, 0, 4, 4)));
+        EXPECT_FALSE(Metafile::WriteWmf("/dev/full", picture, Gdiplus::Rect(0, 0, 4, 4)));
+        const auto draw = [](Gdiplus::Graphics& g) {
+            Gdiplus::SolidBrush brush(Gdiplus::Color(0xFF2040C0));
+            g.FillRectangle(&brush, 0, 0, 4, 4);
+        };
+        EXPECT_FALSE(Metafile::WriteEmf("/dev/full", Gdiplus::Rect(0, 0, 4, 4), draw));
+        EXPECT_FALSE(Metafile::WriteWmf("/dev/full", Gdiplus::Rect(0, 0, 4, 4), draw));
+    }
 }
 
 // The records of an enhanced metafile, each checked by libuemf before it is read.

@@ -9,6 +9,7 @@
 #include <wx/toolbar.h>
 
 #include "editor/model/DrawObj.h"
+#include "editor/view/PictureCommands.h"
 
 namespace {
 
@@ -23,6 +24,34 @@ const char* const kImageFilter =
 
 // The smallest size at which the grid lays out its rows and its description box.
 const wxSize kMinGridSize(120, 160);
+
+// The bar's grid. A value it does not take, whether it cannot read it (letters in a number row) or
+// the figure refuses it (the bar vetoes the change), brings the grid's message; once that is gone
+// the row shows the value it had, the figure's, in its open editor too. The bar gives the grid the
+// message as its only failure behaviour: the grid's red mark of a refused value stayed until Escape.
+class CPropGrid : public wxPropertyGrid {
+protected:
+    bool DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue) override {
+        const bool leave = wxPropertyGrid::DoOnValidationFailure(property, invalidValue);
+        // After the grid has finished with the value: the row may have been rebuilt by then.
+        const wxString name = property->GetName();
+        CallAfter([this, name] {
+            wxPGProperty* p = GetPropertyByName(name);
+            if (!p) return;
+            OnValidationFailureReset(p);
+            if (p == GetSelection()) {
+                EditorsValueWasNotModified();
+                RefreshEditor();
+            }
+        });
+        return leave;
+    }
+};
+
+class CPropGridManager : public wxPropertyGridManager {
+protected:
+    wxPropertyGrid* CreatePropertyGrid() const override { return new CPropGrid; }
+};
 
 }  // namespace
 
@@ -86,11 +115,12 @@ CObjPropertyBar::CObjPropertyBar(wxWindow* parent, const std::string& stencilFol
     // The description box is switched on only once the grid has been sized: on its first size event
     // the grid lays that box out before it knows its own width, handing the toolkit negative sizes.
     // For the same reason the grid never gets smaller than the box needs.
-    m_wndPropList = new wxPropertyGridManager(this, 2, wxDefaultPosition, kMinGridSize,
-                                              wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    m_wndPropList = new CPropGridManager;
+    m_wndPropList->Create(this, 2, wxDefaultPosition, kMinGridSize, wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
     m_wndPropList->SendSizeEvent();
     m_wndPropList->SetWindowStyleFlag(m_wndPropList->GetWindowStyleFlag() | wxPG_DESCRIPTION);
     wxPropertyGrid* pg = m_wndPropList->GetGrid();
+    pg->SetValidationFailureBehavior(wxPG_VFB_SHOW_MESSAGEBOX);
     pg->SetCellBackgroundColour(wxColour(0xFEF3E4u));
     pg->SetCellTextColour(wxColour(0xA5462Eu));
     pg->SetCaptionBackgroundColour(wxColour(0xD1ECC8u));
@@ -169,7 +199,8 @@ wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const 
     }
     case 7: {
         auto* p = new wxFileProperty(label, name, U("选择文件"));
-        p->SetAttribute(wxPG_FILE_WILDCARD, wxString(kImageFilter));
+        // The toolkit's form: no separator after the last pattern, on which its file dialog fails a check.
+        p->SetAttribute(wxPG_FILE_WILDCARD, U(PictureCommands::DialogFilter(kImageFilter)));
         return p;
     }
     default:
@@ -242,8 +273,12 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
         value = int(col.GetRGB() & 0xFFFFFF);
         break;
     }
+    case 7:
+        // The file chosen, with its folder: the row shows only its name.
+        value = S(p->ValueToString(v, wxPG_FULL_VALUE));
+        break;
     default:
-        // Texts, options (their text) and file names.
+        // Texts and options (their text).
         value = S(p->ValueToString(v));
         break;
     }
@@ -253,11 +288,10 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
         return !shown || *shown == value;
     };
     // A refusal takes the grid's own way for values it cannot read: its message, and the row keeps
-    // the value it had, the figure's. The editor, still open once the message is gone, shows that
-    // value again too. A value that would carry the figure beyond the drawing's reach says so.
+    // the value it had, the figure's, its open editor too (CPropGrid). A value that would carry the
+    // figure beyond the drawing's reach says so.
     const PropertyEdit edit = m_sink(row.name, value, took);
     if (edit != PropertyEdit::refused && edit != PropertyEdit::beyondReach) return;
     event.Veto();
     if (edit == PropertyEdit::beyondReach) event.SetValidationFailureMessage(U(kMsgEditBeyondReach));
-    CallAfter([this] { m_wndPropList->GetGrid()->RefreshEditor(); });
 }

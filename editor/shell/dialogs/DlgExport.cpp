@@ -13,6 +13,7 @@
 
 #include "attributes/dialogs/DialogPaint.h"
 #include "editor/model/Canvas.h"
+#include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "platform/GdiplusGraphics.h"
 #include "platform/GdiplusImage.h"
@@ -82,12 +83,15 @@ void CPrevStatic::OnPaint(wxPaintEvent&) {
 CDlgExport::CDlgExport(wxWindow* parent, CDrawDoc& doc)
     : wxDialog(parent, wxID_ANY, U("图片属性"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), m_doc(doc) {
     BuildControls();
-    // The area the selection paints, or 100 x 100.
+    // The selection is offered only when something is selected; otherwise the current layer, or the
+    // whole drawing. The area that scope paints, or 100 x 100.
+    m_nScope = PictureCommands::OfferedScope(m_doc);
     if (!SizesFromScope()) m_sizes.SetPixels(100, 100);
     ShowSizes();
     m_pUnit[0]->SetValue(true);
-    m_pScope[0]->SetValue(true);
+    m_pScope[m_nScope]->SetValue(true);
     m_pFit[0]->SetValue(true);
+    Bind(wxEVT_BUTTON, &CDlgExport::OnOK, this, wxID_OK);
     RenderPreview();
 }
 
@@ -224,6 +228,17 @@ void CDlgExport::OnFit(int fit) {
 }
 
 void CDlgExport::OnDefault() { RenderPreview(); }
+
+bool CDlgExport::ConfirmScope() {
+    const char* message = PictureCommands::EmptyScopeMessage(m_doc, m_nScope);
+    if (message) GetDocServices().ShowMessage(message);
+    return !message;
+}
+
+void CDlgExport::OnOK(wxCommandEvent& event) {
+    // A scope without figures would write nothing: the dialog says so and stays for another choice.
+    if (ConfirmScope()) event.Skip();
+}
 
 void CDlgExport::OnCurrentPage() {
     ReadControls();

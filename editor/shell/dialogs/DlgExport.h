@@ -3,7 +3,8 @@
 // picture, the part of the drawing (the selection's first entry, the current layer, all layers),
 // whether the shapes keep their size or are fitted to it, and page mode; a live preview
 // (CPrevStatic) shows the result. The export command reads the settings after OK; the dialog
-// writes no file.
+// writes no file. It starts on the selection only when something is selected, and OK on a part
+// without figures says so instead of closing the dialog.
 //
 // ExportSizes keeps the size apart from the window: a reference size in pixels, shown in the unit
 // (pixels "%.f", centimetres and inches "%.2f"). A change of unit first takes what the user typed
@@ -96,6 +97,8 @@ public:
     void OnCurrentPage();
     // Renders the chosen part into the preview (nothing when the current layer is empty).
     void RenderPreview();
+    // Whether the chosen scope has figures; when it has none, says so (OK then keeps the dialog open).
+    bool ConfirmScope();
 
     // The settings read from the controls (as at OK).
     PictureCommands::ExportSettings GetSettings();
@@ -109,6 +112,7 @@ public:
 
 private:
     void BuildControls();
+    void OnOK(wxCommandEvent& event);
     void ReadControls();
     void ShowSizes();
     // Sizes from the bounds of the scope; false (nothing changed) when the scope is empty.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -318,6 +320,21 @@ TEST_F(PictureCommandsTest, FormatsByKey) {
     EXPECT_EQ(ExportMessage(ExportResult::Written), nullptr);
     EXPECT_STREQ(ExportMessage(ExportResult::NoIconFormats), "当前没有添加任何图标格式!");
     EXPECT_EQ(ExportPicture(*m_doc, s, "/nonexistent-folder/a.png"), ExportResult::WriteFailed);
+}
+
+TEST_F(PictureCommandsTest, AWriteThatFailsOnAFullDiskIsAFailure) {
+    // The device of a full disk takes the file open and fails the bytes written to it.
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    SelectedRect();
+    ExportSettings s;
+    s.width = 50;
+    s.height = 30;
+    for (const char* name : {"full.png", "full.bmp", "full.jpg", "full.gif", "full.tiff", "full.emf", "full.wmf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = Path(name);
+        ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+        EXPECT_EQ(ExportPicture(*m_doc, s, path), ExportResult::WriteFailed);
+    }
 }
 
 TEST_F(PictureCommandsTest, MetafilesAreRealOfTheirKind) {

@@ -167,4 +167,38 @@ TEST_F(RulersGuiTest, TheZoomComboShowsTheActiveDrawingsZoom) {
     EXPECT_EQ(Combo(ViewCmd::kZoom)->GetValue(), "100%");
 }
 
+TEST_F(RulersGuiTest, AZoomTypedIntoTheComboThatIsRefusedStaysThereAndChangesNothing) {
+    CDrawView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->ZoomByText("150");
+    wxComboBox* combo = Combo(ViewCmd::kZoom);
+    ASSERT_NE(combo, nullptr);
+    struct Case {
+        const char* typed;
+        const char* shown;  // the combo's text afterwards
+        float zoom;
+    };
+    const Case cases[] = {
+        {"44", "44", 1.5f},  // below the least percentage
+        {"30%", "30%", 1.5f},
+        {"abc", "abc", 1.5f},
+        {"200", "200%", 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const wxPoint scrolled(view->GetScrollPosition().x, view->GetScrollPosition().y);
+        const float before = view->GetZoomFactor();
+        // Typed, then Return, as the combo sends it.
+        combo->ChangeValue(c.typed);
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, ViewCmd::kZoom);
+        enter.SetEventObject(combo);
+        enter.SetString(c.typed);
+        combo->GetEventHandler()->ProcessEvent(enter);
+        Settle();
+        EXPECT_EQ(combo->GetValue().utf8_string(), c.shown);
+        EXPECT_FLOAT_EQ(view->GetZoomFactor(), c.zoom);
+        if (c.zoom == before) EXPECT_EQ(wxPoint(view->GetScrollPosition().x, view->GetScrollPosition().y), scrolled);
+    }
+}
+
 }  // namespace

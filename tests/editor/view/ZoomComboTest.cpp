@@ -22,17 +22,17 @@ struct ZoomCase {
 };
 
 const ZoomCase kTyped[] = {
-    {"44", "100%", 1.0f},          // below 45 %: nothing changes, the combo shows the zoom in force
-    {"10", "100%", 1.0f},
+    {"44", "44", 1.0f},            // below 45 %: nothing changes, the typed text stays
+    {"10", "10", 1.0f},
     {"5000", "2000%", 20.0f},      // above 2000 %: 2000 %
     {"150", "150%", 1.5f},
     {"45%", "45%", 0.45f},
     {"2000", "2000%", 20.0f},
-    {"abc", "100%", 1.0f},         // no number
-    {"", "100%", 1.0f},
-    {"-300", "100%", 1.0f},
-    {"nan", "100%", 1.0f},
-    {"inf", "100%", 1.0f},
+    {"abc", "abc", 1.0f},          // no number
+    {"", "", 1.0f},
+    {"-300", "-300", 1.0f},
+    {"nan", "nan", 1.0f},
+    {"inf", "inf", 1.0f},
     {"宽度", "85%", 700.0f / 820.0f},
     {"页", "45%", 500.0f / 1122.0f},
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -18,10 +19,14 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "attributes/records/PenAndBrush.h"
 #include "editor/model/Canvas.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "editor/shell/lzari/Lzari.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "platform/Archive.h"
+#include "platform/GdiplusGraphics.h"
+#include "platform/GdiplusImage.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -238,6 +243,65 @@ TEST_F(PropertyBarTest, AnEditChangesTheSelectedFigureAndUndoRestoresIt) {
     EXPECT_EQ(back->GetFillColorRef() & 0xFFFFFF, 0x0000FFu);
 }
 
+TEST_F(PropertyBarTest, APictureFileThatLoadsBecomesTheFillAsOneStepThatUndoTakesBack) {
+    // A 7 x 5 picture in one colour.
+    const std::string path = (m_dir / "fill.png").string();
+    {
+        Gdiplus::Bitmap picture(7, 5);
+        {
+            Gdiplus::Graphics g(&picture);
+            g.Clear(Gdiplus::Color(0xFF2060C0));
+        }
+        CLSID png;
+        ASSERT_GE(GetEncoderClsid(L"image/png", &png), 0);
+        ASSERT_EQ(picture.Save(path.c_str(), &png), Gdiplus::Ok);
+    }
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    CDrawRect* rect = AddRect();
+    rect->SetFillColor(0x000000FF);
+    bar->SetObject(rect);
+    const auto recordOf = [](CDrawObj& figure) {
+        CArchive ar;
+        figure.Serialize(ar);
+        return ar.GetBuffer();
+    };
+    const std::vector<uint8_t> before = recordOf(*rect);
+    ASSERT_NE(rect->m_fill.GetFillType(), 1);  // no picture fill yet
+    MessageRecorder messages;
+
+    // The row shows the file's name; the edit takes the whole path the grid holds.
+    wxPGProperty* file = bar->FindRow("文件");
+    ASSERT_NE(file, nullptr);
+    const size_t steps = m_layer.m_lstUndoTitles.size();
+    EXPECT_TRUE(bar->GetGrid()->GetGrid()->ChangePropertyValue(file, wxVariant(wxString::FromUTF8(path))));
+    EXPECT_TRUE(messages.m_shown.empty());
+    ASSERT_EQ(m_layer.m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(m_layer.m_lstUndoTitles.front(), "属性调整");
+    // The selected figure is a changed copy, filled with the picture.
+    CDrawObj* now = m_layer.m_lstSelection.front();
+    ASSERT_NE(now, rect);
+    EXPECT_EQ(now->m_guid, rect->m_guid);
+    EXPECT_EQ(now->m_fill.GetFillType(), 1);
+    std::unique_ptr<Gdiplus::Bitmap> held(now->m_fill.m_Texture.GetBitmap());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetWidth(), 7u);
+    EXPECT_EQ(held->GetHeight(), 5u);
+    Gdiplus::Color c;
+    held->GetPixel(3, 2, &c);
+    EXPECT_NEAR(c.GetR(), 0x20, 8);
+    EXPECT_NEAR(c.GetG(), 0x60, 8);
+    EXPECT_NEAR(c.GetB(), 0xC0, 8);
+
+    // One undo gives the old record back.
+    m_layer.Undo();
+    ASSERT_EQ(m_layer.GetMemberCount(), 1);
+    EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+    EXPECT_EQ(recordOf(*m_layer.m_lstMembers.front()), before);
+}
+
 TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNothing) {
     InstallStencilFiles(m_dir.string());
     CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
@@ -341,6 +405,53 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     EXPECT_EQ(figure->GetText(), "文字 两行");
     EXPECT_EQ(figure->GetFillColorRef() & 0xFFFFFF, 0x00336699u);
     EXPECT_EQ(figure->m_fill.m_Texture.GetTextureStyle(), 5);
+}
+
+TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresValueUnmarked) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    CDrawRect* rect = AddRect();
+    rect->m_line.SetLineWidth(5.0f);
+    bar->SetObject(rect);
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    wxPGProperty* width = bar->FindRow("线条宽度");
+    ASSERT_NE(width, nullptr);
+    const wxString shown = width->GetValueAsString();
+    const wxColour background = width->GetCell(1).GetBgCol();
+    MessageRecorder messages;
+    // What is left in the row's editor when Return is pressed: letters (the editor lets none in, so
+    // the number is gone) and a width the figure refuses.
+    for (const char* typed : {"", "-3"}) {
+        SCOPED_TRACE(std::string("typed \"") + typed + "\"");
+        messages.m_shown.clear();
+        ASSERT_TRUE(pg->SelectProperty(width, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        ASSERT_NE(editor, nullptr);
+        editor->SetValue(typed);
+        pg->EditorsValueWasModified();
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, editor->GetId());
+        enter.SetEventObject(editor);
+        enter.SetString(typed);
+        editor->GetEventHandler()->ProcessEvent(enter);
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        EXPECT_EQ(messages.m_shown.size(), 1u);
+        // The row, its open editor too, shows the figure's width without the red of a refused value.
+        EXPECT_EQ(pg->GetSelection(), width);
+        EXPECT_EQ(width->GetValueAsString(), shown);
+        ASSERT_EQ(pg->GetEditorControl(), editor);
+        EXPECT_EQ(editor->GetValue(), shown);
+        EXPECT_FALSE(pg->IsEditorsValueModified());
+        EXPECT_FALSE(width->HasFlag(wxPG_PROP_INVALID_VALUE));
+        EXPECT_EQ(width->GetCell(1).GetBgCol(), background);
+        EXPECT_NE(editor->GetBackgroundColour(), *wxRED);
+        pg->ClearSelection();
+        // Nothing was recorded, the figure keeps its width.
+        EXPECT_TRUE(m_layer.m_lstUndoTitles.empty());
+        EXPECT_FLOAT_EQ(m_layer.m_lstSelection.front()->m_line.GetLineWidth(), 5.0f);
+    }
 }
 
 }  // namespace

@@ -86,6 +86,81 @@ TEST_F(DlgExportTest, NothingSelectedGivesOneHundredPixels) {
     EXPECT_EQ(m_dialog->GetPreview()->GetImage(), nullptr);
 }
 
+TEST_F(DlgExportTest, TheSelectionIsOfferedOnlyWhenSomethingIsSelected) {
+    // On the first layer: a 40 x 30 rectangle and one of 20 x 20 reaching to (120, 120).
+    TestRect* r = AddRect(0, 0, 40, 30);
+    AddRect(100, 100, 20, 20);
+    CCanvas* first = Layer();
+    CCanvas* second = m_doc->AddLayer();
+    struct Case {
+        const char* what;
+        bool selected;      // the 40 x 30 rectangle selected
+        CCanvas* current;   // the current layer
+        int scope;          // the scope offered
+        const char* width;  // the size proposed
+        const char* height;
+    };
+    const Case cases[] = {
+        {"a selection", true, first, 0, "40", "30"},
+        {"nothing selected", false, first, 1, "120", "120"},
+        {"an empty current layer", false, second, 2, "120", "120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_doc->SetCurrentLayer(c.current));
+        first->ClearSelection();
+        if (c.selected) first->AddToSelection(r);
+        Open();
+        for (int scope = 0; scope < 3; ++scope) EXPECT_EQ(m_dialog->GetScopeRadio(scope)->GetValue(), scope == c.scope) << scope;
+        EXPECT_EQ(m_dialog->GetSettings().scope, c.scope);
+        EXPECT_EQ(WidthText(), c.width);
+        EXPECT_EQ(HeightText(), c.height);
+        m_dialog->Destroy();
+        m_dialog = nullptr;
+    }
+}
+
+TEST_F(DlgExportTest, OkOnAScopeWithoutFiguresSaysSoAndKeepsTheDialog) {
+    AddRect(0, 0, 40, 30);
+    CCanvas* first = Layer();
+    CCanvas* second = m_doc->AddLayer();
+    struct Case {
+        const char* what;
+        CCanvas* current;
+        int scope;              // chosen by the user
+        const char* message;    // null: the dialog closes with OK
+    };
+    const Case cases[] = {
+        {"the selection, nothing selected", first, 0, PictureCommands::kMsgNothingSelected},
+        {"an empty current layer", second, 1, PictureCommands::kMsgEmptyLayer},
+        {"the current layer", first, 1, nullptr},
+        {"all layers", second, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_doc->SetCurrentLayer(c.current));
+        m_services.m_messages.clear();
+        Open();
+        m_dialog->Show();
+        m_dialog->GetScopeRadio(c.scope)->SetValue(true);
+        m_dialog->OnScope(c.scope);
+        auto* ok = wxWindow::FindWindowById(wxID_OK, m_dialog);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+        if (c.message) {
+            EXPECT_EQ(m_services.m_messages, std::vector<std::string>{c.message});
+            EXPECT_TRUE(m_dialog->IsShown());
+        } else {
+            EXPECT_TRUE(m_services.m_messages.empty());
+            EXPECT_FALSE(m_dialog->IsShown());
+        }
+        m_dialog->Destroy();
+        m_dialog = nullptr;
+    }
+}
+
 TEST_F(DlgExportTest, CentimetresOfASelectionAndTypedSizesSurviveTheUnit) {
     TestRect* r = AddRect(0, 0, 378, 189);
     Layer()->AddToSelection(r);
