@@ -229,11 +229,8 @@ bool CBezierTool::CancelDrag(IToolView* view) {
     const GUID id = copy->m_guid;
     UnselectWorking();
     m_pLayer->ClearSelection();
-    m_pWorking->DeleteAllMembers();
+    DropDrag(view);
     if (CDrawObj* path = m_pLayer->FindByGuid(id); path && path != m_pLayer) m_pLayer->AddToSelection(path);
-    c_selectMode = kIdle;
-    c_nDragHandle = 0;
-    view->InvalidateAll(true);
     view->UpdatePropertyBar();
     return true;
 }
@@ -244,21 +241,6 @@ void CBezierTool::DiscardWorking() {
 }
 
 int CBezierTool::TrackHover(IToolView* view, PointF* pt) {
-    // A marker on show goes wherever the pointer went, over a figure or not.
-    const bool shown = m_bSnapped != 0;
-    m_bSnapped = 0;
     m_bOverNothing = 0;
-    const CDrawObj* over = m_pLayer->HitTestObject(*pt);
-    if (over || shown) view->InvalidateClientRect(MarkerArea(view, m_ptMarker), true);
-    if (over && over->IsLinkable()) {
-        PointF p = *pt;
-        m_nHoverVertex = over->HitTestVertex(p);
-        if (m_nHoverVertex > 0) {
-            *pt = p;
-            m_bSnapped = 1;
-            m_ptMarker = p;
-            view->InvalidateClientRect(MarkerArea(view, p), false);
-        }
-    }
-    return m_bSnapped;
+    return TrackMarker(view, pt) ? 1 : 0;
 }

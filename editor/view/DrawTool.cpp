@@ -461,6 +461,9 @@ bool CDrawTool::ClickSelect(IToolView* view, unsigned flags, const PointF& d) {
         m_pWorking->DeleteAllMembers();
         if (CDrawObj* hit = m_pLayer->HitTestObject(d)) {
             view->Select(hit, true);
+            // The end of every other click takes the connection-point marker off the screen (the
+            // figures are marked changed); the toggle, which changes no figure, does so itself.
+            HideSnapMarker(view);
             view->InvalidateAll(true);
             view->UpdatePropertyBar();  // the bar shows the selection the click made
             return true;
@@ -619,13 +622,17 @@ bool CDrawTool::CancelDrag(IToolView* view) {
         default:
             return false;
     }
+    DropDrag(view);
+    return true;
+}
+
+void CDrawTool::DropDrag(IToolView* view) {
     m_pWorking->DeleteAllMembers();
     m_listObjects.clear();
     c_selectMode = kIdle;
     c_nDragHandle = 0;
     m_bMoveArmed = 0;
     view->InvalidateAll(true);
-    return true;
 }
 
 bool CDrawTool::IsMovingSelection() const {

@@ -165,6 +165,11 @@ protected:
     // The client area the connection-point marker at 'doc' covers: 10 x 10 units, more when the
     // marker is larger (at a small zoom).
     CRect MarkerArea(IToolView* view, const Gdiplus::PointF& doc) const;
+    // The connection-point marker follows the pointer at *pt (document): the marker on show, or its
+    // place when the pointer is over a figure, is repainted; when the top-most figure under the
+    // pointer takes connectors and *pt lies in the box of one of its vertices, the marker shows there
+    // and *pt moves onto the vertex. True when the marker shows.
+    bool TrackMarker(IToolView* view, Gdiplus::PointF* pt);
 
 protected:
     // The document point of a client point: each coordinate truncated toward zero, then converted.
@@ -224,6 +229,9 @@ protected:
     bool ClickSelect(IToolView* view, unsigned flags, const Gdiplus::PointF& d);
     // The common end of a release: repaint, modified, idle state, property bar.
     void FinishRelease(IToolView* view);
+    // The end of a drag given up: the clones of the working group go, the gesture state is idle (no
+    // handle, no move armed) and the view is repainted.
+    void DropDrag(IToolView* view);
 
 private:
     // Hands 'figures' (new versions of layer figures, or new figures) to the layer as one step, with

@@ -132,11 +132,28 @@ void CDrawTool::DrawSnapMarker(CDC* dc) {
     dc->SelectPen(old);
 }
 
-int CDrawTool::TrackHover(IToolView* view, PointF* pt) {
+bool CDrawTool::TrackMarker(IToolView* view, PointF* pt) {
     // A marker on show goes wherever the pointer went, over a figure or not.
     const bool shown = m_bSnapped != 0;
     m_bSnapped = 0;
-    PointF p = *pt;
+    const CDrawObj* over = m_pLayer->HitTestObject(*pt);
+    if (over || shown)
+        view->InvalidateClientRect(MarkerArea(view, m_ptMarker), true);
+    if (over && over->IsLinkable()) {
+        PointF p = *pt;
+        m_nHoverVertex = over->HitTestVertex(p);
+        if (m_nHoverVertex >= 1) {
+            m_bSnapped = 1;
+            m_ptMarker = p;
+            *pt = p;
+            view->InvalidateClientRect(MarkerArea(view, p), false);
+        }
+    }
+    return m_bSnapped != 0;
+}
+
+int CDrawTool::TrackHover(IToolView* view, PointF* pt) {
+    const PointF p = *pt;
     m_bOverNothing = 1;
     // The last selected entry decides the cursor.
     for (const CDrawObj* entry : m_pLayer->m_lstSelection) {
@@ -152,21 +169,8 @@ int CDrawTool::TrackHover(IToolView* view, PointF* pt) {
             m_bOverNothing = 1;
         }
     }
-    const CDrawObj* over = m_pLayer->HitTestObject(p);
-    if (over || shown)
-        view->InvalidateClientRect(MarkerArea(view, m_ptMarker), true);
-    if (over && over->IsLinkable()) {
-        m_nHoverVertex = over->HitTestVertex(p);
-        if (m_nHoverVertex >= 1) {
-            m_bSnapped = 1;
-            m_ptMarker = p;
-            *pt = p;
-            view->InvalidateClientRect(MarkerArea(view, p), false);
-        }
-    }
-    if (m_bSnapped) {
-        m_bOverNothing = 0;
-        return 1;
-    }
-    return 0;
+    if (!TrackMarker(view, pt))
+        return 0;
+    m_bOverNothing = 0;
+    return 1;
 }

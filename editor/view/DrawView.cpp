@@ -1284,11 +1284,7 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     case WXK_RIGHT:
     case WXK_DOWN: {
         const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
-        if (layer && !layer->m_lstSelection.empty() && m_pTool) {
-            const uint64_t before = layer->GetLastEditSerial();
-            m_pTool->OnKeyNudge(this, vk);
-            if (layer->GetLastEditSerial() != before) SetModified();  // (an edit beyond reach is not taken)
-        }
+        NudgeSelection(0, vk);
         return true;
     }
     case WXK_DELETE: OnEditClear(); return true;
@@ -1575,13 +1571,8 @@ void CDrawView::OnShadowMove(wxCommandEvent& event) {
         text->OnKeyDown(kKeys[event.GetId() - ViewCmd::kShadowUp], true);
         return;
     }
-    CCanvas* layer = GetCurrentLayer();
-    if (!layer || layer->m_lstSelection.empty() || !m_pTool) return;
-    const uint64_t before = layer->GetLastEditSerial();
-    m_pTool->MoveShadow(this, kKeys[event.GetId() - ViewCmd::kShadowUp]);
-    if (layer->GetLastEditSerial() == before) return;  // (a shadow carried beyond reach is not taken)
-    layer->m_bModified = 1;
-    SetModified();
+    if (!NudgeSelection(2, kKeys[event.GetId() - ViewCmd::kShadowUp])) return;
+    GetCurrentLayer()->m_bModified = 1;
     UpdatePropertyBar();
 }
 

@@ -302,8 +302,11 @@ public:
     // "移动调整": the nudge step of the view and its tool.
     void SetNudgeStepText(const wxString& text);
     float GetNudgeStep() const { return m_fNudgeStep; }
-    // The main frame's hot keys: mode 2 moves the shadow, any other mode the selection.
-    void NudgeSelection(int mode, unsigned virtualKey);
+    // The main frame's hot keys, the arrow keys and the shadow commands: mode 2 moves the shadow, any
+    // other mode the selection, by the nudge step towards the arrow key. True (and the drawing marked
+    // modified) when the layer took the step: not with nothing selected, nor for an edit that would
+    // carry a figure beyond the drawing's reach.
+    bool NudgeSelection(int mode, unsigned virtualKey);
 
     // --- view options ----------------------------------------------------------------------------------
     bool IsGridShown() const { return m_bGrid; }

@@ -177,15 +177,17 @@ void CDrawView::SetNudgeStepText(const wxString& text) {
     if (m_pWindow) m_pWindow->SetFocus();
 }
 
-void CDrawView::NudgeSelection(int mode, unsigned virtualKey) {
+bool CDrawView::NudgeSelection(int mode, unsigned virtualKey) {
     CCanvas* layer = GetCurrentLayer();
-    if (!m_pTool || !layer || layer->m_lstSelection.empty()) return;
+    if (!m_pTool || !layer || layer->m_lstSelection.empty()) return false;
     const uint64_t before = layer->GetLastEditSerial();
     if (mode == 2)
         m_pTool->MoveShadow(this, virtualKey);
     else
         m_pTool->OnKeyNudge(this, virtualKey);
-    if (layer->GetLastEditSerial() != before) SetModified();  // (an edit beyond reach is not taken)
+    if (layer->GetLastEditSerial() == before) return false;  // (an edit beyond reach is not taken)
+    SetModified();
+    return true;
 }
 
 // The combos send their text; the bare command (a menu item) carries none and does nothing.

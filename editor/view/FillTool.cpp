@@ -82,9 +82,7 @@ bool CDrawFillTool::CancelDrag(IToolView* view) {
     if (dynamic_cast<CDrawFillObj*>(m_pFramePressed.get()))
         m_pFigure.reset(static_cast<CDrawFillObj*>(m_pFramePressed.release()));
     m_pFramePressed.reset();
-    c_selectMode = kIdle;
-    c_nDragHandle = 0;
-    view->InvalidateAll(true);
+    DropDrag(view);
     return true;
 }
 

@@ -26,6 +26,20 @@ int CrossingDirection(const CDrawObj& figure, const PointF& p) {
     return side <= edge ? CDrawLinkLine::kRunHorizontal : CDrawLinkLine::kRunVertical;
 }
 
+// The direction in which the runs from 'from' to 'to' leave 'from', reached by 'arrived': left to the
+// route, unless the route's own choice would run straight back along 'arrived' and leave a dead end
+// beside the turn; then across it.
+int LeaveAfter(const CDrawLinkLine::SmartLine& arrived, const PointF& from, const PointF& to) {
+    const float dx = to.X - from.X, dy = to.Y - from.Y;
+    const int axis = std::fabs(dy) > std::fabs(dx) ? CDrawLinkLine::kRunVertical : CDrawLinkLine::kRunHorizontal;
+    if (axis != arrived.m_nDirection) return CDrawLinkLine::kEitherWay;
+    const bool vertical = axis == CDrawLinkLine::kRunVertical;
+    const float came = vertical ? arrived.m_fY2 - arrived.m_fY1 : arrived.m_fX2 - arrived.m_fX1;
+    const float goes = vertical ? dy : dx;
+    if (came * goes >= 0) return CDrawLinkLine::kEitherWay;
+    return vertical ? CDrawLinkLine::kRunHorizontal : CDrawLinkLine::kRunVertical;
+}
+
 }  // namespace
 
 CLinkLineTool::CLinkLineTool(int shape, CCanvas* layer) : CDrawTool(shape, layer) {
@@ -68,10 +82,15 @@ void CLinkLineTool::Route(CDrawLinkLine* link, bool floating) const {
     if (floating) points.push_back(m_floating);
     link->m_arrSegments.clear();
     for (size_t i = 1; i < points.size(); ++i) {
-        // Across the figure's side where the connector starts and where it ends; free in between.
-        const int leave = i == 1 ? points[0].direction : CDrawLinkLine::kEitherWay;
+        // Across the figure's side where the connector starts and where it ends; free in between, but
+        // never straight back the way the runs came to the point.
+        const PointF& from = points[i - 1].point;
+        const PointF& to = points[i].point;
+        int leave = i == 1 ? points[0].direction : CDrawLinkLine::kEitherWay;
+        if (leave == CDrawLinkLine::kEitherWay && !link->m_arrSegments.empty())
+            leave = LeaveAfter(link->m_arrSegments.back(), from, to);
         const int arrive = i + 1 == points.size() ? points[i].direction : CDrawLinkLine::kEitherWay;
-        CDrawLinkLine::AppendRoute(link->m_arrSegments, points[i - 1].point, points[i].point, leave, arrive);
+        CDrawLinkLine::AppendRoute(link->m_arrSegments, from, to, leave, arrive);
     }
     link->RecalcPath();
 }

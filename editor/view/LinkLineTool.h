@@ -9,7 +9,9 @@
 //
 // Runs: between two points the connector runs in horizontal and vertical segments that reach the
 // second point exactly (CDrawLinkLine::AppendRoute): leaving and arriving across the side of a figure
-// it starts or ends on, turning halfway between the points otherwise.
+// it starts or ends on, turning halfway between the points otherwise. Runs leave a point they passed
+// through straight on or across the way they came, never back along it (which would leave a dead end
+// beside the turn).
 //
 //   first click   the connector starts at the point; its floating end hangs 5 units below it
 //   move          (button up) the floating end follows the pointer, the runs reaching it

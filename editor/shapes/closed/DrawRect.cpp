@@ -13,8 +13,6 @@ namespace {
 
 const bool registered = ObjectKindFactory::Register<CDrawRect>(CDrawRect::kKind);
 
-constexpr float kNegativeFrameMargin = 10.0f;  // the bound frame of a negative extent reaches this far out
-
 }  // namespace
 
 CDrawRect::CDrawRect(CDrawObj* owner) : CDrawContourShape(owner) {
@@ -55,19 +53,6 @@ CursorSlot CDrawRect::GetHandleCursor(int n, int mode) const {
 int CDrawRect::RecalcPath() { return RebuildContourPath(m_bClosed != 0 || m_contour.closed != 0); }
 
 int CDrawRect::HitTestVertex(PointF& pt) const { return HitTestNodeVertex(pt); }
-
-void CDrawRect::DrawBoundFrame(CDC* dc) {
-    RectF rc = GetPosition();
-    if (rc.Width < 0) {
-        rc.X += kNegativeFrameMargin;
-        rc.Width -= 2 * kNegativeFrameMargin;
-    }
-    if (rc.Height < 0) {
-        rc.Y += kNegativeFrameMargin;
-        rc.Height -= 2 * kNegativeFrameMargin;
-    }
-    StrokeBoundFrame(dc, rc);
-}
 
 int CDrawRect::CreateRect(const RectF& rc) {
     SetBoundRect(rc);

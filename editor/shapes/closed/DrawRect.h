@@ -34,8 +34,6 @@ public:
     // The contour path; its figure is closed when m_bClosed is set or the contour itself is closed.
     int RecalcPath() override;
     int HitTestVertex(Gdiplus::PointF& pt) const override;
-    // The raw bounds (not normalised): along an axis of negative size widened by 10 units at each end.
-    void DrawBoundFrame(CDC* dc) override;
 
     // Lays the rectangle out from 'rc' (x, y, width, height; negative sizes allowed): the bounds take
     // the rectangle, the contour becomes (left, top), (right, top), (right, bottom), (left, bottom)

@@ -18,6 +18,7 @@
 #include "editor/view/DrawTool.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/RectTool.h"
 #include "editor/view/SelectTool.h"
 #include "editor/view/ViewCommands.h"
 
@@ -153,6 +154,92 @@ TEST_F(RealInputGui, AConnectorBetweenTwoRectanglesStaysOnBothWhenEitherMoves) {
     ASSERT_NE(link, nullptr);
     expectOn("start after the second moved", link->GetStartPoint(), rightMiddle(a));
     expectOn("end after the second moved", link->GetEndPoint(), leftMiddle(b));
+}
+
+// A connector placed by clicks that turn back (down, up, down again) and finished by a double click:
+// at every point it passes through, the runs go on across the way they came, never back along it, so
+// no dead end sticks out beside a turn. On the screen each point passed through has ink on two sides,
+// each end on one.
+TEST_F(RealInputGui, AConnectorTurnsAtThePointsItPassesWithoutADeadEnd) {
+    KeepPointer keep;
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kToolLinkLine);
+    // On the view's grid of 4 pixels; up to the second, down to the third, up to the last.
+    const wxPoint points[] = {wxPoint(200, 400), wxPoint(236, 304), wxPoint(280, 376), wxPoint(320, 304)};
+    ClickAt(m_window, points[0]);
+    for (int i = 1; i < 3; ++i) {
+        MoveTo(m_window, points[i]);
+        ClickAt(m_window, points[i]);
+    }
+    MoveTo(m_window, points[3]);
+    DoubleClickAt(m_window, points[3]);
+    ASSERT_EQ(CDrawTool::c_selectMode, CDrawTool::kIdle);
+    auto* link = Last<CDrawLinkLine>(23);
+    ASSERT_NE(link, nullptr);
+    const std::vector<CDrawLinkLine::SmartLine>& runs = link->m_arrSegments;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const CDrawLinkLine::SmartLine &a = runs[i - 1], &b = runs[i];
+        if (a.m_nDirection != b.m_nDirection) continue;
+        const bool vertical = a.m_nDirection == 1;
+        const float came = vertical ? a.m_fY2 - a.m_fY1 : a.m_fX2 - a.m_fX1;
+        const float goes = vertical ? b.m_fY2 - b.m_fY1 : b.m_fX2 - b.m_fX1;
+        EXPECT_GE(came * goes, 0) << "run " << i << " turns back along run " << i - 1;
+    }
+
+    Command(ViewCmd::kToolSelect);
+    ClickAt(m_window, wxPoint(600, 600));  // nothing selected: no handles on the connector
+    ASSERT_TRUE(Layer()->m_lstSelection.empty());
+    const wxImage shown = Capture(m_window);
+    const auto dark = [&](int x, int y) {
+        return shown.GetRed(x, y) < 110 && shown.GetGreen(x, y) < 110 && shown.GetBlue(x, y) < 110;
+    };
+    // The sides of a point (5 to 8 pixels away, a pixel either way across) that the connector's ink
+    // reaches out to.
+    const auto arms = [&](wxPoint c) {
+        int n = 0;
+        for (wxPoint d : {wxPoint(1, 0), wxPoint(-1, 0), wxPoint(0, 1), wxPoint(0, -1)}) {
+            bool ink = false;
+            for (int k = 5; k <= 8 && !ink; ++k)
+                for (int across = -1; across <= 1 && !ink; ++across)
+                    ink = dark(c.x + k * d.x + across * d.y, c.y + k * d.y + across * d.x);
+            n += ink;
+        }
+        return n;
+    };
+    EXPECT_EQ(arms(points[0]), 1) << "the start";
+    EXPECT_EQ(arms(points[1]), 2) << "the second point";
+    EXPECT_EQ(arms(points[2]), 2) << "the third point";
+    EXPECT_EQ(arms(points[3]), 1) << "the end";
+    if (HasFailure()) shown.SaveFile("test-output/connector-turns.png", wxBITMAP_TYPE_PNG);
+}
+
+// A drawing made inactive while the button pressed in it is held (its frame gives up the activation,
+// the window still on the screen): at the release it lets the pointer go, so that a later click on the
+// drawing toolbar reaches the toolbar and chooses its tool.
+TEST_F(RealInputGui, ADrawingMadeInactiveWithTheButtonHeldLetsThePointerGoAtTheRelease) {
+    KeepPointer keep;
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    MoveTo(m_window, wxPoint(300, 300));
+    m_sim.MouseDown();
+    Settle();
+    ASSERT_TRUE(m_window->HasCapture()) << "the drawing holds the pointer while the button is";
+    view->Activate(false);
+    Settle();
+    ASSERT_FALSE(view->IsActive());
+    ASSERT_TRUE(m_window->IsShownOnScreen());
+    m_sim.MouseUp();
+    Settle();
+    EXPECT_FALSE(m_window->HasCapture()) << "the inactive drawing still holds the pointer after the release";
+
+    view->Activate(true);
+    Settle();
+    ASSERT_TRUE(view->IsActive());
+    wxAuiToolBar* bar = DrawingBar();
+    ASSERT_NE(bar, nullptr);
+    ClickAt(bar, ToolCentre(bar, ViewCmd::kToolRect));
+    EXPECT_NE(dynamic_cast<CRectTool*>(view->GetTool()), nullptr) << "the click did not reach the toolbar";
 }
 
 // Escape while a curve is being placed drops it; the tool stays for the next one.

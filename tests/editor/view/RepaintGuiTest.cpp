@@ -3,6 +3,7 @@
 // with what a full repaint of the window paints, and the connection-point marker is looked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -68,6 +69,35 @@ protected:
         Click(1000, 700);
         return Layer()->m_lstMembers.back();
     }
+    // A click with Shift held where the pointer is, as the mouse gives it.
+    void ShiftClick(wxPoint at) {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.m_leftDown = type == wxEVT_LEFT_DOWN;
+            event.m_shiftDown = true;
+            event.SetEventObject(m_window);
+            m_window->ProcessWindowEvent(event);
+        }
+        Settle();
+    }
+    // Pixels of the selection frame's green (dotted) in the client columns x0 to x1, rows y0 to y1.
+    int FrameGreenPixels(int x0, int y0, int x1, int y1) {
+        Settle();
+        const wxImage shown = Capture(m_window);
+        int n = 0;
+        for (int y = std::max(0, y0); y <= y1 && y < shown.GetHeight(); ++y)
+            for (int x = std::max(0, x0); x <= x1 && x < shown.GetWidth(); ++x)
+                if (shown.GetGreen(x, y) > 200 && shown.GetRed(x, y) < 80 && shown.GetBlue(x, y) < 80) ++n;
+        return n;
+    }
+    // The client rectangle of a figure's bounds.
+    CRect ClientBounds(const CDrawObj* figure) {
+        Gdiplus::RectF b = figure->GetWorldBounds();
+        NormalizeRectF(b);
+        const wxPoint a = ToClient(Gdiplus::PointF(b.X, b.Y)), z = ToClient(Gdiplus::PointF(b.X + b.Width, b.Y + b.Height));
+        return CRect(a.x, a.y, z.x, z.y);
+    }
     // The client point of the top side's middle, a connection point of a rectangle.
     wxPoint TopMiddle(CDrawObj* figure) {
         Gdiplus::RectF b = figure->GetWorldBounds();
@@ -116,6 +146,60 @@ TEST_F(RepaintGui, TheMarkerGoesWhenThePointerLeavesItAndWhenItsFigureMoves) {
     EXPECT_EQ(MarkerPixels(top), 0) << "no marker where the point was";
     s = StalePixels("marker-moved");
     EXPECT_EQ(s.count, 0) << "first at " << s.first.x << " " << s.first.y;
+}
+
+// The selected rectangle Shift-clicked on a connection point, where the marker shows, leaves the
+// selection; as after any other click the marker goes from the screen, and a repaint does not bring it
+// back.
+TEST_F(RepaintGui, AShiftClickThatTogglesTheSelectionTakesTheMarkerOff) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    CDrawObj* figure = Rectangle(300, 200, 500, 352);
+    Click(400, 200);  // its top side: selected
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    Gdiplus::RectF b = figure->GetWorldBounds();
+    NormalizeRectF(b);
+    const wxPoint left = ToClient(Gdiplus::PointF(b.X, b.Y + b.Height / 2));  // the left side's middle
+    Hover(left);
+    ASSERT_GT(MarkerPixels(left), 10) << "the marker shows over the connection point";
+    ShiftClick(left);
+    EXPECT_TRUE(Layer()->m_lstSelection.empty()) << "the Shift-click took the rectangle out of the selection";
+    EXPECT_EQ(ActiveView()->GetTool()->m_bSnapped, 0);
+    EXPECT_EQ(MarkerPixels(left), 0) << "the marker stays after the Shift-click";
+    m_window->Refresh();
+    EXPECT_EQ(MarkerPixels(left), 0) << "a repaint shows the marker again";
+    const Stale s = StalePixels("shift-click");
+    EXPECT_EQ(s.count, 0) << "first at " << s.first.x << " " << s.first.y;
+}
+
+// A rectangle flipped by dragging its left side's handle past its right side: its selection frame lies
+// on the figure, not 10 pixels beyond its sides, right after the resize and when it is selected again.
+TEST_F(RepaintGui, TheFrameOfARectangleFlippedByAResizeLiesOnIt) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    CDrawObj* figure = Rectangle(300, 200, 500, 352);
+    Click(400, 200);
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    const wxPoint handle = ToClient(figure->GetHandle(8, 1));  // the left side's middle
+    Mouse(wxEVT_MOTION, handle.x, handle.y, false);
+    Drag(handle.x, handle.y, handle.x + 400, handle.y);
+    ASSERT_EQ(Layer()->m_lstUndoTitles.front(), "设置对象大小");
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    const CDrawObj* flipped = Layer()->m_lstSelection.front();
+    ASSERT_LT(flipped->m_rcBound.Width, 0) << "the resize flipped the rectangle";
+    const auto expectFrameOn = [&](const char* when) {
+        const CRect r = ClientBounds(Layer()->m_lstSelection.front());
+        EXPECT_NEAR(r.left, 500, 2) << when;
+        EXPECT_NEAR(r.right, 700, 2) << when;
+        // Between the figure's handles (at most 5 pixels out) and 15 pixels beyond each side.
+        EXPECT_GT(FrameGreenPixels(r.left - 1, r.top + 10, r.left + 1, r.bottom - 10), 10) << when << ": frame on the left side";
+        EXPECT_EQ(FrameGreenPixels(r.left - 15, r.top - 15, r.left - 6, r.bottom + 15), 0) << when << ": frame beyond the left side";
+        EXPECT_EQ(FrameGreenPixels(r.right + 6, r.top - 15, r.right + 15, r.bottom + 15), 0) << when << ": frame beyond the right side";
+    };
+    expectFrameOn("after the resize");
+    Click(1000, 700);
+    ASSERT_TRUE(Layer()->m_lstSelection.empty());
+    Click(600, 200);  // its top side again
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    expectFrameOn("selected again");
 }
 
 // Select all, copy and paste: the frame and handles of the earlier selection are gone from the screen

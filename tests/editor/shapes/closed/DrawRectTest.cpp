@@ -230,18 +230,26 @@ TEST(DrawRect, BodyHitUsesTheWholeHandleSize) {
     EXPECT_EQ(r->HitTest(PointF(50, 20), 2), 2);
 }
 
-TEST(DrawRect, BoundFrameOfANegativeWidthReachesTenFurther) {
+// The frame lies on the bounds whichever way they run: a rectangle flipped by a resize (a negative
+// width or height) shows it where the figure is, not 10 units beyond its sides.
+TEST(DrawRect, BoundFrameLiesOnTheBoundsWhateverTheirSigns) {
     CCanvas layer;
-    for (bool negative : {false, true}) {
-        SCOPED_TRACE(negative);
+    const RectF bounds[] = {RectF(20, 20, 60, 40), RectF(80, 20, -60, 40), RectF(20, 60, 60, -40),
+                            RectF(80, 60, -60, -40)};
+    for (const RectF& rc : bounds) {
+        SCOPED_TRACE(testing::Message() << rc.Width << " x " << rc.Height);
         auto r = Built(layer, RectF(20, 20, 60, 40));
-        if (negative) r->MoveTo(RectF(80, 20, -60, 40));
-        Picture pic(120, 80);
+        r->MoveTo(rc);
+        Picture pic(120, 100);
         pic.PaintDC([&](CDC* dc) { r->DrawBoundFrame(dc); });
-        const int near = pic.InkInColumn(19, 25, 55) + pic.InkInColumn(20, 25, 55);
-        const int wide = pic.InkInColumn(9, 25, 55) + pic.InkInColumn(10, 25, 55);
-        EXPECT_EQ(near > 0, !negative);
-        EXPECT_EQ(wide > 0, negative);
+        // The figure spans x 20 to 80 and y 20 to 60 in each case.
+        EXPECT_GT(pic.InkInColumn(19, 25, 55) + pic.InkInColumn(20, 25, 55), 0) << "left side";
+        EXPECT_GT(pic.InkInColumn(79, 25, 55) + pic.InkInColumn(80, 25, 55), 0) << "right side";
+        EXPECT_GT(pic.InkInColumn(50, 18, 22), 0) << "top side";
+        EXPECT_GT(pic.InkInColumn(50, 58, 62), 0) << "bottom side";
+        int beyond = 0;
+        for (int x = 0; x < 120; ++x) beyond += pic.InkInColumn(x, 0, 99) - (x >= 18 && x <= 82 ? pic.InkInColumn(x, 18, 62) : 0);
+        EXPECT_EQ(beyond, 0) << "frame pixels beyond the figure's sides";
     }
 }
 
