@@ -118,10 +118,15 @@ void CPanelFloatingFrame::OnCaptionMouse(wxMouseEvent& event) {
     const bool onCaption = caption.Contains(event.GetPosition()) && event.GetX() < caption.GetRight() - buttons;
     const wxPoint pointer = wxGetMousePosition();
     if (type == wxEVT_LEFT_DOWN && onCaption) {
+        // The frame is held where the caption was pressed, not where the pointer is when the press is
+        // read: read late (the editor busy, as while it lays the frame out after a panel was shown or
+        // hidden) the pointer may be far on, and the frame would keep that distance from the pointer
+        // all through the drag, up over the top of the screen.
+        const wxPoint pressed = ClientToScreen(event.GetPosition());
         m_bPressed = true;
         m_bDragging = false;
-        m_pressAt = pointer;
-        m_grab = pointer - GetPosition();
+        m_pressAt = pressed;
+        m_grab = pressed - GetPosition();
         if (!HasCapture()) CaptureMouse();
         Raise();
         return;
@@ -136,19 +141,25 @@ void CPanelFloatingFrame::OnCaptionMouse(wxMouseEvent& event) {
         return;
     }
     if (type == wxEVT_MOTION) {
-        const wxPoint moved = pointer - m_pressAt;
-        if (!m_bDragging && (std::abs(moved.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) ||
-                             std::abs(moved.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this)))
-            m_bDragging = true;
-        if (m_bDragging) {
-            Move(pointer - m_grab);
-            DragTo(pointer);
-        }
+        if (FollowPointer(pointer)) DragTo(pointer);
     } else if (type == wxEVT_LEFT_UP) {
-        const bool dragged = m_bDragging;
+        // A drag read at once (the editor busy meanwhile) comes as a press and a release without moves
+        // between: the frame goes where the button was let go all the same. Until the frame has moved,
+        // the release's own place tells where that was; the pointer may have gone on since.
+        const wxPoint released = m_bDragging ? pointer : ClientToScreen(event.GetPosition());
+        const bool dragged = FollowPointer(released);
         EndCaptionPress();
-        if (dragged) DropAt(pointer);
+        if (dragged) DropAt(released);
     }
+}
+
+bool CPanelFloatingFrame::FollowPointer(const wxPoint& screen) {
+    const wxPoint moved = screen - m_pressAt;
+    if (!m_bDragging && (std::abs(moved.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X, this) ||
+                         std::abs(moved.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this)))
+        m_bDragging = true;
+    if (m_bDragging) Move(screen - m_grab);
+    return m_bDragging;
 }
 
 void CPanelFloatingFrame::EndCaptionPress() {

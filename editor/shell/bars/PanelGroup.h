@@ -102,6 +102,9 @@ private:
     void OnMove(wxMoveEvent& event);
     void OnReleaseTick(wxTimerEvent& event);
     void EndCaptionPress();
+    // The pointer at 'screen' with the caption held: once it is a drag's distance from the press, the
+    // frame moves with it, the caption held where it was pressed. Whether it does.
+    bool FollowPointer(const wxPoint& screen);
 
     CPanelDockManager* m_pManager;
     wxWindow* m_pPane;
@@ -109,7 +112,7 @@ private:
     bool m_bPressed = false;       // the caption is held down
     bool m_bDragging = false;      // the caption held down moves the frame
     bool m_bMovedByOthers = false; // the window manager or wxAUI moves the frame, the button held
-    wxPoint m_pressAt;             // the pointer on the screen where the caption was pressed
+    wxPoint m_pressAt;             // where on the screen the caption was pressed
     wxPoint m_grab;                // the pointer's offset from the frame's top-left corner
     wxRect m_lastRect;
     wxTimer m_releaseTimer{this};  // while moved by others: looks for the button's release

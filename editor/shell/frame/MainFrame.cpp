@@ -4,13 +4,16 @@
 #include <utility>
 
 #include <wx/accel.h>
+#include <wx/anybutton.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
@@ -37,6 +40,7 @@
 #include "editor/shell/schemes/StyleSchemeViewBar.h"
 #include "editor/shell/stencils/DrawStencilBar.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
@@ -93,6 +97,19 @@ const char* TabText(int number) {
     case kTabClose: return "关闭";
     default: return "";
     }
+}
+
+// The frame's hot keys and their commands.
+const wxAcceleratorEntry kHotKeys[] = {
+    {wxACCEL_CTRL, WXK_UP, ViewCmd::kShadowUp},       {wxACCEL_CTRL, WXK_DOWN, ViewCmd::kShadowDown},
+    {wxACCEL_CTRL, WXK_LEFT, ViewCmd::kShadowLeft},   {wxACCEL_CTRL, WXK_RIGHT, ViewCmd::kShadowRight},
+    {wxACCEL_CTRL, WXK_TAB, ViewCmd::kMoveLayerHotKey},
+};
+
+// A toolbar or a button: a click on it may leave the keyboard focus there.
+bool IsButton(const wxWindow* window) {
+    return dynamic_cast<const wxAuiToolBar*>(window) || dynamic_cast<const wxToolBarBase*>(window) ||
+           dynamic_cast<const wxAnyButton*>(window);
 }
 
 struct Item {
@@ -183,8 +200,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
         GetStatusBar()->Show(!GetStatusBar()->IsShown());
         SendSizeEvent();
+        KeepFocusAfterToggle(focus);
     }, kStatusBarToggle);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar() && GetStatusBar()->IsShown()); },
          kStatusBarToggle);
@@ -207,7 +226,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleFullScreen(); }, kFullScreen);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
+        ToggleFullScreen();
+        KeepFocusAfterToggle(focus);
+    }, kFullScreen);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsFullScreen()); }, kFullScreen);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
@@ -335,11 +358,7 @@ void CMainFrame::UpdateHotKeys(wxWindow* focus) {
         SetAcceleratorTable(wxNullAcceleratorTable);
         return;
     }
-    std::vector<wxAcceleratorEntry> keys = {
-        {wxACCEL_CTRL, WXK_UP, ViewCmd::kShadowUp},       {wxACCEL_CTRL, WXK_DOWN, ViewCmd::kShadowDown},
-        {wxACCEL_CTRL, WXK_LEFT, ViewCmd::kShadowLeft},   {wxACCEL_CTRL, WXK_RIGHT, ViewCmd::kShadowRight},
-        {wxACCEL_CTRL, WXK_TAB, ViewCmd::kMoveLayerHotKey},
-    };
+    std::vector<wxAcceleratorEntry> keys(std::begin(kHotKeys), std::end(kHotKeys));
     // The key map's further keys (its first keys are the menus' own).
     if (m_pCustomize)
         for (const wxAcceleratorEntry& entry : m_pCustomize->Accelerators()) keys.push_back(entry);
@@ -530,14 +549,33 @@ bool CMainFrame::IsPaneShown(const wxString& name) const {
 }
 
 void CMainFrame::TogglePane(const wxString& name) {
+    const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
     if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) {
         m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
-        return;
+    } else {
+        wxAuiPaneInfo& pane = m_aui.FindPane(name);  // an unpinned panel: its tab
+        if (!pane.IsOk()) return;
+        pane.Show(!pane.IsShown());
+        m_aui.Update();
     }
-    wxAuiPaneInfo& pane = m_aui.FindPane(name);  // an unpinned panel: its tab
-    if (!pane.IsOk()) return;
-    pane.Show(!pane.IsShown());
-    m_aui.Update();
+    KeepFocusAfterToggle(focus);
+}
+
+void CMainFrame::KeepFocusAfterToggle(wxWindow* before) {
+    // Showing or hiding moves the focus on its own: the group gives it to the tab it selects when the
+    // active one goes, and a hidden window lets it go to nowhere. The keys then reach no command (the
+    // property grid takes the first key to select its first row; without a focus window the frame's
+    // further keys are not looked up), so the focus goes back where the user had it, or to the
+    // drawing where that was a panel now hidden, a toolbar's button or nowhere.
+    wxWindow* target = before;
+    if (!target || !target->IsShownOnScreen() || IsButton(target))
+        target = ActiveViewWindow();
+    if (target && wxWindow::FindFocus() != target) target->SetFocus();
+}
+
+wxWindow* CMainFrame::ActiveViewWindow() const {
+    auto* view = m_docManager ? dynamic_cast<CDrawView*>(m_docManager->GetCurrentView()) : nullptr;
+    return view ? view->GetWindow() : nullptr;
 }
 
 void CMainFrame::OnPaneToggle(wxCommandEvent& event) {
@@ -711,7 +749,26 @@ void CMainFrame::ToggleFullScreen() {
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
     // Escape ends the full-screen mode.
     if (IsFullScreen() && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) ToggleFullScreen();
-    else event.Skip();
+    else if (!RunFrameKey(event)) event.Skip();
+}
+
+int CMainFrame::FrameKeyCommand(const std::string& key) const {
+    const std::string k = CKeyMap::Normalize(key);
+    if (k.empty()) return 0;
+    for (const wxAcceleratorEntry& hot : kHotKeys)
+        if (wxAcceleratorEntry(hot.GetFlags(), hot.GetKeyCode()).ToRawString().utf8_string() == k) return hot.GetCommand();
+    return m_pCustomize ? m_pCustomize->KeyMap().CommandOf(k) : 0;
+}
+
+bool CMainFrame::RunFrameKey(const wxKeyEvent& event) {
+    // Before the window with the focus sees the key: a panel's window may take a key it has no use for
+    // (the property grid's first key, with no row chosen, only chooses its first row), and the menus'
+    // keys belong to the frame's own window, not to a floating panel's. Text being typed keeps its
+    // keys, and the drawing has them first as it always had (its text editing uses some).
+    wxWindow* focus = wxWindow::FindFocus();
+    if (IsTextEntry(focus) || dynamic_cast<CDrawWindow*>(focus)) return false;
+    const int command = FrameKeyCommand(CKeyMap::KeyText(event.GetModifiers(), event.GetKeyCode()));
+    return command && m_pCustomize && m_pCustomize->RunCommand(command);
 }
 
 void CMainFrame::ShowViewState(float zoom, int unit) {

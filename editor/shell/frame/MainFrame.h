@@ -14,6 +14,11 @@
 // selection, Ctrl+Tab moves its current layer one place. They are accelerators of this frame, not
 // keys taken from the whole desktop (other programs keep Ctrl+Tab and Ctrl+arrows), and are taken
 // away while a text control has the keyboard focus so that the keys keep their meaning there.
+//
+// The frame's keys (the hot keys, the menus' keys and the key map's further ones) run their commands
+// whatever window of the frame, or of a floating panel, holds the keyboard focus, before that window
+// sees them; text typed in an edit box keeps its keys, and the drawing sees them first. A bar or panel
+// shown or hidden by its toggle leaves the focus where it was, or gives it to the active drawing.
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
@@ -28,6 +33,7 @@
 
 class CAutoHide;
 class wxAuiToolBar;
+class wxKeyEvent;
 class wxMenu;
 class CCustomization;
 
@@ -71,8 +77,14 @@ public:
     void SaveLayout();
     bool RestoreLayout();
     // Shows a bar or panel when hidden and hides it when shown; whether it is shown (a panel of the
-    // group: whether it has its tab, or its own pane when it left the group).
+    // group: whether it has its tab, or its own pane when it left the group). The keyboard focus stays
+    // where it was; where that was the panel hidden, a toolbar's button or nowhere, it goes to the
+    // active drawing.
     void TogglePane(const wxString& name);
+    // After a bar or panel was shown or hidden by its toggle: the focus back at 'before', the window
+    // that held it before (null: none did), or at the active drawing when 'before' is hidden now or
+    // is a button.
+    void KeepFocusAfterToggle(wxWindow* before);
     bool IsPaneShown(const wxString& name) const;
 
     // The entries of the tab-group menu: with 'drop' the four group entries, a separator and
@@ -105,6 +117,13 @@ public:
     static bool IsTextEntry(wxWindow* window);
     // The accelerators again, after the key map changed its further keys (Customization.h).
     void RefreshAccelerators();
+    // The command a key of the frame runs ("Ctrl+Shift+K", as the key map writes keys): a hot key's or
+    // the key map's; 0 for none. Such a key runs its command whatever window of the frame or of a
+    // floating panel holds the focus, except a text being typed; the drawing sees it first.
+    int FrameKeyCommand(const std::string& key) const;
+    // A key pressed: when it is a key of the frame (above), its command runs, if enabled, and the
+    // answer is true.
+    bool RunFrameKey(const wxKeyEvent& event);
 
     // The customisation services: toolbars as the user arranges them, user toolbars, key map, user tools.
     CCustomization& GetCustomization() { return *m_pCustomize; }
@@ -169,6 +188,7 @@ private:
     // The update of a drawing-view command that no drawing took.
     void OnUpdateViewCommand(wxUpdateUIEvent& event);
     bool CheckCreated(wxWindow* bar);
+    wxWindow* ActiveViewWindow() const;
     // Prompts of pointed menu items and toolbar buttons, the title following the active drawing, the
     // states of the window menu's commands (FrameStatus.cpp).
     void BindFrameStatus();

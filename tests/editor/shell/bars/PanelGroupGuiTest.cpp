@@ -384,6 +384,56 @@ TEST_F(PanelGroupGuiTest, APanelDraggedByItsCaptionWithTheRealPointerJoinsTheGro
     EXPECT_FALSE(Pane("DrawStencilBar").IsOk());
 }
 
+TEST_F(PanelGroupGuiTest, ACaptionPressReadLateHoldsTheFrameWhereItWasPressed) {
+    // The editor reads a press on the caption late (busy laying out the frame) while the pointer has gone
+    // on: the press's own place holds the frame, and the caption stays under the pointer from then on.
+    OpenFrame();
+    CPanelFloatingFrame* floating = TakeOut("DrawStencilBar");
+    ASSERT_NE(floating, nullptr);
+    const wxRect caption = floating->CaptionRect();
+    const wxPoint grip(caption.x + 40, caption.y + caption.height / 2);  // in the frame
+    const wxPoint grab = floating->ClientToScreen(grip) - floating->GetPosition();
+    const auto mouse = [&](wxEventType type, const wxPoint& screen) {
+        wxMouseEvent event(type);
+        event.SetPosition(floating->ScreenToClient(screen));
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(floating);
+        floating->GetEventHandler()->ProcessEvent(event);
+        Settle();
+    };
+    const auto where = [](const wxPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+    wxUIActionSimulator sim;
+    const struct {
+        const char* name;
+        wxPoint gone;      // where the pointer has gone from the press when the press is read
+        wxPoint released;  // where the button is let go, from the press (read with the press)
+        bool moves;        // the real pointer moves on to 'gone' + (-60, -100) before the release
+    } cases[] = {
+        {"the pointer gone down, then moved up", {0, 200}, {}, true},
+        {"the pointer gone right, then moved up", {150, 0}, {}, true},
+        {"a whole drag read at once", {-120, -70}, {-120, -70}, false},
+        {"a click read at once, the pointer gone on", {-200, 150}, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxPoint frameAt = floating->GetPosition();
+        const wxPoint pressed = floating->ClientToScreen(grip);
+        sim.MouseMove(pressed + c.gone);
+        Settle();
+        mouse(wxEVT_LEFT_DOWN, pressed);
+        wxPoint at = pressed + c.released;  // where the caption is let go
+        if (c.moves) {
+            at = pressed + c.gone + wxPoint(-60, -100);
+            MoveTo(sim, pressed + c.gone, at, 6);
+            // The caption under the pointer: the frame where the press put it, moved with the pointer.
+            EXPECT_EQ(where(floating->GetPosition()), where(at - grab));
+        }
+        mouse(wxEVT_LEFT_UP, at);
+        EXPECT_EQ(where(floating->GetPosition()), where(frameAt + (at - pressed)));
+        EXPECT_TRUE(Pane("DrawStencilBar").IsFloating());
+    }
+}
+
 TEST_F(PanelGroupGuiTest, APanelDocksOnTheSidesItMayAndTheGroupWhereOneOfItsPanelsMay) {
     OpenFrame();
     // The group, holding the properties, docks on every side.
