@@ -5,14 +5,18 @@
 // and its redo. Each is timed until the window would answer again: the edit, the events it left
 // pending, one round of idle time (the bars follow the selection then) and the repaint it asked for,
 // forced at once (the window's Update). Each is checked for its effect (every figure), and a repaint
-// must have happened; a failed check ends the run with an error.
+// must have happened (a copy changes nothing on screen); a failed check ends the run with an error.
+// A drag with Ctrl held moves the figures across only (the key is held on the display, where the
+// view reads it): the editor makes no copy by a drag.
 //
 // Every edit starts on a drawing of its own, made untimed: N rectangles of 6 x 6 in a square of rows
 // 10 units apart, all selected where the edit works on a selection. An edit whose time, extrapolated
 // from the two smaller drawings, would pass the limit (KORVO_BENCH_LIMIT_S, 120 s) is not run at the
 // largest size. After the benchmarks a table gives each edit, its undo and its redo at each size and
-// the ratio of the time per figure at 100,000 to that at 1,000 (1.00: flat).
+// the ratio of the time per figure at 100,000 to that at 1,000 (1.00: flat). KORVO_BENCH_PARTS=1
+// writes each timed edit's parts to stderr: the edit, the pending events, the idle round, the repaint.
 // Run (a display is needed): xvfb-run -a -s "-screen 0 1600x1200x24" ./bin/ViewEditBench
+// (one size: --benchmark_filter='/100000/'; repetitions: --benchmark_repetitions=3).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
