@@ -168,7 +168,12 @@ void CCanvas::DrawSelectionGroup(CDC* dc, int /*width*/, int /*height*/) {
     if (!dc || !dc->GetSafeHdc())
         return;
     Gdiplus::Graphics g(dc->GetSafeHdc());
-    DrawSelectionFeedback(&g);
+    // A partial repaint draws the frames of the members in view.
+    auto* group = dynamic_cast<CDrawComboSel*>(m_lstSelection.front());
+    if (const Gdiplus::RectF* clip = dc->GetClipBox(); clip && group)
+        group->DrawFeedbackFramesWithin(&g, *clip, dc->GetPixelSpan());
+    else
+        DrawSelectionFeedback(&g);
 }
 
 void CCanvas::DrawTracker(CDC* dc, int mode) {

@@ -30,6 +30,9 @@ public:
         m_bClipBox = box != nullptr;
         if (box) m_rcClipBox = *box;
     }
+    // The world units one device pixel spans (the largest, along either axis); 0 when not known.
+    float GetPixelSpan() const { return m_fPixelSpan; }
+    void SetPixelSpan(float span) { m_fPixelSpan = span; }
 
     CPen SelectPen(const CPen& pen) override;
     void MoveTo(int x, int y) override;
@@ -43,6 +46,7 @@ private:
     bool m_bPrinting = false;
     bool m_bClipBox = false;
     Gdiplus::RectF m_rcClipBox;
+    float m_fPixelSpan = 0;
     CPen m_pen{CPen::solid, 1, 0};
     CPoint m_ptCurrent;
 };

@@ -1,5 +1,6 @@
 #include "editor/model/DrawComboSel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -136,6 +137,52 @@ void CDrawComboSel::DrawFeedbackFrames(Gdiplus::Graphics* g) {
     InGroupFrame(g, true, [this](Gdiplus::Graphics* gr) {
         for (CDrawObj* m : m_lstMembers)
             m->DrawFeedbackFrames(gr);
+    });
+}
+
+namespace {
+
+// The area a member's feedback frame covers in the group's frame: the rectangle it strokes (a group
+// strokes its position, anything else its bounds) under its transform, grown by the widest pen it
+// strokes with (a group's 2, a selected figure's handle size), stretched as the transform stretches
+// it, and by three device pixels for the hairline, the smoothing and the rounding to pixels.
+RectF FeedbackFrameReach(const CDrawObj& m, float pixel) {
+    const bool group = dynamic_cast<const CDrawCombo*>(&m) != nullptr;
+    RectF frame = group ? m.GetPosition() : m.m_rcBound;
+    NormalizeRectF(frame);
+    PointF corners[4] = {{frame.X, frame.Y}, {frame.GetRight(), frame.Y}, {frame.GetRight(), frame.GetBottom()},
+                         {frame.X, frame.GetBottom()}};
+    m.m_matTransform.TransformPoints(corners, 4);
+    float x0 = corners[0].X, y0 = corners[0].Y, x1 = x0, y1 = y0;
+    for (const PointF& c : corners) {
+        x0 = std::min(x0, c.X);
+        y0 = std::min(y0, c.Y);
+        x1 = std::max(x1, c.X);
+        y1 = std::max(y1, c.Y);
+    }
+    const float pen = group ? 2.0f : (m.IsSelected() ? std::fabs(m.m_fHandleSize) : 0.0f);
+    const float reach = float(pen * MaxStretch(m.m_matTransform)) + 3 * pixel;
+    return RectF(x0 - reach, y0 - reach, x1 - x0 + 2 * reach, y1 - y0 + 2 * reach);
+}
+
+}  // namespace
+
+void CDrawComboSel::DrawFeedbackFramesWithin(Gdiplus::Graphics* g, const RectF& box, float pixel) {
+    // Only the frame of the group itself maps members straight to world units; any other transform
+    // of the group draws every frame, as the full pass does.
+    if (!(pixel > 0) || !std::isfinite(pixel) || !m_matTransform.IsIdentity() || !m_matShadow.IsIdentity()) {
+        DrawFeedbackFrames(g);
+        return;
+    }
+    InGroupFrame(g, true, [&](Gdiplus::Graphics* gr) {
+        for (CDrawObj* m : m_lstMembers) {
+            // (A reach that is not a number meets nothing here, and is drawn.)
+            const RectF reach = FeedbackFrameReach(*m, pixel);
+            if (reach.X > box.GetRight() || reach.GetRight() < box.X || reach.Y > box.GetBottom() ||
+                reach.GetBottom() < box.Y)
+                continue;
+            m->DrawFeedbackFrames(gr);
+        }
     });
 }
 

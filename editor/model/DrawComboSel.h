@@ -37,6 +37,10 @@ public:
     void DrawBoundFrame(CDC* dc) override;
     void DrawFeedbackFrames(Gdiplus::Graphics* g) override;
     using CDrawCombo::DrawFeedbackFrames;
+    // The same on a partial repaint: only the members whose frames reach into 'box' (world units,
+    // a device pixel spanning 'pixel' of them) are drawn, which leaves the pixels of the box as the
+    // full pass leaves them. A selection of many figures is then drawn at the cost of those in view.
+    void DrawFeedbackFramesWithin(Gdiplus::Graphics* g, const Gdiplus::RectF& box, float pixel);
     // Wraps the objects (put before the current members) without taking them over, rebuilds the
     // group and focuses the head member; answers 1. The list must not be empty.
     int AddObjects(const CObjList& objects) override;

@@ -421,10 +421,10 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
     if (head->m_nObjectKind == kKindSelectionGroup) {
         // A dragged multi-selection: its members, with the drag folded into them, replace the layer's
         // figures. The layer's selection group still names the old figures; the layer swaps them for
-        // the new ones, and its bounds are then rebuilt. The dragged copy itself is dropped with its
-        // copies.
-        std::unique_ptr<CDrawObj> copy(head->Clone(m_pLayer, 1));
-        auto* group = dynamic_cast<CDrawCombo*>(copy.get());
+        // the new ones, and its bounds are then rebuilt. The dragged copy is the tool's own, made for
+        // this gesture: its members go to the layer as they are (a further copy of every figure would
+        // be the same figures again), and the emptied copy is dropped.
+        auto* group = dynamic_cast<CDrawCombo*>(head);
         if (group) {
             group->ApplyTransformToMembers(1);
             if (!WithinReach(group->m_lstMembers)) {

@@ -2,13 +2,14 @@
 // moved object, the hover cursor over the selection and the connection-point marker.
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <unordered_set>
 
 #include "editor/model/Canvas.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/ToolView.h"
 #include "geometry/Vuvuva2D.h"
 #include "platform/Gdiplus.h"
+#include "platform/GuidHash.h"
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -25,18 +26,19 @@ constexpr COLORREF kMarkerCross = 0x0000FF;
 
 // The GUIDs of everything that moves with 'moving': the object, the members of a selection group,
 // and every figure of the layer's selection (a dragged object is always the selection or part of it).
-std::vector<GUID> MovingIds(const CCanvas& layer, const CDrawObj& moving) {
-    std::vector<GUID> ids{moving.m_guid};
+// A set: every figure of the layer is looked up in it, and a large selection moves many.
+std::unordered_set<GUID, GuidHash> MovingIds(const CCanvas& layer, const CDrawObj& moving) {
+    std::unordered_set<GUID, GuidHash> ids{moving.m_guid};
     const auto addMembers = [&ids](const CDrawObj* obj) {
         if (obj->m_nObjectKind != kKindSelectionGroup)
             return;
         if (const auto* group = dynamic_cast<const CDrawCombo*>(obj))
             for (const CDrawObj* m : group->m_lstMembers)
-                ids.push_back(m->m_guid);
+                ids.insert(m->m_guid);
     };
     addMembers(&moving);
     for (const CDrawObj* entry : layer.m_lstSelection) {
-        ids.push_back(entry->m_guid);
+        ids.insert(entry->m_guid);
         addMembers(entry);
     }
     return ids;
@@ -79,10 +81,10 @@ int CDrawTool::SnapToEdges(PointF* pt, IToolView* view, CDrawObj* moving) {
     if (!pt || !moving || !view->IsSnapToEdges())
         return 0;
     const RectF a = moving->GetWorldBounds();
-    const std::vector<GUID> skip = MovingIds(*m_pLayer, *moving);
+    const std::unordered_set<GUID, GuidHash> skip = MovingIds(*m_pLayer, *moving);
     const auto near = [](float b, float a) { return std::fabs(b - a) <= kEdgeSnapTolerance; };
     for (CDrawObj* member : m_pLayer->m_lstMembers) {
-        if (std::find(skip.begin(), skip.end(), member->m_guid) != skip.end())
+        if (skip.count(member->m_guid))
             continue;
         const RectF b = member->GetWorldBounds();
         const float aRight = a.X + a.Width, aBottom = a.Y + a.Height;

@@ -405,6 +405,7 @@ void CDrawView::Paint(Gdiplus::Graphics& g, const PaintTarget& t) {
     const Gdiplus::RectF box(float(std::min(x0, x1)) - 1, float(std::min(y0, y1)) - 1, float(std::fabs(x1 - x0)) + 2,
                              float(std::fabs(y1 - y0)) + 2);
     dc.SetClipBox(t.printing ? nullptr : &box);
+    dc.SetPixelSpan(float(1 / std::min(std::fabs(t.map.scaleX), std::fabs(t.map.scaleY))));
     doc->Draw(&dc, this);
     if (!t.printing) {
         CCanvas* layer = GetCurrentLayer();

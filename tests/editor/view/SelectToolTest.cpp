@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "editor/model/DrawComboSel.h"
 #include "editor/view/SelectTool.h"
+#include "editor/view/ToolView.h"
 #include "tests/editor/view/FakeToolView.h"
 #include "tests/editor/view/ToolTestFigures.h"
 
@@ -309,4 +314,61 @@ TEST_F(SelectToolFixture, EditPropertiesOpensTheDialogOfASingleSelectedObjectOnl
     layer.AddToSelection(b);
     tool.EditProperties(&view);
     EXPECT_EQ(a->edited + b->edited, 1);
+}
+
+// A selection-wide edit of a multi-selection (a nudge, a mirror) puts into the layer exactly the
+// figures that a copy of the edited selection group gives with its transform folded into its
+// members: every stored byte, each figure in its place, one step.
+TEST_F(SelectToolFixture, ASelectionWideEditPlacesTheEditedGroupsFiguresExactly) {
+    struct Case {
+        const char* what;
+        void (*edit)(CSelectTool&, FakeToolView&);
+        void (*reference)(CDrawObj&);  // the same edit on a copy of the selection group
+    };
+    const Case cases[] = {
+        {"nudge", [](CSelectTool& t, FakeToolView& v) { t.OnKeyNudge(&v, kVkRight); },
+         [](CDrawObj& group) { group.MoveBy(1, 0); }},
+        {"mirror", [](CSelectTool& t, FakeToolView&) { t.MirrorHorizontal(); },
+         [](CDrawObj& group) { static_cast<CDrawComboSel&>(group).MirrorHorizontal(); }},
+        {"align", [](CSelectTool& t, FakeToolView&) { t.AlignLeft(); },
+         [](CDrawObj& group) { static_cast<CDrawComboSel&>(group).AlignLeft(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCanvas canvas;
+        FakeToolView v(&canvas);
+        CSelectTool t(&canvas);
+        CDrawRect* a = AddFigure(canvas, 10, 20, 40, 30);
+        auto* b = new CDrawRect(&canvas);  // turned by 30 degrees
+        b->CreateRect(RectF(100, 60, 50, 20));
+        b->RecalcBounds();
+        b->SetRotation(30);
+        b->RecalcPath();
+        canvas.AddObjects({b}, "x");
+        AddFigure(canvas, 300, 300, 10, 10);  // not selected: stays as it is
+        canvas.AddToSelection(a);
+        canvas.AddToSelection(b);
+        ASSERT_EQ(canvas.m_lstSelection.size(), 1u);
+        const size_t steps = canvas.m_lstUndoTitles.size();
+
+        std::unique_ptr<CDrawObj> edited(canvas.m_lstSelection.front()->Clone(&canvas, 1));
+        c.reference(*edited);
+        std::unique_ptr<CDrawObj> copy(edited->Clone(&canvas, 1));
+        auto* group = static_cast<CDrawCombo*>(copy.get());
+        group->ApplyTransformToMembers(1);
+        std::vector<std::pair<GUID, std::vector<uint8_t>>> expected;
+        for (CDrawObj* m : group->m_lstMembers) expected.emplace_back(m->m_guid, Bytes(m));
+
+        c.edit(t, v);
+        ASSERT_EQ(canvas.m_lstUndoTitles.size(), steps + 1);
+        ASSERT_EQ(canvas.GetMemberCount(), 3);
+        for (const auto& [guid, bytes] : expected) {
+            CDrawObj* now = canvas.FindByGuid(guid);
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(Bytes(now), bytes);
+        }
+        EXPECT_EQ(t.m_pWorking->GetMemberCount(), 0);
+        // The edit changed the selection (the align moves the figure that is not its reference).
+        EXPECT_TRUE(Bytes(canvas.FindByGuid(a->m_guid)) != Bytes(a) || Bytes(canvas.FindByGuid(b->m_guid)) != Bytes(b));
+    }
 }

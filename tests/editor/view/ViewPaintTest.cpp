@@ -1,6 +1,11 @@
 #include "ViewTestUtil.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "editor/model/DeviceContext.h"
+#include "editor/model/DrawCombo.h"
 
 namespace {
 
@@ -192,6 +197,77 @@ TEST_F(ViewTest, ClipBoxPaintMatchesTheFullPaint) {
             else mismatches += Pixel(part, x, y) != 0;
         }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The frames of a selection group's members reach a partial repaint wherever they show: drawn for
+// a clip box, the selection gives inside the box the pixels it gives drawn whole, for boxes and for
+// strips that run along each member's bounds just outside them (where only the strokes of its frame
+// reach), members plain, turned, stretched and grouped, at several scales.
+TEST_F(ViewTest, ASelectionGroupsFramesInAClipBoxMatchTheWholeSelection) {
+    CCanvas* layer = Layer();
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j) {
+            TestRect* r = MakeRect(layer, -150 + 50.0f * i, -120 + 50.0f * j, 20 + 4.0f * i, 10 + 3.0f * j);
+            if ((i + j) % 3 == 1) {
+                r->m_matTransform.RotateAt(25.0f * j, Gdiplus::PointF(r->m_rcBound.X, r->m_rcBound.Y));
+            } else if ((i + j) % 3 == 2) {
+                r->m_matTransform.Scale(1.0f, 2.5f);
+                r->m_matTransform.Translate(0, -0.6f * r->m_rcBound.Y);
+            }
+            layer->AddObject(r);
+        }
+    // Two of them grouped: a group's frame is its own.
+    layer->AddToSelection(layer->GetMemberAt(0));
+    layer->AddToSelection(layer->GetMemberAt(1));
+    layer->GroupSelection();
+    layer->SelectAll();
+    ASSERT_EQ(layer->m_lstSelection.front()->m_nObjectKind, 3);
+    const auto& members = static_cast<CDrawCombo*>(layer->m_lstSelection.front())->m_lstMembers;
+    constexpr int kWidth = 400, kHeight = 300;
+    for (float scale : {0.5f, 1.0f, 3.0f}) {
+        SCOPED_TRACE(scale);
+        const auto draw = [&](const Gdiplus::RectF* box) {
+            auto bmp = std::make_unique<Gdiplus::Bitmap>(kWidth, kHeight);
+            Gdiplus::Graphics g(bmp.get());
+            g.Clear(Gdiplus::Color(0xFFFFFFFF));
+            g.TranslateTransform(kWidth / 2.0f, kHeight / 2.0f);
+            g.ScaleTransform(scale, scale);
+            CDC dc(g.GetCairo());
+            dc.SetClipBox(box);
+            dc.SetPixelSpan(1 / scale);
+            layer->DrawSelectionGroup(&dc, 0, 0);
+            return bmp;
+        };
+        const auto whole = draw(nullptr);
+        SaveTestPng(*whole, "selection-frames-" + std::to_string(int(scale * 10)) + ".png");
+        std::vector<Gdiplus::RectF> boxes = {{-100, -90, 70, 50}, {-5, -130, 2, 260}, {-160, 40, 320, 1.5f}};
+        for (const CDrawObj* m : members) {
+            const Gdiplus::RectF b = m->GetWorldBounds();
+            for (float pixels : {1.0f, 3.0f}) {
+                const float gap = pixels / scale, across = 3 / scale;
+                boxes.emplace_back(b.GetRight() + gap, b.Y - 2 * across, across, b.Height + 4 * across);
+                boxes.emplace_back(b.X - gap - across, b.Y - 2 * across, across, b.Height + 4 * across);
+                boxes.emplace_back(b.X - 2 * across, b.GetBottom() + gap, b.Width + 4 * across, across);
+                boxes.emplace_back(b.X - 2 * across, b.Y - gap - across, b.Width + 4 * across, across);
+            }
+        }
+        int mismatches = 0, compared = 0;
+        for (const Gdiplus::RectF& box : boxes) {
+            const auto part = draw(&box);
+            // The pixels wholly inside the box.
+            const int x0 = std::max(0, int(std::ceil(kWidth / 2.0f + box.X * scale)));
+            const int x1 = std::min(kWidth, int(std::floor(kWidth / 2.0f + box.GetRight() * scale)));
+            const int y0 = std::max(0, int(std::ceil(kHeight / 2.0f + box.Y * scale)));
+            const int y1 = std::min(kHeight, int(std::floor(kHeight / 2.0f + box.GetBottom() * scale)));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    mismatches += Pixel(*part, x, y) != Pixel(*whole, x, y);
+                    ++compared;
+                }
+        }
+        EXPECT_GT(compared, 1000);
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 }  // namespace
