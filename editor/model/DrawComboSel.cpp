@@ -150,19 +150,10 @@ RectF FeedbackFrameReach(const CDrawObj& m, float pixel) {
     const bool group = dynamic_cast<const CDrawCombo*>(&m) != nullptr;
     RectF frame = group ? m.GetPosition() : m.m_rcBound;
     NormalizeRectF(frame);
-    PointF corners[4] = {{frame.X, frame.Y}, {frame.GetRight(), frame.Y}, {frame.GetRight(), frame.GetBottom()},
-                         {frame.X, frame.GetBottom()}};
-    m.m_matTransform.TransformPoints(corners, 4);
-    float x0 = corners[0].X, y0 = corners[0].Y, x1 = x0, y1 = y0;
-    for (const PointF& c : corners) {
-        x0 = std::min(x0, c.X);
-        y0 = std::min(y0, c.Y);
-        x1 = std::max(x1, c.X);
-        y1 = std::max(y1, c.Y);
-    }
+    const RectF box = TransformRectBounds(frame, nullptr, m.m_matTransform);
     const float pen = group ? 2.0f : (m.IsSelected() ? std::fabs(m.m_fHandleSize) : 0.0f);
     const float reach = float(pen * MaxStretch(m.m_matTransform)) + 3 * pixel;
-    return RectF(x0 - reach, y0 - reach, x1 - x0 + 2 * reach, y1 - y0 + 2 * reach);
+    return RectF(box.X - reach, box.Y - reach, box.Width + 2 * reach, box.Height + 2 * reach);
 }
 
 }  // namespace

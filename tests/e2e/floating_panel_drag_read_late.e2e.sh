@@ -10,16 +10,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 ks_start
 R=$(ks_frame_right)
-xdotool windowactivate --sync "$KS_WIN"
-ks_key alt+t
-ks_key Up Up Return                      # 自定义..., the entry before the last
-read -r dlg dx dy _ _ < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
-sleep 1
-ks_click $((dx + 35)) $((dy + 133))      # page 命令
-ks_click $((dx + 400)) $((dy + 87))      # category 视图
-ks_key End Up Up Up Up Up Up             # 图元属性
-ks_click $((dx + 617)) $((dy + 378))     # added to the first target, 主工具条
-ks_click $((dx + 626)) $((dy + 430))     # 关闭
+ks_view_command_to_main_bar 6            # 图元属性
 ks_no_titled_window "自定义" 10 || fail "the customise dialog did not close"
 
 # The library's tab dragged out of the group into the drawings.

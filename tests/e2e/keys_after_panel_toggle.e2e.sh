@@ -82,17 +82,7 @@ ks_clean_stderr
 BAR="620 46 800 80"
 button_there() { read -r bx0 _ bx1 _ < <(ks_pixels "$(ks_shot button-there)" bbox $BAR 3584e4 40); [ "$bx0" != none ]; }
 ks_start
-xdotool windowactivate --sync "$KS_WIN"
-ks_key alt+t
-ks_key Up Up Return                      # 自定义..., the entry before the last
-read -r dlg dx dy _ _ < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
-sleep 1
-ks_click $((dx + 35)) $((dy + 133))      # page 命令
-ks_click $((dx + 400)) $((dy + 87))      # category 视图
-ks_key End Up Up Up Up                   # 调整方案
-ks_click $((dx + 617)) $((dy + 378))     # added to the first target, 主工具条
-ks_shot_window "$dlg" button-added >/dev/null
-ks_click $((dx + 626)) $((dy + 430))     # 关闭
+ks_view_command_to_main_bar 4 button-added   # 调整方案
 ks_no_titled_window "自定义" 10 || fail "the customise dialog did not close"
 press ctrl+q                             # nothing modified: the editor ends
 ks_wait_end

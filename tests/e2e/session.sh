@@ -329,6 +329,26 @@ ks_customize_from_bar() {
   ks_window_titled "自定义" 10 || fail "the customise dialog did not open"
 }
 
+# Puts a command of the category 视图 on the main toolbar through 工具 > 自定义... (the entry before the
+# last): page 命令, the category, the command $1 entries above the category's end, added to the first
+# target (主工具条), the dialog shot as $2 if given, then closed.
+ks_view_command_to_main_bar() {
+  local dlg dx dy
+  xdotool windowactivate --sync "$KS_WIN"
+  ks_key alt+t
+  ks_key Up Up Return
+  read -r dlg dx dy _ _ < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
+  sleep 1
+  ks_click $((dx + 35)) $((dy + 133))      # page 命令
+  ks_click $((dx + 400)) $((dy + 87))      # category 视图
+  local keys=(End) i
+  for (( i = 0; i < $1; i++ )); do keys+=(Up); done
+  ks_key "${keys[@]}"
+  ks_click $((dx + 617)) $((dy + 378))     # added to 主工具条
+  [ -z "${2:-}" ] || ks_shot_window "$dlg" "$2" >/dev/null
+  ks_click $((dx + 626)) $((dy + 430))     # 关闭
+}
+
 # Opens a menu of the main window by its key ($1, e.g. alt+f), shoots the screen as $2, closes the menu
 # again and prints "WIDTH HEIGHT" of the menu as it was open.
 ks_menu_size() {
