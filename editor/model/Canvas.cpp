@@ -418,8 +418,7 @@ int CCanvas::MakeSelectionGroup() {
     auto* group = new CDrawComboSel(this);
     group->m_bWrapper = true;
     ++m_nWrapperEdits;
-    group->AddObjects(m_lstSelection);
-    group->RecalcPath();
+    group->AddObjects(m_lstSelection);  // rebuilds the group around its members
     m_lstSelection.clear();
     m_lstSelection.push_back(group);
     return 1;
@@ -433,8 +432,12 @@ void CCanvas::ExpandSelectionGroups() {
     for (CDrawObj* entry : wrappers) {
         auto* wrapper = static_cast<CDrawCombo*>(entry);
         wrapper->Select(0);
-        InvalidateMembersOf(*wrapper);
-        wrapper->ApplyTransformToMembers(1);
+        // A transform that moves nothing leaves the members as they are (folding it in would only
+        // rebuild each of them).
+        if (!wrapper->m_matTransform.IsIdentity()) {
+            InvalidateMembersOf(*wrapper);
+            wrapper->ApplyTransformToMembers(1);
+        }
         m_lstSelection.remove(entry);
         m_lstSelection.insert(m_lstSelection.begin(), wrapper->m_lstMembers.begin(), wrapper->m_lstMembers.end());
         ReleaseEntry(entry);
@@ -464,6 +467,21 @@ int CCanvas::AddToSelection(CDrawObj* obj) {
     if (m_lstSelection.size() < 2)
         return 1;
     RebuildSelection();
+    return 1;
+}
+
+int CCanvas::AddToSelection(const CObjList& figures) {
+    const auto given = std::count_if(figures.begin(), figures.end(), [](const CDrawObj* f) { return f != nullptr; });
+    if (given == 0)
+        return 0;
+    ExpandSelectionGroups();
+    for (CDrawObj* figure : figures)
+        if (figure)
+            m_lstSelection.push_back(figure);
+    // One at a time, the selection would be rebuilt from the second entry on; the rebuild keeps the
+    // figures that carry an entry's GUID, from the top down, each once, whatever order they came in.
+    if (m_lstSelection.size() >= 2)
+        RebuildSelection();
     return 1;
 }
 

@@ -162,6 +162,10 @@ public:
     // Replaces every selected selection group by its figures (put at the head of the selection).
     void ExpandSelectionGroups();
     int AddToSelection(CDrawObj* obj);
+    // The same selection as AddToSelection of each figure in turn, the selection group rebuilt once
+    // (so that selecting many figures costs what they are, not their number squared). 0 when the
+    // list holds no figure.
+    int AddToSelection(const CObjList& figures);
     int RemoveFromSelection(CDrawObj* obj);
     // Every figure, none on a hidden layer.
     void SelectAll();

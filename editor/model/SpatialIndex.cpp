@@ -71,6 +71,7 @@ struct CSpatialIndex::Impl {
     std::unordered_map<const CDrawObj*, Slot> slots;
     std::vector<CDrawObj*> pending;
     size_t builds = 0;
+    size_t renumbered = 0;
 
     Slot* Find(const CDrawObj* figure) {
         auto it = slots.find(figure);
@@ -141,6 +142,7 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
 size_t CSpatialIndex::GetCount() const { return m->slots.size(); }
 size_t CSpatialIndex::GetPendingCount() const { return m->pending.size(); }
 size_t CSpatialIndex::GetBuildCount() const { return m->builds; }
+size_t CSpatialIndex::GetRenumberedCount() const { return m->renumbered; }
 bool CSpatialIndex::Contains(const CDrawObj* figure) const { return m->slots.count(figure) != 0; }
 
 bool CSpatialIndex::Renumber(const CObjList& figures) {
@@ -151,6 +153,7 @@ bool CSpatialIndex::Renumber(const CObjList& figures) {
         if (!slot)
             return false;
         slot->key = key += step;
+        ++m->renumbered;
     }
     return true;
 }
@@ -175,13 +178,61 @@ uint64_t CSpatialIndex::KeyAt(const CObjList& figures, CObjList::const_iterator 
             if (above->key > low + 1)
                 return low + (above->key - low) / 2;
         }
-        // No room between the neighbours: every entry (this one included) gets a key afresh.
-        if (!Renumber(figures))
+        // No room between the neighbours: the entries around this one get keys afresh, and when
+        // no range around it will do, every entry.
+        if (!RenumberAround(figures, at, low) && !Renumber(figures))
             return 0;
         if (const Impl::Slot* self = m->Find(*at))
             return self->key;
     }
     return 0;
+}
+
+bool CSpatialIndex::RenumberAround(const CObjList& figures, CObjList::const_iterator at, uint64_t low) {
+    // The smallest aligned range of keys around 'low' (2^level keys) that holds few enough entries
+    // for its level: at most (4/3)^level, a share that falls as the ranges grow. Dealing its keys out
+    // evenly leaves room for as many insertions there as it held, so a run of insertions at one place
+    // (an undone deletion of many figures puts them back one below the other) renumbers ranges that
+    // double as they fill, never the whole list each time. The entry at 'at' has no valid key yet.
+    CObjList::const_iterator first = at, last = at;  // the entries of the range found so far
+    size_t count = 1;
+    double allowed = 1.0;
+    for (int level = 1; level < 64; ++level) {
+        allowed *= 4.0 / 3.0;
+        const uint64_t size = uint64_t(1) << level;
+        const uint64_t base = low & ~(size - 1);
+        const uint64_t top = base + (size - 1);  // the last key of the range
+        while (first != figures.begin()) {
+            const Impl::Slot* slot = m->Find(*std::prev(first));
+            if (!slot)
+                return false;
+            if (slot->key < base)
+                break;
+            --first;
+            ++count;
+        }
+        while (std::next(last) != figures.end()) {
+            const Impl::Slot* slot = m->Find(*std::next(last));
+            if (!slot)
+                return false;
+            if (slot->key > top)
+                break;
+            ++last;
+            ++count;
+        }
+        if (double(count) > allowed)
+            continue;
+        const uint64_t step = size / (count + 1);
+        uint64_t key = base;
+        for (auto it = first;; ++it) {
+            m->Find(*it)->key = key += step;
+            ++m->renumbered;
+            if (it == last)
+                break;
+        }
+        return true;
+    }
+    return false;
 }
 
 bool CSpatialIndex::Inserted(const CObjList& figures, CObjList::const_iterator at) {

@@ -6,9 +6,10 @@
 // The index follows the layer's list edit by edit: an inserted, replaced or moved entry costs a
 // tree update, not a rebuild. The stacking order is kept as sparse order keys (ascending from the
 // bottom), so an entry put between two others takes a key between theirs and nothing else is
-// renumbered; only when two neighbours' keys leave no room are all keys dealt out afresh (no tree
-// change). Boxes of new and changed figures are taken when Refresh runs, so a figure may still be
-// rebuilt between its insertion and the end of the edit.
+// renumbered; only when two neighbours' keys leave no room are the keys of the entries around them
+// dealt out afresh, over a range of keys that grows with how crowded it is (no tree change). Boxes
+// of new and changed figures are taken when Refresh runs, so a figure may still be rebuilt between
+// its insertion and the end of the edit.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     bool FollowsOrderOf(const CObjList& figures) const;
     // How often the index was built from scratch.
     size_t GetBuildCount() const;
+    // How many order keys were dealt out afresh to make room between neighbours (one per entry
+    // renumbered), over the index's life.
+    size_t GetRenumberedCount() const;
 
     // The box a figure is indexed by: everything it draws (shadow, pen, arrows) and everything its
     // hit test in mode 0 answers for (its bounds grown by the handle and pick sizes), in world units.
@@ -64,6 +68,10 @@ private:
     struct Impl;
     // Deals out the keys afresh along 'figures'; false when an entry is not indexed.
     bool Renumber(const CObjList& figures);
+    // Deals out afresh the keys of the entries around 'at' (whose neighbour below has the key 'low'),
+    // over the smallest range of keys around it that is not too crowded; false when none is or an
+    // entry is not indexed.
+    bool RenumberAround(const CObjList& figures, CObjList::const_iterator at, uint64_t low);
     // A key between the neighbours of 'at' in 'figures' (renumbering when they leave no room); 0
     // when a neighbour is not indexed.
     uint64_t KeyAt(const CObjList& figures, CObjList::const_iterator at);

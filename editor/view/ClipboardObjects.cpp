@@ -75,12 +75,21 @@ CObjList MakePasteClones(CDrawObj* first, CCanvas* layer) {
     };
     auto* group = first->m_nObjectKind == kKindSelectionGroup ? dynamic_cast<CDrawCombo*>(first) : nullptr;
     if (group) {
-        group->ApplyTransformToMembers(1);
+        // (Folding in a transform that moves nothing would only rebuild every member's outline.)
+        if (!group->m_matTransform.IsIdentity())
+            group->ApplyTransformToMembers(1);
         for (const CDrawObj* member : group->m_lstMembers) add(member);
     } else {
         add(first);
     }
     return clones;
+}
+
+size_t PasteCloneCount(const CDrawObj* first) {
+    if (!first)
+        return 0;
+    const auto* group = first->m_nObjectKind == kKindSelectionGroup ? dynamic_cast<const CDrawCombo*>(first) : nullptr;
+    return group ? group->m_lstMembers.size() : 1;
 }
 
 }  // namespace ClipboardObjects

@@ -27,5 +27,7 @@ CObjList Resolve(const std::vector<uint8_t>& bytes);
 // selection group gives its members' clones (the group's transform folded into them first). The
 // caller owns them.
 CObjList MakePasteClones(CDrawObj* first, CCanvas* layer);
+// The number of figures MakePasteClones gives for 'first' (without cloning them).
+size_t PasteCloneCount(const CDrawObj* first);
 
 }  // namespace ClipboardObjects

@@ -32,6 +32,7 @@
 #include "editor/shell/dialogs/FormatDlgIcon.h"
 #include "editor/shell/frame/MainFrame.h"
 #include "editor/shell/schemes/StyleSchemeViewBar.h"
+#include "editor/view/BusyEdit.h"
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
@@ -670,13 +671,13 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
     rc.NormalizeRect();
     const RectF box(float(rc.left), float(rc.top), float(rc.Width()), float(rc.Height()));
     layer->ClearSelection();
-    // A band over a hidden layer catches nothing.
+    // A band over a hidden layer catches nothing. (What it catches is selected at once: the window is
+    // repainted as a whole below.)
+    CObjList caught;
     if (layer->Pickable())
-        for (CDrawObj* obj : layer->m_lstMembers) {
-            if (!obj->IntersectsRect(box)) continue;
-            layer->AddToSelection(obj);
-            InvalObj(obj);
-        }
+        for (CDrawObj* obj : layer->m_lstMembers)
+            if (obj->IntersectsRect(box)) caught.push_back(obj);
+    layer->AddToSelection(caught);
     InvalidateAll(true);
     UpdatePropertyBar();
 }
@@ -1285,10 +1286,15 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     case WXK_RIGHT:
     case WXK_DOWN: {
         const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
+        const CBusyEdit busy(SelectedFigureCount());
         NudgeSelection(0, vk);
         return true;
     }
-    case WXK_DELETE: OnEditClear(); return true;
+    case WXK_DELETE: {
+        const CBusyEdit busy(SelectedFigureCount());
+        OnEditClear();
+        return true;
+    }
     default: return false;
     }
 }

@@ -398,6 +398,16 @@ private:
     void OnAddIcon(wxCommandEvent& event);
     void OnIconFormat(wxCommandEvent& event);
     void OnUpdateIconFormat(wxUpdateUIEvent& event);
+    // The view's command events: an edit of many figures (FiguresOfEdit) runs under the busy cursor
+    // (DrawViewBusy.cpp).
+    bool TryBefore(wxEvent& event) override;
+    // The number of figures the command 'id' edits: the selected ones, all of the layer for select
+    // all, those a paste gives, those of the step that undo or redo replays; 0 for other commands.
+    size_t FiguresOfEdit(int id) const;
+    // The number of figures a paste of the clipboard's private data gives (0 for other data).
+    size_t FiguresOfPaste() const;
+    // The number of figures selected on the current layer.
+    size_t SelectedFigureCount() const;
     // The format bar's font, size and colour controls and the line width, style and arrow galleries
     // (FormatCommands).
     void OnFontName(wxCommandEvent& event);

@@ -113,6 +113,16 @@ void CDrawView::OnEditPaste() {
     PasteTextObject(text, Gdiplus::PointF(float(client.x), float(client.y)));
 }
 
+size_t CDrawView::FiguresOfPaste() const {
+    // Only data this instance holds is known without asking the toolkit (whose answer would come
+    // through the event loop); the private data of another instance pastes nothing anyway.
+    const OwnedClipboardData* own = OwnedClipboardData::Current();
+    if (!own || !GetCurrentLayer())
+        return 0;
+    const CObjList copies = ClipboardObjects::Resolve(own->Bytes());
+    return copies.empty() ? 0 : ClipboardObjects::PasteCloneCount(copies.front());
+}
+
 Gdiplus::RectF CDrawView::GetTextLinesRect(const std::vector<std::u16string>& lines, Gdiplus::PointF at) const {
     const CCanvas* layer = GetCurrentLayer();
     TextMeasure::Font font;
@@ -174,10 +184,8 @@ bool CDrawView::PasteObjects(const std::vector<uint8_t>& bytes) {
     if (clones.empty()) return false;
     layer->AddObjects(clones, "添加拷贝");
     layer->m_lstSelection.clear();
-    for (CDrawObj* clone : clones) {
-        layer->AddToSelection(clone);
-        InvalObj(clone);
-    }
+    layer->AddToSelection(clones);
+    for (CDrawObj* clone : clones) InvalObj(clone);
     InvalSelection();  // the new selection's frame and handles
     SetModified();
     UpdatePropertyBar();

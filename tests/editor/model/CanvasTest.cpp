@@ -549,6 +549,69 @@ TEST(CanvasSelection, NoFigureKeepsTheSelectedFlagOutsideTheSelection) {
     }
 }
 
+// Many figures added to the selection at once give the selection that adding them one at a time
+// gives: the same entries, the members of the selection group in the same order (the top figure
+// first), the same figure focused, from any selection before; a figure that is none of the layer's
+// stays only when it is alone, as it does one at a time.
+TEST(CanvasSelection, FiguresAddedAtOnceAreSelectedAsOneAtATime) {
+    constexpr int kStray = -1, kNull = -2;  // a figure made for the layer but not in it; no figure
+    struct Case {
+        std::vector<int> before, added;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{}, {3}},
+        {{}, {0, 1}},
+        {{}, {4, 0, 2, 1}},
+        {{}, {1, 1, 3, kNull, 3}},
+        {{2}, {0}},
+        {{2}, {4, 0, 2}},
+        {{1, 3}, {0, 4}},
+        {{0, 1, 2}, {2, 1}},
+        {{}, {kStray}},
+        {{}, {kNull}},
+        {{0}, {kStray, 2}},
+        {{}, {kStray, 1, 4}},
+    };
+    // The selection as text: a figure's tag (its selected flag with '*'), a selection group's in [].
+    const auto describe = [](CCanvas& layer) {
+        std::string text;
+        for (const CDrawObj* entry : layer.m_lstSelection) {
+            const auto* group = entry->m_nObjectKind == 3 ? dynamic_cast<const CDrawCombo*>(entry) : nullptr;
+            const CObjList figures = group ? group->m_lstMembers : CObjList{const_cast<CDrawObj*>(entry)};
+            text += group ? "[" : "";
+            for (const CDrawObj* f : figures) {
+                const auto* r = dynamic_cast<const TestRect*>(f);
+                text += std::to_string(r ? r->m_nTag : -9) + (f->IsSelected() ? "* " : " ");
+            }
+            text += group ? "] " : "";
+        }
+        for (const CDrawObj* f : layer.m_lstMembers)
+            if (f->IsSelected() && !layer.IsInSelection(f)) text += "flagged outside ";
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.before) + " + " + ::testing::PrintToString(c.added));
+        Layer single(5), many(5);
+        std::unique_ptr<TestRect> straySingle(MakeRect(single.layer.get(), 500, 0, 10, 10, kStray));
+        std::unique_ptr<TestRect> strayMany(MakeRect(many.layer.get(), 500, 0, 10, 10, kStray));
+        const auto figure = [](Layer& l, TestRect* stray, int tag) -> CDrawObj* {
+            return tag == kNull ? nullptr : tag == kStray ? stray : l.r[size_t(tag)];
+        };
+        for (Layer* l : {&single, &many})
+            for (int t : c.before) (*l)->AddToSelection(l->r[size_t(t)]);
+        int answered = 0;
+        for (int t : c.added) answered = single->AddToSelection(figure(single, straySingle.get(), t)) || answered;
+        CObjList added;
+        for (int t : c.added) added.push_back(figure(many, strayMany.get(), t));
+        EXPECT_EQ(many->AddToSelection(added), answered);
+        EXPECT_EQ(describe(*many), describe(*single));
+        // (A stray figure left selected is the test's to free.)
+        single->ClearSelection();
+        many->ClearSelection();
+    }
+}
+
 TEST(CanvasSelection, HidingALayerEmptiesItsSelection) {
     Layer l(3);
     l.Select({0, 1});

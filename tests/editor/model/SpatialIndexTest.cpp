@@ -6,9 +6,11 @@
 // stacking order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "EditScript.h"
+#include "ModelTestShapes.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/SpatialIndex.h"
@@ -66,6 +68,40 @@ TEST(SpatialIndex, UndoAndRedoPlacesGiveBackEveryEarlierMemberList) {
             s.CheckQueries(4);
         }
         while (s.m_layer.Redo()) ASSERT_EQ(guids(), states[s.m_layer.m_lstUndoTitles.size()]);
+    }
+}
+
+// Runs of insertions at one place, as an undone deletion of many figures puts them back one below
+// the other: at the bottom, always just under one figure in the middle, at the top. The index
+// follows each in order without being built again, and the keys it deals out afresh to make room
+// stay few for every insertion: a run does not renumber the whole list again and again.
+TEST(SpatialIndex, RunsOfInsertionsAtOnePlaceRenumberFewKeys) {
+    constexpr int kRun = 20000;
+    struct Place {
+        const char* where;
+        int before;  // the insertions go just under the figure of this index among the first ten; -1: on top
+    };
+    const Place places[] = {{"bottom", 0}, {"middle", 5}, {"top", -1}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.where);
+        std::vector<std::unique_ptr<TestRect>> owned;
+        CObjList figures;
+        const auto make = [&owned](int i) {
+            owned.emplace_back(MakeRect(nullptr, float(i % 100) * 10, float(i / 100) * 10, 6, 6));
+            return owned.back().get();
+        };
+        for (int i = 0; i < 10; ++i) figures.push_back(make(i));
+        const auto under = place.before < 0 ? figures.end() : std::next(figures.begin(), place.before);
+        CSpatialIndex index;
+        index.Rebuild(figures);
+        for (int i = 0; i < kRun; ++i) {
+            const auto at = figures.insert(under, make(i));
+            ASSERT_TRUE(index.Inserted(figures, at)) << i;
+            if (i % 2000 == 0) ASSERT_TRUE(index.FollowsOrderOf(figures)) << i;
+        }
+        EXPECT_TRUE(index.FollowsOrderOf(figures));
+        EXPECT_EQ(index.GetBuildCount(), 1u);
+        EXPECT_LT(index.GetRenumberedCount(), size_t(20) * kRun);
     }
 }
 

@@ -1,6 +1,8 @@
 // The private clipboard format and the view's paste of it, without the system clipboard.
 #include "ViewTestUtil.h"
 
+#include <algorithm>
+
 #include "editor/view/ClipboardObjects.h"
 #include "platform/Archive.h"
 
@@ -91,4 +93,52 @@ TEST_F(ClipboardTest, ForeignStaleAndGarbageDataPasteNothing) {
         EXPECT_EQ(Layer()->m_lstSelection.size(), 1u);
     }
     EXPECT_TRUE(m_view->PasteObjects(good));
+}
+
+// What a paste of several figures gives, in full: the clones on top of the layer in the copied
+// figures' order, each the copied one moved by (10, 10) under a GUID of its own; one selection group
+// of exactly the clones, top one first and the only one focused; one step "添加图形" that undo takes
+// back at once (the top figure then selected) and redo puts back as it was.
+TEST_F(ClipboardTest, ASeveralFigurePasteLandsInOrderSelectedAsOneGroupInOneStep) {
+    std::vector<TestRect*> originals;
+    for (int i = 0; i < 5; ++i) {
+        originals.push_back(AddRect(30.0f * i, 5.0f * i, 20, 10));
+        originals.back()->m_nTag = i;
+    }
+    Layer()->SelectAll();
+    const std::vector<uint8_t> bytes = CopySelection();
+    const size_t steps = Layer()->m_lstUndoTitles.size();
+    ASSERT_TRUE(m_view->PasteObjects(bytes));
+
+    const CObjList members = Layer()->m_lstMembers;
+    ASSERT_EQ(members.size(), 10u);
+    EXPECT_EQ(Tags(members), (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+    const CObjList pasted(std::next(members.begin(), 5), members.end());
+    std::vector<GUID> guids;
+    for (const TestRect* r : originals) guids.push_back(r->m_guid);
+    int i = 0;
+    for (const CDrawObj* clone : pasted) {
+        SCOPED_TRACE(i);
+        ExpectRectNear(clone->GetWorldBounds(), Gdiplus::RectF(30.0f * i + 10, 5.0f * i + 10, 20, 10), 0.01f);
+        EXPECT_EQ(std::count(guids.begin(), guids.end(), clone->m_guid), 0);
+        guids.push_back(clone->m_guid);
+        ++i;
+    }
+
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    auto* group = dynamic_cast<CDrawCombo*>(Layer()->m_lstSelection.front());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->m_nObjectKind, 3);
+    EXPECT_EQ(group->m_lstMembers, CObjList(pasted.rbegin(), pasted.rend()));
+    for (const CDrawObj* figure : members) EXPECT_EQ(figure->IsSelected(), figure == pasted.back());
+    ExpectRectNear(group->GetWorldBounds(), Gdiplus::RectF(10, 10, 140, 30), 0.01f);
+
+    ASSERT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");
+    ASSERT_EQ(Layer()->Undo(), 1);
+    EXPECT_EQ(Layer()->m_lstMembers, CObjList(members.begin(), std::next(members.begin(), 5)));
+    EXPECT_EQ(Layer()->m_lstSelection, CObjList{originals.back()});
+    ASSERT_EQ(Layer()->Redo(), 1);
+    EXPECT_EQ(Layer()->m_lstMembers, members);
+    EXPECT_EQ(Layer()->m_lstSelection, CObjList{pasted.back()});
 }

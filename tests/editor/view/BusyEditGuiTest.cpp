@@ -1,0 +1,82 @@
+// Edits of many figures in the running editor show the busy cursor while they run.
+#include <string>
+#include <vector>
+
+#include <wx/utils.h>
+
+#include "../EditorGui.h"
+#include "editor/shapes/closed/DrawRect.h"
+#include "editor/view/BusyEdit.h"
+#include "editor/view/ViewCommands.h"
+
+namespace {
+
+class BusyEditGui : public EditorGui {
+protected:
+    // 'count' small rectangles in rows of 200 on the current layer, added as one step.
+    void AddRectangles(size_t count) {
+        CCanvas* layer = Layer();
+        CObjList figures;
+        for (size_t i = 0; i < count; ++i) {
+            auto* r = new CDrawRect(layer);
+            r->CreateRect(Gdiplus::RectF(float(i % 200) * 10, float(i / 200) * 10, 6, 6));
+            r->RecalcPath();
+            figures.push_back(r);
+        }
+        layer->AddObjects(figures, "");
+    }
+};
+
+}  // namespace
+
+// The edit commands of the selection, select all, paste, undo and redo show the busy cursor while
+// they run on many figures, and not on a few; after each the cursor is back. (The document sees a
+// command before the view runs it: it notes the cursor then.)
+TEST_F(BusyEditGui, EditsOfManyFiguresRunUnderTheBusyCursor) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    const size_t many = CBusyEdit::kManyFigures;
+    AddRectangles(many);
+    std::vector<bool> busy;
+    view->GetDocument()->Bind(wxEVT_MENU, [&busy](wxCommandEvent& event) {
+        busy.push_back(wxIsBusy());
+        event.Skip();
+    });
+    using namespace ViewCmd;
+    struct Step {
+        const char* what;
+        int command;
+        bool busy;
+        size_t figures, selected;  // on the layer and in the selection afterwards
+    };
+    const Step steps[] = {
+        {"select all", kEditSelectAll, true, many, many},
+        {"copy", kEditCopy, true, many, many},
+        {"paste", kEditPaste, true, 2 * many, many},
+        {"undo of the paste", kEditUndo, true, many, 1},
+        {"redo of the paste", kEditRedo, true, 2 * many, 1},
+        {"select all again", kEditSelectAll, true, 2 * many, 2 * many},
+        {"cut", kEditCut, true, 0, 0},
+        {"undo of the cut", kEditUndo, true, 2 * many, 1},
+        {"copy of one", kEditCopy, false, 2 * many, 1},
+        {"paste of one", kEditPaste, false, 2 * many + 1, 1},
+        {"delete of one", kEditClear, false, 2 * many, 0},
+        {"undo of the delete", kEditUndo, false, 2 * many + 1, 1},
+        {"the select tool", kToolSelect, false, 2 * many + 1, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        busy.clear();
+        Command(step.command);
+        ASSERT_EQ(busy.size(), 1u);
+        EXPECT_EQ(busy.front(), step.busy);
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(size_t(Layer()->GetMemberCount()), step.figures);
+        size_t selected = 0;
+        for (const CDrawObj* entry : Layer()->m_lstSelection) {
+            const auto* group = entry->m_nObjectKind == 3 ? dynamic_cast<const CDrawCombo*>(entry) : nullptr;
+            selected += group ? group->m_lstMembers.size() : 1;
+        }
+        EXPECT_EQ(selected, step.selected);
+    }
+}
