@@ -36,8 +36,11 @@ CArchive::CArchive() : m_mode(store) {}
 
 CArchive::CArchive(std::vector<uint8_t> bytes) : m_mode(load), m_buf(std::move(bytes)) { m_total = m_buf.size(); }
 
-CArchive::CArchive(const void* data, size_t size)
-    : m_mode(load), m_buf(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size) {
+CArchive::CArchive(const void* data, size_t size) : m_mode(load) {
+    // A large input is copied where a large store would write it: into memory laid on huge pages.
+    m_buf.reserve(size);
+    AdviseHugePages(m_buf.data(), m_buf.capacity());
+    m_buf.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     m_total = m_buf.size();
 }
 
@@ -142,6 +145,15 @@ void CArchive::Grow(size_t more) {
         return;
     }
     MakeRoom(std::max<size_t>({m_buf.size() + more, m_buf.capacity() * 2, 4096}));
+}
+
+std::vector<uint8_t> CArchive::TakeBytes() {
+    RequireLoading();
+    if (m_file) throw CArchiveException(CArchiveException::generic, "archive loads a file");
+    std::vector<uint8_t> out;
+    out.swap(m_buf);
+    m_pos = m_base = m_total = 0;
+    return out;
 }
 
 void CArchive::Reserve(size_t size) { MakeRoom(size); }

@@ -79,6 +79,9 @@ public:
     size_t GetStoredSize() const { return m_base + m_buf.size(); }
     // Store mode: hands the bytes written so far over to the caller (the archive is empty after).
     std::vector<uint8_t> TakeBuffer();
+    // Load mode over bytes in memory: hands them back to the caller, read or not (nothing is left to
+    // read after), so that their memory can serve a later store (StoringInto).
+    std::vector<uint8_t> TakeBytes();
     // Store mode: makes room for 'size' bytes in all, so a store of about that size grows the
     // buffer once.
     void Reserve(size_t size);

@@ -1,5 +1,6 @@
 #include "platform/SlabPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -29,7 +30,11 @@ constexpr size_t kLargest = 16384;  // larger blocks come from operator new
 constexpr size_t kTinyClasses = kTiny / 8;
 constexpr size_t kSmallClasses = kTinyClasses + (kSmall - kTiny) / 16;
 constexpr size_t kClasses = kSmallClasses + (kLargest - kSmall) / 64;
-constexpr size_t kSpareSlabs = 8;  // empty slabs kept for the next blocks instead of given back
+// Empty slabs kept for the next blocks instead of given back: a few, and as many as hold blocks. A
+// figure's copy made and dropped again (a check that it reads back once stored, a trial move) then
+// finds its memory made: fresh pages are zeroed by the system, which costs more than the copy's
+// own work. As the blocks in use go, so do the spares beyond a few.
+constexpr size_t kSpareSlabs = 8;
 
 // The size class of a block of 'size' bytes (1 to kClasses) and the size of its blocks. Blocks of
 // an even multiple of 8 bytes start 16-byte aligned in their slab (its header is a cache line).
@@ -145,11 +150,13 @@ void Unmap(Pool& pool, Slab* slab) {
 
 void Retire(Pool& pool, Slab* slab) {
     --pool.slabsOfClass[slab->cls];
-    if (pool.spare.size() < kSpareSlabs) {
-        pool.spare.push_back(slab);
-        return;
+    pool.spare.push_back(slab);
+    // The slabs holding blocks; the spares beyond as many (or beyond a few) go back.
+    const size_t inUse = pool.usage.slabs - pool.spare.size();
+    while (pool.spare.size() > std::max(kSpareSlabs, inUse)) {
+        Unmap(pool, pool.spare.back());
+        pool.spare.pop_back();
     }
-    Unmap(pool, slab);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // class are cut from slabs of 2 MB laid on huge pages where the system offers them, so that a
 // drawing of 100,000 figures costs a few dozen page faults instead of tens of thousands, and a block
 // is one pop from a free list instead of a search of the allocator's bins for blocks of over a
-// kilobyte. A slab whose blocks are all free goes back to the system; a few are kept for the next
-// drawing. Thread-safe.
+// kilobyte. A slab whose blocks are all free goes back to the system, unless it is kept for the next
+// blocks: a few are, and as many as there are slabs holding blocks (a copy of the figures held, made
+// and dropped again, is made again on the same pages). Thread-safe.
 //
 // Under AddressSanitizer every call goes to the global operator new and delete, so that the blocks
 // are checked like any other memory.

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "attributes/records/TextureStruct.h"
@@ -15,6 +15,7 @@
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "platform/Archive.h"
+#include "platform/GuidHash.h"
 
 namespace {
 
@@ -29,16 +30,20 @@ void CollectTree(CDrawObj* obj, std::vector<CDrawObj*>& out) {
 }  // namespace
 
 void CDrawDoc::RenewImportedGuids(CDrawCombo& imported, CCanvas* layer) {
-    std::set<GUID> used;
-    if (layer) {
-        std::vector<CDrawObj*> present;
-        CollectTree(layer, present);
-        for (const CDrawObj* obj : present)
-            used.insert(obj->m_guid);
-    }
+    // Looked up only, never walked: hashed, as a drawing of many figures and an import of as many
+    // meet here.
+    std::unordered_set<GUID, GuidHash> used;
     std::vector<CDrawObj*> objects;
+    if (layer) {
+        CollectTree(layer, objects);
+        used.reserve(objects.size());
+        for (const CDrawObj* obj : objects)
+            used.insert(obj->m_guid);
+        objects.clear();
+    }
     CollectTree(&imported, objects);
-    std::map<GUID, GUID> renewed;  // old GUID -> the new GUID of the first object that had it
+    used.reserve(used.size() + objects.size());
+    std::unordered_map<GUID, GUID, GuidHash> renewed;  // old GUID -> the new GUID of the first object that had it
     for (CDrawObj* obj : objects) {
         if (used.count(obj->m_guid)) {
             const GUID old = obj->m_guid;

@@ -3,11 +3,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "attributes/records/LineStruct.h"
 #include "attributes/records/ShadowStruct.h"
 #include "editor/model/DrawCombo.h"
 #include "geometry/Bound.h"
+#include "platform/Archive.h"
 #include "platform/GdiplusMatrix.h"
 
 namespace GeometryLimits {
@@ -48,9 +50,18 @@ bool InRange(const RazevoVari::Bound& contour) {
     return true;
 }
 
+namespace {
+// The memory of the last check's bytes, kept for the next store: a figure is often checked again
+// soon, as large (a dropped group at the release), and a store that grows its buffer step by step
+// copies its bytes and meets fresh pages at every step.
+thread_local std::vector<uint8_t> t_room;
+}  // namespace
+
 bool ReadsBack(CDrawObj& figure) {
     try {
-        CArchive stored;
+        std::unique_ptr<CArchive> room = CArchive::StoringInto(std::move(t_room));
+        t_room.clear();
+        CArchive& stored = *room;
         figure.Serialize(stored);
         // Read into an object of the figure's class: a group reads its members afresh.
         std::unique_ptr<CDrawObj> again;
@@ -58,9 +69,12 @@ bool ReadsBack(CDrawObj& figure) {
             again = std::make_unique<CDrawCombo>();
         else
             again.reset(figure.Clone(figure.m_pCanvas, 1));
-        CArchive ar(stored.GetBuffer().data(), stored.GetBuffer().size());
+        // The stored bytes themselves are read: a copy of them would be another pass over as many.
+        CArchive ar(stored.TakeBuffer());
         again->Serialize(ar);
         again->RecalcPath();
+        t_room = ar.TakeBytes();
+        CArchive::KeepAsRoom(t_room);
         // As a group or a layer checks its members once read: bounds rebuilt included, and a group's
         // placement bounds.
         return InRange(again->GetPosition()) && InRange(again->GetWorldBounds()) &&

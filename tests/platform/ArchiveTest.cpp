@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -175,6 +176,38 @@ TEST(Archive, WrongDirectionIsAnError) {
     EXPECT_THROW(out >> v, CArchiveException);
     CArchive in(std::vector<uint8_t>{});
     EXPECT_THROW(in << int32_t(1), CArchiveException);
+}
+
+// Bytes loaded from memory are handed back as they were, read in part or not, and leave nothing to
+// read; a store into their memory holds only what it writes. An archive over a file has none to give,
+// and a storing one gives its bytes by TakeBuffer.
+TEST(Archive, LoadedBytesAreHandedBackForTheNextStore) {
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const size_t read : {size_t(0), size_t(4), bytes.size()}) {
+        SCOPED_TRACE(read);
+        CArchive ar(bytes);
+        std::vector<uint8_t> part(read);
+        if (read) ar.Read(part.data(), read);
+        std::vector<uint8_t> back = ar.TakeBytes();
+        EXPECT_EQ(back, bytes);
+        EXPECT_EQ(ar.GetRemaining(), 0u);
+        uint8_t b;
+        EXPECT_THROW(ar.Read(&b, 1), CArchiveException);
+        std::unique_ptr<CArchive> again = CArchive::StoringInto(std::move(back));
+        *again << int32_t(7);
+        EXPECT_EQ(again->TakeBuffer(), (std::vector<uint8_t>{7, 0, 0, 0}));
+    }
+    CArchive storing;
+    EXPECT_THROW(storing.TakeBytes(), CArchiveException);
+    const std::string path = testing::TempDir() + "/korvo_takebytes.bin";
+    {
+        CArchive file(path, CArchive::store);
+        file << int32_t(1);
+        file.Close();
+    }
+    CArchive file(path, CArchive::load);
+    EXPECT_THROW(file.TakeBytes(), CArchiveException);
+    std::remove(path.c_str());
 }
 
 TEST(Archive, FileRoundTrip) {

@@ -62,6 +62,39 @@ TEST(SlabPool, SlabsGoBackWhenTheirBlocksAreFree) {
     EXPECT_LE(after.slabs, std::max<size_t>(before.slabs, 8));
 }
 
+// A copy of a drawing's worth of blocks made while the drawing holds its own, and dropped: its slabs
+// are kept, so that the next such copy (a check that figures read back, made again at the drop's
+// release) takes no new memory. Once the drawing's blocks go too, the pool keeps a few slabs only.
+TEST(SlabPool, ACopyOfTheBlocksInUseDroppedKeepsItsSlabsForTheNext) {
+    SlabPool::Trim();
+    const SlabPool::Usage before = SlabPool::GetUsage();
+    const auto make = [] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 20000; ++i) blocks.push_back(SlabPool::Allocate(1360));
+        return blocks;
+    };
+    const auto drop = [](std::vector<void*>& blocks) {
+        for (void* b : blocks) SlabPool::Release(b, 1360);
+        blocks.clear();
+    };
+    std::vector<void*> drawing = make();
+    std::vector<void*> copy = make();
+    const size_t held = SlabPool::GetUsage().slabs;
+    ASSERT_GT(held, before.slabs + 20);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        drop(copy);
+        EXPECT_EQ(SlabPool::GetUsage().slabs, held);
+        copy = make();
+        EXPECT_EQ(SlabPool::GetUsage().slabs, held);
+    }
+    drop(copy);
+    drop(drawing);
+    const SlabPool::Usage after = SlabPool::GetUsage();
+    EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+    EXPECT_LE(after.slabs, std::max<size_t>(before.slabs, 8));
+}
+
 // Small blocks that need no more than 8-byte alignment take the next multiple of 8 bytes, and a
 // figure's block the next multiple of 16: the slabs a drawing's worth of them needs are counted.
 TEST(SlabPool, BlocksTakeLittleMoreThanTheirSize) {

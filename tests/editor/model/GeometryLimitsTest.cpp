@@ -443,3 +443,35 @@ TEST(GeometryLimits, ReadsBackRefusesAFigureWhoseOwnRectangleRebuildsBeyondTheLi
         EXPECT_EQ(GeometryLimits::ReadsBack(group), !thinFrame);
     }
 }
+
+// Each check stores its figure afresh, whatever was checked before it (the memory of one check's
+// bytes serves the next store): a large group that reads back, then a figure that does not, a small
+// one that does, and the large group again are each answered on their own.
+TEST(GeometryLimits, ReadsBackAnswersEachFigureOnItsOwnWhateverWasCheckedBefore) {
+    CCanvas layer;
+    CDrawCombo large(&layer);
+    for (int i = 0; i < 2000; ++i) {
+        auto* r = new CDrawRect(&large);
+        r->CreateRect(RectF(float(i % 50) * 10, float(i / 50) * 10, 6, 6));
+        large.AddMember(r);
+    }
+    large.RecalcPath();
+    const auto rect = [&](bool thinFrame) {
+        auto* r = new CDrawRect(&layer);
+        r->CreateRect(RectF(5, 5, 20, 20));
+        if (thinFrame) {
+            r->m_rcReference.Height = 1e-7f;
+            r->m_matTransform = Gdiplus::Matrix(1, 0, 0, 0, 0, 30);
+        }
+        return std::unique_ptr<CDrawObj>(r);
+    };
+    const std::unique_ptr<CDrawObj> refused = rect(true), taken = rect(false);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(GeometryLimits::ReadsBack(large));
+        EXPECT_FALSE(GeometryLimits::ReadsBack(*refused));
+        EXPECT_TRUE(GeometryLimits::ReadsBack(*taken));
+        EXPECT_FALSE(GeometryLimits::ReadsBack(*refused));
+    }
+    EXPECT_TRUE(GeometryLimits::ReadsBack(large));
+}
