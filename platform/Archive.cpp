@@ -87,7 +87,9 @@ std::vector<uint8_t> CArchive::PreparedRoom(size_t capacity) {
 
 void CArchive::KeepAsRoom(std::vector<uint8_t>& bytes) {
     const uintptr_t start = (reinterpret_cast<uintptr_t>(bytes.data()) + 4095) & ~uintptr_t(4095);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.capacity()) & ~uintptr_t(4095);
+    // Only the pages the bytes fill: those beyond were handed over before or never touched, and a
+    // small buffer kept after a large one would otherwise ask the system over all of it at each call.
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes.data()) + bytes.size()) & ~uintptr_t(4095);
     if (end > start)
         madvise(reinterpret_cast<void*>(start), end - start, MADV_FREE);
     bytes.clear();

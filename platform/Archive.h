@@ -63,7 +63,7 @@ public:
     // instead of the store. Empty.
     static std::vector<uint8_t> PreparedRoom(size_t capacity);
     // Empties 'bytes' for a later StoringInto, keeping their capacity; meanwhile the system may take
-    // back the pages (a later store then finds them zeroed, else as they were).
+    // back the whole pages the bytes filled (a later store then finds them zeroed, else as they were).
     static void KeepAsRoom(std::vector<uint8_t>& bytes);
     ~CArchive();
 
