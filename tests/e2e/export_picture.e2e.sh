@@ -6,12 +6,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 ks_start
 started=$(ks_stderr_lines)
-ks_click 71 105                      # drawing toolbar: 椭圆
-ks_drag 400 300 600 450
-ks_click 47 105                      # 矩形
-ks_drag 700 300 900 450
-ks_click 22 105                      # 选择 tool
-ks_click 1000 800                    # an empty place: nothing selected
+ks_ellipse_and_rectangle            # nothing selected
 ks_shot drawing >/dev/null
 
 # 文件 -> 保存图片 (the sixth item), a file name typed into the file dialog.

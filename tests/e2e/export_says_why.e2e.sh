@@ -20,12 +20,7 @@ export_to() {
 
 ks_start
 started=$(ks_stderr_lines)
-ks_click 71 105                      # drawing toolbar: 椭圆
-ks_drag 400 300 600 450
-ks_click 47 105                      # 矩形
-ks_drag 700 300 900 450
-ks_click 22 105                      # 选择 tool
-ks_click 1000 800                    # an empty place: nothing selected
+ks_ellipse_and_rectangle            # nothing selected
 
 # The scope offered is the current layer: OK writes both figures.
 picture=$KS_DIR/layer.png

@@ -251,6 +251,16 @@ ks_two_rectangles() {
   read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 650 450 950 700 000000 80)
   [ "$ax0" != none ] && [ "$bx0" != none ] || fail "the rectangles were not drawn"
 }
+# An ellipse (400,300)-(600,450) and a rectangle (700,300)-(900,450) drawn with the drawing toolbar's
+# tools, then the select tool and a click on an empty place: nothing selected.
+ks_ellipse_and_rectangle() {
+  ks_click 71 105                      # drawing toolbar: 椭圆
+  ks_drag 400 300 600 450
+  ks_click 47 105                      # 矩形
+  ks_drag 700 300 900 450
+  ks_click 22 105                      # 选择 tool
+  ks_click 1000 800                    # an empty place
+}
 # The red rectangle (the one figure filled red) in the drawing window, not in the property panel
 # (whose fill swatch shows red while the rectangle is selected), on a screenshot named SHOT:
 # "x0 y0 x1 y1", or "none". The drawing window is the one ks_view_box has read, or before that the
