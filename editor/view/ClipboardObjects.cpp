@@ -85,10 +85,10 @@ CObjList MakePasteClones(CDrawObj* first, CCanvas* layer) {
     return clones;
 }
 
-size_t PasteCloneCount(const CDrawObj* first) {
-    if (!first)
+size_t FigureCount(const CDrawObj* entry) {
+    if (!entry)
         return 0;
-    const auto* group = first->m_nObjectKind == kKindSelectionGroup ? dynamic_cast<const CDrawCombo*>(first) : nullptr;
+    const auto* group = entry->m_nObjectKind == kKindSelectionGroup ? dynamic_cast<const CDrawCombo*>(entry) : nullptr;
     return group ? group->m_lstMembers.size() : 1;
 }
 

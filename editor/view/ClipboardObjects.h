@@ -27,7 +27,8 @@ CObjList Resolve(const std::vector<uint8_t>& bytes);
 // selection group gives its members' clones (the group's transform folded into them first). The
 // caller owns them.
 CObjList MakePasteClones(CDrawObj* first, CCanvas* layer);
-// The number of figures MakePasteClones gives for 'first' (without cloning them).
-size_t PasteCloneCount(const CDrawObj* first);
+// The figures an entry of a selection (or of the clipboard) stands for: a selection group's members,
+// else the entry itself; as many as MakePasteClones gives for it (without cloning them).
+size_t FigureCount(const CDrawObj* entry);
 
 }  // namespace ClipboardObjects

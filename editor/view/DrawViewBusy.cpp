@@ -4,6 +4,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/view/BusyEdit.h"
+#include "editor/view/ClipboardObjects.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/FormatCommands.h"
 #include "editor/view/ViewCommands.h"
@@ -38,10 +39,7 @@ size_t CDrawView::SelectedFigureCount() const {
     if (!layer)
         return 0;
     size_t count = 0;
-    for (const CDrawObj* entry : layer->m_lstSelection) {
-        const auto* group = entry->m_nObjectKind == 3 ? dynamic_cast<const CDrawCombo*>(entry) : nullptr;
-        count += group ? group->m_lstMembers.size() : 1;
-    }
+    for (const CDrawObj* entry : layer->m_lstSelection) count += ClipboardObjects::FigureCount(entry);
     return count;
 }
 

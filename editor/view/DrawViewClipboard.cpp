@@ -120,7 +120,7 @@ size_t CDrawView::FiguresOfPaste() const {
     if (!own || !GetCurrentLayer())
         return 0;
     const CObjList copies = ClipboardObjects::Resolve(own->Bytes());
-    return copies.empty() ? 0 : ClipboardObjects::PasteCloneCount(copies.front());
+    return copies.empty() ? 0 : ClipboardObjects::FigureCount(copies.front());
 }
 
 Gdiplus::RectF CDrawView::GetTextLinesRect(const std::vector<std::u16string>& lines, Gdiplus::PointF at) const {

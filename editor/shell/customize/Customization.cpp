@@ -8,7 +8,6 @@
 #include <wx/docview.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
-#include <wx/weakref.h>
 
 #include "editor/model/DocServices.h"
 #include "editor/shell/customize/CustomizeDlg.h"
@@ -126,9 +125,7 @@ void CCustomization::BindCommands() {
     }, kKeyMapCommand);
     m_frame.Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
         const wxString name = CToolBarSet::UserBarName(e.GetId() - kUserBarFirst);
-        const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
-        m_pToolBars->Show(name, !m_pToolBars->IsShown(name));
-        m_frame.KeepFocusAfterToggle(focus);
+        m_frame.ToggleKeepingFocus([this, &name] { m_pToolBars->Show(name, !m_pToolBars->IsShown(name)); });
     }, kUserBarFirst, kUserBarFirst + CToolBarSet::kUserBars - 1);
     m_frame.Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         const wxString name = CToolBarSet::UserBarName(e.GetId() - kUserBarFirst);

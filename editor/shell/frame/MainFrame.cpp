@@ -200,10 +200,10 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
-        GetStatusBar()->Show(!GetStatusBar()->IsShown());
-        SendSizeEvent();
-        KeepFocusAfterToggle(focus);
+        ToggleKeepingFocus([this] {
+            GetStatusBar()->Show(!GetStatusBar()->IsShown());
+            SendSizeEvent();
+        });
     }, kStatusBarToggle);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(GetStatusBar() && GetStatusBar()->IsShown()); },
          kStatusBarToggle);
@@ -226,11 +226,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
-        ToggleFullScreen();
-        KeepFocusAfterToggle(focus);
-    }, kFullScreen);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ToggleKeepingFocus([this] { ToggleFullScreen(); }); }, kFullScreen);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(IsFullScreen()); }, kFullScreen);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
@@ -549,19 +545,21 @@ bool CMainFrame::IsPaneShown(const wxString& name) const {
 }
 
 void CMainFrame::TogglePane(const wxString& name) {
-    const wxWeakRef<wxWindow> focus = wxWindow::FindFocus();
-    if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) {
-        m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
-    } else {
+    ToggleKeepingFocus([this, &name] {
+        if (m_pPanelGroup && m_pPanelGroup->HasPanel(name)) {
+            m_pPanelGroup->ShowPanel(name, !m_pPanelGroup->IsPanelShown(name));
+            return;
+        }
         wxAuiPaneInfo& pane = m_aui.FindPane(name);  // an unpinned panel: its tab
         if (!pane.IsOk()) return;
         pane.Show(!pane.IsShown());
         m_aui.Update();
-    }
-    KeepFocusAfterToggle(focus);
+    });
 }
 
-void CMainFrame::KeepFocusAfterToggle(wxWindow* before) {
+void CMainFrame::ToggleKeepingFocus(const std::function<void()>& toggle) {
+    const wxWeakRef<wxWindow> before = wxWindow::FindFocus();
+    toggle();
     // Showing or hiding moves the focus on its own: the group gives it to the tab it selects when the
     // active one goes, and a hidden window lets it go to nowhere. The keys then reach no command (the
     // property grid takes the first key to select its first row; without a focus window the frame's

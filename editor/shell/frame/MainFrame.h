@@ -81,10 +81,9 @@ public:
     // where it was; where that was the panel hidden, a toolbar's button or nowhere, it goes to the
     // active drawing.
     void TogglePane(const wxString& name);
-    // After a bar or panel was shown or hidden by its toggle: the focus back at 'before', the window
-    // that held it before (null: none did), or at the active drawing when 'before' is hidden now or
-    // is a button.
-    void KeepFocusAfterToggle(wxWindow* before);
+    // Runs 'toggle', which shows or hides a bar or panel, and puts the focus back at the window that
+    // held it before, or at the active drawing when none did, that window is hidden now or is a button.
+    void ToggleKeepingFocus(const std::function<void()>& toggle);
     bool IsPaneShown(const wxString& name) const;
 
     // The entries of the tab-group menu: with 'drop' the four group entries, a separator and
