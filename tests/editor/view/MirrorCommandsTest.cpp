@@ -78,8 +78,10 @@ protected:
     // pixel of the other within one pixel of its mirror image. Answers the pixels without one.
     int PixelsNotMirrored(Gdiplus::Bitmap& before, Gdiplus::Bitmap& after, const RectF& box, bool horizontal) {
         const CZoomView::Mapping m = m_view->GetMapping();
-        const int x0 = int(std::floor(box.X * m.scaleX + m.offsetX)), x1 = int(std::ceil((box.X + box.Width) * m.scaleX + m.offsetX));
-        const int y0 = int(std::floor(box.Y * m.scaleY + m.offsetY)), y1 = int(std::ceil((box.Y + box.Height) * m.scaleY + m.offsetY));
+        const int x0 = int(std::floor(box.X * m.scaleX + m.offsetX));
+        const int x1 = int(std::ceil((box.X + box.Width) * m.scaleX + m.offsetX));
+        const int y0 = int(std::floor(box.Y * m.scaleY + m.offsetY));
+        const int y1 = int(std::ceil((box.Y + box.Height) * m.scaleY + m.offsetY));
         // The pixel whose middle is the mirror image of the middle of pixel v, on the axis through the box's middle.
         const double axis = horizontal ? (box.X + box.Width / 2) * m.scaleX + m.offsetX
                                        : (box.Y + box.Height / 2) * m.scaleY + m.offsetY;
@@ -172,7 +174,8 @@ TEST_F(MirrorTest, AFigureOfEveryKindAloneTurnsOverAboutItsCentreInOneStep) {
             RectF area = turned->GetDrawBounds();
             area.Inflate(6, 6);
             const PointF c = Middle(bounds);
-            const float half = horizontal ? std::max(c.X - area.X, area.GetRight() - c.X) : std::max(c.Y - area.Y, area.GetBottom() - c.Y);
+            const float half = horizontal ? std::max(c.X - area.X, area.GetRight() - c.X)
+                                          : std::max(c.Y - area.Y, area.GetBottom() - c.Y);
             if (horizontal) area = RectF(c.X - half, area.Y, 2 * half, area.Height);
             else area = RectF(area.X, c.Y - half, area.Width, 2 * half);
             // (A measure's label reads the angle its frame now turns by, and a text along a path is laid
