@@ -709,6 +709,25 @@ int CDrawTool::TransformGroup(void (CDrawComboSel::*operation)()) {
     });
 }
 
+// A selection group turns over as a whole about its centre; a figure alone about the centre of its
+// own frame. Either way the figure's world matrix takes the flip, so every kind (a picture, a text, a
+// group) turns over as it is drawn, and its own points stay as they were.
+int CDrawTool::MirrorSelection(void (CDrawComboSel::*groupMirror)(), float sx, float sy) {
+    return TransformSelection([groupMirror, sx, sy](CDrawObj* head) {
+        if (auto* group = AsSelectionGroup(head)) {
+            (group->*groupMirror)();
+            return true;
+        }
+        const RectF frame = head->m_rcBound;
+        PointF c(frame.X + frame.Width * 0.5f, frame.Y + frame.Height * 0.5f);
+        head->TransformPoint(c);
+        head->m_matTransform.Translate(-c.X, -c.Y, Gdiplus::MatrixOrderAppend);
+        head->m_matTransform.Scale(sx, sy, Gdiplus::MatrixOrderAppend);
+        head->m_matTransform.Translate(c.X, c.Y, Gdiplus::MatrixOrderAppend);
+        return true;
+    });
+}
+
 void CDrawTool::OnKeyNudge(IToolView* view, unsigned virtualKey) {
     if (view->GetSelection().empty())
         return;
@@ -746,8 +765,8 @@ int CDrawTool::AlignTop() { return TransformGroup(&CDrawComboSel::AlignTop); }
 int CDrawTool::AlignBottom() { return TransformGroup(&CDrawComboSel::AlignBottom); }
 int CDrawTool::AlignCenterVert() { return TransformGroup(&CDrawComboSel::AlignVCenter); }
 int CDrawTool::AlignCenterHorz() { return TransformGroup(&CDrawComboSel::AlignHCenter); }
-int CDrawTool::MirrorVertical() { return TransformGroup(&CDrawComboSel::MirrorVertical); }
-int CDrawTool::MirrorHorizontal() { return TransformGroup(&CDrawComboSel::MirrorHorizontal); }
+int CDrawTool::MirrorVertical() { return MirrorSelection(&CDrawComboSel::MirrorVertical, 1.0f, -1.0f); }
+int CDrawTool::MirrorHorizontal() { return MirrorSelection(&CDrawComboSel::MirrorHorizontal, -1.0f, 1.0f); }
 
 int CDrawTool::MakeSameSize(int mode) {
     return TransformSelection([mode](CDrawObj* head) {

@@ -224,6 +224,9 @@ protected:
     int TransformSelection(const std::function<bool(CDrawObj*)>& transform, const std::vector<int>& rebuild = {});
     // The recipe for an operation of a selection group; 0 when the selection is a single object.
     int TransformGroup(void (CDrawComboSel::*operation)());
+    // The recipe of a mirror: a selection group by its own operation, a single figure scaled by
+    // (sx, sy) about the centre of its frame.
+    int MirrorSelection(void (CDrawComboSel::*groupMirror)(), float sx, float sy);
     // The click rules of the base button-up (selection cycling, Shift toggling); true when the Shift
     // toggle ended the release.
     bool ClickSelect(IToolView* view, unsigned flags, const Gdiplus::PointF& d);

@@ -735,7 +735,19 @@ wxSize CDrawView::ScrollAreaForFigures() const {
 
 void CDrawView::UpdateScrollArea() {
     if (!m_bInitialised) return;
-    const wxSize area = ScrollAreaForFigures();
+    wxSize area = ScrollAreaForFigures();
+    // An edit, and its undo, leave the view where it was: on an axis the window scrolls, the area
+    // keeps what the window shows, so that the part in view need not move when figures beyond it go.
+    // (On an axis it does not scroll, the area is centred in the window, whatever its size.)
+    const wxSize client = GetClientSize();
+    CPoint from(0, 0), to(client.x, client.y);
+    DPtoLP(from);
+    DPtoLP(to);
+    const auto span = [](int a, int b) {
+        return int(std::min(2LL * std::max(std::llabs(a), std::llabs(b)), 1LL << 30));
+    };
+    if (GetTotalSize().x > client.x) area.x = std::max(area.x, span(from.x, to.x));
+    if (GetTotalSize().y > client.y) area.y = std::max(area.y, span(from.y, to.y));
     if (area == GetLogicalSize()) return;
     SetLogicalSize(area);
     UpdateRulerScales();

@@ -1,33 +1,42 @@
 // A test helper of the end-to-end stories: lists the figures of a drawing file, one a line, layer by
 // layer from the bottom of each layer up:
-//     korvo_list_figures FILE
+//     korvo_list_figures [--points] FILE
 // prints "KIND X0 Y0 X1 Y1" for each figure: its object kind and its world bounds in document units,
-// rounded to whole units. Exits with 1 (and the editor's message on stderr) when the file does not load.
+// rounded to whole units; with --points, followed by the points of its outline where it is drawn
+// ("X,Y" each, in its own order, rounded to whole units). Exits with 1 (and the editor's message on
+// stderr) when the file does not load.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawDoc.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const bool points = argc == 3 && std::strcmp(argv[1], "--points") == 0;
+    if (argc != 2 && !points) {
+        std::fprintf(stderr, "usage: %s [--points] FILE\n", argv[0]);
         return 2;
     }
+    const char* file = argv[argc - 1];
     CDrawDoc doc;
     doc.OnNewDocument();
     std::string message;
-    if (!doc.LoadDrawingFile(argv[1], message)) {
-        std::fprintf(stderr, "%s: %s does not load: %s\n", argv[0], argv[1], message.c_str());
+    if (!doc.LoadDrawingFile(file, message)) {
+        std::fprintf(stderr, "%s: %s does not load: %s\n", argv[0], file, message.c_str());
         return 1;
     }
     for (const CCanvas* layer : doc.GetLayers()) {
         for (int i = 0; i < layer->GetMemberCount(); ++i) {
             const CDrawObj* obj = layer->GetMemberAt(i);
             const Gdiplus::RectF box = obj->GetWorldBounds();
-            std::printf("%d %ld %ld %ld %ld\n", obj->m_nObjectKind, std::lround(box.X), std::lround(box.Y),
+            std::printf("%d %ld %ld %ld %ld", obj->m_nObjectKind, std::lround(box.X), std::lround(box.Y),
                         std::lround(box.X + box.Width), std::lround(box.Y + box.Height));
+            if (points)
+                for (const Gdiplus::PointF& p : obj->GetOutlinePoints())
+                    std::printf(" %ld,%ld", std::lround(p.X), std::lround(p.Y));
+            std::printf("\n");
         }
     }
     doc.Modify(false);

@@ -163,7 +163,7 @@ TEST_F(ArrangeTest, AlignOfThreeIsOneStepAndUndoRestoresAllThree) {
 }
 
 // Same size, spacing, mirror and the quarter turns: one step each when two or more are selected; on
-// a single figure only the turns act.
+// a single figure only the turns and the mirrors act.
 TEST_F(ArrangeTest, SelectionTransformsRecordOneStepOrNothing) {
     AddThree();
     Send(*m_view, ViewCmd::kEditSelectAll);
@@ -176,25 +176,58 @@ TEST_F(ArrangeTest, SelectionTransformsRecordOneStepOrNothing) {
         EXPECT_EQ(Layer()->m_lstMembers.size(), 3u);
     }
     // Same width took the focused member's width.
-    // A single figure: the group commands do nothing; the turns are one step "调整位置".
+    // A single figure: the group commands do nothing; the turns and the mirrors are one step
+    // "调整位置" each.
     Layer()->ClearSelection();
     CDrawObj* single = Layer()->m_lstMembers.back();
     Layer()->AddToSelection(single);
     CDrawTool* tool = m_view->GetTool();
     EXPECT_EQ(tool->AlignLeft(), 0);
-    EXPECT_EQ(tool->MirrorVertical(), 0);
     EXPECT_EQ(tool->SpaceEqually(3), 0);
     EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps);
     const Gdiplus::RectF start = single->GetWorldBounds();
     Send(*m_view, Cmd(33022));
     Send(*m_view, Cmd(33023));
-    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 2);
+    Send(*m_view, Cmd(33017));
+    Send(*m_view, Cmd(33018));
+    EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 4);
     EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "调整位置");
     const Gdiplus::RectF end = Layer()->m_lstMembers.back()->GetWorldBounds();
     EXPECT_NEAR(end.X, start.X, 0.01);
     EXPECT_NEAR(end.Y, start.Y, 0.01);
     EXPECT_NEAR(end.Width, start.Width, 0.01);
     EXPECT_NEAR(end.Height, start.Height, 0.01);
+}
+
+// An edit and its undo leave the view where it was. A thousand figures reach far right of the page and
+// the window is scrolled among them: aligning them all to the left takes them off that reach, and its
+// undo brings them back; neither scrolls the window.
+TEST_F(ArrangeTest, AnAlignAndItsUndoLeaveTheViewWhereItWas) {
+    m_view->SetClientSize(wxSize(1130, 700));
+    for (int i = 0; i < 1000; ++i) {
+        TestRect* r = MakeRect(Layer(), float(i % 400) * 10, float(i / 400) * 10, 6, 6);
+        Layer()->AppendMember(r);
+    }
+    m_view->SetModified();
+    const CPoint start = m_view->GetScrollPosition();
+    m_view->ScrollToPosition(CPoint(start.x + 900, start.y + 150));
+    const CPoint scrolled = m_view->GetScrollPosition();
+    ASSERT_EQ(scrolled.x, start.x + 900);
+    // Where the window shows the point (785, 20) of the drawing. (The scroll bars' position may change
+    // while the area beyond the window shrinks, the place in view does not.)
+    const auto shown = [this] { return ToClient(785, 20); };
+    const CPoint before = shown();
+    Send(*m_view, ViewCmd::kEditSelectAll);
+    Send(*m_view, Cmd(33006));
+    ASSERT_EQ(Layer()->m_lstUndoTitles.front(), "调整位置  多个图形");
+    EXPECT_LT(Layer()->m_lstMembers.back()->GetWorldBounds().X, 10.0f);  // all of them went left
+    EXPECT_EQ(shown(), before);
+    Send(*m_view, ViewCmd::kEditUndo);
+    EXPECT_GT(Layer()->m_lstMembers.back()->GetWorldBounds().X, 100.0f);  // back
+    EXPECT_EQ(m_view->GetScrollPosition(), scrolled);
+    EXPECT_EQ(shown(), before);
+    Send(*m_view, ViewCmd::kEditRedo);
+    EXPECT_EQ(shown(), before);
 }
 
 TEST_F(ArrangeTest, SameWidthTakesTheFocusedMembersWidth) {

@@ -6,79 +6,18 @@
 #include <map>
 #include <string>
 
-#include "../shapes/closed/ClosedShapeTestUtil.h"
-#include "FakeToolView.h"
+#include "EveryKindDrawing.h"
 #include "ViewTestUtil.h"
 #include "editor/model/DrawComboSel.h"
-#include "editor/shapes/closed/DrawGrid.h"
 #include "editor/view/PictureCommands.h"
-#include "editor/view/TextTool.h"
-#include "editor/view/ToolCommands.h"
-#include "editor/view/ToolFactory.h"
-#include "editor/view/ViewCommands.h"
 
 using Gdiplus::RectF;
 using namespace PictureCommands;
 
 namespace {
 
-constexpr int kCell = 130;   // each figure in a cell of its own, 130 x 130 units
-constexpr int kColumns = 6;  // on the page of the view tests (820 x 1122, centred on the origin)
-constexpr int kLeft = -390, kTop = -480;
-
 class ExportEveryKindTest : public ViewTest {
 protected:
-    // The top-left corner of cell n.
-    static float X(int n) { return float(kLeft + (n % kColumns) * kCell); }
-    static float Y(int n) { return float(kTop + (n / kColumns) * kCell); }
-
-    // The gesture that makes a figure with a tool of 'kind' inside the cell at (x, y).
-    static void Make(ToolKind kind, CDrawTool& tool, FakeToolView& view, float x, float y) {
-        Gesture g(view, tool);
-        switch (kind) {
-        case ToolKind::Rect: g.Drag(x + 10, y + 20, x + 110, y + 100); break;
-        case ToolKind::Lines:
-        case ToolKind::Poly:
-            g.Click(x + 10, y + 10).Hover(x + 100, y + 30).Click(x + 100, y + 30).Hover(x + 50, y + 100);
-            g.Press(x + 50, y + 100).Release(x + 50, y + 100).DoubleClick(x + 50, y + 100);
-            break;
-        case ToolKind::Arc:
-            g.Drag(x + 10, y + 10, x + 110, y + 110);
-            g.Press(x + 60, y + 110).Move(x + 90, y + 90).Move(x + 110, y + 110).Release(x + 110, y + 110);
-            break;
-        case ToolKind::Cross: g.Drag(x + 10, y + 60, x + 110, y + 60).Drag(x + 60, y + 10, x + 60, y + 110); break;
-        case ToolKind::Bezier:
-            g.Press(x + 10, y + 10).Release(x + 10, y + 10);
-            g.Move(x + 60, y + 10).Press(x + 60, y + 10).Move(x + 70, y + 15).Move(x + 80, y + 20).Release(x + 80, y + 20);
-            g.Move(x + 40, y + 90).Press(x + 40, y + 90).Release(x + 40, y + 90);
-            g.Press(x + 100, y + 100).Release(x + 100, y + 100).DoubleClick(x + 100, y + 100).Release(x + 100, y + 100);
-            break;
-        case ToolKind::LinkLine:
-            g.Hover(x + 10, y + 10).Press(x + 10, y + 10).Release(x + 10, y + 10);
-            g.Hover(x + 100, y + 10).Press(x + 100, y + 10).Release(x + 100, y + 10);
-            g.Hover(x + 100, y + 100).Press(x + 100, y + 100).Release(x + 100, y + 100).DoubleClick(x + 100, y + 100);
-            break;
-        case ToolKind::RandLine:
-        case ToolKind::Brush:
-            g.Press(x + 10, y + 60);
-            for (int i = 1; i <= 20; ++i) g.Move(x + 10 + 5 * i, y + 60 + ((i % 4) - 2) * 12);
-            g.Release(x + 110, y + 60);
-            break;
-        case ToolKind::Text: {
-            auto& text = static_cast<CDrawTextTool&>(tool);
-            g.Click(x + 10, y + 20);
-            for (char16_t c : std::u16string(u"Ab 文字")) text.OnChar(char32_t(c));
-            g.Click(x + 10, y + 300);  // the box is committed; an empty new one is dropped
-            break;
-        }
-        case ToolKind::Dimension:
-            g.Press(x + 10, y + 20).Move(x + 110, y + 20).Release(x + 110, y + 20);
-            g.Hover(x + 60, y + 70).Press(x + 60, y + 70).Release(x + 60, y + 70);
-            break;
-        default: break;
-        }
-    }
-
     // The view's paint of the client area, without grid and handles.
     std::unique_ptr<Gdiplus::Bitmap> ViewPaint() {
         Layer()->ClearSelection();
@@ -90,38 +29,7 @@ protected:
 TEST_F(ExportEveryKindTest, TheExportShowsEveryFigureAsTheViewPaintsIt) {
     m_view->SetClientSize(wxSize(1200, 1500));  // the whole page
     CCanvas* layer = Layer();
-    FakeToolView tools(layer);
-    int cell = 0;
-    for (const ToolCommandEntry& entry : ToolCommandTable()) {
-        if (entry.objectKind == 0 || entry.kind == ToolKind::Fill || !IsToolCommandOffered(entry)) continue;
-        SCOPED_TRACE(entry.text);
-        std::unique_ptr<CDrawTool> tool = MakeToolForCommand(entry, layer);
-        ASSERT_NE(tool, nullptr);
-        const int before = layer->GetMemberCount();
-        Make(entry.kind, *tool, tools, X(cell), Y(cell));
-        tool.reset();
-        ASSERT_EQ(layer->GetMemberCount(), before + 1) << "no figure made";
-        ++cell;
-    }
-    // The kinds no drawing tool makes: a grid, a symbol and a group of two figures.
-    CDrawGrid* grid = ClosedShapeTest::Dragged<CDrawGrid>(*layer, RectF(X(cell) + 10, Y(cell) + 10, 100, 90)).release();
-    layer->AddObject(grid);
-    ++cell;
-    ASSERT_TRUE(m_view->InsertSymbol(33, L"Webdings", 60));
-    layer->m_lstMembers.back()->MoveBy(X(cell) + 20 - layer->m_lstMembers.back()->GetWorldBounds().X,
-                                       Y(cell) + 20 - layer->m_lstMembers.back()->GetWorldBounds().Y);
-    layer->m_lstMembers.back()->RecalcPath();
-    ++cell;
-    CDrawObj* a = ClosedShapeTest::Dragged<CDrawGrid>(*layer, RectF(X(cell) + 10, Y(cell) + 10, 60, 50)).release();
-    layer->AddObject(a);
-    auto rect = FindToolCommand(ViewCmd::kToolRect);
-    ASSERT_NE(rect, nullptr);
-    Make(ToolKind::Rect, *MakeToolForCommand(*rect, layer), tools, X(cell) + 30, Y(cell) + 20);
-    layer->ClearSelection();
-    layer->AddToSelection(a);
-    layer->AddToSelection(layer->m_lstMembers.back());
-    layer->GroupSelection();
-    ++cell;
+    EveryKind::Draw(*m_view);
     std::map<int, int> kinds;  // ObjectKind -> figures of it
     for (CDrawObj* f : layer->m_lstMembers) ++kinds[f->m_nObjectKind];
     // A shadow (half transparent: drawn twice it would be darker) on the first figure, and a wide

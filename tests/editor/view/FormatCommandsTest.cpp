@@ -3,6 +3,9 @@
 // width and colour as named properties.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "RectAndLineTest.h"
 #include "attributes/dialogs/ColorRules.h"
 #include "editor/shapes/closed/DrawRect.h"
@@ -82,6 +85,54 @@ TEST_F(FormatCommandsTest, EachCommandOnOneFigureIsOneStepWithItsTitle) {
         EXPECT_EQ(layer->m_lstSelection.front(), At(0));
         layer->Undo();
         EXPECT_EQ(RecordOf(*At(0)), before);
+    }
+}
+
+// Every format bar setting on two figures: one step "<title>  多个图形" that changes both (a face name
+// reaches the figures without the group's character set), the selection still one group, and the undo
+// gives both back as they were.
+TEST_F(FormatCommandsTest, EachCommandOnTwoFiguresIsOneStepThatChangesBoth) {
+    struct Case {
+        const char* title;
+        std::function<bool()> run;
+        std::function<bool(const CDrawObj&)> changed;
+    };
+    const Case cases[] = {
+        {"字体", [&] { return ApplyFontName(*layer, {"WenQuanYi Micro Hei", 134, 2}); },
+         [](const CDrawObj& o) { return o.GetFontName() == "WenQuanYi Micro Hei"; }},
+        {"字体大小", [&] { return ApplyFontSize(*layer, 20); },
+         [](const CDrawObj& o) { return o.m_text.GetTextFontSize() == 20; }},
+        {"文本颜色", [&] { return ApplyTextColor(*layer, 0x00112233); },
+         [](const CDrawObj& o) { return ColorRefOf(o.m_text.m_Brush.GetFillColor()) == 0x00112233u; }},
+        {"线条颜色", [&] { return ApplyLineColor(*layer, 0x00445566); },
+         [](const CDrawObj& o) { return ColorRefOf(o.m_line.GetLineColor()) == 0x00445566u; }},
+        {"填充颜色", [&] { return ApplyFillColor(*layer, 0x0000FF00); },  // both figures are filled
+         [](const CDrawObj& o) { return o.m_fill.GetFillType() == 0 && (o.GetFillColorRef() & 0xFFFFFF) == 0x0000FF00u; }},
+        {"线宽调整", [&] { return ApplyLineWidth(*layer, 32931); },
+         [](const CDrawObj& o) { return o.m_line.GetLineWidth() == 6.0f; }},
+        {"线条样式", [&] { return ApplyLineStyle(*layer, 32937); },
+         [](const CDrawObj& o) { return o.m_line.GetLineStyle() == 2; }},
+        {"箭头样式", [&] { return ApplyArrowStyle(*layer, 32956); },
+         [](const CDrawObj& o) { return o.m_line.GetLineStartArrowStyle() == 3 && o.m_line.GetLineEndArrowStyle() == 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        layer->ClearSelection();
+        SelectBoth();
+        const std::vector<uint8_t> a = RecordOf(*At(0)), b = RecordOf(*At(1));
+        ASSERT_FALSE(c.changed(*At(0)));
+        ASSERT_FALSE(c.changed(*At(1)));
+        const size_t steps = Steps().size();
+        EXPECT_TRUE(c.run());
+        ASSERT_EQ(Steps().size(), steps + 1);
+        EXPECT_EQ(Steps().front(), std::string(c.title) + "  多个图形");
+        EXPECT_TRUE(c.changed(*At(0)));
+        EXPECT_TRUE(c.changed(*At(1)));
+        ASSERT_EQ(layer->m_lstSelection.size(), 1u);
+        EXPECT_EQ(layer->m_lstSelection.front()->m_nObjectKind, 3);
+        layer->Undo();
+        EXPECT_EQ(RecordOf(*At(0)), a);
+        EXPECT_EQ(RecordOf(*At(1)), b);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "../model/DrawDocTestUtil.h"
 #include "editor/model/Canvas.h"
@@ -74,6 +75,9 @@ inline void SaveTestPng(Gdiplus::Bitmap& bmp, const std::string& name) {
     for (const auto& c : codecs)
         if (std::wcscmp(c.MimeType, L"image/png") == 0) bmp.Save(("test-output/" + name).c_str(), &c.Clsid);
 }
+
+// Points read as points in the tests' messages.
+inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 
 inline uint32_t Pixel(const Gdiplus::Bitmap& bmp, int x, int y) {
     Gdiplus::Color c;

@@ -141,6 +141,7 @@ TEST_F(ViewTest, TheScrolledAreaGrowsToTheFiguresAndTheViewStaysStill) {
     m_view->SetModified();
     const Gdiplus::RectF b = far->GetDrawBounds();
     const wxSize area = m_view->GetLogicalSize();
+    const CPoint atPage = m_view->GetScrollPosition();
     EXPECT_GE(area.x / 2, b.X + b.Width + CDrawView::kFigureMargin);
     EXPECT_GE(area.y / 2, -b.Y + CDrawView::kFigureMargin);
     EXPECT_LE(area.x / 2, b.X + b.Width + CDrawView::kFigureMargin + 1);
@@ -156,17 +157,35 @@ TEST_F(ViewTest, TheScrolledAreaGrowsToTheFiguresAndTheViewStaysStill) {
     EXPECT_GE(box.top, 0);
     EXPECT_LE(box.right, 800);
     EXPECT_LE(box.bottom, 600);
-    // A second figure nearer the page changes nothing; with the far one gone, the area shrinks to the
-    // second one's reach.
+    // A second figure nearer the page changes nothing.
     TestRect* near = AddRect(-2500, 1200, 100, 50);
     m_view->SetModified();
     EXPECT_EQ(m_view->GetLogicalSize(), area);
+    // The far one deleted while the window shows it, and the deletion undone: the window still shows
+    // the same place.
+    CPoint shown(0, 0);
+    m_view->ClientToDoc(shown);
+    ASSERT_EQ(Layer()->DeleteObjectById(far->m_guid, 1), 1);
+    m_view->SetModified();
+    CPoint after(0, 0);
+    m_view->ClientToDoc(after);
+    EXPECT_EQ(after, shown);
+    ASSERT_EQ(Layer()->Undo(), 1);
+    m_view->SetModified();
+    after = CPoint(0, 0);
+    m_view->ClientToDoc(after);
+    EXPECT_EQ(after, shown);
+    EXPECT_EQ(m_view->GetLogicalSize(), area);
+    // With the window back at the page and the far one gone, the area shrinks to the second one's
+    // reach.
+    m_view->ScrollToPosition(atPage);
     ASSERT_EQ(Layer()->DeleteObjectById(far->m_guid, 1), 1);
     m_view->SetModified();
     const Gdiplus::RectF n = near->GetDrawBounds();
     EXPECT_EQ(m_view->GetLogicalSize(), wxSize(2 * (int(std::ceil(-n.X)) + CDrawView::kFigureMargin),
                                                2 * (int(std::ceil(n.Y + n.Height)) + CDrawView::kFigureMargin)));
     // Without them the area is the canvas again.
+    Layer()->ClearSelection();  // (the undo selected the top figure)
     Layer()->DeleteAllMembers();
     m_view->SetModified();
     EXPECT_EQ(m_view->GetLogicalSize(), canvas);
