@@ -14,6 +14,7 @@
 #include "editor/shell/stencils/NewNameDlg.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/MotionTrace.h"
 #include "editor/view/ToolView.h"
 
 namespace {
@@ -57,6 +58,7 @@ CStencilList::CStencilList(CStencilBar* bar, StencilLibraryStore& store)
         e.Skip();
     });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        SetCursor(wxNullCursor);
         if (m_pTakenView) m_pTakenView->CancelStencilDrag();
         m_pTakenView = m_pHoverView = nullptr;
         EndElementDrag();
@@ -179,8 +181,30 @@ void CStencilList::DragAt(const wxPoint& screen) {
         m_pHoverView = view;
     }
     if (!view) return;
-    view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+    if (view->IsStencilDragIn()) {
+        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+        return;
+    }
+    // The view may take the element over now, which reads its figures in as a file's are read: under
+    // the busy cursor, which the list's hold of the pointer must show (the window system shows a
+    // grab's own cursor over the windows').
+    {
+        wxBusyCursor wait;
+        HoldPointerWith(*wxHOURGLASS_CURSOR);
+        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+        HoldPointerWith(DragCursor());
+    }
     if (view->IsStencilDragIn()) m_pTakenView = view;
+}
+
+wxCursor CStencilList::DragCursor() { return PINTLE_DATA::Get().GetCursor(7); }
+
+void CStencilList::HoldPointerWith(const wxCursor& cursor) {
+    if (!HasCapture()) return;
+    // Taken again, the hold shows the cursor given; nothing happens in between.
+    SetCursor(cursor);
+    ReleaseMouse();
+    CaptureMouse();
 }
 
 void CStencilList::Release(const wxPoint& screen) {
@@ -260,24 +284,35 @@ void CStencilList::RenameElement(const wxPoint& client) {
 }
 
 void CStencilList::OnLeftDown(wxMouseEvent& event) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     SetFocus();
     Press(event.GetPosition());
-    if (m_bItemPressed && !HasCapture()) CaptureMouse();
+    if (m_bItemPressed && !HasCapture()) {
+        SetCursor(DragCursor());  // the hold of the pointer shows it
+        CaptureMouse();
+    }
+    if (start) MotionTrace::Log("list-down", start, event.GetX(), event.GetY(), 1);
 }
 
 void CStencilList::OnMotion(wxMouseEvent& event) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     if (event.LeftIsDown() && IsElementDragging()) DragAt(ClientToScreen(event.GetPosition()));
+    if (start) MotionTrace::Log("list-motion", start, event.GetX(), event.GetY(), event.LeftIsDown());
     event.Skip();
 }
 
 void CStencilList::OnLeftUp(wxMouseEvent& event) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);  // the list's own again (see OnSetCursor)
     Release(ClientToScreen(event.GetPosition()));
+    if (start) MotionTrace::Log("list-up", start, event.GetX(), event.GetY(), 0);
 }
 
 void CStencilList::OnDoubleClick(wxMouseEvent& event) {
     m_bItemPressed = false;
     if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);
     RenameElement(event.GetPosition());
 }
 
