@@ -265,7 +265,8 @@ TEST(StorageTreeTest, ScrollStepGrowsFasterWithDistance) {
 
 // The store is written whole at each commit, and an element of many figures is many megabytes: a
 // new element, its note, figure and icon together, costs one rewrite of the file (every rewrite
-// renames a new file into the store's place, which the folder's watch counts).
+// makes a new file of its own beside the store and renames it into the store's place: the folder's
+// watch counts the new files, which unlike the renames all have names of their own).
 TEST_F(StencilStoreTest, AnElementIsStoredWithOneRewriteOfTheStore) {
     ASSERT_TRUE(m_store.Open(m_path));
     std::string made;
@@ -273,7 +274,7 @@ TEST_F(StencilStoreTest, AnElementIsStoredWithOneRewriteOfTheStore) {
     ASSERT_TRUE(m_store.CreateUnique({"DrawType", "T"}, "Type", made));
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, m_dir.c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, m_dir.c_str(), IN_CREATE), 0);
     const auto rewrites = [watch] {
         int count = 0;
         alignas(inotify_event) char buffer[4096];
