@@ -156,6 +156,8 @@ void CStencilList::Press(const wxPoint& client) {
     m_bItemPressed = m_bItemDrag = true;
     m_nDragItem = hit;
     IStencilDragSource::SetCurrent(this);
+    // An element of many figures is a stream of many megabytes.
+    wxBusyCursor wait;
     StoragePath element = TypePath();
     element.push_back(m_items[size_t(hit)].name);
     m_store.ReadStream(element, StencilLibraryStore::kDrawCmd, m_figure);  // missing: an empty figure
@@ -186,26 +188,16 @@ void CStencilList::DragAt(const wxPoint& screen) {
         return;
     }
     // The view may take the element over now, which reads its figures in as a file's are read: under
-    // the busy cursor, which the list's hold of the pointer must show (the window system shows a
-    // grab's own cursor over the windows').
+    // the busy cursor. (While the list holds the pointer the window system shows the hold's cursor,
+    // the element's drag cursor, over the busy one: the busy cursor shows once the pointer is let go.)
     {
         wxBusyCursor wait;
-        HoldPointerWith(*wxHOURGLASS_CURSOR);
         view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
-        HoldPointerWith(DragCursor());
     }
     if (view->IsStencilDragIn()) m_pTakenView = view;
 }
 
 wxCursor CStencilList::DragCursor() { return PINTLE_DATA::Get().GetCursor(7); }
-
-void CStencilList::HoldPointerWith(const wxCursor& cursor) {
-    if (!HasCapture()) return;
-    // Taken again, the hold shows the cursor given; nothing happens in between.
-    SetCursor(cursor);
-    ReleaseMouse();
-    CaptureMouse();
-}
 
 void CStencilList::Release(const wxPoint& screen) {
     wxBusyCursor wait;

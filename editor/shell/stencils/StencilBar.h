@@ -83,8 +83,6 @@ private:
     static CDrawView* ViewAt(const wxPoint& screen, wxPoint& client);
     // The cursor of an element's drag (the cursor table's slot 7).
     static wxCursor DragCursor();
-    // While the list holds the pointer, its hold shows 'cursor' (nothing when it does not hold it).
-    void HoldPointerWith(const wxCursor& cursor);
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "attributes/records/GuidText.h"
+#include "platform/Archive.h"
 #include "platform/TextCodec.h"
 
 std::string StencilLibraryStore::SuffixedName(const std::string& name, const char* pattern, int number) {
@@ -169,10 +170,12 @@ bool StencilLibraryStore::ReadStream(const StoragePath& path, const std::string&
     if (!entered) return false;
     std::unique_ptr<Stg::Stream> stream;
     if (!m_file.OpenStream(name, stream, kMode) || !stream) return false;
-    // Straight into the caller's bytes: an element of many figures is a stream of many megabytes, and
-    // every copy of it is as many fresh pages.
-    bytes.resize(static_cast<size_t>(stream->GetSize()));
-    bytes.resize(bytes.empty() ? 0 : stream->Read(bytes.data(), bytes.size()));
+    // Straight into the caller's bytes, on memory laid on huge pages: an element of many figures is a
+    // stream of many megabytes, and every copy of it is as many fresh pages.
+    const size_t size = static_cast<size_t>(stream->GetSize());
+    bytes = CArchive::PreparedRoom(size);
+    bytes.resize(size);
+    bytes.resize(size == 0 ? 0 : stream->Read(bytes.data(), size));
     return true;
 }
 
