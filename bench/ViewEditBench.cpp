@@ -1,7 +1,8 @@
 // What an edit of a large selection costs where the user meets it: the real main frame on the display,
 // a drawing of 1,000, 10,000 and 100,000 rectangles in its tab, and each edit made the way the window
 // makes it (a menu command sent to the frame, the arrow key and the mouse sent to the drawing's
-// window, the format bar's and the property bar's controls, the stencil list's calls), then its undo
+// window, the format bar's and the property bar's controls, the stencil list's calls and the mouse
+// events the stencil panel receives, the mouse dragging a selection onto the panel), then its undo
 // and its redo. Each is timed until the window would answer again: the edit, the events it left
 // pending, one round of idle time (the bars follow the selection then) and the repaint it asked for,
 // forced at once (the window's Update). Each is checked for its effect (every figure), and a repaint
@@ -15,6 +16,12 @@
 // largest size. After the benchmarks a table gives each edit, its undo and its redo at each size and
 // the ratio of the time per figure at 100,000 to that at 1,000 (1.00: flat). KORVO_BENCH_PARTS=1
 // writes each timed edit's parts to stderr: the edit, the pending events, the idle round, the repaint.
+// A second table gives the memory each edit, its undo and its redo leave in use, per figure (the
+// allocator's bytes in use and the slab pool's blocks in use: deterministic enough to read, unlike the
+// resident set, which is given beside at the largest size), and the memory a drawing takes once
+// opened. Last, one drawing of 20,000 rectangles goes through 100 cycles of select all, copy, paste
+// and undo, with the time and the memory of cycles 1, 5, 20, 50 and 100 (KORVO_BENCH_CYCLES: how many,
+// 0 for none; KORVO_BENCH_CYCLE_FIGURES: the drawing's size).
 // Run (a display is needed): xvfb-run -a -s "-screen 0 1600x1200x24" ./bin/ViewEditBench
 // (one size: --benchmark_filter='/100000/'; repetitions: --benchmark_repetitions=3).
 #include <benchmark/benchmark.h>
@@ -31,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <wx/app.h>
@@ -61,7 +69,10 @@
 #include "editor/shell/frame/ChildFrame.h"
 #include "editor/shell/frame/DrawDocManager.h"
 #include "editor/shell/frame/MainFrame.h"
+#include "editor/shell/stencils/DrawStencilBar.h"
+#include "editor/shell/stencils/StencilBar.h"
 #include "editor/shell/stencils/StencilElement.h"
+#include "editor/shell/stencils/StencilLibraryStore.h"
 #include "editor/view/ClipboardObjects.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
@@ -148,6 +159,28 @@ void Settle() {
         wxMilliSleep(10);
     }
 }
+
+// --- memory -------------------------------------------------------------------------------------------
+
+// Memory in use, counted so that two readings a step apart differ by what the step keeps: the
+// allocator's bytes in use (mallinfo2) and the slab pool's blocks in use, with the process's resident
+// set beside (which also counts memory kept for later, and so moves in larger and later steps).
+struct Memory {
+    double heap = 0, rss = 0;  // bytes
+};
+Memory MemoryNow() {
+    Memory m;
+    const struct mallinfo2 info = mallinfo2();
+    m.heap = double(info.uordblks) + double(SlabPool::GetUsage().liveBytes);
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    m.rss = double(resident) * double(sysconf(_SC_PAGESIZE));
+    return m;
+}
+Memory operator-(const Memory& a, const Memory& b) { return {a.heap - b.heap, a.rss - b.rss}; }
 
 CDrawRect* NewRect(CCanvas* layer, int i, int columns) {
     auto* r = new CDrawRect(layer);
@@ -348,6 +381,7 @@ struct Fixture {
     std::map<int, std::vector<uint8_t>> elements;    // size -> a stencil element of that many
     HeldElement held;
     FileDialogAnswer answer;
+    CStencilList* list = nullptr;                    // the stencil panel of a template being edited
 };
 Fixture* g_fixture = nullptr;
 
@@ -385,6 +419,30 @@ const std::vector<uint8_t>& ElementOf(int n) {
         layer->ClearSelection();
     }
     return bytes;
+}
+
+// The stencil panel's type: its elements, taken away before each row that uses the panel, so that
+// every row finds the library as large as the last (the library is written whole at each change).
+const StoragePath kBenchType{StencilLibraryStore::kLocalLibrary, "Bench", "Kind"};
+void EmptyStencilList() {
+    StencilLibraryStore& store = TheStencilLibrary();
+    std::vector<std::string> names;
+    store.ListStorages(kBenchType, names);
+    for (const std::string& name : names) {
+        StoragePath element = kBenchType;
+        element.push_back(name);
+        store.Destroy(element);
+    }
+    g_fixture->list->LoadFromLibrary();
+}
+
+// A mouse event to a window as the toolkit delivers it (to the window that holds the pointer).
+void MouseTo(wxWindow* window, wxEventType type, wxPoint at, bool leftDown) {
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.m_leftDown = leftDown;
+    event.SetEventObject(window);
+    window->ProcessWindowEvent(event);
 }
 
 // Whether the last step's title begins with 'title' (several figures add "  多个图形").
@@ -577,6 +635,60 @@ std::vector<Edit> MakeEdits() {
                          return AllFigures(d, 2 * size_t(d.n)) && d.Steps() == stepsBefore + 1;
                      },
                      [](Drawing& d) { return AllFigures(d, size_t(d.n)) && AtHome(d); }});
+    // The same drop as the user makes it, through the toolkit's events to the stencil panel (which
+    // holds the pointer from the press to the release): the press on the element (which reads it from
+    // the library), moves over the panel and into the drawing, the release there.
+    edits.push_back({"stencil element dragged from its panel", true,
+                     [](Drawing& d) {
+                         EmptyStencilList();
+                         std::string made;
+                         const std::vector<uint8_t> icon =
+                             StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF2060D0u)});
+                         TheStencilLibrary().CreateElement(kBenchType, "Element", "", ElementOf(d.n), icon, made);
+                         g_fixture->list->LoadFromLibrary();
+                         stepsBefore = d.Steps();
+                     },
+                     [](Drawing& d) {
+                         CStencilList* list = g_fixture->list;
+                         const wxRect cell = list->GetItemRect(0);
+                         const wxPoint press(cell.x + cell.width / 2, cell.y + 20);
+                         const wxSize size = d.window->GetClientSize();
+                         const wxPoint drop = list->ScreenToClient(d.window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+                         MouseTo(list, wxEVT_LEFT_DOWN, press, true);
+                         MouseTo(list, wxEVT_MOTION, press + wxPoint(10, 10), true);
+                         for (int i = 2; i <= 4; ++i) {
+                             MouseTo(list, wxEVT_MOTION, press + (drop - press) * i / 4, true);
+                             d.Answer();
+                         }
+                         MouseTo(list, wxEVT_LEFT_UP, drop, false);
+                     },
+                     [](Drawing& d) { return AllFigures(d, 2 * size_t(d.n)) && d.Steps() == stepsBefore + 1; },
+                     [](Drawing& d) { return AllFigures(d, size_t(d.n)) && AtHome(d); }});
+    // The reverse: every figure, selected, dragged out of the drawing by the pointer (the drawing's
+    // window holds it) and let go over the stencil panel, which makes an element of them (its name
+    // taken as offered). The figures stay where they were and no step is recorded.
+    static int elementsBefore = 0;
+    edits.push_back({"selection dragged onto a stencil panel", true,
+                     [](Drawing& d) {
+                         EmptyStencilList();
+                         SelectAll(d);
+                         dragFrom = d.FigureNearMiddle();
+                         CStencilList* list = g_fixture->list;
+                         dragTo = d.window->ScreenToClient(list->ClientToScreen(
+                             wxPoint(list->GetClientSize().x / 2, list->GetClientSize().y / 2)));
+                         elementsBefore = list->GetCount();
+                         stepsBefore = d.Steps();
+                     },
+                     [](Drawing& d) {
+                         d.Mouse(wxEVT_MOTION, dragFrom, false, false);
+                         d.Mouse(wxEVT_LEFT_DOWN, dragFrom, true, false);
+                         for (int i = 1; i <= 4; ++i) d.Mouse(wxEVT_MOTION, dragFrom + (dragTo - dragFrom) * i / 4, true, false);
+                         d.Mouse(wxEVT_LEFT_UP, dragTo, false, false);
+                     },
+                     [](Drawing& d) {
+                         return g_fixture->list->GetCount() == elementsBefore + 1 && AtHome(d) && d.Steps() == stepsBefore;
+                     },
+                     {}});
     return edits;
 }
 
@@ -585,6 +697,9 @@ std::vector<Edit> MakeEdits() {
 struct Times {
     std::vector<double> edit, undo, redo;
     std::string note;
+    // Memory the drawing took when opened, and what the edit, its undo and its redo each left in use.
+    Memory opened, edit_, undo_, redo_;
+    bool measured = false;
 };
 std::map<std::string, std::map<int, Times>> g_times;  // edit -> size -> seconds
 std::vector<std::string> g_order;
@@ -660,13 +775,16 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
         return;
     }
     for (auto _ : state) {
+        const Memory empty = MemoryNow();
         Drawing d(n);
         if (!d.Ready()) {
             state.SkipWithError("no drawing");
             return;
         }
+        times.opened = MemoryNow() - empty;
         edit.prepare(d);
         Settle();
+        Memory before = MemoryNow();
         double t = 0, tu = 0, tr = 0;
         if (!Timed(d, edit.act, t) && edit.repaints) {
             state.SkipWithError(("no repaint after " + edit.name).c_str());
@@ -678,17 +796,23 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
         }
         state.SetIterationTime(t);
         times.edit.push_back(t);
+        times.edit_ = MemoryNow() - before;
+        times.measured = true;
         if (edit.undone) {
             Settle();
+            before = MemoryNow();
             if (!Timed(d, [](Drawing& dd) { dd.Command(ViewCmd::kEditUndo); }, tu) || !edit.undone(d)) {
                 state.SkipWithError(("wrong undo: " + edit.name + Describe(d)).c_str());
                 return;
             }
+            times.undo_ = MemoryNow() - before;
             Settle();
+            before = MemoryNow();
             if (!Timed(d, [](Drawing& dd) { dd.Command(ViewCmd::kEditRedo); }, tr) || !(edit.redone ? edit.redone : edit.done)(d)) {
                 state.SkipWithError(("wrong redo: " + edit.name + Describe(d)).c_str());
                 return;
             }
+            times.redo_ = MemoryNow() - before;
             times.undo.push_back(tu);
             times.redo.push_back(tr);
             state.counters["undo_ms"] = tu * 1e3;
@@ -735,6 +859,77 @@ void PrintTable() {
     }
 }
 
+// What each edit leaves in use, per figure of the drawing (the heap: the allocator's bytes in use and
+// the slab pool's blocks), with the resident set's change at the largest size beside.
+void PrintMemoryTable() {
+    std::printf("\nMemory in use (bytes per figure): the allocator's bytes in use + the slab pool's blocks; "
+                "RSS change at 100,000 in MB\n");
+    std::printf("%-36s %10s %10s %10s %12s\n", "", "1,000", "10,000", "100,000", "RSS 100,000");
+    const auto row = [](const std::string& label, const std::map<int, Times>& bySize, Memory Times::*what, bool any) {
+        std::string cells;
+        bool some = false;
+        double rss = 0;
+        bool rssKnown = false;
+        for (int n : kSizes) {
+            char cell[32] = "-";
+            auto it = bySize.find(n);
+            if (it != bySize.end() && it->second.measured) {
+                std::snprintf(cell, sizeof cell, "%.0f", (it->second.*what).heap / n);
+                some = true;
+                if (n == kSizes[2]) {
+                    rss = (it->second.*what).rss / 1e6;
+                    rssKnown = true;
+                }
+            }
+            char padded[40];
+            std::snprintf(padded, sizeof padded, " %10s", cell);
+            cells += padded;
+        }
+        if (!some && !any) return;
+        char r[32] = "-";
+        if (rssKnown) std::snprintf(r, sizeof r, "%.1f", rss);
+        std::printf("%-36s%s %12s\n", label.c_str(), cells.c_str(), r);
+    };
+    if (!g_order.empty()) row("drawing of rectangles, opened", g_times[g_order.front()], &Times::opened, true);
+    for (const std::string& name : g_order) {
+        row(name, g_times[name], &Times::edit_, true);
+        bool steps = false;
+        for (const auto& [n, t] : g_times[name]) steps = steps || !t.undo.empty();
+        if (!steps) continue;
+        row("  undo", g_times[name], &Times::undo_, false);
+        row("  redo", g_times[name], &Times::redo_, false);
+    }
+}
+
+// A long session's cycle, made again and again on one drawing: select all, copy, paste, undo of the
+// paste, each as the menu sends it. The time of the cycle (until the window answers) and the memory in
+// use after it, at chosen cycles: a session whose memory levels off keeps both flat.
+void RunCycles(int n, int cycles) {
+    Drawing d(n);
+    if (!d.Ready()) return;
+    std::printf("\nCycles of select all, copy, paste and undo on %d rectangles (heap: allocator in use + slab blocks)\n", n);
+    std::printf("%8s %10s %12s %12s %12s\n", "cycle", "ms", "heap MB", "RSS MB", "slab blocks");
+    const Memory start = MemoryNow();
+    std::printf("%8s %10s %12.1f %12.1f %12zu\n", "0", "-", start.heap / 1e6, start.rss / 1e6, SlabPool::GetUsage().liveBlocks);
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        const auto t0 = Clock::now();
+        for (int id : {ViewCmd::kEditSelectAll, ViewCmd::kEditCopy, ViewCmd::kEditPaste, ViewCmd::kEditUndo}) {
+            d.Command(id);
+            d.Answer();
+        }
+        const double ms = std::chrono::duration<double>(Clock::now() - t0).count() * 1e3;
+        if (!AllFigures(d, size_t(n))) {
+            std::printf("cycle %d left %zu figures\n", cycle, d.layer->m_lstMembers.size());
+            return;
+        }
+        if (cycle == 1 || cycle == 5 || cycle == 20 || cycle == 50 || cycle == 100 || cycle == cycles) {
+            const Memory m = MemoryNow();
+            std::printf("%8d %10.1f %12.1f %12.1f %12zu\n", cycle, ms, m.heap / 1e6, m.rss / 1e6, SlabPool::GetUsage().liveBlocks);
+            std::fflush(stdout);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -765,6 +960,21 @@ int main(int argc, char** argv) {
 
     Fixture fixture;
     g_fixture = &fixture;
+    // A template of the stencil library open in a frame of its own, its panel docked in the main
+    // frame: the rows of the stencil panel use it. The name dialog answers with the name offered.
+    {
+        std::string made;
+        TheStencilLibrary().CreateUnique({StencilLibraryStore::kLocalLibrary}, "Bench", made);
+        TheStencilLibrary().CreateUnique({StencilLibraryStore::kLocalLibrary, "Bench"}, "Kind", made);
+        CChildFrame* editing = OpenTemplateChild(*shell.manager, StencilLibraryStore::kLocalLibrary, "Bench");
+        if (!editing || editing->GetStencilBars().empty()) {
+            std::fprintf(stderr, "no stencil panel\n");
+            return 1;
+        }
+        fixture.list = editing->GetStencilBars().front()->GetList();
+        CDrawStencilBar::s_askName = [](CNewNameDlg&) { return true; };
+        Settle();
+    }
     static std::vector<Edit> edits = MakeEdits();
     for (int n : kSizes)
         for (const Edit& edit : edits) {
@@ -779,6 +989,12 @@ int main(int argc, char** argv) {
                                          {"--benchmark_repetitions=1", "--benchmark_enable_random_interleaving=false",
                                           "--benchmark_report_aggregates_only=false"});
     PrintTable();
+    PrintMemoryTable();
+    const char* cycles = std::getenv("KORVO_BENCH_CYCLES");
+    if (!cycles || std::atoi(cycles) > 0) {
+        const char* figures = std::getenv("KORVO_BENCH_CYCLE_FIGURES");
+        RunCycles(figures ? std::atoi(figures) : 20000, cycles ? std::atoi(cycles) : 100);
+    }
 
     for (wxDocument* doc : shell.manager->GetDocumentsVector()) doc->Modify(false);
     shell.manager->CloseDocuments(true);

@@ -194,6 +194,7 @@ void* Allocate(size_t size, size_t alignment) {
     }
     ++slab->live;
     ++pool.usage.liveBlocks;
+    pool.usage.liveBytes += blockSize;
     if (!slab->free && slab->unused == slab->end)
         Unlink(pool, slab);  // full
     return block;
@@ -214,6 +215,7 @@ void Release(void* block, size_t size) noexcept {
     slab->free = freed;
     --slab->live;
     --pool.usage.liveBlocks;
+    pool.usage.liveBytes -= slab->blockSize;
     if (slab->live == 0) {
         if (slab->listed)
             Unlink(pool, slab);

@@ -25,6 +25,7 @@ void Trim();
 struct Usage {
     size_t slabs = 0;       // slabs held, the spare ones included
     size_t liveBlocks = 0;  // blocks handed out and not yet given back
+    size_t liveBytes = 0;   // their bytes (each block's size class)
 };
 Usage GetUsage();
 

@@ -1,6 +1,6 @@
 #pragma once
 // IDocServices: what a drawing document needs of the application around it: the default printer's
-// page, the recovery store, the save prompt and the showing of failures. The application installs
+// page, the recovery store, the save prompt, the showing of failures and the busy cursor. The application installs
 // its own (message boxes, the file dialog, the printer set-up); until then a quiet default answers:
 // no printer, the recovery store in the data folder, failures written to the error stream, and a
 // save prompt that is always cancelled.
@@ -23,6 +23,10 @@ public:
     // The save prompt: the chosen path, or "" when the user cancels. 'replace' is false when a copy
     // is saved and the document keeps its own path.
     virtual std::string PromptSaveFileName(const std::string& proposed, bool replace) = 0;
+    // The busy cursor around a document's long work, begun and ended in pairs (a document without
+    // windows shows none: nothing by default).
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
 };
 
 // The services in force.

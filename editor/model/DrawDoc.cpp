@@ -469,6 +469,11 @@ bool CDrawDoc::DoSave(const wxString& path, bool replace) {
         }
     }
     const wxString file = wxString::FromUTF8(target);
+    // Writing a drawing of many figures takes its while: under the busy cursor (once the name is chosen).
+    struct Busy {
+        Busy() { GetDocServices().BeginBusy(); }
+        ~Busy() { GetDocServices().EndBusy(); }
+    } busy;
     if (replace) {
         if (!OnSaveDocument(file))
             return false;

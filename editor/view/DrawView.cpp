@@ -1092,6 +1092,12 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     }
     CatchUpPointer(flags | kMouseLeftButton, point);
     m_bHolding = false;
+    // A release that places many figures (a moved selection, a dropped stencil element) works under
+    // the busy cursor, its repaint included. The window system shows the cursor of a pointer grab
+    // over every window's own, so the pointer is let go first: the button is up, the drag is over.
+    const size_t figures = FiguresOfGesture();
+    if (figures >= CBusyEdit::kManyFigures) ReleaseMouse();
+    const CBusyEdit busy(figures, m_pWindow);
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (GetSelection().empty()) UpdatePropertyBar();
     IStencilDragSource* source = IStencilDragSource::Current();
@@ -1298,12 +1304,12 @@ bool CDrawView::OnKeyDown(int keyCode, unsigned modifiers) {
     case WXK_RIGHT:
     case WXK_DOWN: {
         const unsigned vk = keyCode == WXK_LEFT ? kVkLeft : keyCode == WXK_UP ? kVkUp : keyCode == WXK_RIGHT ? kVkRight : kVkDown;
-        const CBusyEdit busy(SelectedFigureCount());
+        const CBusyEdit busy(SelectedFigureCount(), m_pWindow);
         NudgeSelection(0, vk);
         return true;
     }
     case WXK_DELETE: {
-        const CBusyEdit busy(SelectedFigureCount());
+        const CBusyEdit busy(SelectedFigureCount(), m_pWindow);
         OnEditClear();
         return true;
     }

@@ -408,6 +408,9 @@ private:
     size_t FiguresOfPaste() const;
     // The number of figures selected on the current layer.
     size_t SelectedFigureCount() const;
+    // The number of figures the current tool drags (a moved selection, a dropped stencil element):
+    // those its release places.
+    size_t FiguresOfGesture() const;
     // The format bar's font, size and colour controls and the line width, style and arrow galleries
     // (FormatCommands).
     void OnFontName(wxCommandEvent& event);

@@ -3,9 +3,12 @@
 #include <wx/textctrl.h>
 
 #include "editor/model/Canvas.h"
+#include "editor/model/DrawCombo.h"
 #include "editor/view/BusyEdit.h"
 #include "editor/view/ClipboardObjects.h"
+#include "editor/view/DrawTool.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/DrawWindow.h"
 #include "editor/view/FormatCommands.h"
 #include "editor/view/ViewCommands.h"
 
@@ -43,6 +46,19 @@ size_t CDrawView::SelectedFigureCount() const {
     return count;
 }
 
+size_t CDrawView::FiguresOfGesture() const {
+    if (!m_pTool)
+        return 0;
+    // What the tool drags: a moved selection is its selection group, a dropped stencil element its
+    // group; either counts its figures.
+    size_t count = 0;
+    for (const CDrawObj* entry : m_pTool->m_pWorking->m_lstMembers) {
+        const auto* group = dynamic_cast<const CDrawCombo*>(entry);
+        count += group ? group->m_lstMembers.size() : 1;
+    }
+    return count;
+}
+
 size_t CDrawView::FiguresOfEdit(int id) const {
     const CCanvas* layer = GetCurrentLayer();
     if (!layer)
@@ -67,7 +83,7 @@ size_t CDrawView::FiguresOfEdit(int id) const {
 }
 
 bool CDrawView::TryBefore(wxEvent& event) {
-    const CBusyEdit busy(IsCommandEvent(event) ? FiguresOfEdit(event.GetId()) : 0);
+    const CBusyEdit busy(IsCommandEvent(event) ? FiguresOfEdit(event.GetId()) : 0, m_pWindow);
     if (!busy.IsBusy())
         return CZoomView::TryBefore(event);
     // The view's own handler runs here, while the cursor shows; the document has its turn first. (A

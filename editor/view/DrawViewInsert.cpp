@@ -2,9 +2,11 @@
 // file, and icon formats of the selection with their preview window.
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/utils.h>
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
@@ -71,17 +73,25 @@ void CDrawView::OnInsertFigure(wxCommandEvent&) {
     CCanvas* layer = GetCurrentLayer();
     if (!layer) return;
     FinishTextEdit();
-    auto ask = [](std::string& path) {
+    // Once a file is chosen, reading and inserting its figures (their repaint included) works under
+    // the busy cursor, as any read of a file does.
+    std::optional<wxBusyCursor> busy;
+    auto ask = [&busy](std::string& path) {
         wxFileDialog dialog(nullptr, wxString::FromUTF8("打开"), wxString(), wxString(),
                             wxString::FromUTF8(SheetCommands::kFigureFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath().utf8_string();
+        busy.emplace();
         return true;
     };
-    auto show = [](const std::string& text) { ShowMessage(text); };
+    auto show = [&busy](const std::string& text) {
+        busy.reset();
+        ShowMessage(text);
+    };
     if (!InsertCommands::InsertFigureFile(*layer, ask, show)) return;
     SetModified();
     InvalidateAll(false);
+    if (m_pWindow) m_pWindow->Update();
 }
 
 // --- icon formats -------------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 #pragma once
 // An opt-in trace of what a drawing window's thread spends on input, paints and autosaves, for
 // measuring pauses from outside (the end-to-end stories). Set KORVO_TRACE_MOTION=<file> in the
-// environment of the program, and every handled mouse event and paint of a drawing window and every
-// autosave tick of a drawing view appends one line to <file>:
+// environment of the program, and every handled mouse event and paint of a drawing window, every
+// mouse event of a stencil list and every autosave tick of a drawing view appends one line to <file>:
 //     <start ms> <what> <duration ms> <x> <y> <buttons>
 // with the start on the monotonic clock in milliseconds, <what> one of motion, down, up, paint
-// (x, y the corner of the painted box) and autosave (x 1 when the tick handed a copy to the writer),
+// (x, y the corner of the painted box), autosave (x 1 when the tick handed a copy to the writer) and
+// list-down, list-motion, list-up (a stencil list's, which hands an element's drag on to the views),
 // and <buttons> 1 while the left button is down. Without the variable nothing is written or timed.
 namespace MotionTrace {
 

@@ -55,10 +55,14 @@ TEST(SlabPool, SlabsGoBackWhenTheirBlocksAreFree) {
     const SlabPool::Usage before = SlabPool::GetUsage();
     std::vector<void*> blocks;
     for (int i = 0; i < 100000; ++i) blocks.push_back(SlabPool::Allocate(1360));
-    EXPECT_LE(SlabPool::GetUsage().slabs, before.slabs + 100000 * 1408 / (2 << 20) + 2);
+    const SlabPool::Usage full = SlabPool::GetUsage();
+    EXPECT_LE(full.slabs, before.slabs + 100000 * 1408 / (2 << 20) + 2);
+    if (full.slabs > before.slabs)  // (a sanitizer's build hands blocks from the system's heap)
+        EXPECT_EQ(full.liveBytes - before.liveBytes, size_t(100000) * 1360) << "the bytes in use are counted";
     for (void* b : blocks) SlabPool::Release(b, 1360);
     const SlabPool::Usage after = SlabPool::GetUsage();
     EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+    EXPECT_EQ(after.liveBytes, before.liveBytes);
     EXPECT_LE(after.slabs, std::max<size_t>(before.slabs, 8));
 }
 

@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "editor/shell/dialogs/PrintSetup.h"
 #include "platform/DataPaths.h"
@@ -26,3 +27,7 @@ std::string CAppDocServices::PromptSaveFileName(const std::string& proposed, boo
     if (wxFileName(path).GetExt().empty()) path += ".vec";
     return path.ToStdString(wxConvUTF8);
 }
+
+void CAppDocServices::BeginBusy() { wxBeginBusyCursor(); }
+
+void CAppDocServices::EndBusy() { wxEndBusyCursor(); }

@@ -11,6 +11,8 @@ public:
     CStorageFile& GetRecoveryStore() override { return m_store; }
     void ShowMessage(const std::string& text) override;
     std::string PromptSaveFileName(const std::string& proposed, bool replace) override;
+    void BeginBusy() override;
+    void EndBusy() override;
 
 private:
     CStorageFile m_store;

@@ -14,6 +14,7 @@
 #include "editor/shell/stencils/NewNameDlg.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/MotionTrace.h"
 #include "editor/view/ToolView.h"
 
 namespace {
@@ -57,6 +58,7 @@ CStencilList::CStencilList(CStencilBar* bar, StencilLibraryStore& store)
         e.Skip();
     });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        SetCursor(wxNullCursor);
         if (m_pTakenView) m_pTakenView->CancelStencilDrag();
         m_pTakenView = m_pHoverView = nullptr;
         EndElementDrag();
@@ -154,6 +156,8 @@ void CStencilList::Press(const wxPoint& client) {
     m_bItemPressed = m_bItemDrag = true;
     m_nDragItem = hit;
     IStencilDragSource::SetCurrent(this);
+    // An element of many figures is a stream of many megabytes.
+    wxBusyCursor wait;
     StoragePath element = TypePath();
     element.push_back(m_items[size_t(hit)].name);
     m_store.ReadStream(element, StencilLibraryStore::kDrawCmd, m_figure);  // missing: an empty figure
@@ -179,9 +183,21 @@ void CStencilList::DragAt(const wxPoint& screen) {
         m_pHoverView = view;
     }
     if (!view) return;
-    view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+    if (view->IsStencilDragIn()) {
+        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+        return;
+    }
+    // The view may take the element over now, which reads its figures in as a file's are read: under
+    // the busy cursor. (While the list holds the pointer the window system shows the hold's cursor,
+    // the element's drag cursor, over the busy one: the busy cursor shows once the pointer is let go.)
+    {
+        wxBusyCursor wait;
+        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+    }
     if (view->IsStencilDragIn()) m_pTakenView = view;
 }
+
+wxCursor CStencilList::DragCursor() { return PINTLE_DATA::Get().GetCursor(7); }
 
 void CStencilList::Release(const wxPoint& screen) {
     wxBusyCursor wait;
@@ -260,24 +276,35 @@ void CStencilList::RenameElement(const wxPoint& client) {
 }
 
 void CStencilList::OnLeftDown(wxMouseEvent& event) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     SetFocus();
     Press(event.GetPosition());
-    if (m_bItemPressed && !HasCapture()) CaptureMouse();
+    if (m_bItemPressed && !HasCapture()) {
+        SetCursor(DragCursor());  // the hold of the pointer shows it
+        CaptureMouse();
+    }
+    if (start) MotionTrace::Log("list-down", start, event.GetX(), event.GetY(), 1);
 }
 
 void CStencilList::OnMotion(wxMouseEvent& event) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     if (event.LeftIsDown() && IsElementDragging()) DragAt(ClientToScreen(event.GetPosition()));
+    if (start) MotionTrace::Log("list-motion", start, event.GetX(), event.GetY(), event.LeftIsDown());
     event.Skip();
 }
 
 void CStencilList::OnLeftUp(wxMouseEvent& event) {
+    const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
     if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);  // the list's own again (see OnSetCursor)
     Release(ClientToScreen(event.GetPosition()));
+    if (start) MotionTrace::Log("list-up", start, event.GetX(), event.GetY(), 0);
 }
 
 void CStencilList::OnDoubleClick(wxMouseEvent& event) {
     m_bItemPressed = false;
     if (HasCapture()) ReleaseMouse();
+    SetCursor(wxNullCursor);
     RenameElement(event.GetPosition());
 }
 

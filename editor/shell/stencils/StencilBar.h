@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
@@ -80,6 +81,8 @@ private:
     void AddItem(const std::string& name, const IconPixels& icon);
     void UpdateVirtualSize();
     static CDrawView* ViewAt(const wxPoint& screen, wxPoint& client);
+    // The cursor of an element's drag (the cursor table's slot 7).
+    static wxCursor DragCursor();
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -1,9 +1,18 @@
 #include "editor/shell/stencils/StencilLibraryStore.h"
 
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "attributes/records/GuidText.h"
+#include "platform/Archive.h"
 #include "platform/TextCodec.h"
+
+std::string StencilLibraryStore::SuffixedName(const std::string& name, const char* pattern, int number) {
+    std::vector<char> buffer(name.size() + 32);
+    std::snprintf(buffer.data(), buffer.size(), pattern, name.c_str(), number);
+    return buffer.data();
+}
 
 StencilLibraryStore::Entered::Entered(CStorageFile& file, const StoragePath& path, uint32_t mode) : m_file(file) {
     if (!file.IsOpen()) return;
@@ -61,11 +70,7 @@ bool StencilLibraryStore::CreateUnique(const StoragePath& parent, const std::str
     Stg::Storage* current = m_file.GetCurrentStorage();
     std::string candidate = name;
     for (int i = 0; i <= kMaxNameTries; ++i) {
-        if (i > 0) {
-            std::vector<char> buffer(name.size() + 32);
-            std::snprintf(buffer.data(), buffer.size(), pattern, name.c_str(), first + i - 1);
-            candidate = buffer.data();
-        }
+        if (i > 0) candidate = SuffixedName(name, pattern, first + i - 1);
         Stg::Error error = Stg::Error::None;
         std::unique_ptr<Stg::Storage> child = current->CreateStorage(candidate, kMode, &error);
         if (!child) {
@@ -165,26 +170,50 @@ bool StencilLibraryStore::ReadStream(const StoragePath& path, const std::string&
     if (!entered) return false;
     std::unique_ptr<Stg::Stream> stream;
     if (!m_file.OpenStream(name, stream, kMode) || !stream) return false;
-    const std::string all = stream->ReadAll();
-    bytes.assign(all.begin(), all.end());
+    // Straight into the caller's bytes, on memory laid on huge pages: an element of many figures is a
+    // stream of many megabytes, and every copy of it is as many fresh pages.
+    const size_t size = static_cast<size_t>(stream->GetSize());
+    bytes = CArchive::PreparedRoom(size);
+    bytes.resize(size);
+    bytes.resize(size == 0 ? 0 : stream->Read(bytes.data(), size));
     return true;
 }
 
 bool StencilLibraryStore::CreateElement(const StoragePath& type, const std::string& name, const std::string& note,
                                         const std::vector<uint8_t>& drawCmd, const std::vector<uint8_t>& icon,
                                         std::string& created) {
+    // The store is written whole at each commit, and an element of many figures makes it many
+    // megabytes: the element's storage and its three streams are made first and written in one go.
+    Entered entered(m_file, type, kMode);
+    if (!entered) return false;
+    Stg::Storage* current = m_file.GetCurrentStorage();
     std::string made;
-    if (!CreateUnique(type, name, made, &note)) return false;
-    StoragePath element = type;
-    element.push_back(made);
-    bool ok = false;
-    {
-        Entered entered(m_file, element, kMode);
-        ok = entered && WriteStream(kDrawCmd, std::string(drawCmd.begin(), drawCmd.end())) &&
-             WriteStream(kIcon, std::string(icon.begin(), icon.end()));
+    std::unique_ptr<Stg::Storage> element;
+    for (int i = 0; i <= kMaxNameTries && !element; ++i) {
+        made = i == 0 ? name : SuffixedName(name, "%s_%d", i);
+        Stg::Error error = Stg::Error::None;
+        element = current->CreateStorage(made, kMode, &error);
+        if (!element && error != Stg::Error::FileAlreadyExists) return false;
     }
+    if (!element) return false;
+    const auto bytesOf = [](const std::vector<uint8_t>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+    };
+    const std::string gbkNote = TextCodec::Utf8ToGbk(note);
+    // The streams stay open until the commit: a stream let go after a change writes the store.
+    std::vector<std::unique_ptr<Stg::Stream>> streams;
+    bool ok = true;
+    for (const auto& [streamName, content] : {std::pair<const char*, std::string_view>{kNote, gbkNote},
+                                              {kDrawCmd, bytesOf(drawCmd)}, {kIcon, bytesOf(icon)}}) {
+        streams.push_back(element->CreateStream(streamName, kMode | Stg::Create));
+        ok = ok && streams.back() && streams.back()->WriteAll(content) == Stg::Error::None;
+    }
+    ok = ok && element->Commit() == Stg::Error::None;
+    streams.clear();
+    element.reset();
     if (!ok) {
-        Destroy(element);
+        current->DestroyElement(made);
+        current->Commit();
         return false;
     }
     created = made;

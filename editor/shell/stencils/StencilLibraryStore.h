@@ -102,6 +102,8 @@ private:
         bool m_ok = false;
     };
     bool WriteStream(const std::string& name, const std::string& bytes);
+    // 'name' formatted by 'pattern' with 'number'.
+    static std::string SuffixedName(const std::string& name, const char* pattern, int number);
 
     CStorageFile m_file;
 };

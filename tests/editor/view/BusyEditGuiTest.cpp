@@ -1,4 +1,6 @@
 // Edits of many figures in the running editor show the busy cursor while they run.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,5 +80,68 @@ TEST_F(BusyEditGui, EditsOfManyFiguresRunUnderTheBusyCursor) {
             selected += group ? group->m_lstMembers.size() : 1;
         }
         EXPECT_EQ(selected, step.selected);
+    }
+}
+
+// The busy cursor is there while the edit itself runs, up to the repaint that shows its result (the
+// repaint is part of the wait: left to a later round of the event loop, it would come after the
+// window seemed to answer). An edit of many figures from the menu (paste, delete) or from a key in
+// the drawing (an arrow, Delete) repaints its window before it ends, and every repaint made during
+// the edit comes under the busy cursor; afterwards the cursor is back.
+TEST_F(BusyEditGui, EditsOfManyFiguresRepaintTheirResultUnderTheBusyCursor) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    const size_t many = CBusyEdit::kManyFigures;
+    AddRectangles(many);
+    Settle();
+    bool editing = false;
+    std::vector<bool> paints;  // for each repaint during an edit: whether the busy cursor showed
+    m_window->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        if (editing) paints.push_back(wxIsBusy());
+        event.Skip();
+    });
+    const auto menu = [this](int id) {
+        return [this, id] {
+            wxCommandEvent event(wxEVT_MENU, id);
+            event.SetEventObject(m_frame);
+            m_frame->ProcessWindowEvent(event);
+        };
+    };
+    const auto key = [this](int code) {
+        return [this, code] {
+            wxKeyEvent event(wxEVT_KEY_DOWN);
+            event.m_keyCode = code;
+            event.SetEventObject(m_window);
+            m_window->ProcessWindowEvent(event);
+        };
+    };
+    using namespace ViewCmd;
+    struct Step {
+        const char* what;
+        std::function<void()> before, edit;
+        size_t figures;  // on the layer afterwards
+    };
+    const float firstX = Layer()->m_lstMembers.front()->GetWorldBounds().X;
+    const Step steps[] = {
+        {"paste", [&] { Command(kEditSelectAll), Command(kEditCopy); }, menu(kEditPaste), 2 * many},
+        {"delete", [] {}, menu(kEditClear), many},
+        {"arrow key", [&] { Command(kEditSelectAll); }, key(WXK_RIGHT), many},
+        {"Delete key", [] {}, key(WXK_DELETE), 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        Settle();
+        paints.clear();
+        editing = true;
+        step.edit();
+        editing = false;
+        EXPECT_FALSE(paints.empty()) << "the result was not repainted within the edit";
+        EXPECT_EQ(std::count(paints.begin(), paints.end(), false), 0) << "a repaint came without the busy cursor";
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(size_t(Layer()->GetMemberCount()), step.figures);
+        if (step.figures == many && std::string(step.what) == "arrow key")
+            EXPECT_EQ(Layer()->m_lstMembers.front()->GetWorldBounds().X, firstX + view->GetNudgeStep());
+        Settle();
     }
 }

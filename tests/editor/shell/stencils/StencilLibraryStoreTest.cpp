@@ -6,6 +6,8 @@
 #include <string>
 
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "MiniCompoundReader.h"
 #include "editor/shell/stencils/NewNameDlg.h"
@@ -260,3 +262,40 @@ TEST(StorageTreeTest, ScrollStepGrowsFasterWithDistance) {
 }
 
 }  // namespace
+
+// The store is written whole at each commit, and an element of many figures is many megabytes: a
+// new element, its note, figure and icon together, costs one rewrite of the file (every rewrite
+// makes a new file of its own beside the store and renames it into the store's place: the folder's
+// watch counts the new files, which unlike the renames all have names of their own).
+TEST_F(StencilStoreTest, AnElementIsStoredWithOneRewriteOfTheStore) {
+    ASSERT_TRUE(m_store.Open(m_path));
+    std::string made;
+    ASSERT_TRUE(m_store.CreateUnique({"DrawType"}, "T", made));
+    ASSERT_TRUE(m_store.CreateUnique({"DrawType", "T"}, "Type", made));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_dir.c_str(), IN_CREATE), 0);
+    const auto rewrites = [watch] {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                ++count;
+        return count;
+    };
+    const std::vector<uint8_t> draw(100000, 7), icon(10462, 9);
+    for (const char* note : {"New Icon Shape_Mark", ""}) {
+        SCOPED_TRACE(note);
+        rewrites();
+        ASSERT_TRUE(m_store.CreateElement({"DrawType", "T", "Type"}, "New Icon", note, draw, icon, made));
+        EXPECT_EQ(rewrites(), 1);
+    }
+    close(watch);
+    EXPECT_EQ(made, "New Icon_1");
+    const MiniCompoundReader file = Reread();
+    const auto* element = file.Find({u"DrawType", u"T", u"Type", u"New Icon_1"});
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(file.Content(*file.Find(*element, u"DrawCmd")), std::string(draw.begin(), draw.end()));
+    EXPECT_EQ(file.Content(*file.Find(*element, u"Icon")), std::string(icon.begin(), icon.end()));
+    EXPECT_EQ(file.Content(*file.Find(*element, u"Note")), "");
+}
