@@ -1,11 +1,13 @@
 #include "editor/shell/frame/MainFrame.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include <wx/accel.h>
 #include <wx/anybutton.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -197,6 +199,16 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         });
     }
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    // The toolbars' rows follow the frame's width (after the manager has laid the frame out) and the
+    // bars shown, hidden, moved or changed; not while the pointer is held (a bar being dragged).
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        FitToolBars();
+    });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        if (!wxWindow::GetCapture()) FitToolBars();
+    });
     Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
@@ -595,7 +607,22 @@ void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
 void CMainFrame::SaveLayout() {
     CDrawXmlSetting store;
     if (!store.OpenKey(kLayoutKey)) return;
-    store.Write(kLayoutValue, m_aui.SavePerspective().ToStdString(wxConvUTF8));
+    // The toolbars' rows as the user arranged them, not as a narrow frame lays them.
+    const auto place = [this](const std::vector<BarPlace>& bars, bool natural) {
+        const int border = m_aui.GetArtProvider() ? m_aui.GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) : 0;
+        for (const BarPlace& bar : bars) {
+            wxAuiPaneInfo& p = m_aui.GetPane(bar.name);
+            if (!p.IsOk() || !p.window) continue;
+            const wxSize best = p.window->GetBestSize();
+            p.Row(bar.row).Position(bar.position)
+                .BestSize(natural ? best : wxSize(std::min(best.x, bar.length - (p.HasBorder() ? 2 * border : 0)), best.y));
+        }
+    };
+    const bool fitted = !m_barsFitted.empty() && !m_barsApplied.empty();
+    if (fitted) place(m_barsWanted, true);
+    const wxString layout = m_aui.SavePerspective();
+    if (fitted) place(m_barsFitted, false);
+    store.Write(kLayoutValue, layout.ToStdString(wxConvUTF8));
     if (m_pPanelGroup) store.Write(kPanelGroupValue, m_pPanelGroup->SaveState());
     if (m_pAutoHide) store.Write(kAutoHideValue, m_pAutoHide->SaveState());
 }
@@ -644,6 +671,131 @@ bool CMainFrame::RestoreLayout() {
     }
     m_aui.Update();
     return true;
+}
+
+namespace {
+
+bool SameDock(const CMainFrame::BarPlace& a, const CMainFrame::BarPlace& b) {
+    return a.direction == b.direction && a.layer == b.layer;
+}
+
+bool InDockOrder(const CMainFrame::BarPlace& a, const CMainFrame::BarPlace& b) {
+    return std::tie(a.direction, a.layer, a.row, a.position) < std::tie(b.direction, b.layer, b.row, b.position);
+}
+
+// The order of the bars in their docks and rows, with their rows: what the user arranges. (Positions
+// change as the layout pushes bars apart, lengths as their items change.)
+std::vector<std::tuple<wxString, int, int, int>> Arrangement(std::vector<CMainFrame::BarPlace> bars) {
+    std::stable_sort(bars.begin(), bars.end(), InDockOrder);
+    std::vector<std::tuple<wxString, int, int, int>> order;
+    for (const auto& b : bars) order.emplace_back(b.name, b.direction, b.layer, b.row);
+    return order;
+}
+
+bool SamePlaces(const std::vector<CMainFrame::BarPlace>& a, const std::vector<CMainFrame::BarPlace>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || !SameDock(a[i], b[i]) || a[i].row != b[i].row || a[i].position != b[i].position ||
+            a[i].length != b[i].length || a[i].shown != b[i].shown)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<CMainFrame::BarPlace> CMainFrame::FitBarPlaces(std::vector<BarPlace> bars, int room) {
+    std::stable_sort(bars.begin(), bars.end(), InDockOrder);
+    room = std::max(room, 1);
+    std::vector<BarPlace> fitted;
+    for (size_t dock = 0; dock < bars.size();) {
+        size_t dockEnd = dock;
+        while (dockEnd < bars.size() && SameDock(bars[dockEnd], bars[dock])) ++dockEnd;
+        int added = 0;  // rows added in this dock so far
+        for (size_t first = dock; first < dockEnd;) {
+            size_t last = first;
+            while (last < dockEnd && bars[last].row == bars[first].row) ++last;
+            // Where the row ends as the layout lays it (a bar that overlaps the one before is pushed on).
+            int end = 0;
+            for (size_t k = first; k < last; ++k)
+                if (bars[k].shown) end = std::max(end, bars[k].position) + bars[k].length;
+            const bool fits = end <= room;
+            int row = bars[first].row + added, x = 0;
+            for (size_t k = first; k < last; ++k) {
+                BarPlace place = bars[k];
+                place.length = std::min(place.length, room);
+                if (!fits) {
+                    if (place.shown && x > 0 && x + place.length > room) {
+                        ++row;
+                        ++added;
+                        x = 0;
+                    }
+                    place.position = x;
+                    if (place.shown) x += place.length;
+                }
+                place.row = row;
+                fitted.push_back(place);
+            }
+            first = last;
+        }
+        dock = dockEnd;
+    }
+    return fitted;
+}
+
+void CMainFrame::FitToolBars() {
+    if (m_bFittingBars || IsFullScreen() || !m_aui.GetArtProvider()) return;
+    const int border = m_aui.GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    // The bars docked at the top or the bottom as they are now, each as long as all its items.
+    std::vector<BarPlace> now;
+    wxAuiPaneInfoArray& panes = m_aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxAuiPaneInfo& p = panes[i];
+        if (!p.IsToolbar() || !p.window || p.IsFloating()) continue;
+        if (p.dock_direction != wxAUI_DOCK_TOP && p.dock_direction != wxAUI_DOCK_BOTTOM) continue;
+        BarPlace place;
+        place.name = p.name;
+        place.direction = p.dock_direction;
+        place.layer = p.dock_layer;
+        place.row = p.dock_row;
+        place.position = p.dock_pos;
+        place.length = p.window->GetBestSize().x + (p.HasBorder() ? 2 * border : 0);
+        place.shown = p.IsShown();
+        now.push_back(place);
+    }
+    if (Arrangement(now) != Arrangement(m_barsFitted)) {
+        // Arranged anew (a bar moved, made or removed) since the bars were last laid: that is the
+        // arrangement wanted.
+        m_barsWanted = now;
+    } else {
+        // Only shown or hidden, or longer or shorter.
+        for (BarPlace& wanted : m_barsWanted)
+            for (const BarPlace& place : now)
+                if (place.name == wanted.name) {
+                    wanted.shown = place.shown;
+                    wanted.length = place.length;
+                }
+    }
+    const std::vector<BarPlace> fitted = FitBarPlaces(m_barsWanted, GetClientSize().x);
+    if (SamePlaces(fitted, m_barsApplied) && Arrangement(now) == Arrangement(m_barsFitted)) return;
+    for (const BarPlace& place : fitted) {
+        wxAuiPaneInfo& p = m_aui.GetPane(place.name);
+        if (!p.IsOk() || !p.window) continue;
+        const wxSize natural = p.window->GetBestSize();
+        p.Row(place.row).Position(place.position)
+            .BestSize(wxSize(std::min(natural.x, place.length - (p.HasBorder() ? 2 * border : 0)), natural.y));
+    }
+    m_bFittingBars = true;
+    m_aui.Update();
+    m_bFittingBars = false;
+    m_barsApplied = fitted;
+    m_barsFitted.clear();
+    for (const BarPlace& place : fitted) {
+        const wxAuiPaneInfo& p = m_aui.GetPane(place.name);
+        BarPlace after = place;
+        after.row = p.dock_row;
+        after.position = p.dock_pos;
+        m_barsFitted.push_back(after);
+    }
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

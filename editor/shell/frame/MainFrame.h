@@ -86,6 +86,25 @@ public:
     void ToggleKeepingFocus(const std::function<void()>& toggle);
     bool IsPaneShown(const wxString& name) const;
 
+    // The toolbars docked at the top or the bottom are laid in rows that fit the frame's width: where
+    // a row is longer than the width, the bars that do not fit go on in a row of their own below it,
+    // and a bar longer than the width alone is cut to it, its other buttons in the menu of the button
+    // at its end. The rows as the user arranged them come back when the frame is wide enough again.
+    // Runs as the frame changes its size and whenever a bar is shown, hidden, moved or changed.
+    void FitToolBars();
+    // A bar's place in its dock: its side (wxAUI_DOCK_TOP ...), layer, row, position in the row
+    // (pixels from the row's start) and length along the row.
+    struct BarPlace {
+        wxString name;
+        int direction = 0, layer = 0, row = 0, position = 0, length = 0;
+        bool shown = true;
+    };
+    // The places that fit 'room' pixels, from the places wanted (in any order): each row that fits
+    // stays as it is; one that does not is packed from its start and broken into rows of bars that fit
+    // (the rows after it move down), and a length longer than the room is cut to it. Hidden bars take
+    // no room. Answered in the order of their sides, layers, rows and positions.
+    static std::vector<BarPlace> FitBarPlaces(std::vector<BarPlace> wanted, int room);
+
     // The entries of the tab-group menu: with 'drop' the four group entries, a separator and
     // "取消"; without it "保存", "关闭", a separator and the group entries. Group entries that
     // 'allowed' does not permit are left out (0x2 new horizontal, 0x1 new vertical, 0x8 next group,
@@ -208,4 +227,8 @@ private:
     std::unique_ptr<CHelpCommands> m_pHelpCommands;
     std::unique_ptr<CAutoHide> m_pAutoHide;
     std::vector<wxString> m_fullScreenHidden;  // the panes that full-screen mode hid
+    std::vector<BarPlace> m_barsWanted;  // the toolbars' rows as the user arranged them
+    std::vector<BarPlace> m_barsFitted;  // as FitToolBars last laid them, as the layout placed them
+    std::vector<BarPlace> m_barsApplied;  // as FitToolBars last laid them, as it asked
+    bool m_bFittingBars = false;
 };
