@@ -604,6 +604,10 @@ void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event) {
     if (i < m_paneNames.size()) event.Check(m_aui.FindPane(m_paneNames[i]).IsShown());
 }
 
+namespace {
+wxSize NaturalSize(wxWindow* window);
+}  // namespace
+
 void CMainFrame::SaveLayout() {
     CDrawXmlSetting store;
     if (!store.OpenKey(kLayoutKey)) return;
@@ -613,7 +617,7 @@ void CMainFrame::SaveLayout() {
         for (const BarPlace& bar : bars) {
             wxAuiPaneInfo& p = m_aui.GetPane(bar.name);
             if (!p.IsOk() || !p.window) continue;
-            const wxSize best = p.window->GetBestSize();
+            const wxSize best = NaturalSize(p.window);
             p.Row(bar.row).Position(bar.position)
                 .BestSize(natural ? best : wxSize(std::min(best.x, bar.length - (p.HasBorder() ? 2 * border : 0)), best.y));
         }
@@ -661,7 +665,7 @@ bool CMainFrame::RestoreLayout() {
     }
     // A toolbar takes the size of its items, which the user may have changed since.
     for (size_t i = 0; i < panes.GetCount(); ++i)
-        if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(panes[i].window->GetBestSize());
+        if (panes[i].IsToolbar() && panes[i].window) panes[i].BestSize(NaturalSize(panes[i].window));
     // The panels unpinned last time are tabs at their sides again; a layout saved before there were
     // pins gets them.
     if (m_pAutoHide) {
@@ -701,6 +705,26 @@ bool SamePlaces(const std::vector<CMainFrame::BarPlace>& a, const std::vector<CM
     return true;
 }
 
+// The shortest a toolbar may be cut to: up to its last control (a combo box has no place in the menu
+// of the buttons that do not fit), or its first button, and the button of that menu after it.
+int ShortestBarLength(wxAuiToolBar* bar) {
+    int end = 0;
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+        wxAuiToolBarItem* item = bar->FindToolByIndex(int(i));
+        wxSizerItem* sizer = item->GetSizerItem();
+        if (!sizer || item->GetKind() == wxITEM_SEPARATOR) continue;
+        if (end == 0 || item->GetWindow()) end = sizer->GetRect().GetRight() + 1;
+    }
+    const int overflow = bar->GetArtProvider() ? bar->GetArtProvider()->GetElementSize(wxAUI_TBART_OVERFLOW_SIZE) : 16;
+    return std::min(bar->GetHintSize(wxAUI_DOCK_TOP).x, end + overflow + 4);
+}
+
+// A bar's size with all its items on it (not the size it was cut to).
+wxSize NaturalSize(wxWindow* window) {
+    if (auto* bar = dynamic_cast<wxAuiToolBar*>(window)) return bar->GetHintSize(wxAUI_DOCK_TOP);
+    return window->GetBestSize();
+}
+
 }  // namespace
 
 std::vector<CMainFrame::BarPlace> CMainFrame::FitBarPlaces(std::vector<BarPlace> bars, int room) {
@@ -723,14 +747,18 @@ std::vector<CMainFrame::BarPlace> CMainFrame::FitBarPlaces(std::vector<BarPlace>
             for (size_t k = first; k < last; ++k) {
                 BarPlace place = bars[k];
                 place.length = std::min(place.length, room);
-                if (!fits) {
-                    if (place.shown && x > 0 && x + place.length > room) {
+                if (!fits && place.shown) {
+                    if (x > 0 && (x >= room || x + std::min(place.shortest, place.length) > room)) {
                         ++row;
                         ++added;
                         x = 0;
                     }
                     place.position = x;
-                    if (place.shown) x += place.length;
+                    place.length = std::min(place.length, room - x);
+                    x += place.length;
+                    if (x >= room) x = room;  // cut at the end: the row ends with it
+                } else if (!fits) {
+                    place.position = x;
                 }
                 place.row = row;
                 fitted.push_back(place);
@@ -758,7 +786,9 @@ void CMainFrame::FitToolBars() {
         place.layer = p.dock_layer;
         place.row = p.dock_row;
         place.position = p.dock_pos;
-        place.length = p.window->GetBestSize().x + (p.HasBorder() ? 2 * border : 0);
+        place.length = NaturalSize(p.window).x + (p.HasBorder() ? 2 * border : 0);
+        place.shortest = place.length;
+        if (auto* bar = dynamic_cast<wxAuiToolBar*>(p.window)) place.shortest = ShortestBarLength(bar) + (p.HasBorder() ? 2 * border : 0);
         place.shown = p.IsShown();
         now.push_back(place);
     }
@@ -780,7 +810,7 @@ void CMainFrame::FitToolBars() {
     for (const BarPlace& place : fitted) {
         wxAuiPaneInfo& p = m_aui.GetPane(place.name);
         if (!p.IsOk() || !p.window) continue;
-        const wxSize natural = p.window->GetBestSize();
+        const wxSize natural = NaturalSize(p.window);
         p.Row(place.row).Position(place.position)
             .BestSize(wxSize(std::min(natural.x, place.length - (p.HasBorder() ? 2 * border : 0)), natural.y));
     }

@@ -86,23 +86,27 @@ public:
     void ToggleKeepingFocus(const std::function<void()>& toggle);
     bool IsPaneShown(const wxString& name) const;
 
-    // The toolbars docked at the top or the bottom are laid in rows that fit the frame's width: where
-    // a row is longer than the width, the bars that do not fit go on in a row of their own below it,
-    // and a bar longer than the width alone is cut to it, its other buttons in the menu of the button
-    // at its end. The rows as the user arranged them come back when the frame is wide enough again.
-    // Runs as the frame changes its size and whenever a bar is shown, hidden, moved or changed.
+    // The toolbars docked at the top or the bottom are laid in rows that fit the frame's width: the
+    // last bar of a row may be cut at the frame's edge, its other buttons in the menu of the button at
+    // its end, as long as its combo boxes stay on it; a bar that would not is laid in a row of its own
+    // below (the rows after it move down), and a bar longer than the width alone is cut to it. The
+    // rows as the user arranged them come back when the frame is wide enough again. Runs as the frame
+    // changes its size and whenever a bar is shown, hidden, moved or changed.
     void FitToolBars();
     // A bar's place in its dock: its side (wxAUI_DOCK_TOP ...), layer, row, position in the row
-    // (pixels from the row's start) and length along the row.
+    // (pixels from the row's start), length along the row, and the shortest length it may be cut to
+    // (its controls and the button of its menu still on it).
     struct BarPlace {
         wxString name;
-        int direction = 0, layer = 0, row = 0, position = 0, length = 0;
+        int direction = 0, layer = 0, row = 0, position = 0, length = 0, shortest = 0;
         bool shown = true;
     };
     // The places that fit 'room' pixels, from the places wanted (in any order): each row that fits
-    // stays as it is; one that does not is packed from its start and broken into rows of bars that fit
-    // (the rows after it move down), and a length longer than the room is cut to it. Hidden bars take
-    // no room. Answered in the order of their sides, layers, rows and positions.
+    // stays as it is; one that does not is packed from its start, its bars one after the other while
+    // each still has its shortest length before the room's end (the one crossing the end cut to it,
+    // and the row broken after it), the others in rows of their own below. A length longer than the
+    // room is cut to it. Hidden bars take no room. Answered in the order of their sides, layers, rows
+    // and positions.
     static std::vector<BarPlace> FitBarPlaces(std::vector<BarPlace> wanted, int room);
 
     // The entries of the tab-group menu: with 'drop' the four group entries, a separator and

@@ -113,8 +113,9 @@ TEST_F(ToolBarRowsGuiTest, ABarShownOnANarrowFrameComesOnTheScreen) {
 }
 
 // The rows themselves, with no display needed.
-TEST(ToolBarRows, RowsThatDoNotFitGoOnBelowAndABarLongerThanTheRoomIsCut) {
-    const auto place = [](const char* name, int row, int position, int length, bool shown = true) {
+TEST(ToolBarRows, ARowsLastBarIsCutWhereItsCombosStayElseRowsThatDoNotFitGoOnBelow) {
+    // A bar: its row, position, length and the shortest it may be cut to.
+    const auto place = [](const char* name, int row, int position, int length, int shortest, bool shown = true) {
         BarPlace p;
         p.name = name;
         p.direction = 1;
@@ -122,6 +123,7 @@ TEST(ToolBarRows, RowsThatDoNotFitGoOnBelowAndABarLongerThanTheRoomIsCut) {
         p.row = row;
         p.position = position;
         p.length = length;
+        p.shortest = shortest;
         p.shown = shown;
         return p;
     };
@@ -132,9 +134,9 @@ TEST(ToolBarRows, RowsThatDoNotFitGoOnBelowAndABarLongerThanTheRoomIsCut) {
                  std::to_string(p.length) + " ";
         return t;
     };
-    const std::vector<BarPlace> arranged = {place("main", 0, 0, 600), place("format", 0, 600, 700),
-                                            place("drawing", 1, 0, 500), place("adjust", 1, 500, 400),
-                                            place("align", 1, 900, 300)};
+    const std::vector<BarPlace> arranged = {place("main", 0, 0, 600, 600), place("format", 0, 600, 700, 500),
+                                            place("drawing", 1, 0, 500, 60), place("adjust", 1, 500, 400, 250),
+                                            place("align", 1, 900, 300, 60)};
     const struct {
         int room;
         std::vector<BarPlace> bars;
@@ -142,16 +144,18 @@ TEST(ToolBarRows, RowsThatDoNotFitGoOnBelowAndABarLongerThanTheRoomIsCut) {
     } cases[] = {
         // Wide enough: as arranged.
         {1600, arranged, "main:0/0/600 format:0/600/700 drawing:1/0/500 adjust:1/500/400 align:1/900/300 "},
-        // Each row broken where it is too long; the rows after it move down.
-        {1280, arranged, "main:0/0/600 format:1/0/700 drawing:2/0/500 adjust:2/500/400 align:2/900/300 "},
-        {1024, arranged, "main:0/0/600 format:1/0/700 drawing:2/0/500 adjust:2/500/400 align:3/0/300 "},
+        // The last bar of a row cut at the end, its combos still on it.
+        {1280, arranged, "main:0/0/600 format:0/600/680 drawing:1/0/500 adjust:1/500/400 align:1/900/300 "},
+        // A bar whose combos would be cut goes on below; the rows after it move down.
+        {1024, arranged, "main:0/0/600 format:1/0/700 drawing:2/0/500 adjust:2/500/400 align:2/900/124 "},
         // A bar longer than the room alone: cut to it.
-        {650, arranged, "main:0/0/600 format:1/0/650 drawing:2/0/500 adjust:3/0/400 align:4/0/300 "},
+        {650, arranged, "main:0/0/600 format:1/0/650 drawing:2/0/500 adjust:3/0/400 align:3/400/250 "},
         // A hidden bar takes no room (and stays in its place among the others).
-        {1280, {place("main", 0, 0, 600), place("format", 0, 600, 700, false), place("drawing", 0, 1300, 500)},
+        {1280,
+         {place("main", 0, 0, 600, 600), place("format", 0, 600, 700, 700, false), place("drawing", 0, 1300, 500, 500)},
          "main:0/0/600 format:0/600/700 drawing:0/600/500 "},
         // A row that fits keeps its gaps; the order given does not matter.
-        {1024, {place("b", 0, 700, 200), place("a", 0, 100, 300)}, "a:0/100/300 b:0/700/200 "},
+        {1024, {place("b", 0, 700, 200, 200), place("a", 0, 100, 300, 300)}, "a:0/100/300 b:0/700/200 "},
     };
     for (const auto& c : cases) EXPECT_EQ(text(CMainFrame::FitBarPlaces(c.bars, c.room)), c.fitted) << c.room;
 }
