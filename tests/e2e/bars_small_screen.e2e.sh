@@ -7,10 +7,11 @@ export KORVO_E2E_SCREEN=1024x768
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 # Where the bars are laid at this width: the main bar alone on the first row, the format bar on the
-# second, the drawing bar on the third, the adjust bar and the align and snap bar on the fourth.
-FORMAT_Y=105 DRAWING_Y=139 ALIGN_Y=173
+# second, the drawing bar and the adjust bar (cut at the edge, its palettes in its end menu) on the
+# third, the align and snap bar on the fourth.
+FORMAT_Y=105 DRAWING_Y=145 ALIGN_Y=178
 FILL_ARROW=583    # the arrow of the format bar's fill colour button
-GRID_BUTTON=658   # the align and snap bar's "网格线"
+GRID_BUTTON=176   # the align and snap bar's "网格线"
 
 ks_no_window_of() { local i; for i in $(seq 50); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done; }
 # Pixels of the grid's light blue on the page, right of the rectangle.
