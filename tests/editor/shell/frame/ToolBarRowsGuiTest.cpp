@@ -112,6 +112,19 @@ TEST_F(ToolBarRowsGuiTest, ABarShownOnANarrowFrameComesOnTheScreen) {
     EXPECT_TRUE(m_frame->IsPaneShown("AlignSnapBar"));
 }
 
+TEST_F(ToolBarRowsGuiTest, TheLayoutKeepsTheRowsAsArrangedNotAsANarrowFrameLaysThem) {
+    Resize(1600, 1000);
+    const size_t arranged = Rows();
+    Resize(1024, 768);
+    ASSERT_GT(Rows(), arranged);
+    m_frame->SaveLayout();
+    ASSERT_TRUE(m_frame->RestoreLayout());
+    Settle();
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    Resize(1600, 1000);
+    EXPECT_EQ(Rows(), arranged);
+}
+
 // The rows themselves, with no display needed.
 TEST(ToolBarRows, ARowsLastBarIsCutWhereItsCombosStayElseRowsThatDoNotFitGoOnBelow) {
     // A bar: its row, position, length and the shortest it may be cut to.
