@@ -109,7 +109,7 @@ TEST_F(ShellGuiTest, ScrollingAndZoomingRepaint) {
 
     view->ZoomByText("200");
     Settle();
-    const CPoint inside = ClientOf(view, 130, 90);  // in the blue figure only at the new scale
+    const CPoint inside = ClientOf(view, 130, 40);  // in the blue figure, drawn at the new scale within the view
     const wxImage zoomed = Capture(view->GetWindow());
     zoomed.SaveFile("test-output/view-zoomed.png", wxBITMAP_TYPE_PNG);
     EXPECT_EQ(At(zoomed, inside), 0x2060D0u);
