@@ -87,7 +87,7 @@ line_as_drawn line-kept || fail "the line changed with the polyline"
 # --- the saved points -----------------------------------------------------------------------------------
 ks_key ctrl+s
 ks_dialog 10 >/dev/null || fail "no save dialog"
-sleep 0.5
+ks_idle
 ks_key ctrl+a; ks_type "$KS_DIR/mirrored.vec"; ks_key Return
 ks_wait_file "$KS_DIR/mirrored.vec" 10 || fail "the drawing was not saved"
 cp "$KS_DIR/mirrored.vec" "$E2E_OUT/"

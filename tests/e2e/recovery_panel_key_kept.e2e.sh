@@ -33,7 +33,7 @@ open_key_map() {
   ks_key alt+t
   ks_key Up Return
   read -r dlg dx dy _ _ < <(ks_window_titled "键盘映射" 10) || fail "the key-map dialog did not open"
-  sleep 0.5
+  ks_idle
 }
 # In the dialog, the recovery panel's toggle chosen (视图's commands: the toolbars' toggles, then the
 # recovery panel's, the four panels' of the group, "自定义", "状态栏", "全屏显示").
