@@ -23,6 +23,8 @@
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
 #                               large jump of a moving window for the window jumping, not being dragged)
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
+#                               (ks_window, ks_titled_window, ks_window_titled and ks_dialog return once
+#                               the editor has laid the window out and drawn it: idle, see ks_settle)
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
 #   ks_window_titled TITLE [SECONDS]  waits for a top-level window whose title is exactly TITLE (any
 #                               language: xdotool does not find titles outside Latin-1); prints
@@ -188,7 +190,7 @@ ks_deadline() { echo $(( SECONDS + $(ks_limit "${1:-}") )); }
 ks_window() {
   local id end; end=$(ks_deadline "${2:-}"); while :; do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+    [ -n "$id" ] && { ks_settle; echo "$id"; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
   done
 }
 
@@ -214,7 +216,7 @@ ks_find_titled() {
 
 ks_titled_window() {
   local end; end=$(ks_deadline "${2:-}"); while :; do
-    ks_find_titled "$1" && return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+    ks_find_titled "$1" && { ks_settle; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
   done
 }
 
@@ -355,7 +357,7 @@ ks_geometry() {
 
 ks_dialog() {
   local end; end=$(ks_deadline "${1:-}"); while :; do
-    ks_dialog_now && return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+    ks_dialog_now && { ks_settle; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
   done
 }
 ks_dialog_now() {
