@@ -68,6 +68,7 @@ add_menu() {  # NAME I [J]
   # The menu shows first (so that its closing can be seen); the editor then reads the keys in turn.
   xdotool key alt+a
   soon menu_shown || fail "$name: alt+a did not open the 添加 menu"
+  ks_idle
   local keys=() i
   for (( i = 0; i < $1; i++ )); do keys+=(Down); done
   if [ $# -gt 1 ]; then keys+=(Right); for (( i = 0; i < $2; i++ )); do keys+=(Down); done; fi

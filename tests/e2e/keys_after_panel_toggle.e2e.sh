@@ -48,7 +48,7 @@ ks_key Down Down Return                  # 文件, 编辑, 视图
 ks_click $((dx + 100)) $((dy + 103))
 ks_key End Up Up Up Up                   # 全屏显示, 状态栏, 自定义, 实时在线帮助, 调整方案
 ks_click $((dx + 460)) $((dy + 268))     # the field "按新快捷键"
-xdotool key ctrl+shift+k; sleep 0.3
+xdotool key ctrl+shift+k; ks_idle
 ks_click $((dx + 350)) $((dy + 327))     # 指定
 ks_shot_window "$dlg" key-given >/dev/null
 ks_click $((dx + 567)) $((dy + 369))     # 关闭

@@ -58,6 +58,7 @@ windows=$(ks_windows)
 xdotool key alt+r
 menu_shown() { [ "$(ks_windows)" -gt "$windows" ]; }
 ks_until 10 menu_shown || fail "alt+r did not open the 排列 menu"
+ks_idle
 ks_shot_all arrange-menu >/dev/null
 xdotool key --delay 60 Down Down Down Return
 menu_gone() { [ "$(ks_windows)" -le "$windows" ]; }

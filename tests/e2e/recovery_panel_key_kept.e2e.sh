@@ -48,7 +48,7 @@ KEYS_BOX="312 32 606 222"
 # The command chosen in the dialog gets KEY ("指定"), and the dialog closes ("关闭").
 assign_and_close() {
   ks_click $((dx + 460)) $((dy + 268))   # the field "按新快捷键"
-  xdotool key "$1"; sleep 0.3
+  xdotool key "$1"; ks_idle
   ks_click $((dx + 350)) $((dy + 327))   # 指定
   ks_shot_window "$dlg" "assigned-$1" >/dev/null
   ks_click $((dx + 567)) $((dy + 369))   # 关闭

@@ -60,7 +60,7 @@ read -r hx0 hy0b hx1 hy1 < <(ks_pixels "$shot" bbox "$dx" "$dy" $(( dx + dw - 1 
 [ "$hy0b" = "$hy0" ] || fail "the list moved under the pointer: the highlight starts at $hy0b, the first entry was at $hy0"
 n=$(( (hy1 - hy0 + 1 + row / 2) / row ))
 [ "$n" -eq 3 ] || fail "the pointer on the third entry highlights $n entries"
-xdotool click 1; sleep 0.5
+xdotool click 1; ks_idle
 ks_until 5 closed || fail "the drop-down stayed open after the click"
 ks_click_empty                       # nothing selected: no handles over the outlines
 undone() { local s; s=$(ks_shot undone); [ "$(shown "$s")" = 111111111111000 ]; }
