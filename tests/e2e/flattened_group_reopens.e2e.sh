@@ -29,7 +29,8 @@ expect_flattened() {  # SHOT WHAT
   [ "$above" = 0 ] || fail "$2: $above dark pixels where the rectangles stood"
 }
 no_message() {  # WHAT
-  if id=$(ks_dialog 2); then
+  ks_idle; sleep 1; ks_idle   # (a message would be up by now)
+  if id=$(ks_dialog_now); then
     ks_shot_all "message" >/dev/null
     fail "$1: the editor showed a window titled '$(ks_title "$id")'"
   fi
