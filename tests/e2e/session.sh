@@ -171,7 +171,13 @@ ks_quit_discarding() {
 
 ks_wait_end() {
   local end=$(( SECONDS + KS_WAIT_MIN )); while [ "$SECONDS" -lt "$end" ]; do ks_alive "$KS_PID" || break; sleep 0.1; done
-  if ks_alive "$KS_PID"; then kill "$KS_PID"; fail "korvo did not end when its window was closed"; fi
+  if ks_alive "$KS_PID"; then
+    # What its threads are doing, for the report: state, where in the kernel they wait, the system call.
+    local t; for t in /proc/"$KS_PID"/task/*; do
+      echo "thread ${t##*/} $(cut -d' ' -f3 "$t/stat" 2>/dev/null) wchan=$(cat "$t/wchan" 2>/dev/null) syscall=$(cut -d' ' -f1 "$t/syscall" 2>/dev/null) $(cat "$t/comm" 2>/dev/null)" >&2
+    done
+    kill "$KS_PID"; fail "korvo did not end when its window was closed"
+  fi
   wait "$KS_PID" 2>/dev/null || true
   KS_PID=
 }
