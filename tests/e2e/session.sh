@@ -170,7 +170,8 @@ ks_quit_discarding() {
 }
 
 ks_wait_end() {
-  local end=$(( SECONDS + KS_WAIT_MIN )); while [ "$SECONDS" -lt "$end" ]; do ks_alive "$KS_PID" || break; sleep 0.1; done
+  # (Two minutes at least: on a loaded machine the editor's ending has been seen to take over one.)
+  local end=$(( SECONDS + $(ks_limit 120) )); while [ "$SECONDS" -lt "$end" ]; do ks_alive "$KS_PID" || break; sleep 0.1; done
   if ks_alive "$KS_PID"; then
     # What its threads are doing, for the report: state, where in the kernel they wait, the system call.
     local t; for t in /proc/"$KS_PID"/task/*; do
