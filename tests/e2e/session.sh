@@ -170,7 +170,7 @@ ks_quit_discarding() {
 }
 
 ks_wait_end() {
-  # (Two minutes at least: on a loaded machine the editor's ending has been seen to take over one.)
+  # (Two minutes at least: a loaded machine slows the editor's ending too.)
   local end=$(( SECONDS + $(ks_limit 120) )); while [ "$SECONDS" -lt "$end" ]; do ks_alive "$KS_PID" || break; sleep 0.1; done
   if ks_alive "$KS_PID"; then
     # What its threads are doing, for the report: state, where in the kernel they wait, the system call.
