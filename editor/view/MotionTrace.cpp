@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace MotionTrace {
 
@@ -28,7 +29,10 @@ void Log(const char* what, double startMs, int x, int y, int buttons) {
     std::FILE* file = File();
     if (!file)
         return;
-    std::fprintf(file, "%.1f %s %.1f %d %d %d\n", startMs, what, NowMs() - startMs, x, y, buttons);
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::fprintf(file, "%.1f %s %.1f %d %d %d %.1f\n", startMs, what, NowMs() - startMs, x, y, buttons,
+                 double(cpu.tv_sec) * 1000.0 + double(cpu.tv_nsec) / 1e6);
     std::fflush(file);
 }
 

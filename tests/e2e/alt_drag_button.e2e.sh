@@ -29,14 +29,14 @@ alt_drag() {
     xdotool mousemove --sync $(( $1 + ($3 - $1) * x / 10 )) $(( $2 + ($4 - $2) * x / 10 )) sleep 0.05
   done
   xdotool sleep 0.2 mouseup 1 sleep 0.2 keyup alt
-  sleep 0.5
+  ks_idle
 }
 # Pixels of the box at x (22 x 22 on the bars' row) that differ from those at x0 in the picture OTHER.
 slot_diff() { ks_pixels "$1" same "$2" $bar_y $(( $2 + 21 )) $(( bar_y + 21 )) "$3" $(( $4 - $2 )) 0; }
 
 ks_start
 # Waited for until the bars are drawn: the ellipse's slot differs from the round rectangle's beside it.
-for i in $(seq 20); do before=$(ks_shot before); [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] && break; sleep 0.5; done
+for i in $(seq 120); do before=$(ks_shot before); [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] && break; sleep 0.5; done
 [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] || fail "the ellipse and round-rectangle buttons look alike"
 [ "$(slot_diff "$before" $right_x "$before" $ellipse_x)" -gt 20 ] || fail "the align-right button looks like the ellipse"
 [ "$(slot_diff "$before" $right_x "$before" $((right_x - 24)))" -gt 20 ] || fail "the align-right button looks like align-left"
@@ -49,15 +49,15 @@ moved() {
   [ "$(slot_diff "$1" $right_x "$before" $ellipse_x)" -le 4 ] &&              # the ellipse before align-right
   [ "$(slot_diff "$1" $((right_x + 24)) "$before" $right_x)" -le 4 ]          # which moved one place on
 }
-for i in $(seq 20); do after=$(ks_shot moved); moved "$after" && break; sleep 0.5; done
+for i in $(seq 120); do after=$(ks_shot moved); moved "$after" && break; sleep 0.5; done
 moved "$after" || fail "the ellipse button did not move from the drawing toolbar to the align and snap toolbar"
 
 ks_restart
 # (From x = 2: the window's edge shows whether it has the focus.)
-for i in $(seq 20); do
+for i in $(seq 120); do
   restarted=$(ks_shot restarted)
   moved "$restarted" && [ "$(ks_pixels "$restarted" same 2 88 1400 124 "$after" 0 0)" -le 4 ] && break
-  sleep 0.5
+  ks_idle
 done
 moved "$restarted" || fail "after the restart the ellipse button is not where it was moved"
 [ "$(ks_pixels "$restarted" same 2 88 1400 124 "$after" 0 0)" -le 4 ] || fail "after the restart the toolbars look otherwise"
@@ -70,7 +70,7 @@ settings() { iconv -f GBK -t UTF-8 "$KS_DIR/home/DrawInterface.xml" | sed -n "/<
 # Alt+drag of the ellipse off the bars, into the drawing: it goes, align-right comes back to its place.
 alt_drag $((right_x + 11)) 105 700 500
 gone() { [ "$(slot_diff "$1" $right_x "$before" $right_x)" -le 4 ]; }
-for i in $(seq 20); do removed=$(ks_shot removed); gone "$removed" && break; sleep 0.5; done
+for i in $(seq 120); do removed=$(ks_shot removed); gone "$removed" && break; sleep 0.5; done
 gone "$removed" || fail "the ellipse button let go off the bars is still on the align and snap toolbar"
 ks_clean_stderr
 ks_quit

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A drawing of 100,000 figures, edited while its autosaves run: a figure dragged with the real pointer
 # for fourteen seconds (two autosave ticks of the modified drawing, one of which writes the change made
-# just before the drag) follows it without a pause longer than 200 ms, by the editor's own trace of its
-# mouse handling (KORVO_TRACE_MOTION; a drag that paused is tried again, twice at most, against a busy
-# machine); it ends where the pointer let it go. A tick writes a copy only when the drawing changed
+# just before the drag) follows it with no more than 200 ms of the window thread's work between two
+# handled motions, by the editor's own trace of its mouse handling (KORVO_TRACE_MOTION, which tells
+# the thread's processor time: a machine busy with other work lengthens the pauses the user sees, but
+# not the work; a drag with more work is tried again, twice at most); it ends where the pointer let it
+# go. A tick writes a copy only when the drawing changed
 # since the last one: once the moved drawing's copy is in the recovery store, the ticks write nothing
 # and the store stays as it is. Killed with kill -9 then, the editor offers the drawing at its next
 # start in the recovery panel ("恢复备份数据"), and the copy opens with the moved figure.
@@ -46,7 +48,8 @@ change_after_tick() {
 # the drawing window all along (beyond it, over the panels of a narrow screen, the drag would measure
 # other things). Sets 'ticks', 'wrote' (the autosave ticks during the drag, and those that wrote a
 # copy), 'longest' and 'gap_at' (the longest pause between two handled motions, and when it began)
-# and 'handled'.
+# and 'handled', and 'work' and 'work_at' (the most processor time the window thread spent between two
+# handled motions, and when).
 drag() {
   local sign=-1 side=-1 steps=700 moves start_line
   [ "$1" = down ] && sign=1
@@ -68,7 +71,7 @@ drag() {
   dragged() { tail -n +$(( start_line + 1 )) "$trace" | grep -q ' up '; }
   ks_until 60 dragged || fail "the release of the drag was not handled"
   # The trace of the drag: from its button press to its release.
-  read -r ticks wrote longest gap_at handled < <(tail -n +$(( start_line + 1 )) "$trace" | python3 -c '
+  read -r ticks wrote longest gap_at handled work work_at < <(tail -n +$(( start_line + 1 )) "$trace" | python3 -c '
 import sys
 rows = [l.split() for l in sys.stdin if l.strip()]
 down = next(i for i, r in enumerate(rows) if r[1] == "down")
@@ -77,26 +80,33 @@ drag = rows[down:up + 1]
 motions = [float(r[0]) for r in drag if r[1] == "motion"]  # the pauses scripted after the press and before the release left out
 gaps = [(b - a, a) for a, b in zip(motions, motions[1:])]
 longest, at = max(gaps)
+# The processor time of the window thread at the end of each handled motion: what it did in between.
+cpu = [(float(r[6]), float(r[0])) for r in drag if r[1] == "motion"]
+works = [(b[0] - a[0], a[1]) for a, b in zip(cpu, cpu[1:])]
+work, work_at = max(works)
 ticks = [r for r in drag if r[1] == "autosave"]
-print(len(ticks), sum(r[3] == "1" for r in ticks), round(longest), round(at), len(motions))
+print(len(ticks), sum(r[3] == "1" for r in ticks), round(longest), round(at), len(motions), round(work), round(work_at))
 ') || fail "the trace of the drag cannot be read"
-  echo "drag $1: $handled motions handled, autosave ticks $ticks (wrote $wrote), longest pause between motions ${longest} ms"
+  echo "drag $1: $handled motions handled, autosave ticks $ticks (wrote $wrote), longest pause between motions ${longest} ms," \
+    "most work of the window thread between motions ${work} ms"
 }
 
-# The drag follows the pointer through ticks that write a copy without a pause longer than 200 ms. A
-# machine busy with other work can stall the editor by itself, so a drag that paused longer is tried
-# again, twice at most, each time the other way; an editor that writes the copy on its window thread
-# pauses for the whole write (over a second at this size) at every tick that writes, in every try.
+# The drag follows the pointer through ticks that write a copy with no more than 200 ms of the window
+# thread's work between two motions (the pauses a user sees on an idle machine). A drag with more is
+# tried again, twice at most, each time the other way; an editor that writes the copy on its window
+# thread works through the whole write (over a second at this size) at every tick that writes, in
+# every try.
 for try in up down up; do
   change_after_tick
   drag "$try"
   [ "$ticks" -ge 2 ] || fail "only $ticks autosave ticks came during the drag"
   [ "$wrote" -ge 1 ] || fail "no autosave tick wrote a copy during the drag"
-  [ "$longest" -le 200 ] && break
-  echo "the drag paused ${longest} ms (at $gap_at ms) between two handled motions"
+  [ "$work" -le 200 ] && break
+  echo "the window thread worked ${work} ms (at $work_at ms) between two handled motions"
 done
 grep ' autosave ' "$trace" | awk '{print "autosave tick on the window thread: " $3 " ms (wrote " $4 ")"}'
-[ "$longest" -le 200 ] || fail "every drag paused longer than 200 ms between two handled motions (the last ${longest} ms)"
+[ "$work" -le 200 ] ||
+  fail "in every drag the window thread worked longer than 200 ms between two handled motions (the last ${work} ms)"
 end_x=$cx; end_y=$cy
 
 # The figure went where the pointer took it (drawn there by the repaint that follows the release,

@@ -13,10 +13,10 @@ beyond_idle() { ks_pixels "$1" count 40 984 400 998 $TEXT 60; }
 # Pixels of the pane that differ from the same pane in another shot.
 pane_changes() { ks_pixels "$1" same $PANE "$2" 0 0 0; }
 # Waits until the window (a menu) is no longer shown.
-gone() { local i; for i in $(seq 50); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done; return 1; }
+gone() { local i; for i in $(seq 600); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done; return 1; }
 
 ks_start
-for i in $(seq 40); do
+for i in $(seq 240); do
   idle=$(ks_shot idle)
   [ "$(ks_pixels "$idle" count 2 984 40 998 $TEXT 60)" -gt 10 ] && break; sleep 0.25
 done

@@ -35,7 +35,7 @@ find_toolbar() {
   pitch=$(( bar_x1 - bar_x0 + 2 ))
   xdotool mousemove --sync $(( (bar_x0 + bar_x1) / 2 + pitch )) $(( (bar_y0 + bar_y1) / 2 )) click 1
   local box x0
-  for i in $(seq 20); do
+  for i in $(seq 240); do
     box=$(checked_button); x0=${box%% *}
     [ "$x0" != none ] && [ "$x0" -gt $(( bar_x0 + 4 )) ] && break; sleep 0.25
   done
@@ -68,6 +68,7 @@ add_menu() {  # NAME I [J]
   # The menu shows first (so that its closing can be seen); the editor then reads the keys in turn.
   xdotool key alt+a
   soon menu_shown || fail "$name: alt+a did not open the 添加 menu"
+  ks_idle
   local keys=() i
   for (( i = 0; i < $1; i++ )); do keys+=(Down); done
   if [ $# -gt 1 ]; then keys+=(Right); for (( i = 0; i < $2; i++ )); do keys+=(Down); done; fi
@@ -114,8 +115,8 @@ drag() {  # X0 Y0 X1 Y1
 click()  { xdotool mousemove "$1" "$2" sleep 0.05 click 1; sleep 0.1; }
 dclick() { xdotool mousemove "$1" "$2" sleep 0.05 click --repeat 2 --delay 80 1; sleep 0.2; }
 move()   { xdotool mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.03 mousemove --sync "$3" "$4" sleep 0.05; }
-# Runs CMD every tenth of a second until it succeeds, at most 5 seconds.
-soon() { local i; for i in $(seq 50); do "$@" && return 0; sleep 0.1; done; "$@"; }
+# Runs CMD every tenth of a second until it succeeds, at most a minute.
+soon() { local i; for i in $(seq 600); do "$@" && return 0; sleep 0.1; done; "$@"; }
 
 gesture() {  # KIND OF GESTURE, in cell N's drag box
   case $1 in
@@ -218,7 +219,7 @@ row_drawn() {  # NAME FROM TO BEFORE
 save_as() {
   ks_key ctrl+s
   ks_dialog 10 >/dev/null || fail "no save dialog for $1"
-  sleep 0.5
+  ks_idle
   ks_key ctrl+a; ks_type "$1"; ks_key Return
   ks_wait_file "$1" 10 || fail "$1 was not written"
 }
@@ -314,7 +315,7 @@ save_as "$KS_DIR/toolbar.vec"
 
 ks_key ctrl+n
 ks_titled_window "未命名2 - Korvo" 10 >/dev/null || fail "Ctrl+N gave no new drawing"
-sleep 0.5
+ks_idle
 draw_all menu "$MENU_TOOLS"
 cell 0; first_b=$(ks_pixels "$after" bbox "$cx0" "$cy0" "$cx1" "$cy1" 000000 100)
 save_as "$KS_DIR/menu.vec"

@@ -18,7 +18,7 @@ slow_drag() {
   xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.2
   for i in $(seq 1 12); do xdotool mousemove --sync $(( $1 + ($3 - $1) * i / 12 )) $(( $2 + ($4 - $2) * i / 12 )) sleep 0.05; done
   xdotool sleep 0.3 mouseup 1
-  sleep 0.5
+  ks_idle
 }
 # The height of the "编辑" menu opened by its key (its window: the editor's one window besides the main
 # window and the dialog that are shown).
@@ -26,7 +26,7 @@ edit_menu_height() {
   local shown id h=0
   shown=$(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null)
   ks_key alt+e
-  sleep 0.5
+  ks_idle
   for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
     grep -qx "$id" <<<"$shown" || { read -r _ _ _ h < <(ks_geometry "$id"); break; }
   done
@@ -35,14 +35,14 @@ edit_menu_height() {
 }
 
 ks_start
-for i in $(seq 20); do before=$(ks_shot before); [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] && break; sleep 0.5; done
+for i in $(seq 120); do before=$(ks_shot before); [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] && break; sleep 0.5; done
 [ "$(slot_diff "$before" $ellipse_x "$before" $((ellipse_x + 24)))" -gt 20 ] || fail "the ellipse and round-rectangle buttons look alike"
 edit_before=$(edit_menu_height)
 [ "$edit_before" -gt 100 ] || fail "the 编辑 menu did not open by its key ($edit_before)"
 
 # The drawing toolbar's customise button: its drop-down, then "自定义...".
 read -r dlg dx dy dw dh < <(ks_customize_from_bar "$before") || fail "the customise dialog did not open from the drawing toolbar"
-sleep 1
+ks_idle
 ks_shot_window "$dlg" dialog >/dev/null
 # Page "命令", category "文件" (the first): its commands 23.4 pixels apart from "新建"; "打印预览" the
 # eighth, "退出" the tenth.
@@ -52,7 +52,7 @@ added() {
   [ "$(slot_diff "$1" $((ellipse_x + 24)) "$before" $ellipse_x)" -le 4 ] &&  # the ellipse one place on
   [ "$(slot_diff "$1" $ellipse_x "$before" $ellipse_x)" -gt 20 ]               # something else in its place
 }
-for i in $(seq 20); do shot=$(ks_shot added); added "$shot" && break; sleep 0.5; done
+for i in $(seq 120); do shot=$(ks_shot added); added "$shot" && break; sleep 0.5; done
 added "$shot" || fail "打印预览 dragged onto the drawing toolbar does not stand before the ellipse"
 slow_drag $entry_x "$(entry_y 10)" 90 31
 
@@ -60,7 +60,7 @@ slow_drag $entry_x "$(entry_y 10)" 90 31
 # rectangle then stands one place after the new button.
 slow_drag $(( ellipse_x + 24 + 11 )) 105 700 600
 gone() { [ "$(slot_diff "$1" $((ellipse_x + 24)) "$before" $((ellipse_x + 24)))" -le 4 ]; }
-for i in $(seq 20); do shot=$(ks_shot ellipse_gone); gone "$shot" && break; sleep 0.5; done
+for i in $(seq 120); do shot=$(ks_shot ellipse_gone); gone "$shot" && break; sleep 0.5; done
 gone "$shot" || fail "the ellipse dragged without Alt while the dialog is open is still on the drawing toolbar"
 # "打印" on the main toolbar, between two separators, off the bars.
 slow_drag 271 64 700 600

@@ -8,14 +8,14 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 ks_start
 ks_key ctrl+n
-sleep 1
+ks_idle
 ks_shot started >/dev/null
 before=$(ks_stderr_lines)
 
 # "文件" > "打印预览".
 ks_key alt+f v
 read -r prev _ < <(ks_window_titled "预览打印" 20) || fail "the print preview did not open"
-sleep 1
+ks_idle
 read -r px py pw ph < <(ks_geometry "$prev")
 ks_shot_all preview >/dev/null
 ks_shot_window "$prev" preview_window >/dev/null
@@ -32,7 +32,7 @@ shadow=$(ks_pixels "$inside" count "$wx0" $((wy1 + 1)) "$wx1" $((wy1 + 4)) 00000
   fail "the print preview does not show the whole page (the paper spans $wx0 $wy0 $wx1 $wy1 of $pw x $ph, $shadow shadow pixels under it)"
 xdotool windowactivate --sync "$prev" key --clearmodifiers alt+F4 2>/dev/null || true
 ks_no_titled_window "预览打印" 10 || fail "the print preview did not close"
-sleep 0.5
+ks_idle
 ks_shot closed >/dev/null
 
 # Beside the last bar of the first row of bars (the row ends left of x = 1480):
@@ -40,7 +40,7 @@ ks_shot closed >/dev/null
 ks_rclick 1500 75
 ks_key Up Return
 read -r dlg dx dy dw dh < <(ks_window_titled "自定义" 10) || fail "the toolbar menu beside the bars did not open the customise dialog"
-sleep 1  # laid out and shown
+ks_idle  # laid out and shown
 ks_shot_window "$dlg" customise >/dev/null
 # Its other pages one by one, each laid out and drawn: "工具条", "菜单", "键盘", "工具".
 for x in 110 180 250 320; do ks_click $((dx + x)) $((dy + 25)); done

@@ -14,12 +14,12 @@ ks_key alt+f
 ks_shot_all file-menu >/dev/null
 ks_key Down Down Down Down Down Return
 ks_titled_window 保存图片 10 >/dev/null || fail "no file dialog titled 保存图片"
-sleep 0.5
+ks_idle
 picture=$KS_DIR/drawing.png
 ks_type "$picture"
 ks_key Return
 ks_titled_window 图片属性 10 >/dev/null || fail "no picture export dialog"
-sleep 0.5
+ks_idle
 # The scope group is the third stop of the focus chain (width, height, units); 整个页面 is its last
 # button, which Down reaches from the one offered and stays on. OK takes the proposed size.
 ks_key Tab Tab Tab Down Down

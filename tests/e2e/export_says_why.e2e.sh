@@ -11,11 +11,11 @@ export_to() {
   ks_key alt+f
   ks_key Down Down Down Down Down Return
   ks_titled_window 保存图片 10 >/dev/null || fail "no file dialog titled 保存图片"
-  sleep 0.5
+  ks_idle
   ks_type "$1"
   ks_key Return
   ks_titled_window 图片属性 10 >/dev/null || fail "no picture export dialog for $1"
-  sleep 0.5
+  ks_idle
 }
 
 ks_start

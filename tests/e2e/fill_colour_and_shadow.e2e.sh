@@ -9,7 +9,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 # their "x0 y0 x1 y1".
 wait_colour() {
   local name=$1 colour=$2 tol=$3; shift 3
-  local i box; for i in $(seq 20); do
+  local i box; for i in $(seq 120); do
     box=$(ks_pixels "$(ks_shot_all "$name")" bbox "$@" "$colour" "$tol")
     [ "$box" != none ] && { echo "$box"; return 0; }; sleep 0.5
   done; return 1

@@ -29,7 +29,8 @@ expect_flattened() {  # SHOT WHAT
   [ "$above" = 0 ] || fail "$2: $above dark pixels where the rectangles stood"
 }
 no_message() {  # WHAT
-  if id=$(ks_dialog 2); then
+  ks_idle; sleep 1; ks_idle   # (a message would be up by now)
+  if id=$(ks_dialog_now); then
     ks_shot_all "message" >/dev/null
     fail "$1: the editor showed a window titled '$(ks_title "$id")'"
   fi
@@ -76,7 +77,7 @@ expect_flattened "$shot" "after the drag"
 ks_key alt+f
 ks_key Down Down Down Return
 ks_dialog 10 >/dev/null || fail "no file dialog"
-sleep 0.5
+ks_idle
 ks_key ctrl+a
 ks_type "$FILE"
 ks_shot_all save-dialog >/dev/null
@@ -89,11 +90,11 @@ ks_restart
 started=$(ks_stderr_lines)
 ks_key ctrl+o
 ks_dialog 10 >/dev/null || fail "no file dialog"
-sleep 0.5
+ks_idle
 ks_key ctrl+a
 ks_type "$FILE"
 ks_key Return
-sleep 1
+ks_idle
 no_message "opening the saved drawing"
 ks_click 22 105; ks_click_empty
 shot=$(ks_shot opened)
@@ -105,9 +106,9 @@ ks_key alt+r
 ks_shot_all arrange-menu-ungroup >/dev/null
 ks_key Return
 before=$(stat -c %Y.%s "$FILE")
-sleep 1
+ks_idle
 ks_key ctrl+s
-for i in $(seq 50); do [ "$(stat -c %Y.%s "$FILE")" != "$before" ] && break; sleep 0.1; done
+for i in $(seq 600); do [ "$(stat -c %Y.%s "$FILE")" != "$before" ] && break; sleep 0.1; done
 [ "$(stat -c %Y.%s "$FILE")" != "$before" ] || fail "the dissolved group was not saved"
 ks_wait_file "$FILE" 10
 cp "$FILE" "$E2E_OUT/dissolved.vec"

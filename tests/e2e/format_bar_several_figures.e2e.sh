@@ -13,7 +13,7 @@ pick() {  # X RRGGBB NAME
   local popup px py pw ph box i
   popup=$(ks_dialog 5) || fail "the drop-down at $1 did not open"
   read -r px py pw ph < <(ks_geometry "$popup")
-  for i in $(seq 20); do
+  for i in $(seq 120); do
     box=$(ks_pixels "$(ks_shot_all "$3")" bbox "$px" "$py" $(( px + pw - 1 )) $(( py + ph - 1 )) "$2" 8)
     [ "$box" != none ] && break; sleep 0.5
   done
@@ -22,7 +22,7 @@ pick() {  # X RRGGBB NAME
   ks_click $(( (x0 + x1) / 2 )) $(( (y0 + y1) / 2 ))
   ks_no_window_of "$popup"
 }
-ks_no_window_of() { local i; for i in $(seq 50); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done; }
+ks_no_window_of() { local i; for i in $(seq 600); do xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0; sleep 0.1; done; }
 # Pixels of a colour inside the ellipse (above its text) and inside the rectangle: "E R".
 inside() {  # NAME RRGGBB
   ks_pixels "$(ks_shot "$1")" counts "$2" 40 470 318 530 345 720 320 880 430

@@ -23,7 +23,7 @@ quit_asks_at_once() {
   local asked
   press ctrl+q
   asked=$(ks_dialog 5) || fail "the first Ctrl+Q asked nothing after $2"
-  sleep 0.5
+  ks_idle
   ks_shot_window "$asked" "asked-after-$1" >/dev/null
   ks_key alt+n
   ks_wait_end
@@ -42,13 +42,13 @@ xdotool windowactivate --sync "$KS_WIN"
 ks_key alt+t
 ks_key Up Return                         # 键盘映射..., the last entry
 read -r dlg dx dy _ _ < <(ks_window_titled "键盘映射" 10) || fail "the key-map dialog did not open"
-sleep 0.5
+ks_idle
 ks_click $((dx + 150)) $((dy + 45))      # 类别
 ks_key Down Down Return                  # 文件, 编辑, 视图
 ks_click $((dx + 100)) $((dy + 103))
 ks_key End Up Up Up Up                   # 全屏显示, 状态栏, 自定义, 实时在线帮助, 调整方案
 ks_click $((dx + 460)) $((dy + 268))     # the field "按新快捷键"
-xdotool key ctrl+shift+k; sleep 0.3
+xdotool key ctrl+shift+k; ks_idle
 ks_click $((dx + 350)) $((dy + 327))     # 指定
 ks_shot_window "$dlg" key-given >/dev/null
 ks_click $((dx + 567)) $((dy + 369))     # 关闭
@@ -94,7 +94,7 @@ ks_click "$button" 63
 ks_until 5 panel_hidden button-hid || fail "the button did not hide the style-scheme panel"
 ks_move 700 650
 press ctrl+q                             # nothing modified: the editor ends at once
-for i in $(seq 30); do ks_alive "$KS_PID" || break; sleep 0.1; done
+for i in $(seq 600); do ks_alive "$KS_PID" || break; sleep 0.1; done
 ks_alive "$KS_PID" && fail "the first Ctrl+Q after the button hid the panel did not end the editor"
 ks_wait_end
 

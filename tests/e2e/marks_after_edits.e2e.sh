@@ -12,7 +12,7 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 ks_start
 ks_view_box                          # the drawing window, for its empty places
 # The whole drawing repainted by a scroll of one wheel notch down and back up, the pointer where it is.
-repaint() { ks_wheel 5 1; ks_wheel 4 1; sleep 0.3; }
+repaint() { ks_wheel 5 1; ks_wheel 4 1; ks_idle; }
 
 # The Shift-click on the connection point of the selected rectangle.
 ks_key ctrl+n

@@ -58,6 +58,7 @@ windows=$(ks_windows)
 xdotool key alt+r
 menu_shown() { [ "$(ks_windows)" -gt "$windows" ]; }
 ks_until 10 menu_shown || fail "alt+r did not open the 排列 menu"
+ks_idle
 ks_shot_all arrange-menu >/dev/null
 xdotool key --delay 60 Down Down Down Return
 menu_gone() { [ "$(ks_windows)" -le "$windows" ]; }
@@ -87,7 +88,7 @@ line_as_drawn line-kept || fail "the line changed with the polyline"
 # --- the saved points -----------------------------------------------------------------------------------
 ks_key ctrl+s
 ks_dialog 10 >/dev/null || fail "no save dialog"
-sleep 0.5
+ks_idle
 ks_key ctrl+a; ks_type "$KS_DIR/mirrored.vec"; ks_key Return
 ks_wait_file "$KS_DIR/mirrored.vec" 10 || fail "the drawing was not saved"
 cp "$KS_DIR/mirrored.vec" "$E2E_OUT/"

@@ -7,7 +7,7 @@ FILE=$KS_DIR/largest-font.vec
 cp "$(dirname "$0")/../../fuzz/fixtures/drawing_file/two-lines-of-the-largest-font.vec" "$FILE"
 
 ks_start "$FILE"
-for i in $(seq 40); do
+for i in $(seq 240); do
   shot=$(ks_shot opened)
   menu=$(ks_pixels "$shot" count 0 20 500 42 2e3436 60)
   status=$(ks_pixels "$shot" count 0 985 120 1000 2e3436 60)

@@ -88,7 +88,7 @@ point_at $TAB_X $SCHEME_TAB_Y
 ks_until 10 slid_out slid-out-again || fail "pointing at the style schemes' tab did not slide the group out"
 ks_click $LIST_X $LIST_Y
 ks_move $AWAY_X $AWAY_Y
-sleep 2
+sleep 2; ks_idle   # (time for the slide back, were it to come)
 slid_out focus-kept || fail "the group slid back while a window inside it had the focus"
 ks_click $AWAY_X $AWAY_Y
 ks_until 10 collapsed focus-left || fail "the group did not slide back when the focus left it"

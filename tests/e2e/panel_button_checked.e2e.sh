@@ -9,7 +9,7 @@ ks_start
 before=$(ks_shot before)
 # The drawing toolbar's customise button (the drop-down at its end), then its entry "自定义...".
 read -r dlg dx dy dw dh < <(ks_customize_from_bar "$before") || fail "the customise dialog did not open from the drawing toolbar"
-sleep 1
+ks_idle
 # (What the dialog itself writes to stderr while it comes up is another story's matter.)
 dialog_lines=$(ks_stderr_lines)
 # Page "命令": the category "视图", its last commands, "图元属性", added to the first target ("主工具条").
@@ -26,7 +26,7 @@ ks_no_titled_window "自定义" 10 || fail "the customise dialog did not close"
 # frame of a checked button.
 BOX="630 48 690 78"
 checked() { [ "$(ks_pixels "$1" count $BOX 3584e4 40)" -gt 30 ]; }
-for i in $(seq 20); do added=$(ks_shot added); checked "$added" && break; sleep 0.5; done
+for i in $(seq 120); do added=$(ks_shot added); checked "$added" && break; sleep 0.5; done
 checked "$added" || fail "the panel's button on the main toolbar does not show the shown panel as checked"
 # Its own picture inside the frame: the panel's small icon, the same as on the panel's tab.
 read -r bx0 by0 bx1 by1 < <(ks_pixels "$added" bbox $BOX 3584e4 40)
@@ -40,7 +40,7 @@ toggle() {
   ks_click 335 310
 }
 toggle
-for i in $(seq 20); do hidden=$(ks_shot hidden); checked "$hidden" || break; sleep 0.5; done
+for i in $(seq 120); do hidden=$(ks_shot hidden); checked "$hidden" || break; sleep 0.5; done
 checked "$hidden" && fail "the button still shows the panel as shown after the menu hid it"
 changed=$(ks_pixels "$hidden" same $bx0 $by0 $bx1 $by1 "$added" 0 0 16)
 [ "$changed" -gt 100 ] || fail "only $changed pixels of the button changed when the panel was hidden"
@@ -51,7 +51,7 @@ R=$(ks_frame_right)
 
 # Shown again from the menu: checked again, as at first.
 toggle
-for i in $(seq 20); do shown=$(ks_shot shown); checked "$shown" && break; sleep 0.5; done
+for i in $(seq 120); do shown=$(ks_shot shown); checked "$shown" && break; sleep 0.5; done
 checked "$shown" || fail "the button does not show the panel as shown after the menu showed it again"
 [ "$(ks_pixels "$shown" same $bx0 $by0 $bx1 $by1 "$added" 0 0 16)" -le 4 ] ||
   fail "the checked button looks other than before"

@@ -27,7 +27,7 @@ xdotool windowactivate --sync "$KS_WIN"
 ks_key alt+t
 ks_key Up Up Return
 read -r dlg dx dy dw dh < <(ks_window_titled "自定义" 10) || fail "the customise dialog did not open"
-sleep 1
+ks_idle
 dialog_lines=$(ks_stderr_lines)
 # Page 命令: the category 视图, then in its commands "图元属性", the seventh from the end (after it
 # come "数据库模版", "调整方案", "实时在线帮助", "自定义", "状态栏", "全屏显示").

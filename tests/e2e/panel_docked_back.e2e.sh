@@ -44,9 +44,9 @@ press_caption_and_move() {  # TITLE X Y NSTEPS
   for i in $(seq 1 "$4"); do
     xdotool mousemove --sync $(( sx + ($2 - sx) * i / $4 )) $(( sy + ($3 - sy) * i / $4 )) sleep 0.1
   done
-  sleep 0.4
+  ks_idle
 }
-let_go() { xdotool mouseup 1; sleep 0.8; }
+let_go() { xdotool mouseup 1; command sleep 0.2; ks_idle; }
 # A tab dragged out of the group into the drawings: a floating panel titled TITLE.
 tab_out() {  # TAB_X TITLE
   ks_slow_drag "$1" $TAB_Y 760 480
@@ -61,7 +61,7 @@ dclick_caption() {  # TITLE
 }
 tabs_are() {  # N WHAT
   local i
-  for i in $(seq 20); do shot=$(ks_shot "tabs-$2"); [ "$(tab_count)" = "$1" ] && return 0; sleep 0.25; done
+  for i in $(seq 240); do shot=$(ks_shot "tabs-$2"); [ "$(tab_count)" = "$1" ] && return 0; sleep 0.25; done
   fail "$2: the group shows $(tab_count) tabs, not $1"
 }
 
@@ -127,19 +127,19 @@ let_go
 ks_titled_window "图元属性" 5 >/dev/null || fail "the docked properties dragged by their caption do not float"
 dclick_caption "图元属性"
 ks_no_titled_window "图元属性" 5 || fail "the double-clicked properties still float"
-for i in $(seq 20); do
+for i in $(seq 240); do
   redocked=$(ks_shot redocked-left)
   [ "$(ks_pixels "$redocked" same 0 160 200 900 "$docked" 0 0 16)" -le 400 ] && break
-  [ "$i" = 20 ] && fail "the properties are not back where they were docked on the left"
+  [ "$i" = 240 ] && fail "the properties are not back where they were docked on the left"
   sleep 0.25
 done
 
 # 7. The next start: the same.
 ks_restart
-for i in $(seq 20); do
+for i in $(seq 240); do
   restarted=$(ks_shot restarted)
   [ "$(ks_pixels "$restarted" same 0 160 200 900 "$docked" 0 0 16)" -le 400 ] && break
-  [ "$i" = 20 ] && fail "after a restart the properties are not docked on the left"
+  [ "$i" = 240 ] && fail "after a restart the properties are not docked on the left"
   sleep 0.25
 done
 grep -q 'members=DrawStencilBar,StyleScheme,-HelpView;out=ObjProperty;' "$KS_DIR/home/DrawInterface.xml" ||

@@ -77,17 +77,17 @@ grep -q 'members=DrawStencilBar,ObjProperty,-HelpView;out=StyleScheme;active=Obj
 CAP_BOX="$(( R - 185 )) 982 $(( R - 130 )) 998"
 [ "$(ks_pixels "$shot" count $CAP_BOX 000000 80)" = 0 ] || fail "CAP shows before Caps Lock was pressed"
 xdotool key Caps_Lock
-for i in $(seq 20); do
+for i in $(seq 240); do
   shot=$(ks_shot caps-lock-on)
   [ "$(ks_pixels "$shot" count $CAP_BOX 000000 80)" -gt 20 ] && break
-  [ "$i" = 20 ] && fail "CAP did not light after Caps Lock"
+  [ "$i" = 240 ] && fail "CAP did not light after Caps Lock"
   sleep 0.25
 done
 xdotool key Caps_Lock
-for i in $(seq 20); do
+for i in $(seq 240); do
   shot=$(ks_shot caps-lock-off)
   [ "$(ks_pixels "$shot" count $CAP_BOX 000000 80)" = 0 ] && break
-  [ "$i" = 20 ] && fail "CAP did not go out after Caps Lock again"
+  [ "$i" = 240 ] && fail "CAP did not go out after Caps Lock again"
   sleep 0.25
 done
 ks_quit

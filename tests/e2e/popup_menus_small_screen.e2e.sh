@@ -14,7 +14,7 @@ store=$KS_DIR/home/Library/file.korvo
 # (the ids in $1); prints "ID X Y WIDTH HEIGHT".
 new_menu() {
   local id i
-  for i in $(seq 50); do
+  for i in $(seq 600); do
     for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
       grep -qx "$id" <<<"$1" && continue
       read -r x y w h < <(ks_geometry "$id")
@@ -32,7 +32,7 @@ open_overflow() {
   local before; before=$(windows_now)
   ks_click $(( $(ks_frame_right) - 9 )) 104
   read -r menu mx my mw mh < <(new_menu "$before") || fail "the align and snap toolbar's menu did not open ($1)"
-  sleep 0.5
+  ks_idle
   ks_shot_all "$1" >/dev/null
   shot=$(ks_shot_window "$menu" "$1-menu")
 }
@@ -76,13 +76,13 @@ kill -9 "$KS_PID"; wait "$KS_PID" 2>/dev/null; KS_PID=
 # The next start offers it in the recovery panel; a right click on its row opens the panel's menu.
 ks_start
 row=none
-for i in $(seq 30); do row=$(ks_pixels "$(ks_shot panel)" bbox 0 150 230 280 ff0000 80); [ "$row" != none ] && break; sleep 0.5; done
+for i in $(seq 120); do row=$(ks_pixels "$(ks_shot panel)" bbox 0 150 230 280 ff0000 80); [ "$row" != none ] && break; sleep 0.5; done
 [ "$row" != none ] || fail "the recovery panel does not show the copy"
 read -r rx0 ry0 rx1 ry1 <<<"$row"
 before=$(windows_now)
 ks_rclick $(( (rx0 + rx1) / 2 )) $(( ry1 + 3 ))
 read -r menu mx my mw mh < <(new_menu "$before") || fail "the recovery panel's menu did not open"
-sleep 0.5
+ks_idle
 ks_shot_all recovery-menu >/dev/null
 ks_shot_window "$menu" recovery-menu-only >/dev/null
 [ "$mh" -ge 60 ] && [ "$mh" -le 110 ] || fail "the recovery panel's menu is $mw x $mh (three entries expected)"

@@ -27,7 +27,7 @@ read -r bx0 by0 bx1 by1 < <(ks_pixels "$shot" bbox 900 250 1150 450 000000 80)
 ks_key alt+f
 ks_key Down Down Down Down Down Down Down Return
 read -r pid px py pw ph < <(ks_window_titled 预览打印 10) || fail "no preview window"
-sleep 1.5
+ks_idle
 preview=$(ks_shot_window "$pid" preview)
 
 # The paper in the preview: the longest white run across its lower half (no figure there), and down it.

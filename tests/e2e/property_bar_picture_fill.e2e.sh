@@ -30,11 +30,11 @@ row=$(( line_top - 11 ))
 
 ks_click 400 400
 ks_click $(( R - 80 )) "$row"          # the 文件 row: its button shows at the row's right end
-sleep 0.5
+ks_idle
 ks_shot_all file-row >/dev/null
 ks_click $(( R - 12 )) "$row"
 ks_titled_window 选择文件 10 >/dev/null || fail "the 文件 row's button opened no file dialog"
-sleep 0.8
+ks_idle
 ks_key ctrl+l; ks_type "$picture"; ks_key Return
 ks_no_titled_window 选择文件 10 || fail "the file dialog did not go"
 filled=$(green filled)

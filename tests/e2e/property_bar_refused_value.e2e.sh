@@ -56,7 +56,7 @@ read -r dlg _ < <(ks_window_titled "属性错误" 10) || fail "no message came u
 ks_shot_window "$dlg" refused-message >/dev/null
 ks_key Return
 ks_no_titled_window "属性错误" 10 || fail "the message did not go on Return"
-sleep 0.5
+ks_idle
 red=$(red_row "$(ks_shot after-message)")
 [ "$red" -eq 0 ] || fail "after the refusal the row is marked red ($red red pixels)"
 ks_key Escape
@@ -79,7 +79,7 @@ ks_key Return
 read -r dlg _ < <(ks_window_titled "属性错误" 10) || fail "no message came up for the letters"
 ks_key Return
 ks_no_titled_window "属性错误" 10 || fail "the message did not go on Return"
-sleep 0.5
+ks_idle
 ks_key End                             # the caret where it stood in the shot of the opened editor
 shown=$(ks_shot after-letters)
 red=$(red_row "$shown")

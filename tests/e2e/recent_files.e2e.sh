@@ -13,7 +13,7 @@ draw_and_save() {
   ks_drag 300 350 500 480
   ks_key ctrl+s
   ks_dialog 10 >/dev/null || fail "no save dialog"
-  sleep 0.5
+  ks_idle
   ks_key ctrl+a; ks_type "$1"; ks_key Return
   ks_wait_file "$1" 10 || fail "$1 was not written"
 }
@@ -32,7 +32,7 @@ restarted=$(file_menu_height menu-restarted)
 [ "$restarted" -eq "$two" ] || fail "after the restart 文件 is $restarted pixels high, not $two as with one list of two"
 # The first entry is the drawing saved last.
 ks_key alt+f 1
-for i in $(seq 50); do [ "$(ks_title "$KS_WIN")" = "two.vec - Korvo" ] && break; sleep 0.1; done
+for i in $(seq 600); do [ "$(ks_title "$KS_WIN")" = "two.vec - Korvo" ] && break; sleep 0.1; done
 [ "$(ks_title "$KS_WIN")" = "two.vec - Korvo" ] || fail "the first entry opened \"$(ks_title "$KS_WIN")\""
 after=$(file_menu_height menu-after-opening)
 [ "$after" -eq "$two" ] || fail "after opening an entry 文件 is $after pixels high, not $two"

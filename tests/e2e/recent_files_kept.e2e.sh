@@ -17,7 +17,7 @@ read -r _ empty_h < <(file_menu_size menu-empty)
 for i in $(seq 0 9); do
   ks_key ctrl+o
   ks_dialog 10 >/dev/null || fail "no open dialog"
-  sleep 0.5
+  ks_idle
   ks_type "$KS_DIR/d$i.vec"; ks_key Return
   ks_until 10 title_is "d$i.vec - Korvo" || fail "d$i.vec did not open (the title is \"$(ks_title "$KS_WIN")\")"
 done
@@ -31,7 +31,7 @@ read -r rw rh < <(file_menu_size menu-ten-restarted)
 # The last entry (Up from the first item wraps to it) is the drawing opened first.
 ks_key alt+f
 ks_dialog 10 >/dev/null || fail "the 文件 menu did not open"
-sleep 0.3
+ks_idle
 ks_key Up Return
 ks_until 10 title_is "d0.vec - Korvo" || fail "the last entry opened \"$(ks_title "$KS_WIN")\", not d0.vec"
 
@@ -39,7 +39,7 @@ ks_until 10 title_is "d0.vec - Korvo" || fail "the last entry opened \"$(ks_titl
 rm "$KS_DIR/d5.vec"
 ks_key alt+f 6
 message=$(ks_dialog 10) || fail "no message for the deleted drawing"
-sleep 0.5
+ks_idle
 ks_shot_window "$message" open-failed >/dev/null
 ks_key Return
 ks_until 5 sh -c "! xwininfo -id $message 2>/dev/null | grep -q IsViewable" || fail "the message did not close"

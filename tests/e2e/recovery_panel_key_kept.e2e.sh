@@ -33,7 +33,7 @@ open_key_map() {
   ks_key alt+t
   ks_key Up Return
   read -r dlg dx dy _ _ < <(ks_window_titled "键盘映射" 10) || fail "the key-map dialog did not open"
-  sleep 0.5
+  ks_idle
 }
 # In the dialog, the recovery panel's toggle chosen (视图's commands: the toolbars' toggles, then the
 # recovery panel's, the four panels' of the group, "自定义", "状态栏", "全屏显示").
@@ -48,7 +48,7 @@ KEYS_BOX="312 32 606 222"
 # The command chosen in the dialog gets KEY ("指定"), and the dialog closes ("关闭").
 assign_and_close() {
   ks_click $((dx + 460)) $((dy + 268))   # the field "按新快捷键"
-  xdotool key "$1"; sleep 0.3
+  xdotool key "$1"; ks_idle
   ks_click $((dx + 350)) $((dy + 327))   # 指定
   ks_shot_window "$dlg" "assigned-$1" >/dev/null
   ks_click $((dx + 567)) $((dy + 369))   # 关闭

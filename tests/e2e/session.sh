@@ -23,6 +23,8 @@
 #   ks_slow_drag X1 Y1 X2 Y2    a drag in many steps, the last ones a few pixels each (wxAUI takes a
 #                               large jump of a moving window for the window jumping, not being dragged)
 #   ks_window NAME [SECONDS]    waits for a visible window whose title matches NAME; prints its id
+#                               (ks_window, ks_titled_window, ks_window_titled and ks_dialog return once
+#                               the editor has laid the window out and drawn it: idle, see ks_settle)
 #   ks_no_window NAME [SECONDS] waits until no visible window's title matches NAME
 #   ks_window_titled TITLE [SECONDS]  waits for a top-level window whose title is exactly TITLE (any
 #                               language: xdotool does not find titles outside Latin-1); prints
@@ -55,12 +57,32 @@
 #   ks_workarea                 prints "X Y WIDTH HEIGHT" of the room the window manager gives a maximised window
 #   ks_wait_size WIN TEST [SECONDS]  waits until the window's "WIDTH HEIGHT" passes TEST, a shell test on
 #                               $w and $h such as '[ $w -lt 1600 ]'
+#   ks_idle [SECONDS]           waits until the editor, the X server and the window manager have nothing
+#                               left to do (no thread running or waiting for the processor, no processor
+#                               time used for a few tenths of a second): what was sent has been handled
+#   ks_settle                   ks_idle within KS_SETTLE seconds (20 unless set), its outcome ignored: the
+#                               input helpers (ks_key, ks_click, ks_drag, ...) end with it
+#   ks_wait_title TITLE [SECONDS]      waits until the main window's title is TITLE (a drawing opened,
+#                               another tab shown)
+#   ks_wait_shown WIN [SECONDS] waits until window WIN is mapped and viewable
+#   ks_wait_gone WIN [SECONDS]  waits until window WIN is no longer viewable (closed or hidden)
+#   ks_wait_pixels SECONDS NAME ARGS... [-- TEST]  shoots the screen as NAME until ks_pixels ARGS on it
+#                               answers something other than "none" (or, with TEST, until the shell test
+#                               TEST on $v, the answer, holds); prints the answer
+#   ks_dialog_now / ks_find_titled TITLE   the window now, without waiting (for checks that none is there:
+#                               ks_idle first)
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
+#
+# Time limits: a story's waits return as soon as what they wait for holds, and hold on a loaded machine:
+# a limit given below KS_WAIT_MIN seconds (60 unless E2E_WAIT_MIN is set) is raised to it. To check that
+# something does NOT happen, wait for the editor to be idle (ks_idle) and look once.
 # Coordinates are screen pixels; the main window is placed at (0, 0) and sized 1600 x 1000. The X server's
 # screen is 1600 x 1000 unless KORVO_E2E_SCREEN gives another size (WIDTHxHEIGHT; KS_SCREEN_W and
 # KS_SCREEN_H hold it); on a larger screen the window manager maximises windows to the top left
 # 1600 x 1000 all the same, and on a smaller one the window is as large as the screen.
 set -u
+KS_WAIT_MIN=${E2E_WAIT_MIN:-60}
+KS_SETTLE=${KS_SETTLE:-20}
 
 E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 KS_SCREEN=${KORVO_E2E_SCREEN:-1600x1000}
@@ -123,7 +145,8 @@ ks_start() {
   KS_WIN=$(ks_window Korvo 30) || fail "korvo showed no window"
   xdotool windowmove "$KS_WIN" 0 0 windowsize "$KS_WIN" $(( KS_SCREEN_W < 1600 ? KS_SCREEN_W : 1600 )) \
     $(( KS_SCREEN_H < 1000 ? KS_SCREEN_H : 1000 ))
-  sleep 1
+  ks_wait_size "$KS_WIN" "[ \$w -eq $(( KS_SCREEN_W < 1600 ? KS_SCREEN_W : 1600 )) ] && [ \$h -gt 0 ]" >/dev/null 2>&1 || true
+  ks_idle || true
 }
 
 ks_quit() {
@@ -136,16 +159,26 @@ ks_quit() {
 ks_quit_discarding() {
   [ -n "$KS_PID" ] || return 0
   xdotool windowactivate --sync "$KS_WIN" key --clearmodifiers alt+F4 2>/dev/null || true
-  local i; for i in $(seq 20); do
+  local end=$(( SECONDS + KS_WAIT_MIN ))
+  while [ "$SECONDS" -lt "$end" ] && ks_alive "$KS_PID"; do
+    ks_idle >/dev/null || true
     ks_alive "$KS_PID" || break
-    if ks_dialog 1 >/dev/null; then sleep 0.3; ks_key alt+n; fi
+    if ks_dialog_now >/dev/null; then ks_key alt+n; fi
+    command sleep 0.2
   done
   ks_wait_end
 }
 
 ks_wait_end() {
-  local i; for i in $(seq 100); do ks_alive "$KS_PID" || break; sleep 0.1; done
-  if ks_alive "$KS_PID"; then kill "$KS_PID"; fail "korvo did not end when its window was closed"; fi
+  # (Two minutes at least: a loaded machine slows the editor's ending too.)
+  local end=$(( SECONDS + $(ks_limit 120) )); while [ "$SECONDS" -lt "$end" ]; do ks_alive "$KS_PID" || break; sleep 0.1; done
+  if ks_alive "$KS_PID"; then
+    # What its threads are doing, for the report: state, where in the kernel they wait, the system call.
+    local t; for t in /proc/"$KS_PID"/task/*; do
+      echo "thread ${t##*/} $(cut -d' ' -f3 "$t/stat" 2>/dev/null) wchan=$(cat "$t/wchan" 2>/dev/null) syscall=$(cut -d' ' -f1 "$t/syscall" 2>/dev/null) $(cat "$t/comm" 2>/dev/null)" >&2
+    done
+    kill "$KS_PID"; fail "korvo did not end when its window was closed"
+  fi
   wait "$KS_PID" 2>/dev/null || true
   KS_PID=
 }
@@ -156,17 +189,22 @@ ks_alive() { local s; s=$(cat "/proc/$1/stat" 2>/dev/null) && [ -n "$s" ] && ! [
 
 ks_restart() { ks_quit; ks_start "$@"; }
 
+# The limit of a wait, in seconds: the one given ($1, 10 without), at least KS_WAIT_MIN.
+ks_limit() { local n=${1:-10}; n=${n%%.*}; [ "${n:-0}" -ge "$KS_WAIT_MIN" ] 2>/dev/null || n=$KS_WAIT_MIN; echo "$n"; }
+# The time (bash's SECONDS) at which a wait of $1 seconds gives up.
+ks_deadline() { echo $(( SECONDS + $(ks_limit "${1:-}") )); }
+
 ks_window() {
-  local id i; for i in $(seq $(( ${2:-10} * 10 ))); do
+  local id end; end=$(ks_deadline "${2:-}"); while :; do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }; sleep 0.1
-  done; return 1
+    [ -n "$id" ] && { ks_settle; echo "$id"; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
 }
 
 ks_no_window() {
-  local i; for i in $(seq $(( ${2:-10} * 10 ))); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1
-  done; return 1
+  local end; end=$(ks_deadline "${2:-}"); while :; do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
 }
 
 ks_window_titled() {
@@ -184,29 +222,33 @@ ks_find_titled() {
 }
 
 ks_titled_window() {
-  local i; for i in $(seq $(( ${2:-10} * 10 ))); do ks_find_titled "$1" && return 0; sleep 0.1; done; return 1
+  local end; end=$(ks_deadline "${2:-}"); while :; do
+    ks_find_titled "$1" && { ks_settle; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
 }
 
 ks_no_titled_window() {
-  local i; for i in $(seq $(( ${2:-10} * 10 ))); do ks_find_titled "$1" >/dev/null || return 0; sleep 0.1; done; return 1
+  local end; end=$(ks_deadline "${2:-}"); while :; do
+    ks_find_titled "$1" >/dev/null || return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
 }
 
 ks_wait_file() {
-  local i size=-1 now; for i in $(seq $(( ${2:-10} * 10 ))); do
+  local size=-1 now end; end=$(ks_deadline "${2:-}"); while :; do
     if [ -e "$1" ]; then now=$(stat -c %s "$1"); [ "$now" = "$size" ] && [ "$now" -gt 0 ] && return 0; size=$now; fi
-    sleep 0.1
-  done; return 1
+    [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.2
+  done
 }
 
 ks_shot_all() { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
 
 ks_active() {
-  local id i; for i in $(seq $(( ${2:-10} * 10 ))); do
+  local id end; end=$(ks_deadline "${2:-}"); while :; do
     id=$(xdotool getactivewindow 2>/dev/null) && [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] \
       && { echo "$id"; return 0; }
-    sleep 0.1
-  done; return 1
+    [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
 }
 
 ks_client_box() {
@@ -220,8 +262,8 @@ ks_client_box() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   echo "$x $y $WIDTH $HEIGHT"
 }
-ks_key()    { xdotool key --delay 60 "$@"; sleep 0.3; }
-ks_type()   { xdotool type --delay 40 "$1"; sleep 0.3; }
+ks_key()    { xdotool key --delay 60 "$@"; command sleep 0.1; ks_settle; }
+ks_type()   { xdotool type --delay 40 "$1"; command sleep 0.1; ks_settle; }
 # The pointer to X Y, waiting until it is there. (xdotool's own wait, --sync, waits for a motion: when the
 # pointer is already at X Y it waits some 15 seconds for nothing.)
 ks_to() {
@@ -229,13 +271,13 @@ ks_to() {
   eval "$(xdotool getmouselocation --shell 2>/dev/null)"
   [ "$X" = "$1" ] && [ "$Y" = "$2" ] || xdotool mousemove --sync "$1" "$2"
 }
-ks_move()   { ks_to "$1" "$2"; sleep 0.2; }
-ks_click()  { ks_to "$1" "$2"; xdotool click 1; sleep 0.3; }
-ks_rclick() { ks_to "$1" "$2"; xdotool click 3; sleep 0.3; }
-ks_dclick() { ks_to "$1" "$2"; xdotool click --repeat 2 --delay 80 1; sleep 0.3; }
+ks_move()   { ks_to "$1" "$2"; command sleep 0.1; ks_settle; }
+ks_click()  { ks_to "$1" "$2"; xdotool click 1; command sleep 0.1; ks_settle; }
+ks_rclick() { ks_to "$1" "$2"; xdotool click 3; command sleep 0.1; ks_settle; }
+ks_dclick() { ks_to "$1" "$2"; xdotool click --repeat 2 --delay 80 1; command sleep 0.1; ks_settle; }
 ks_drag()   { xdotool mousemove --sync "$1" "$2" mousedown 1 sleep 0.1 \
                       mousemove --sync $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.1 \
-                      mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; sleep 0.3; }
+                      mousemove --sync "$3" "$4" sleep 0.1 mouseup 1; command sleep 0.1; ks_settle; }
 # The system's own Python when there is one: a version manager's shim in front of it takes seconds to
 # start on a loaded machine, and a story reads many pictures.
 E2E_PYTHON=$(command -v /usr/bin/python3 || command -v python3)
@@ -277,20 +319,21 @@ ks_open_large_drawing() {  # FILE COUNT
   "$(dirname "$E2E_KORVO")/korvo_make_drawing" "$1" "$2" || fail "the drawing of $2 figures was not made"
   ks_start "$1"
   box=none
-  for i in $(seq 60); do box=$(ks_red_box opened); [ "$box" != none ] && break; sleep 1; done
+  local end=$(( SECONDS + 120 ))
+  while :; do box=$(ks_red_box opened); [ "$box" != none ] || [ "$SECONDS" -ge "$end" ] && break; sleep 1; done
   [ "$box" != none ] || fail "the drawing did not come up"
   ks_view_box
   read -r x0 y0 x1 y1 <<<"$box"
   cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
 }
-ks_until()  { local end=$(( SECONDS + $1 )); shift; while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.3; done; "$@"; }
-ks_busy()   { kill -STOP "$KS_PID"; "$@"; kill -CONT "$KS_PID"; sleep 0.5; }
+ks_until()  { local end; end=$(ks_deadline "$1"); shift; while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.3; done; "$@"; }
+ks_busy()   { kill -STOP "$KS_PID"; KS_HELD=1 "$@"; kill -CONT "$KS_PID"; command sleep 0.2; ks_settle; }
 ks_wheel()  {
   local button=${1#S} shift=; [ "$button" != "$1" ] && shift=shift
   [ -n "$shift" ] && xdotool keydown shift
   xdotool click --repeat "$2" --delay 30 "$button"
   [ -n "$shift" ] && xdotool keyup shift
-  sleep 0.3
+  command sleep 0.1; ks_settle
 }
 ks_windows() { xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null | wc -l; }
 
@@ -305,7 +348,7 @@ ks_slow_drag() {
     fi
     xdotool mousemove --sync "$x" "$y" sleep 0.08
   done
-  sleep 0.3; xdotool mouseup 1; sleep 0.5
+  sleep 0.3; xdotool mouseup 1; command sleep 0.2; ks_settle
 }
 
 ks_toolkit_warnings() {
@@ -320,10 +363,13 @@ ks_geometry() {
 }
 
 ks_dialog() {
-  local id i; for i in $(seq $(( ${1:-10} * 10 ))); do
-    for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
-      [ "$id" != "$KS_WIN" ] && [ "$(xwininfo -id "$id" | awk '/Width:/{print $2}')" -gt 50 ] && { echo "$id"; return 0; }
-    done; sleep 0.1
+  local end; end=$(ks_deadline "${1:-}"); while :; do
+    ks_dialog_now && { ks_settle; return 0; }; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
+}
+ks_dialog_now() {
+  local id; for id in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
+    [ "$id" != "$KS_WIN" ] && [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/{print $2}')" -gt 50 ] 2>/dev/null && { echo "$id"; return 0; }
   done; return 1
 }
 
@@ -369,14 +415,14 @@ ks_menu_size() {
   read -r x y w h < <(ks_geometry "$menu")
   ks_shot_all "$2" >/dev/null
   ks_key Escape
-  for i in $(seq 50); do xwininfo -id "$menu" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
+  ks_wait_gone "$menu" || true
   echo "$w $h"
 }
 
 ks_wait_size() {
-  local i x y w h; for i in $(seq $(( ${3:-10} * 10 ))); do
-    read -r x y w h < <(ks_geometry "$1"); eval "$2" && return 0; sleep 0.1
-  done; return 1
+  local x y w h end; end=$(ks_deadline "${3:-}"); while :; do
+    read -r x y w h < <(ks_geometry "$1"); eval "$2" && return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
 }
 
 ks_stderr_lines() { wc -l < "$KS_DIR/korvo.err"; }
@@ -413,8 +459,10 @@ ks_workarea() {
 ks_view_box() {
   if [ -z "${KS_VIEW_BOX:-}" ]; then
     local box=none i
-    for i in $(seq 30); do
-      box=$(ks_pixels "$(ks_shot view)" view 60 200); [ "$box" != none ] && break; sleep 0.3
+    local end; end=$(ks_deadline); ks_idle >/dev/null || true
+    while :; do
+      box=$(ks_pixels "$(ks_shot view)" view 60 200); [ "$box" != none ] && break
+      [ "$SECONDS" -lt "$end" ] || break; sleep 0.3
     done
     [ "$box" != none ] || fail "no drawing window shows at (60, 200)"
     KS_VIEW_BOX=$box
@@ -424,3 +472,63 @@ ks_view_box() {
 # A click on an empty place of the drawing window, 40 pixels in from its bottom right corner (the
 # stories draw nothing there): with the selection tool nothing is selected then.
 ks_click_empty() { ks_view_box; ks_click $(( KS_VX1 - 40 )) $(( KS_VY1 - 40 )); }
+
+# What a process is doing, summed over its threads: "TICKS BUSY", the processor time it has used (in
+# clock ticks) and how many of its threads run, wait for the processor or wait for the disk. A stopped
+# process (ks_busy holds the editor so) counts as idle.
+ks_proc_load() {
+  local ticks=0 busy=0 pid f s a
+  for pid in "$@"; do
+    [ -n "$pid" ] || continue
+    for f in /proc/"$pid"/task/*/stat; do
+      { read -r s < "$f"; } 2>/dev/null || continue
+      read -ra a <<<"${s##*) }"
+      case ${a[0]} in R|D) busy=$(( busy + 1 )) ;; esac
+      ticks=$(( ticks + a[11] + a[12] ))
+    done
+  done
+  echo "$ticks $busy"
+}
+
+ks_idle() {
+  [ -n "${KS_HELD:-}" ] && return 0
+  [ -n "${KS_PID:-}" ] && ks_alive "$KS_PID" || return 0
+  local end quiet=0 last=-1 now busy; end=$(ks_deadline "${1:-}")
+  while :; do
+    read -r now busy < <(ks_proc_load "$KS_PID" "${KS_XPID:-}" "${KS_WMPID:-}")
+    if [ "$busy" = 0 ] && [ "$last" -ge 0 ] && [ $(( now - last )) -le 1 ]; then quiet=$(( quiet + 1 )); else quiet=0; fi
+    [ "$quiet" -ge 3 ] && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    last=$now; command sleep 0.1
+  done
+}
+ks_settle() { local KS_WAIT_MIN=$KS_SETTLE; ks_idle "$KS_SETTLE" || true; }
+
+ks_wait_title() {
+  local end; end=$(ks_deadline "${2:-}"); while :; do
+    [ "$(ks_title "$KS_WIN")" = "$1" ] && return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.2
+  done
+}
+ks_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+ks_wait_shown() {
+  local end; end=$(ks_deadline "${2:-}"); while :; do
+    ks_viewable "$1" && return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
+}
+ks_wait_gone() {
+  local end; end=$(ks_deadline "${2:-}"); while :; do
+    ks_viewable "$1" || return 0; [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.1
+  done
+}
+ks_wait_pixels() {
+  local end v name=$2 test=; end=$(ks_deadline "$1"); shift 2
+  local args=()
+  while [ $# -gt 0 ]; do [ "$1" = -- ] && { test=$2; break; }; args+=("$1"); shift; done
+  while :; do
+    v=$(ks_pixels "$(ks_shot "$name")" "${args[@]}")
+    if [ -n "$test" ]; then eval "$test" && { echo "$v"; return 0; }
+    else [ "$v" != none ] && { echo "$v"; return 0; }; fi
+    [ "$SECONDS" -lt "$end" ] || { echo "$v"; return 1; }
+    sleep 0.3
+  done
+}

@@ -19,7 +19,7 @@ status_texts() {
 # screen), then sets SHOT and the frame's inside GX GY GW GH.
 shot_after_resize() {
   local i message indicators
-  for i in $(seq 40); do
+  for i in $(seq 240); do
     read -r GX GY GW GH < <(ks_geometry "$KS_WIN")
     SHOT=$(ks_shot "$1")
     read -r message indicators < <(status_texts "$SHOT" $GX $GY $GW $GH)
@@ -32,7 +32,7 @@ ks_start
 xdotool key Num_Lock  # so that the indicators show a text
 ks_key ctrl+n
 # The second drawing's tab ("未命名2") beside the first one.
-for i in $(seq 50); do
+for i in $(seq 300); do
   shot=$(ks_shot new-drawing)
   [ "$(ks_pixels "$shot" count 95 130 128 148 000000 90)" -gt 20 ] && break; sleep 0.2
 done
@@ -67,15 +67,15 @@ ks_click 47 $((ly + 86))                # drawing toolbar: 矩形
 ks_drag 300 350 500 480
 ks_key alt+w c
 dialog=$(ks_dialog 10) || fail "closing the modified drawing asked nothing"
-sleep 0.5
+ks_idle
 prompt=$(ks_shot_window "$dialog" save-changes-prompt)
 # The question and its buttons are written: dark text on the dialog's light face.
 [ "$(ks_pixels "$prompt" count 0 0 2000 2000 $TEXT 60)" -gt 200 ] || fail "the save prompt shows no text"
 ks_key alt+n                         # "否(N)": close without saving
 gone=0
-for i in $(seq 100); do xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || { gone=1; break; }; sleep 0.1; done
+for i in $(seq 600); do xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || { gone=1; break; }; sleep 0.1; done
 [ $gone = 1 ] || fail "the save prompt did not go"
-for i in $(seq 50); do
+for i in $(seq 300); do
   shot=$(ks_shot after-close)
   [ "$(ks_pixels "$shot" count 95 130 128 148 000000 90)" -lt 5 ] && break; sleep 0.2
 done

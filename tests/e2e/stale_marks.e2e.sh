@@ -20,7 +20,7 @@ area="25 175 $(( W - 310 )) 955"
 repaint_differs() {  # NAME
   local before after
   before=$(ks_shot "$1-shown")
-  ks_wheel 5 1; ks_wheel 4 1; sleep 0.3
+  ks_wheel 5 1; ks_wheel 4 1; ks_idle
   after=$(ks_shot "$1-repainted")
   ks_pixels "$after" same $area "$before" 0 0 48
 }
@@ -46,7 +46,7 @@ ks_until 10 deleted || fail "Delete did not delete the rectangle"
 ks_two_rectangles
 ks_move 1000 800
 ks_key ctrl+a; ks_key ctrl+c; ks_key ctrl+v
-sleep 0.5
+ks_idle
 diff=$(repaint_differs paste)
 [ "$diff" -le 30 ] || fail "after the paste $diff pixels of the drawing differ from a repaint of it: pieces of the earlier selection frame"
 

@@ -20,7 +20,7 @@ TAB_Y=139
 R=$(ks_frame_right)
 MID=$(( (R - 290) / 2 ))
 tab_text() { ks_pixels "$1" count "$2" 132 "$3" 146 000000 90; }
-for i in $(seq 20); do one=$(ks_shot one-group); [ "$(tab_text "$one" 120 180)" -gt 20 ] && break; sleep 0.5; done
+for i in $(seq 120); do one=$(ks_shot one-group); [ "$(tab_text "$one" 120 180)" -gt 20 ] && break; sleep 0.5; done
 [ "$(tab_text "$one" 120 180)" -gt 20 ] || fail "the second drawing's tab is not beside the first"
 # The right half of the drawings' area: one drawing's page and desk, no second tab row.
 [ "$(tab_text "$one" $(( MID + 5 )) $(( MID + 105 )))" = 0 ] || fail "a tab shows in the right half before any was dragged there"
@@ -29,15 +29,16 @@ windows=$(ks_windows)
 # Let go well inside the right half (at x 1000 on a frame 1600 wide).
 DROP_X=$(( R - 600 ))
 ks_slow_drag 140 $TAB_Y $DROP_X 500
-ks_until 5 test "$(ks_windows)" -gt "$windows" || fail "no menu came up where the tab was let go"
-sleep 0.5
+more_windows() { [ "$(ks_windows)" -gt "$windows" ]; }
+ks_until 60 more_windows || fail "no menu came up where the tab was let go"
+ks_idle
 menu=$(ks_shot_all drop-menu)
 # The menu at the pointer: three entries (the two new groups and "取消"), about 25 pixels each.
 read -r mx0 my0 mx1 my1 < <(ks_pixels "$menu" bbox $(( DROP_X - 10 )) 490 $(( DROP_X + 300 )) 620 000000 90)
 [ "${mx0:-none}" != none ] && [ $(( my1 - my0 )) -ge 55 ] && [ $(( my1 - my0 )) -le 85 ] ||
   fail "the menu at the pointer does not show three entries (its text spans $mx0 $my0 $mx1 $my1)"
 ks_key Down Down Return
-for i in $(seq 20); do split=$(ks_shot two-groups); [ "$(tab_text "$split" $(( MID + 5 )) $(( MID + 105 )))" -gt 20 ] && break; sleep 0.5; done
+for i in $(seq 120); do split=$(ks_shot two-groups); [ "$(tab_text "$split" $(( MID + 5 )) $(( MID + 105 )))" -gt 20 ] && break; sleep 0.5; done
 [ "$(tab_text "$split" $(( MID + 5 )) $(( MID + 105 )))" -gt 20 ] || fail "the second drawing did not go into a group of its own on the right"
 [ "$(tab_text "$split" 120 180)" = 0 ] || fail "the second drawing's tab is still beside the first"
 

@@ -19,7 +19,7 @@ ks_start "$KS_DIR/aa.vec"
 for name in bb cc dd; do
   XDG_RUNTIME_DIR=$KS_DIR/run KORVO_HOME=$KS_DIR/home LANG=${E2E_LANG:-C.UTF-8} NO_AT_BRIDGE=1 \
     "$E2E_KORVO" "$KS_DIR/$name.vec" >>"$KS_DIR/korvo.out" 2>>"$KS_DIR/korvo.err" || fail "the start with $name.vec failed"
-  ks_until 10 test "$(ks_title "$KS_WIN")" = "$name.vec - Korvo" || fail "$name.vec did not open"
+  ks_wait_title "$name.vec - Korvo" 60 || fail "$name.vec did not open"
 done
 
 read -r _ _ W H < <(ks_geometry "$KS_WIN")
@@ -34,18 +34,19 @@ tab_span() { local x0 y0 x1 y1; read -r x0 y0 x1 y1 < <(ks_pixels "$1" bbox "$2"
 drop_tab() {  # X DOWNS
   local windows; windows=$(ks_windows)
   ks_slow_drag "$1" $TAB_Y $RIGHT_X $RIGHT_Y
-  ks_until 5 test "$(ks_windows)" -gt "$windows" || fail "no tab-group menu where the tab was let go"
-  sleep 0.5
+  more_windows() { [ "$(ks_windows)" -gt "$windows" ]; }
+  ks_until 60 more_windows || fail "no tab-group menu where the tab was let go"
+  ks_idle
   ks_key $2 Return
 }
 
 drop_tab 245 "Down Down"            # dd: 新建垂直图形组
-ks_until 10 test "$(ks_title "$KS_WIN")" = "dd.vec - Korvo" || fail "dd.vec is not shown in a group of its own"
+ks_wait_title "dd.vec - Korvo" 60 || fail "dd.vec is not shown in a group of its own"
 ks_click 170 $TAB_Y                 # cc
-ks_until 5 test "$(ks_title "$KS_WIN")" = "cc.vec - Korvo" || fail "a click on cc's tab did not show it"
+ks_wait_title "cc.vec - Korvo" 60 || fail "a click on cc's tab did not show it"
 drop_tab 170 "Down Down Down"       # cc: 移动到下图形组
 ks_click 105 $TAB_Y                 # bb, which hides aa in the left group
-ks_until 5 test "$(ks_title "$KS_WIN")" = "bb.vec - Korvo" || fail "a click on bb's tab did not show it"
+ks_wait_title "bb.vec - Korvo" 60 || fail "a click on bb's tab did not show it"
 
 # The right group's row: dd then cc.
 shot=$(ks_shot two-groups)
@@ -55,7 +56,7 @@ read -r rx0 rx1 < <(tab_span "$shot" $(( W / 3 )) $(( W - 300 )))
 # dd's tab, pressed (which shows dd) and dragged to the right past cc's; the settings file written at
 # the close tells the row's new order.
 ks_slow_drag $(( rx0 + 20 )) $TAB_Y $(( rx1 - 4 )) $TAB_Y
-ks_until 5 test "$(ks_title "$KS_WIN")" = "dd.vec - Korvo" ||
+ks_wait_title "dd.vec - Korvo" 60 ||
   fail "after the drag the title names \"$(ks_title "$KS_WIN")\", not dd.vec, the drawing shown"
 ks_shot reordered >/dev/null
 

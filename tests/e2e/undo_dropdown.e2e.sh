@@ -54,13 +54,13 @@ row=$(( hy1 - hy0 + 1 ))
 [ "$row" -ge 12 ] && [ "$row" -le 40 ] || fail "an entry is $row pixels high"
 # Slowly down over the first three entries, to the middle of the third.
 for y in $(seq $(( dy + 6 )) 2 $(( hy0 + 2 * row + row / 2 ))); do xdotool mousemove --sync "$lx" "$y"; sleep 0.03; done
-sleep 0.3
+ks_idle
 shot=$(ks_shot_all three_entries)
 read -r hx0 hy0b hx1 hy1 < <(ks_pixels "$shot" bbox "$dx" "$dy" $(( dx + dw - 1 )) $(( dy + dh - 1 )) $HIGHLIGHT 30)
 [ "$hy0b" = "$hy0" ] || fail "the list moved under the pointer: the highlight starts at $hy0b, the first entry was at $hy0"
 n=$(( (hy1 - hy0 + 1 + row / 2) / row ))
 [ "$n" -eq 3 ] || fail "the pointer on the third entry highlights $n entries"
-xdotool click 1; sleep 0.5
+xdotool click 1; ks_idle
 ks_until 5 closed || fail "the drop-down stayed open after the click"
 ks_click_empty                       # nothing selected: no handles over the outlines
 undone() { local s; s=$(ks_shot undone); [ "$(shown "$s")" = 111111111111000 ]; }

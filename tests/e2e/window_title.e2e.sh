@@ -6,13 +6,13 @@ source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 # Waits until the main window's title is $1.
 title_is() {
-  local i now; for i in $(seq 50); do now=$(ks_title "$KS_WIN"); [ "$now" = "$1" ] && return 0; sleep 0.1; done
+  local i now; for i in $(seq 600); do now=$(ks_title "$KS_WIN"); [ "$now" = "$1" ] && return 0; sleep 0.1; done
   fail "the title reads \"$now\", not \"$1\""
 }
 # Saves the active drawing through the save dialog that opens now, under the path $1.
 save_through_dialog() {
   local dialog; dialog=$(ks_dialog 10) || fail "no save dialog"
-  sleep 0.5
+  ks_idle
   ks_key ctrl+a; ks_type "$1"; ks_key Return
   ks_wait_file "$1" 10 || fail "$1 was not written"
 }

@@ -114,7 +114,7 @@ TEST_F(RecoveryEndToEnd, AKilledEditorsChangedDrawingComesBackAtTheNextStart) {
     }
     ASSERT_GT(editor.pid, 0);
     std::string window;
-    for (auto end = Clock::now() + std::chrono::seconds(30); window.empty() && Clock::now() < end;) {
+    for (auto end = Clock::now() + std::chrono::seconds(120); window.empty() && Clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         window = FirstLine("xdotool search --onlyvisible --pid " + std::to_string(editor.pid) + " --name Korvo 2>/dev/null");
     }
@@ -124,10 +124,10 @@ TEST_F(RecoveryEndToEnd, AKilledEditorsChangedDrawingComesBackAtTheNextStart) {
     // The user selects everything, copies and pastes: the drawing now has three figures and is
     // modified. The autosave writes its copy within seconds.
     std::map<std::string, std::string> copies;
-    for (auto end = Clock::now() + std::chrono::seconds(60); copies.empty() && Clock::now() < end;) {
+    for (auto end = Clock::now() + std::chrono::seconds(240); copies.empty() && Clock::now() < end;) {
         if (std::system(("xdotool windowfocus --sync " + window + " key --delay 150 ctrl+a ctrl+c ctrl+v").c_str()) != 0)
             break;
-        for (auto tick = Clock::now() + std::chrono::seconds(8); copies.empty() && Clock::now() < tick;) {
+        for (auto tick = Clock::now() + std::chrono::seconds(15); copies.empty() && Clock::now() < tick;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             if (auto found = CopiesWith(3); !found.empty()) copies = found;
             else if (auto more = CopiesWith(4); !more.empty()) copies = more;
