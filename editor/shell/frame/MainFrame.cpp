@@ -228,18 +228,16 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         if (auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls())) format->ChooseFromMenu(e.GetId());
     }, CFormatBar::kColorMenuFirst, CFormatBar::kColorMenuLast);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
-    // When the window first comes to the front, the toolkit gives the focus to the first window that
-    // takes it (the drawings' tab row), not to the drawing that opened meanwhile: its keys are the
-    // drawing's from the start, without a click in it first.
+    // When the window comes to the front, the toolkit gives the focus to the first window that takes
+    // it where no window of the frame had it (at the first show: the drawings' tab row, not the
+    // drawing that opened meanwhile); the drawing's keys are the drawing's without a click in it first.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
-        if (!event.GetActive() || m_bActivatedOnce) return;
-        m_bActivatedOnce = true;
+        if (!event.GetActive()) return;
         CallAfter([this] {
             wxWindow* drawing = ActiveViewWindow();
             wxWindow* focus = wxWindow::FindFocus();
-            if (drawing && focus != drawing && (!focus || wxGetTopLevelParent(focus) == this) && !IsTextEntry(focus))
-                drawing->SetFocus();
+            if (drawing && focus != drawing && (!focus || dynamic_cast<wxAuiTabCtrl*>(focus))) drawing->SetFocus();
         });
     });
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);

@@ -208,7 +208,6 @@ private:
     template <class Panel> Panel* KeepPanel(Panel* panel);
 
     bool m_bHotKeys = false;
-    bool m_bActivatedOnce = false;  // the window has come to the front once
     // The window whose tooltip a menu's opening put away, and the tip it had (given back at its close).
     wxWeakRef<wxWindow> m_tipPutAway;
     wxString m_tipText;
