@@ -11,6 +11,8 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/propgrid/manager.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -18,6 +20,7 @@
 #include "editor/shell/bars/ObjPropertyBar.h"
 #include "editor/shell/bars/PanelGroup.h"
 #include "editor/shell/customize/Customization.h"
+#include "editor/shell/customize/CustomizeDlg.h"
 #include "editor/shell/customize/CustomizeToolBars.h"
 #include "editor/shell/customize/KeyMap.h"
 #include "editor/shell/schemes/StyleSchemeViewBar.h"
@@ -379,6 +382,33 @@ TEST_F(FrameKeysGuiTest, AMenuOpeningPutsTheTipOfTheWindowUnderThePointerAway) {
     wxMenuEvent closed(wxEVT_MENU_CLOSE, -1, &menu);
     m_frame->ProcessWindowEvent(closed);
     EXPECT_EQ(bar->GetToolTipText(), tip);
+}
+
+TEST_F(FrameKeysGuiTest, TheKeyMapRefusesTheKeyTheInputMethodTakesAndSaysWhy) {
+    auto* dialog = new CKeyMapDlg(m_frame, C());
+    CKeyboardPage* page = dialog->m_page;
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->m_commands->GetCount(), 0u);
+    page->m_commands->SetSelection(0);
+    ASSERT_NE(page->SelectedCommand(), 0);
+    const struct {
+        const char* key;
+        bool given;
+        const char* says;  // the line under the field; "" where it names the command that has the key
+    } cases[] = {
+        {"Ctrl+Shift+U", false, "此键留给输入法(按代码输入字符)，不能指定。"},
+        {"Ctrl+Shift+Y", true, "当前指定给: [未指定]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        page->SetNewKey(c.key);
+        EXPECT_EQ(page->m_assignedTo->GetLabel().utf8_string(), c.says);
+        EXPECT_EQ(page->m_assign->IsEnabled(), c.given);
+        EXPECT_EQ(page->AssignKey(), c.given);
+        EXPECT_EQ(C().KeyMap().CommandOf(c.key), c.given ? page->SelectedCommand() : 0);
+    }
+    dialog->Destroy();
+    Settle();
 }
 
 }  // namespace
