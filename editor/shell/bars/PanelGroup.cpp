@@ -57,6 +57,13 @@ CPanelFloatingFrame::CPanelFloatingFrame(wxWindow* parent, CPanelDockManager* ma
     Bind(wxEVT_HELP, [this](wxHelpEvent& event) {
         if (wxWindow* owner = GetParent()) owner->GetEventHandler()->ProcessEvent(event);
     });
+    // Keys pressed in the frame reach the main frame's keys through the window that holds the focus in
+    // it: a click that gives the focus to none (on the caption, on an empty grid) would leave them with
+    // nobody, so the frame keeps the focus inside itself while it is the active window.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive()) CallAfter([this] { KeepFocusInside(); });
+    });
     if (!m_bOwnCaption) return;
     // The caption is drawn by the frame's own manager, whose mouse events come first to it: its
     // handling of a caption (floating the pane out of this frame) gives way to moving the frame.
@@ -129,6 +136,7 @@ void CPanelFloatingFrame::OnCaptionMouse(wxMouseEvent& event) {
         m_grab = pressed - GetPosition();
         if (!HasCapture()) CaptureMouse();
         Raise();
+        KeepFocusInside();
         return;
     }
     if (type == wxEVT_LEFT_DCLICK && (onCaption || m_bPressed)) {
@@ -151,6 +159,14 @@ void CPanelFloatingFrame::OnCaptionMouse(wxMouseEvent& event) {
         EndCaptionPress();
         if (dragged) DropAt(released);
     }
+}
+
+void CPanelFloatingFrame::KeepFocusInside() {
+    if (!IsShown() || !m_pPane) return;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && (focus == this || IsDescendant(focus))) return;
+    m_pPane->SetFocus();
+    if (wxWindow* now = wxWindow::FindFocus(); !now || !IsDescendant(now)) SetFocus();
 }
 
 bool CPanelFloatingFrame::FollowPointer(const wxPoint& screen) {
@@ -180,7 +196,7 @@ void CPanelFloatingFrame::DropAt(const wxPoint& screen) {
     wxWindow* owner = m_pManager->GetManagedWindow();
     if (!owner) return;
     owner->CallAfter([manager = m_pManager, pane = m_pPane, screen, offset = screen - GetPosition()] {
-        manager->Land(pane, screen, offset);
+        if (manager->Land(pane, screen, offset)) manager->AfterCaptionDock();
     });
 }
 
@@ -188,7 +204,9 @@ void CPanelFloatingFrame::DockBack() {
     EndCaptionPress();
     m_pManager->HideHint();
     if (wxWindow* owner = m_pManager->GetManagedWindow())
-        owner->CallAfter([manager = m_pManager, pane = m_pPane] { manager->DockBack(pane); });
+        owner->CallAfter([manager = m_pManager, pane = m_pPane] {
+            if (manager->DockBack(pane)) manager->AfterCaptionDock();
+        });
 }
 
 void CPanelFloatingFrame::OnMove(wxMoveEvent& event) {

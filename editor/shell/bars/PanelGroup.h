@@ -19,6 +19,7 @@
 //
 // CPanelDockManager is the frame's wxAuiManager: it makes those floating frames, finds where a floating
 // panel lands, and finds the panes of panels that are unpinned (AutoHide.h) as well.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ public:
     bool Land(wxWindow* pane, const wxPoint& screen, const wxPoint& offset);
     // A floating pane back where it was docked (see above); false when it never was.
     bool DockBack(wxWindow* pane);
+    // What runs once a floating panel docked by its caption (let go over a place, or double-clicked):
+    // the frame gives the keyboard focus back to its drawing, as it does when it shows or hides a panel
+    // that held it.
+    void SetAfterCaptionDock(std::function<void()> after) { m_afterCaptionDock = std::move(after); }
+    void AfterCaptionDock() const {
+        if (m_afterCaptionDock) m_afterCaptionDock();
+    }
     // The rectangle of a pane on the screen, its caption included; empty for a hidden one.
     wxRect PaneScreenRect(wxWindow* pane);
 
@@ -74,6 +82,7 @@ private:
     bool IsAtEdge(const wxPoint& client) const;
 
     CPanelGroup* m_pGroup = nullptr;
+    std::function<void()> m_afterCaptionDock;
     wxRect m_shownHint;
     CAutoHide* m_pAutoHide = nullptr;
 };
@@ -96,6 +105,9 @@ public:
     void DropAt(const wxPoint& screen);
     // The caption's double click.
     void DockBack();
+    // While the frame is active, the keyboard focus is in it: on the panel when no window of the frame
+    // has it.
+    void KeepFocusInside();
 
 private:
     void OnCaptionMouse(wxMouseEvent& event);

@@ -445,7 +445,9 @@ void CKeyboardPage::UpdateState() {
         const CommandEntry* entry = CCommandCatalog::Find(m_all, command);
         owner = U("当前指定给: ") + (entry ? entry->label : wxString::Format("%d", command));
     } else if (!m_key.empty()) {
-        owner = CKeyMap::IsAssignable(m_key) ? U("当前指定给: [未指定]") : U("此键不能指定。");
+        owner = CKeyMap::IsAssignable(m_key)       ? U("当前指定给: [未指定]")
+                : CKeyMap::IsInputMethodKey(m_key) ? U("此键留给输入法(按代码输入字符)，不能指定。")
+                                                   : U("此键不能指定。");
     }
     m_assignedTo->SetLabel(owner);
     m_assign->Enable(SelectedCommand() != 0 && CKeyMap::IsAssignable(m_key));

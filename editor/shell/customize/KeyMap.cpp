@@ -61,11 +61,18 @@ std::string CKeyMap::KeyText(int modifiers, int keyCode) {
     return wxAcceleratorEntry(flags, keyCode).ToRawString().utf8_string();
 }
 
+bool CKeyMap::IsInputMethodKey(const std::string& key) {
+    // The toolkit's input method starts the entry of a character by its code with Ctrl+Shift+U, in the
+    // drawing as in every text field, before any command could see the key.
+    return Normalize(key) == "Ctrl+Shift+U";
+}
+
 bool CKeyMap::IsAssignable(const std::string& key) {
     wxAcceleratorEntry entry;
     if (!Parse(key, entry)) return false;
     const int flags = entry.GetFlags(), code = entry.GetKeyCode();
     if (IsModifierKey(code)) return false;
+    if (IsInputMethodKey(key)) return false;
     // The frame's hot keys.
     if (flags == wxACCEL_CTRL && (code == WXK_UP || code == WXK_DOWN || code == WXK_LEFT || code == WXK_RIGHT ||
                                   code == WXK_TAB))

@@ -5,7 +5,9 @@
 //
 // Keys are written as wx writes accelerators, untranslated: "Ctrl+Shift+R", "Alt+F4", "Delete". A key
 // must hold Ctrl or Alt, or be a function key, Delete or Insert, so that typing in a drawing's text
-// stays typing. The frame's hot keys (Ctrl with an arrow, Ctrl+Tab) are reserved.
+// stays typing. The frame's hot keys (Ctrl with an arrow, Ctrl+Tab) are reserved, and so are the keys
+// the input method takes for itself (Ctrl+Shift+U, the entry of a character by its code), which no
+// command would ever see.
 //
 // On the screen the first key of a command is the one its menu entries show and the toolkit's menus
 // answer; any further keys run through the frame's accelerator table (MenuKeys, ExtraKeys).
@@ -76,6 +78,8 @@ public:
     static std::string KeyText(int modifiers, int keyCode);
     // Whether a key may be given to a command (valid and not reserved).
     static bool IsAssignable(const std::string& key);
+    // Whether the input method takes a key for itself (see above).
+    static bool IsInputMethodKey(const std::string& key);
 
 private:
     std::map<int, Keys> m_builtIn;

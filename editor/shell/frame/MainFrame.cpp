@@ -222,19 +222,36 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnTabGroupCommand, this, ViewCmd::Cmd(kTabNewHorizontal),
          ViewCmd::Cmd(kTabCancel));
     // The colour choices of a menu of the menu bar show the drawing's colours as they are when it opens.
-    Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& e) {
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
         e.Skip();
+        PutToolTipAway();
         auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls());
         if (!format || !e.GetMenu()) return;
         for (int id : {ViewCmd::kTextColor, ViewCmd::kLineColor, ViewCmd::kFillColor})
             if (wxMenuItem* item = e.GetMenu()->FindChildItem(id); item && item->IsSubMenu())
                 format->FillColorMenu(*item->GetSubMenu(), ViewCmd::Number(id));
     });
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
+        e.Skip();
+        GiveToolTipBack();
+    });
     // A colour chosen in a menu's colour choices (OnShowPopupMenu).
     Bind(wxEVT_MENU, [](wxCommandEvent& e) {
         if (auto* format = dynamic_cast<CFormatBar*>(FormatCommands::GetFormatControls())) format->ChooseFromMenu(e.GetId());
     }, CFormatBar::kColorMenuFirst, CFormatBar::kColorMenuLast);
     Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
+    // When the window comes to the front, the toolkit gives the focus to the first window that takes
+    // it where no window of the frame had it (at the first show: the drawings' tab row, not the
+    // drawing that opened meanwhile); the drawing's keys are the drawing's without a click in it first.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive()) return;
+        CallAfter([this] {
+            wxWindow* drawing = ActiveViewWindow();
+            wxWindow* focus = wxWindow::FindFocus();
+            if (drawing && focus != drawing && (!focus || dynamic_cast<wxAuiTabCtrl*>(focus))) drawing->SetFocus();
+        });
+    });
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     Bind(wxEVT_MENU, &CMainFrame::OnPrintSetup, this, ViewCmd::kFilePrintSetup);
     Bind(wxEVT_MENU, &CMainFrame::OnWindowCommand, this, kWindowClose, kWindowPrevious);
@@ -283,7 +300,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
         {wxID_SAVEAS, "另存为(&A)..."}, {0, ""}, {kFileInsertPicture, "插入图片"}, {kFileSavePicture, "保存图片"},
         {0, ""}, {kFilePrint, "打印(&P)..."}, {kFilePrintPreview, "打印预览(&V)"},
         {kFilePrintSetup, "打印设置(&R)..."},
-        {0, ""}, {wxID_EXIT, "退出(&X)"},
+        {0, ""}, {wxID_EXIT, "退出(&X)\tCtrl+Q"},
     });
     auto* edit = MakeMenu({
         {kEditUndo, "撤消(&U)\tCtrl+Z"}, {kEditRedo, "重复(&R)\tCtrl+Y"}, {0, ""}, {kEditCut, "剪切(&T)\tCtrl+X"},
@@ -329,7 +346,7 @@ wxMenuBar* CMainFrame::BuildMenuBar() {
     });
     AppendAdjustingTools(tools);
     auto* window = MakeMenu({
-        {kWindowClose, "关闭(&C)"}, {kWindowCloseAll, "全部关闭(&A)"}, {kWindowNext, "下一个(&N)"},
+        {kWindowClose, "关闭(&C)\tCtrl+W"}, {kWindowCloseAll, "全部关闭(&A)"}, {kWindowNext, "下一个(&N)"},
         {kWindowPrevious, "上一个(&P)"}, {0, ""},
         {Cmd(kTabNewHorizontal), "新建水平图形组"}, {Cmd(kTabNewVertical), "新建垂直图形组"},
         {Cmd(kTabNextGroup), "移动到下图形组"}, {Cmd(kTabPreviousGroup), "移动到上图形组"}, {0, ""},
@@ -536,6 +553,10 @@ void CMainFrame::BuildPanelGroup(CDrawHelpView* help, CDrawStencilBar* library) 
         {help, kHelpPane, "实时在线帮助", kHelpPanel, "实时在线帮助", false, {}, wxALL},
     };
     m_pPanelGroup = new CPanelGroup(m_aui, wxRIGHT);
+    // A floating panel docked by its caption held the focus, or nobody did: the drawing has it again.
+    m_aui.SetAfterCaptionDock([this] {
+        if (wxWindow* drawing = ActiveViewWindow()) drawing->SetFocus();
+    });
     m_pBarsMenu->AppendSeparator();
     for (const Member& m : members) {
         if (!m.panel) continue;  // a panel that could not be made: the frame goes on without it
@@ -865,8 +886,7 @@ void CMainFrame::ShowTabGroupMenu(int allowed, bool drop) {
     wxMenu menu;
     for (int number : TabGroupMenuNumbers(allowed, drop)) {
         if (number == 0) menu.AppendSeparator();
-        else menu.Append(number == kTabSave ? wxID_SAVE : number == kTabClose ? wxID_CLOSE : ViewCmd::Cmd(number),
-                         U(TabText(number)));
+        else menu.Append(TabMenuCommand(number), TabMenuLabel(number));
     }
     if (!s_menuChooser) {
         PopupMenu(&menu);
@@ -877,6 +897,23 @@ void CMainFrame::ShowTabGroupMenu(int allowed, bool drop) {
     wxCommandEvent event(wxEVT_MENU, chosen);
     event.SetEventObject(&menu);
     ProcessWindowEvent(event);
+}
+
+int CMainFrame::TabMenuCommand(int number) {
+    // Closing a drawing's tab is the window menu's 关闭: the same key closes it.
+    return number == kTabSave ? wxID_SAVE : number == kTabClose ? kWindowClose : ViewCmd::Cmd(number);
+}
+
+wxString CMainFrame::TabMenuLabel(int number) const {
+    // The key shown beside an entry is the one that runs its command now (none when it has none), not
+    // the toolkit's stock key of a stock command.
+    wxString label = U(TabText(number));
+    if (number == kTabSave || number == kTabClose) {
+        const CKeyMap::Keys keys = m_pCustomize ? m_pCustomize->KeyMap().KeysOf(TabMenuCommand(number)) : CKeyMap::Keys();
+        label += '\t';
+        if (!keys.empty()) label += wxString::FromUTF8(keys.front());
+    }
+    return label;
 }
 
 void CMainFrame::SetMenuChooserForTest(std::function<int(wxMenu&)> chooser) { s_menuChooser = std::move(chooser); }
@@ -940,13 +977,48 @@ int CMainFrame::FrameKeyCommand(const std::string& key) const {
     return m_pCustomize ? m_pCustomize->KeyMap().CommandOf(k) : 0;
 }
 
+void CMainFrame::PutToolTipAway() {
+    GiveToolTipBack();
+    wxWindow* under = wxFindWindowAtPoint(wxGetMousePosition());
+    if (!under) return;
+    m_tipPutAway = under;
+    m_tipText = under->GetToolTipText();
+    // A change of the tip makes the toolkit look again whether one shows there: none, so it goes. (A
+    // toolbar's tip, set for the button under the pointer, may be gone already while its shown tip stays.)
+    under->SetToolTip(" ");
+    under->UnsetToolTip();
+}
+
+void CMainFrame::GiveToolTipBack() {
+    if (m_tipPutAway && !m_tipText.empty()) m_tipPutAway->SetToolTip(m_tipText);
+    m_tipPutAway = nullptr;
+    m_tipText.clear();
+}
+
+bool CMainFrame::IsTextEditingKey(const wxKeyEvent& event) {
+    const int mods = event.GetModifiers();
+    if (!(mods & (wxMOD_CONTROL | wxMOD_ALT))) return true;  // typing, moving, deleting
+    if (mods & wxMOD_ALT) return false;
+    switch (event.GetKeyCode()) {
+    case 'A': case 'C': case 'V': case 'X': case 'Z': case 'Y':
+    case WXK_INSERT: case WXK_DELETE: case WXK_BACK: case WXK_HOME: case WXK_END:
+    case WXK_LEFT: case WXK_RIGHT: case WXK_UP: case WXK_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CMainFrame::RunFrameKey(const wxKeyEvent& event) {
     // Before the window with the focus sees the key: a panel's window may take a key it has no use for
     // (the property grid's first key, with no row chosen, only chooses its first row), and the menus'
     // keys belong to the frame's own window, not to a floating panel's. Text being typed keeps its
     // keys, and the drawing has them first as it always had (its text editing uses some).
     wxWindow* focus = wxWindow::FindFocus();
-    if (IsTextEntry(focus) || dynamic_cast<CDrawWindow*>(focus)) return false;
+    if (dynamic_cast<CDrawWindow*>(focus)) return false;
+    // In the frame's own window the menus answer the keys that text being typed has no use for; a
+    // floating panel has no menus, so there the frame runs them, and text keeps the keys it edits with.
+    if (IsTextEntry(focus) && (wxGetTopLevelParent(focus) == this || IsTextEditingKey(event))) return false;
     const int command = FrameKeyCommand(CKeyMap::KeyText(event.GetModifiers(), event.GetKeyCode()));
     return command && m_pCustomize && m_pCustomize->RunCommand(command);
 }

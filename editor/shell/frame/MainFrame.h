@@ -22,6 +22,7 @@
 #include <wx/defs.h>
 #include <wx/aui/tabmdi.h>
 #include <wx/docview.h>
+#include <wx/weakref.h>
 #include <wx/aui/framemanager.h>
 
 #include <functional>
@@ -114,6 +115,10 @@ public:
     // 'allowed' does not permit are left out (0x2 new horizontal, 0x1 new vertical, 0x8 next group,
     // 0x4 previous group). Separators are 0.
     static std::vector<int> TabGroupMenuNumbers(int allowed, bool drop);
+    // The command of an entry of that menu ("关闭" is the window menu's 关闭), and its text with the
+    // key that runs the command now (the key map's first), none when the command has none.
+    static int TabMenuCommand(int number);
+    wxString TabMenuLabel(int number) const;
     // The main-toolbar and adjust-toolbar combo texts.
     static const std::vector<const char*>& UnitChoices();
     static const std::vector<const char*>& ZoomChoices();
@@ -141,11 +146,19 @@ public:
     void RefreshAccelerators();
     // The command a key of the frame runs ("Ctrl+Shift+K", as the key map writes keys): a hot key's or
     // the key map's; 0 for none. Such a key runs its command whatever window of the frame or of a
-    // floating panel holds the focus, except a text being typed; the drawing sees it first.
+    // floating panel holds the focus; the drawing sees it first, and a text being typed keeps the keys
+    // it edits with (IsTextEditingKey).
     int FrameKeyCommand(const std::string& key) const;
     // A key pressed: when it is a key of the frame (above), its command runs, if enabled, and the
     // answer is true.
     bool RunFrameKey(const wxKeyEvent& event);
+    // Whether text being typed uses a key: keys without Ctrl or Alt, and Ctrl (with Shift or not) with
+    // A, C, V, X, Z, Y, Insert, Delete, Backspace, Home, End or an arrow.
+    static bool IsTextEditingKey(const wxKeyEvent& event);
+    // A menu opens: the tooltip of the window under the pointer goes (the toolkit would leave it
+    // standing over the menu's entries while the menu holds the pointer); it comes back at the close.
+    void PutToolTipAway();
+    void GiveToolTipBack();
 
     // The customisation services: toolbars as the user arranges them, user toolbars, key map, user tools.
     CCustomization& GetCustomization() { return *m_pCustomize; }
@@ -218,6 +231,9 @@ private:
     template <class Panel> Panel* KeepPanel(Panel* panel);
 
     bool m_bHotKeys = false;
+    // The window whose tooltip a menu's opening put away, and the tip it had (given back at its close).
+    wxWeakRef<wxWindow> m_tipPutAway;
+    wxString m_tipText;
     bool m_bCreated = true;
     bool m_bLayoutRestored = false;  // the constructor has applied the saved layout
     CPanelDockManager m_aui;

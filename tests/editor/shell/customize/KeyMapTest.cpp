@@ -62,6 +62,22 @@ TEST(KeyMapText, OnlyKeysThatLeaveTypingAloneCanBeGiven) {
     for (const auto& c : cases) EXPECT_EQ(CKeyMap::IsAssignable(c.key), c.assignable) << c.key;
 }
 
+TEST(KeyMapText, TheKeysTheInputMethodTakesCannotBeGiven) {
+    const struct {
+        const char* key;
+        bool inputMethod;
+    } cases[] = {{"Ctrl+Shift+U", true}, {"ctrl+shift+u", true}, {"Shift+Ctrl+U", true},
+                 {"Ctrl+U", false},      {"Alt+Shift+U", false}, {"Ctrl+Shift+Y", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CKeyMap::IsInputMethodKey(c.key), c.inputMethod) << c.key;
+        EXPECT_EQ(CKeyMap::IsAssignable(c.key), !c.inputMethod) << c.key;
+        CKeyMap map;
+        map.SetBuiltIn({{1, {}}});
+        EXPECT_EQ(map.Assign(1, c.key), !c.inputMethod) << c.key;
+        EXPECT_EQ(map.CommandOf(c.key), c.inputMethod ? 0 : 1) << c.key;
+    }
+}
+
 TEST_F(KeyMapTest, AssignedKeysFollowTheCommandsOwnAndRunOnlyOneCommand) {
     ASSERT_TRUE(map.Assign(kGrid, "ctrl+shift+r"));
     EXPECT_EQ(map.KeysOf(kGrid), CKeyMap::Keys({"Ctrl+Shift+R"}));

@@ -11,13 +11,18 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/propgrid/manager.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "../ShellFrameFixture.h"
 #include "editor/shell/bars/ObjPropertyBar.h"
 #include "editor/shell/bars/PanelGroup.h"
 #include "editor/shell/customize/Customization.h"
+#include "editor/shell/customize/CustomizeDlg.h"
 #include "editor/shell/customize/CustomizeToolBars.h"
+#include "editor/shell/customize/KeyMap.h"
 #include "editor/shell/schemes/StyleSchemeViewBar.h"
 #include "editor/shell/stencils/DrawStencilBar.h"
 #include "editor/shell/stencils/StorageTreeWnd.h"
@@ -184,6 +189,226 @@ TEST_F(FrameKeysGuiTest, TextTypedInAnEditBoxKeepsItsKeys) {
     EXPECT_EQ(zoom->GetValue(), "50%");
     EXPECT_EQ(layer->GetMemberCount(), 1);
     EXPECT_EQ(layer->m_lstSelection.size(), 1u);
+}
+
+// A floating panel: the window of 'name' taken out of the group, and its frame.
+wxTopLevelWindow* TakeOutPanel(CMainFrame* frame, const char* name, wxWindow* panel) {
+    CPanelGroup* group = frame->GetPanelGroup();
+    if (!group->GetLayout().IsOut(name)) {
+        EXPECT_TRUE(group->TakeOut(name, frame->ClientToScreen(wxPoint(300, 250))));
+        Settle();
+    }
+    return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel));
+}
+
+// A key pressed where the focus is, as the toolkit hands it over first: its hook event, which goes up
+// from the focus window to its frame and on to the main frame. Whether someone took it.
+bool HookKey(int modifiers, int key) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return false;
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = key;
+    event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
+    event.m_altDown = (modifiers & wxMOD_ALT) != 0;
+    event.SetEventObject(focus);
+    return focus->ProcessWindowEvent(event) && !event.GetSkipped();
+}
+
+TEST_F(FrameKeysGuiTest, AFloatingPanelComingToTheFrontHoldsTheFocusAndItsKeysRunTheFramesCommands) {
+    CDrawView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* name;
+        std::function<wxWindow*()> panel;
+    } cases[] = {
+        {"ObjProperty", [&] { return static_cast<wxWindow*>(m_frame->GetPropertyBar()); }},
+        {CDrawStencilBar::kPaneName, [&] { return m_frame->GetPanelGroup()->GetPanel(CDrawStencilBar::kPaneName); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxTopLevelWindow* floating = TakeOutPanel(m_frame, c.name, c.panel());
+        ASSERT_NE(floating, nullptr);
+        ASSERT_NE(floating, m_frame);
+        // The user had the drawing; a click on the panel's caption or on an empty grid brings its frame
+        // to the front and gives the focus to no window of it.
+        FocusOn(view->GetWindow());
+        wxActivateEvent activated(wxEVT_ACTIVATE, true);
+        activated.SetEventObject(floating);
+        floating->ProcessWindowEvent(activated);
+        Settle();
+        wxWindow* focus = wxWindow::FindFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(wxGetTopLevelParent(focus), floating) << "the focus is in " << Focus();
+        // Its keys: the menus' (Ctrl+N), and Ctrl+Q, which the file menu shows.
+        const size_t drawings = Drawings();
+        EXPECT_TRUE(HookKey(wxMOD_CONTROL, 'N'));
+        Settle();
+        EXPECT_EQ(Drawings(), drawings + 1);
+        EXPECT_EQ(m_frame->FrameKeyCommand("Ctrl+Q"), int(wxID_EXIT));
+        // Ctrl+W closes the active drawing.
+        FocusOn(focus);
+        EXPECT_TRUE(HookKey(wxMOD_CONTROL, 'W'));
+        Settle();
+        EXPECT_EQ(Drawings(), drawings);
+    }
+}
+
+TEST_F(FrameKeysGuiTest, TextTypedInAFloatingPanelKeepsTheKeysItEditsWithAndLeavesTheOthersToTheFrame) {
+    CDrawView* view = Open(WriteDrawing("one.vec"));
+    ASSERT_NE(view, nullptr);
+    Command(ViewCmd::kEditSelectAll);
+    wxWindow* panel = m_frame->GetPropertyBar();
+    wxTopLevelWindow* floating = TakeOutPanel(m_frame, "ObjProperty", panel);
+    ASSERT_NE(floating, m_frame);
+    auto* field = new wxTextCtrl(panel, wxID_ANY, "abc");
+    FocusOn(field);
+    const size_t drawings = Drawings();
+    const struct {
+        int modifiers, key;
+        bool frames;  // the frame runs the key's command (else the text keeps it)
+    } cases[] = {
+        {wxMOD_CONTROL, 'A', false}, {wxMOD_CONTROL, 'C', false}, {wxMOD_CONTROL, 'V', false},
+        {wxMOD_CONTROL, 'Z', false}, {0, WXK_DELETE, false},     {wxMOD_CONTROL, WXK_DELETE, false},
+        {wxMOD_CONTROL, 'N', true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        FocusOn(field);
+        EXPECT_EQ(HookKey(c.modifiers, c.key), c.frames);
+        Settle();
+    }
+    EXPECT_EQ(Drawings(), drawings + 1);
+    field->Destroy();
+    // In the frame's own window the menus answer the keys text has no use for: the hook leaves them.
+    wxComboBox* zoom = Combo(ViewCmd::kZoom);
+    ASSERT_NE(zoom, nullptr);
+    FocusOn(zoom);
+    EXPECT_FALSE(HookKey(wxMOD_CONTROL, 'N'));
+}
+
+TEST_F(FrameKeysGuiTest, APanelDockedBackByItsCaptionGivesTheFocusBackToTheDrawing) {
+    CDrawView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const char* names[] = {CDrawStencilBar::kPaneName, "ObjProperty"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        wxWindow* panel = m_frame->GetPanelGroup()->GetPanel(name);
+        ASSERT_NE(panel, nullptr);
+        auto* floating = dynamic_cast<CPanelFloatingFrame*>(TakeOutPanel(m_frame, name, panel));
+        ASSERT_NE(floating, nullptr);
+        FocusOn(std::string(name) == "ObjProperty" ? Grid() : Tree());
+        floating->DockBack();  // the caption's double click
+        Settle();
+        EXPECT_FALSE(m_frame->GetPanelGroup()->GetLayout().IsOut(name));
+        EXPECT_EQ(Focus(), "the drawing");
+    }
+}
+
+TEST_F(FrameKeysGuiTest, TheDrawingHasTheFocusWhenTheWindowComesToTheFront) {
+    CDrawView* view = Open(WriteDrawing("one.vec"));
+    ASSERT_NE(view, nullptr);
+    wxWindow* tabs = nullptr;
+    for (wxWindow* child : Book()->GetChildren())
+        if (dynamic_cast<wxAuiTabCtrl*>(child) && child->IsShownOnScreen()) tabs = child;
+    ASSERT_NE(tabs, nullptr);
+    wxActivateEvent activated(wxEVT_ACTIVATE, true);
+    activated.SetEventObject(m_frame);
+    // The toolkit gave the focus to the first window that takes it, the drawings' tab row: the drawing
+    // has it once the window is in front.
+    tabs->SetFocus();
+    Settle();
+    ASSERT_EQ(wxWindow::FindFocus(), tabs) << Focus();
+    m_frame->ProcessWindowEvent(activated);
+    Settle();
+    EXPECT_EQ(Focus(), "the drawing");
+    // A window the user put the focus in keeps it.
+    FocusOn(Tree());
+    m_frame->ProcessWindowEvent(activated);
+    Settle();
+    EXPECT_EQ(Focus(), "the stencil tree");
+}
+
+TEST_F(FrameKeysGuiTest, TheTabMenuShowsTheKeysThatRunItsEntriesAndCtrlWCloses) {
+    CDrawView* first = Open();
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_NE(first, nullptr);
+    std::vector<std::string> labels;
+    int pick = wxID_NONE;
+    CMainFrame::SetMenuChooserForTest([&](wxMenu& menu) {
+        labels.clear();
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (!item->IsSeparator()) labels.push_back(item->GetItemLabel().utf8_string());
+        return pick;
+    });
+    m_frame->ShowTabGroupMenu(0, false);
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[0], "保存\tCtrl+S");
+    EXPECT_EQ(labels[1], "关闭\tCtrl+W");
+    // The key runs what the entry does: the active drawing closes.
+    EXPECT_EQ(m_frame->FrameKeyCommand("Ctrl+W"), int(CMainFrame::kWindowClose));
+    const size_t drawings = Drawings();
+    FocusOn(MainBar());
+    Press(wxMOD_CONTROL, 'W');
+    EXPECT_EQ(Drawings(), drawings - 1);
+    // Given to another command, the key leaves the entry.
+    ASSERT_TRUE(C().KeyMap().Assign(wxID_NEW, "Ctrl+W"));
+    C().KeyMapChanged();
+    m_frame->ShowTabGroupMenu(0, false);
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[1], "关闭");
+    // Chosen, the entry closes the drawing.
+    pick = CMainFrame::TabMenuCommand(57602);
+    m_frame->ShowTabGroupMenu(0, false);
+    Settle();
+    EXPECT_EQ(Drawings(), drawings - 2);
+    CMainFrame::SetMenuChooserForTest(nullptr);
+}
+
+TEST_F(FrameKeysGuiTest, AMenuOpeningPutsTheTipOfTheWindowUnderThePointerAway) {
+    auto* bar = dynamic_cast<wxAuiToolBar*>(MainBar());
+    ASSERT_NE(bar, nullptr);
+    const wxRect rect = bar->GetToolRect(wxID_SAVE);
+    ASSERT_FALSE(rect.IsEmpty());
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    Settle();
+    const wxString tip = bar->GetToolTipText();
+    ASSERT_FALSE(tip.empty());
+    wxMenu menu;
+    wxMenuEvent opened(wxEVT_MENU_OPEN, -1, &menu);
+    m_frame->ProcessWindowEvent(opened);
+    EXPECT_TRUE(bar->GetToolTipText().empty());
+    wxMenuEvent closed(wxEVT_MENU_CLOSE, -1, &menu);
+    m_frame->ProcessWindowEvent(closed);
+    EXPECT_EQ(bar->GetToolTipText(), tip);
+}
+
+TEST_F(FrameKeysGuiTest, TheKeyMapRefusesTheKeyTheInputMethodTakesAndSaysWhy) {
+    auto* dialog = new CKeyMapDlg(m_frame, C());
+    CKeyboardPage* page = dialog->m_page;
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->m_commands->GetCount(), 0u);
+    page->m_commands->SetSelection(0);
+    ASSERT_NE(page->SelectedCommand(), 0);
+    const struct {
+        const char* key;
+        bool given;
+        const char* says;  // the line under the field; "" where it names the command that has the key
+    } cases[] = {
+        {"Ctrl+Shift+U", false, "此键留给输入法(按代码输入字符)，不能指定。"},
+        {"Ctrl+Shift+Y", true, "当前指定给: [未指定]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        page->SetNewKey(c.key);
+        EXPECT_EQ(page->m_assignedTo->GetLabel().utf8_string(), c.says);
+        EXPECT_EQ(page->m_assign->IsEnabled(), c.given);
+        EXPECT_EQ(page->AssignKey(), c.given);
+        EXPECT_EQ(C().KeyMap().CommandOf(c.key), c.given ? page->SelectedCommand() : 0);
+    }
+    dialog->Destroy();
+    Settle();
 }
 
 }  // namespace
