@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -559,6 +560,29 @@ TEST_F(DocTest, DrawPaintsEveryLayerBottomUp) {
         seen.push_back(c.GetValue());
     }
     EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF}));
+}
+
+// A drawing whose text asks for a font cell far beyond any glyph (a font size near the int's end)
+// opens, draws and stores bytes that open again to the same bytes.
+TEST_F(DocTest, ATextOfAFontSizeNearTheIntsEndOpensAndDraws) {
+    const char* source = std::getenv("KORVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    auto doc = std::make_unique<CDrawDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(std::string(source) +
+                                    "/fuzz/fixtures/drawing_file/text-font-cell-height-times-units-per-em-beyond-int.vec"));
+    Gdiplus::Bitmap bmp(64, 64);
+    {
+        Gdiplus::Graphics g(&bmp);
+        CDC dc(g.GetCairo());
+        FakeView view;
+        doc->Draw(&dc, &view);
+    }
+    const std::vector<uint8_t> bytes = doc->StoreDrawing();
+    const std::string path = Path("again.vec");
+    WriteBytes(path, bytes);
+    auto again = std::make_unique<CDrawDoc>();
+    ASSERT_TRUE(again->OnOpenDocument(path));
+    EXPECT_EQ(again->StoreDrawing(), bytes);
 }
 
 TEST_F(DocTest, FiguresGoToTheCurrentLayer) {
