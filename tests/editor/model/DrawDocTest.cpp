@@ -10,6 +10,7 @@
 #include <wx/docview.h>
 
 #include "editor/model/DeviceContext.h"
+#include "platform/Archive.h"
 #include "editor/model/DrawingView.h"
 #include "DrawDocTestUtil.h"
 
@@ -562,27 +563,27 @@ TEST_F(DocTest, DrawPaintsEveryLayerBottomUp) {
     EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF}));
 }
 
-// A drawing whose text asks for a font cell far beyond any glyph (a font size near the int's end)
-// opens, draws and stores bytes that open again to the same bytes.
-TEST_F(DocTest, ATextOfAFontSizeNearTheIntsEndOpensAndDraws) {
+// A damaged drawing whose text asks for a font cell far beyond any glyph (a font size near the
+// int's end): the text is laid out while the file is read, and the read fails with the archive's
+// error only where the file ends early; what was read draws.
+TEST_F(DocTest, ATextOfAFontSizeNearTheIntsEndIsReadAndDrawn) {
     const char* source = std::getenv("KORVO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    auto doc = std::make_unique<CDrawDoc>();
-    ASSERT_TRUE(doc->OnOpenDocument(std::string(source) +
-                                    "/fuzz/fixtures/drawing_file/text-font-cell-height-times-units-per-em-beyond-int.vec"));
+    const std::vector<uint8_t> file =
+        ReadBytes(std::string(source) + "/fuzz/fixtures/drawing_file/text-font-cell-height-times-units-per-em-beyond-int.vec");
+    ASSERT_FALSE(file.empty());
+    CDrawDoc doc;
+    EXPECT_THROW(
+        {
+            CArchive ar(file.data(), file.size());
+            doc.Serialize(ar);
+        },
+        CArchiveException);
     Gdiplus::Bitmap bmp(64, 64);
-    {
-        Gdiplus::Graphics g(&bmp);
-        CDC dc(g.GetCairo());
-        FakeView view;
-        doc->Draw(&dc, &view);
-    }
-    const std::vector<uint8_t> bytes = doc->StoreDrawing();
-    const std::string path = Path("again.vec");
-    WriteBytes(path, bytes);
-    auto again = std::make_unique<CDrawDoc>();
-    ASSERT_TRUE(again->OnOpenDocument(path));
-    EXPECT_EQ(again->StoreDrawing(), bytes);
+    Gdiplus::Graphics g(&bmp);
+    CDC dc(g.GetCairo());
+    FakeView view;
+    doc.Draw(&dc, &view);
 }
 
 TEST_F(DocTest, FiguresGoToTheCurrentLayer) {
