@@ -275,13 +275,17 @@ TEST_F(ViewTest, ASelectionGroupsFramesInAClipBoxMatchTheWholeSelection) {
 // many drawing units a pixel spans at its zoom, and the frames that reach into the strip are drawn.
 // The strips lie on whole device pixels a gap of 1 to 3 pixels beyond each side's exact device edge.
 TEST_F(ViewTest, AStripBesideASelectedMemberRepaintsAsTheFullRepaintAtEveryZoom) {
+    // Edges on whole, odd and fractional units: at the zooms below they fall on device pixel edges,
+    // on pixel middles and between.
     TestRect* a = AddRect(-100, -60, 80, 50, 0xFF20C040);
-    TestRect* b = AddRect(40, 20, 60, 40, 0xFF20C040);
+    TestRect* b = AddRect(41, 21, 61, 41, 0xFF20C040);
+    TestRect* d = AddRect(-150.5f, 60.75f, 50.25f, 30.5f, 0xFF20C040);
     m_view->SetClientSize(wxSize(800, 600));
     m_view->ShowGrid(false);
     m_view->OnActivateView(true, m_view, m_view);
     Layer()->AddToSelection(a);
     Layer()->AddToSelection(b);
+    Layer()->AddToSelection(d);
     ASSERT_EQ(Layer()->m_lstSelection.front()->m_nObjectKind, 3);
     const struct {
         float zoom;
@@ -295,7 +299,7 @@ TEST_F(ViewTest, AStripBesideASelectedMemberRepaintsAsTheFullRepaintAtEveryZoom)
         const auto full = PaintClient();
         SaveTestPng(*full, "strip-beside-member-full-" + std::to_string(int(c.zoom * 100)) + ".png");
         std::vector<CRect> strips;
-        for (const TestRect* m : {a, b}) {
+        for (const TestRect* m : {a, b, d}) {
             const Gdiplus::RectF w = m->GetWorldBounds();
             // The exact device edges, and the pixels that hold them.
             const double left = w.X * map.scaleX + map.offsetX, right = w.GetRight() * map.scaleX + map.offsetX;
@@ -324,7 +328,7 @@ TEST_F(ViewTest, AStripBesideASelectedMemberRepaintsAsTheFullRepaintAtEveryZoom)
                 }
         }
         EXPECT_GE(marked, c.framePixels);
-        EXPECT_EQ(mismatches, 0);
+        EXPECT_EQ(mismatches, 0) << marked;
     }
 }
 
