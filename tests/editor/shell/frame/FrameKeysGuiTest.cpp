@@ -236,7 +236,7 @@ TEST_F(FrameKeysGuiTest, TextTypedInAnEditBoxKeepsItsKeys) {
 
 // Keys typed into the drawing's open text edit, as the keyboard gives them, edit the text: Delete
 // takes the character after the caret and not the selected figures (删除), Ctrl+A selects no figure
-// (全选) and leaves the text as it is; the edit stays open.
+// (全选) and leaves the text as it is, and so do 删除 and 全选 from the menu; the edit stays open.
 TEST_F(FrameKeysGuiTest, KeysTypedIntoTheTextEditEditTheTextAndRunNoFigureCommand) {
     CDrawView* view = Open(WriteDrawing("one.vec"));
     ASSERT_NE(view, nullptr);
@@ -262,21 +262,26 @@ TEST_F(FrameKeysGuiTest, KeysTypedIntoTheTextEditEditTheTextAndRunNoFigureComman
     Press(0, WXK_HOME);
     const struct {
         const char* name;
-        int modifiers, key;
+        std::function<void()> type;
         const char16_t* after;
     } cases[] = {
-        {"Delete", 0, WXK_DELETE, u"bc"},
-        {"Ctrl+A", wxMOD_CONTROL, 'A', u"bc"},
-        {"Delete again", 0, WXK_DELETE, u"c"},
+        {"Delete", [&] { Press(0, WXK_DELETE); }, u"bc"},
+        {"Ctrl+A", [&] { Press(wxMOD_CONTROL, 'A'); }, u"bc"},
+        // The menu's commands while the edit is open: the same.
+        {"删除 from the menu", [&] { Command(ViewCmd::kEditClear); }, u"c"},
+        {"全选 from the menu", [&] { Command(ViewCmd::kEditSelectAll); }, u"c"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Press(c.modifiers, c.key);
+        c.type();
         EXPECT_EQ(text->m_arrLines, std::vector<std::u16string>{c.after});
         EXPECT_TRUE(text->IsEditing());
         EXPECT_EQ(layer->GetMemberCount(), 1);
         EXPECT_TRUE(layer->m_lstSelection.empty());
     }
+    // The edit ends before the drawing closes (its text then becomes a figure).
+    Command(ViewCmd::kToolSelect);
+    EXPECT_FALSE(text && view->GetTextTool() && view->GetTextTool()->IsEditing());
 }
 
 }  // namespace
