@@ -8,6 +8,7 @@
 #include <harfbuzz/hb-ft.h>
 #include <harfbuzz/hb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -21,6 +22,8 @@ namespace GlyphOutline {
 namespace {
 
 constexpr float kDefaultEm = 16.0f;
+// The largest em, in pixels: the largest font size the text layouts hand to the font engine.
+constexpr double kLargestEm = RichText::kMaxFontSize / 1024.0;
 // The stroke added by a made-up bold, in parts of the em.
 constexpr double kEmboldenPerEm = 1.0 / 24.0;
 
@@ -196,15 +199,19 @@ std::unique_ptr<OutlineFont> OutlineFont::Create(const FontRequest& request) {
     impl->primary.synthBold = embolden == FcTrue;
 
     FT_Face f = impl->primary.face;
+    // Heights come from drawing files and may be any int: worked out in double, the em kept within
+    // the largest the text layouts draw.
+    double em = kDefaultEm;
     if (request.height < 0) {
-        impl->em = static_cast<float>(-static_cast<double>(request.height));
+        em = -static_cast<double>(request.height);
     } else if (request.height > 0) {
         double cell = f->ascender - f->descender;
         if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->usWinAscent + os2->usWinDescent > 0)
             cell = os2->usWinAscent + os2->usWinDescent;
         if (cell <= 0) cell = f->units_per_EM;
-        impl->em = static_cast<float>(request.height * f->units_per_EM / cell);
+        em = static_cast<double>(request.height) * f->units_per_EM / cell;
     }
+    impl->em = static_cast<float>(std::min(em, kLargestEm));
     return std::unique_ptr<OutlineFont>(new OutlineFont(std::move(impl)));
 }
 

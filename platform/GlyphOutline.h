@@ -21,6 +21,7 @@ namespace GlyphOutline {
 struct FontRequest {
     std::string face;   // UTF-8 face name; empty: the system's default face (宋体)
     int height = 0;     // < 0: character (em) height in pixels; > 0: cell height (ascent + descent); 0: 16 px em
+                        // (an em beyond RichText::kMaxFontSize / 1024 pixels is drawn at that em)
     int weight = 400;   // 100 - 900; 600 and above draw bold
     bool italic = false;
 };

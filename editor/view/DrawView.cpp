@@ -1434,6 +1434,8 @@ void CDrawView::OnEditClear() {
 }
 
 void CDrawView::OnEditSelectAll() {
+    // Ctrl+A typed into an open text edit selects no figure (the edit has no selection of its own).
+    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return;
     if (CCanvas* layer = GetCurrentLayer()) layer->SelectAll();
     InvalidateAll(true);
     UpdatePropertyBar();

@@ -1,9 +1,11 @@
 // Glyph outlines from installed fonts: orientation, curves, missing characters, kerning, sizes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "platform/GlyphOutline.h"
+#include "platform/RichTextRender.h"
 
 using namespace Gdiplus;
 using GlyphOutline::FontRequest;
@@ -105,6 +107,39 @@ TEST(GlyphOutlineTest, HeightsAsLogicalFonts) {
     EXPECT_LT(cellEm, 30);
     EXPECT_GT(cellEm, 20);
     EXPECT_EQ(Open("Arial", 0)->EmPixels(), 16);
+}
+
+// Heights from a drawing file may be any int: a cell height times the face's units per em does not
+// overflow, and an em beyond the largest the text layouts draw is drawn at that largest em, its
+// glyphs and advances finite.
+TEST(GlyphOutlineTest, HeightsBeyondTheLargestEmGiveTheLargestEm) {
+    const float largest = float(RichText::kMaxFontSize / 1024);
+    const struct {
+        int height;
+        float em;  // 0: between the largest em and a tenth of it (a cell holds more than the em)
+    } cases[] = {
+        {1572014175, largest}, {INT_MAX, largest}, {INT_MIN, largest}, {-INT_MAX, largest},
+        {-100000, largest}, {-65535, 65535}, {-65534, 65534}, {70000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        auto font = Open("Arial", c.height);
+        ASSERT_NE(font, nullptr);
+        if (c.em > 0) {
+            EXPECT_EQ(font->EmPixels(), c.em);
+        } else {
+            EXPECT_LE(font->EmPixels(), largest);
+            EXPECT_GT(font->EmPixels(), largest / 10);
+        }
+        GraphicsPath p;
+        PointF adv;
+        font->GetGlyph(U'H', true, p, adv);
+        const RectF b = BoundsOf(p);
+        EXPECT_GT(adv.X, 0);
+        EXPECT_LE(adv.X, largest * 2);
+        EXPECT_LT(std::fabs(b.Y), largest * 2);
+        EXPECT_LT(std::fabs(b.GetRight()), largest * 2);
+    }
 }
 
 TEST(GlyphOutlineTest, BoldAndItalicRequestsChangeTheOutline) {

@@ -1,6 +1,7 @@
 #include "editor/shapes/text/TextOnPath.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -28,8 +29,9 @@ constexpr const char* kStyleNames[] = {"阴影", "印模", "浮雕", "雕刻"};
 int FontHeight(int points) {
     // MulDiv(points, 96, 72): the quotient rounded half away from zero.
     const long long n = static_cast<long long>(points) * kScreenDpi;
-    const long long q = (std::llabs(n) * 2 + kPointsPerInch) / (2 * kPointsPerInch);
-    return -static_cast<int>(n < 0 ? -q : q);
+    // A size near the int's end (a drawing file may hold one) gives the nearest int height.
+    const long long q = std::min<long long>((std::llabs(n) * 2 + kPointsPerInch) / (2 * kPointsPerInch), INT_MAX);
+    return static_cast<int>(n < 0 ? q : -q);
 }
 
 void SetFaceName(LOGFONTA& font, const std::string& face) {

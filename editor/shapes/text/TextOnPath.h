@@ -44,7 +44,8 @@ void RefreshFont(LOGFONTA& font, const TextStruct& text);
 // Copies a face name into the 32-byte field, cut short at 31 bytes (never inside a character of the
 // UTF-8 text) and always ended by a zero.
 void SetFaceName(LOGFONTA& font, const std::string& face);
-// -(points x 96 / 72), rounded to the nearest whole number as the platform's MulDiv rounds.
+// -(points x 96 / 72), rounded to the nearest whole number as the platform's MulDiv rounds; beyond
+// the int range, the nearest int (-INT_MAX or INT_MAX).
 int FontHeight(int points);
 
 // The text laid along 'guide' into a new path of winding fill.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <wx/docview.h>
 
 #include "editor/model/DeviceContext.h"
+#include "platform/Archive.h"
 #include "editor/model/DrawingView.h"
 #include "DrawDocTestUtil.h"
 
@@ -559,6 +561,29 @@ TEST_F(DocTest, DrawPaintsEveryLayerBottomUp) {
         seen.push_back(c.GetValue());
     }
     EXPECT_EQ(seen, (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF}));
+}
+
+// A damaged drawing whose text asks for a font cell far beyond any glyph (a font size near the
+// int's end): the text is laid out while the file is read, and the read fails with the archive's
+// error only where the file ends early; what was read draws.
+TEST_F(DocTest, ATextOfAFontSizeNearTheIntsEndIsReadAndDrawn) {
+    const char* source = std::getenv("KORVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::vector<uint8_t> file =
+        ReadBytes(std::string(source) + "/fuzz/fixtures/drawing_file/text-font-cell-height-times-units-per-em-beyond-int.vec");
+    ASSERT_FALSE(file.empty());
+    CDrawDoc doc;
+    EXPECT_THROW(
+        {
+            CArchive ar(file.data(), file.size());
+            doc.Serialize(ar);
+        },
+        CArchiveException);
+    Gdiplus::Bitmap bmp(64, 64);
+    Gdiplus::Graphics g(&bmp);
+    CDC dc(g.GetCairo());
+    FakeView view;
+    doc.Draw(&dc, &view);
 }
 
 TEST_F(DocTest, FiguresGoToTheCurrentLayer) {

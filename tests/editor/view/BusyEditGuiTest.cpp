@@ -145,3 +145,47 @@ TEST_F(BusyEditGui, EditsOfManyFiguresRepaintTheirResultUnderTheBusyCursor) {
         Settle();
     }
 }
+
+// Undo and redo through the view's commands, as the menu and Ctrl+Z / Ctrl+Y send them, over every
+// step of the layer and one past each end: each undoes or redoes its step (under the busy cursor
+// when the step holds many figures), and one with nothing left to undo or redo changes nothing.
+TEST_F(BusyEditGui, UndoAndRedoOfEveryStepAndOnePastEachEnd) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    const size_t many = CBusyEdit::kManyFigures;
+    AddRectangles(many);
+    AddRectangles(1);
+    AddRectangles(2);
+    std::vector<bool> busy;
+    view->GetDocument()->Bind(wxEVT_MENU, [&busy](wxCommandEvent& event) {
+        busy.push_back(wxIsBusy());
+        event.Skip();
+    });
+    using namespace ViewCmd;
+    struct Step {
+        const char* what;
+        int command;
+        bool busy;
+        size_t figures;  // on the layer afterwards
+    };
+    const Step steps[] = {
+        {"undo of the two", kEditUndo, false, many + 1},
+        {"undo of the one", kEditUndo, false, many},
+        {"undo of the many", kEditUndo, true, 0},
+        {"undo with every step undone", kEditUndo, false, 0},
+        {"redo of the many", kEditRedo, true, many},
+        {"redo of the one", kEditRedo, false, many + 1},
+        {"redo of the two", kEditRedo, false, many + 3},
+        {"redo with every step in force", kEditRedo, false, many + 3},
+        {"undo of the two again", kEditUndo, false, many + 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        busy.clear();
+        Command(step.command);
+        ASSERT_EQ(busy.size(), 1u);
+        EXPECT_EQ(busy.front(), step.busy);
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(size_t(Layer()->GetMemberCount()), step.figures);
+    }
+}

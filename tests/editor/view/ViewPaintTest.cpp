@@ -270,4 +270,66 @@ TEST_F(ViewTest, ASelectionGroupsFramesInAClipBoxMatchTheWholeSelection) {
     }
 }
 
+// A repaint of a strip of the window just outside a member of the selection group (where only the
+// strokes of its frame reach) paints there what a full repaint paints: the view tells the layers how
+// many drawing units a pixel spans at its zoom, and the frames that reach into the strip are drawn.
+// The strips lie on whole device pixels a gap of 1 to 3 pixels beyond each side's exact device edge.
+TEST_F(ViewTest, AStripBesideASelectedMemberRepaintsAsTheFullRepaintAtEveryZoom) {
+    // Edges on whole, odd and fractional units: at the zooms below they fall on device pixel edges,
+    // on pixel middles and between.
+    TestRect* a = AddRect(-100, -60, 80, 50, 0xFF20C040);
+    TestRect* b = AddRect(41, 21, 61, 41, 0xFF20C040);
+    TestRect* d = AddRect(-150.5f, 60.75f, 50.25f, 30.5f, 0xFF20C040);
+    m_view->SetClientSize(wxSize(800, 600));
+    m_view->ShowGrid(false);
+    m_view->OnActivateView(true, m_view, m_view);
+    Layer()->AddToSelection(a);
+    Layer()->AddToSelection(b);
+    Layer()->AddToSelection(d);
+    ASSERT_EQ(Layer()->m_lstSelection.front()->m_nObjectKind, 3);
+    const struct {
+        float zoom;
+        int framePixels;  // at least this many pixels of the strips are not the paper in the full repaint
+    } cases[] = {{0.25f, 1}, {0.5f, 1}, {1.0f, 1}, {2.0f, 1}, {3.0f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        m_view->ZoomToPoint(CPoint(0, 0), c.zoom);
+        const CZoomView::Mapping map = m_view->GetMapping();
+        ASSERT_NEAR(map.scaleX, c.zoom, 1e-6);
+        const auto full = PaintClient();
+        SaveTestPng(*full, "strip-beside-member-full-" + std::to_string(int(c.zoom * 100)) + ".png");
+        std::vector<CRect> strips;
+        for (const TestRect* m : {a, b, d}) {
+            const Gdiplus::RectF w = m->GetWorldBounds();
+            // The exact device edges, and the pixels that hold them.
+            const double left = w.X * map.scaleX + map.offsetX, right = w.GetRight() * map.scaleX + map.offsetX;
+            const double top = w.Y * map.scaleY + map.offsetY, bottom = w.GetBottom() * map.scaleY + map.offsetY;
+            const int l = int(std::floor(left)), r = int(std::floor(right)), t = int(std::floor(top)),
+                      btm = int(std::floor(bottom));
+            for (int gap = 1; gap <= 3; ++gap) {
+                strips.emplace_back(r + gap, t - 8, r + gap + 3, btm + 9);
+                strips.emplace_back(l - gap - 2, t - 8, l - gap + 1, btm + 9);
+                strips.emplace_back(l - 8, btm + gap, r + 9, btm + gap + 3);
+                strips.emplace_back(l - 8, t - gap - 2, r + 9, t - gap + 1);
+            }
+        }
+        int mismatches = 0, marked = 0;
+        for (const CRect& strip : strips) {
+            Gdiplus::Bitmap part(800, 600);
+            {
+                Gdiplus::Graphics g(&part);
+                g.Clear(Gdiplus::Color(0xFF000000));
+                m_view->PaintWindow(g, strip);
+            }
+            for (int y = strip.top; y < strip.bottom; ++y)
+                for (int x = strip.left; x < strip.right; ++x) {
+                    mismatches += Pixel(part, x, y) != Pixel(*full, x, y);
+                    marked += Pixel(*full, x, y) != kPaper;
+                }
+        }
+        EXPECT_GE(marked, c.framePixels);
+        EXPECT_EQ(mismatches, 0) << marked;
+    }
+}
+
 }  // namespace

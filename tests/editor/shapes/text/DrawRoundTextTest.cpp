@@ -2,6 +2,7 @@
 // properties, the record and the drawn glyphs.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -82,6 +83,16 @@ TEST(DrawRoundText, AFaceNameLongerThanTheFieldIsCutShort) {
     EXPECT_EQ(TextOnPath::FontHeight(12), -16);
     EXPECT_EQ(TextOnPath::FontHeight(10), -13);  // 13.33 rounds down
     EXPECT_EQ(TextOnPath::FontHeight(11), -15);  // 14.67 rounds up
+}
+
+// A font size from a drawing file may be any int: a height beyond the int range is the nearest int
+// height (of the same sign), never the negation of a wrapped value.
+TEST(DrawRoundText, FontHeightsOfTheLargestSizesStayWithinTheIntRange) {
+    EXPECT_EQ(TextOnPath::FontHeight(-1179010631), 1572014175);
+    EXPECT_EQ(TextOnPath::FontHeight(1610612736), -INT_MAX);  // 96 / 72 of it is 2^31
+    EXPECT_EQ(TextOnPath::FontHeight(INT_MAX), -INT_MAX);
+    EXPECT_EQ(TextOnPath::FontHeight(INT_MIN), INT_MAX);
+    EXPECT_EQ(TextOnPath::FontHeight(-1610612736), INT_MAX);
 }
 
 TEST(DrawRoundText, TheGuideIsTheRoundedBoxOrItsInscribedEllipse) {

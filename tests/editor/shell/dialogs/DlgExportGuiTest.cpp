@@ -161,6 +161,37 @@ TEST_F(DlgExportTest, OkOnAScopeWithoutFiguresSaysSoAndKeepsTheDialog) {
     }
 }
 
+// All layers of a drawing without figures (two empty layers): OK says the drawing has none and
+// keeps the dialog; so do the other scopes, each with its own words.
+TEST_F(DlgExportTest, OkOnAllLayersOfAnEmptyDrawingSaysSoAndKeepsTheDialog) {
+    m_doc->AddLayer();
+    const struct {
+        int scope;
+        const char* message;
+    } cases[] = {
+        {2, PictureCommands::kMsgEmptyDrawing},
+        {1, PictureCommands::kMsgEmptyLayer},
+        {0, PictureCommands::kMsgNothingSelected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        m_services.m_messages.clear();
+        Open();
+        m_dialog->Show();
+        m_dialog->GetScopeRadio(c.scope)->SetValue(true);
+        m_dialog->OnScope(c.scope);
+        auto* ok = wxWindow::FindWindowById(wxID_OK, m_dialog);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+        EXPECT_EQ(m_services.m_messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(m_dialog->IsShown());
+        m_dialog->Destroy();
+        m_dialog = nullptr;
+    }
+}
+
 TEST_F(DlgExportTest, CentimetresOfASelectionAndTypedSizesSurviveTheUnit) {
     TestRect* r = AddRect(0, 0, 378, 189);
     Layer()->AddToSelection(r);

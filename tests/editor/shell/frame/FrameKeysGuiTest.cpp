@@ -27,6 +27,8 @@
 #include "editor/shell/stencils/DrawStencilBar.h"
 #include "editor/shell/stencils/StorageTreeWnd.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/TextTool.h"
+#include "editor/view/ViewCommands.h"
 
 namespace {
 
@@ -127,6 +129,52 @@ TEST_F(FrameKeysGuiTest, APanelsToggleLeavesTheFocusWhereItWasOrInTheDrawing) {
         // Shown again the same way: the focus stays.
         c.toggle();
         EXPECT_TRUE(m_frame->IsPaneShown(kSchemePane));
+        EXPECT_EQ(Focus(), expected);
+    }
+}
+
+TEST_F(FrameKeysGuiTest, AUserToolbarsToggleLeavesTheFocusWhereItWasOrInTheDrawing) {
+    CDrawView* view = Open();
+    ASSERT_NE(view, nullptr);
+    wxWindow* drawing = view->GetWindow();
+    ASSERT_NE(drawing, nullptr);
+    // A user toolbar with a button, its toggle given a key as the user gives it.
+    const wxString name = CToolBarSet::UserBarName(0);
+    ASSERT_EQ(C().ToolBars().NewUserBar(wxString::FromUTF8("我的栏")), 0);
+    ASSERT_TRUE(C().ToolBars().AddCommand(name, ViewCmd::kEditSelectAll));
+    const int toggleCommand = CCustomization::kUserBarFirst;
+    ASSERT_TRUE(C().KeyMap().Assign(toggleCommand, "Ctrl+Shift+Y"));
+    C().KeyMapChanged();
+    Settle();
+    wxWindow* userBar = C().ToolBars().GetBar(name);
+    ASSERT_NE(userBar, nullptr);
+    const std::function<void()> key = [&] { Press(wxMOD_CONTROL | wxMOD_SHIFT, 'Y'); };
+    const std::function<void()> menu = [&] { Command(toggleCommand); };
+    const struct {
+        const char* name;
+        std::function<wxWindow*()> focus;  // where the focus is before the bar is hidden
+        const std::function<void()>& toggle;
+        bool kept;  // the focus stays there (else it goes to the drawing)
+    } cases[] = {
+        {"drawing, key", [&] { return drawing; }, key, true},
+        {"drawing, menu", [&] { return drawing; }, menu, true},
+        {"a panel, key", [&] { return Tree(); }, key, true},
+        {"a panel, menu", [&] { return Tree(); }, menu, true},
+        {"the bar hidden, key", [&] { return userBar; }, key, false},
+        {"the bar hidden, menu", [&] { return userBar; }, menu, false},
+        {"another toolbar, menu", [&] { return MainBar(); }, menu, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(C().ToolBars().IsShown(name));
+        FocusOn(c.focus());
+        const std::string expected = c.kept ? Focus() : "the drawing";
+        c.toggle();
+        EXPECT_FALSE(C().ToolBars().IsShown(name));
+        EXPECT_EQ(Focus(), expected);
+        // Shown again the same way: the focus stays.
+        c.toggle();
+        EXPECT_TRUE(C().ToolBars().IsShown(name));
         EXPECT_EQ(Focus(), expected);
     }
 }
@@ -409,6 +457,56 @@ TEST_F(FrameKeysGuiTest, TheKeyMapRefusesTheKeyTheInputMethodTakesAndSaysWhy) {
     }
     dialog->Destroy();
     Settle();
+}
+
+// Keys typed into the drawing's open text edit, as the keyboard gives them, edit the text: Delete
+// takes the character after the caret and not the selected figures (删除), Ctrl+A selects no figure
+// (全选) and leaves the text as it is, and so do 删除 and 全选 from the menu; the edit stays open.
+TEST_F(FrameKeysGuiTest, KeysTypedIntoTheTextEditEditTheTextAndRunNoFigureCommand) {
+    CDrawView* view = Open(WriteDrawing("one.vec"));
+    ASSERT_NE(view, nullptr);
+    CCanvas* layer = view->GetCurrentLayer();
+    ASSERT_EQ(layer->GetMemberCount(), 1);
+    Command(ViewCmd::kToolText);
+    CDrawTextTool* text = view->GetTextTool();
+    ASSERT_NE(text, nullptr);
+    // A click of the real pointer on the paper beside the rectangle opens an edit there.
+    CPoint at(250, -200);
+    view->LPtoDP(at);
+    FocusOn(view->GetWindow());
+    wxUIActionSimulator sim;
+    sim.MouseMove(view->GetWindow()->ClientToScreen(wxPoint(at.x, at.y)));
+    Settle();
+    sim.MouseClick();
+    Settle();
+    ASSERT_TRUE(text->IsEditing());
+    ASSERT_EQ(wxWindow::FindFocus(), view->GetWindow());
+    sim.Text("abc");
+    Settle();
+    ASSERT_EQ(text->m_arrLines, std::vector<std::u16string>{u"abc"});
+    Press(0, WXK_HOME);
+    const struct {
+        const char* name;
+        std::function<void()> type;
+        const char16_t* after;
+    } cases[] = {
+        {"Delete", [&] { Press(0, WXK_DELETE); }, u"bc"},
+        {"Ctrl+A", [&] { Press(wxMOD_CONTROL, 'A'); }, u"bc"},
+        // The menu's commands while the edit is open: the same.
+        {"删除 from the menu", [&] { Command(ViewCmd::kEditClear); }, u"c"},
+        {"全选 from the menu", [&] { Command(ViewCmd::kEditSelectAll); }, u"c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.type();
+        EXPECT_EQ(text->m_arrLines, std::vector<std::u16string>{c.after});
+        EXPECT_TRUE(text->IsEditing());
+        EXPECT_EQ(layer->GetMemberCount(), 1);
+        EXPECT_TRUE(layer->m_lstSelection.empty());
+    }
+    // The edit ends before the drawing closes (its text then becomes a figure).
+    Command(ViewCmd::kToolSelect);
+    EXPECT_FALSE(text && view->GetTextTool() && view->GetTextTool()->IsEditing());
 }
 
 }  // namespace
