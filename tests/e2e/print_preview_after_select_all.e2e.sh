@@ -41,11 +41,12 @@ ks_key Down Down Down Down Down Down Down Down Return
 read -r did dx dy dw dh < <(ks_window_titled 页面设置 10) || { ks_shot_all no-setup >/dev/null; fail "no page set-up dialog"; }
 sleep 0.5
 setup=$(ks_shot_window "$did" page-setup)
-# The paper box is the dialog's first row of text under its caption: the widest run of dark text in
-# the dialog's top sixth, right of the box's label.
-read -r tx0 ty0 tx1 ty1 < <(ks_pixels "$setup" bbox $((dw / 3)) 0 $((dw - 40)) $((dh / 6)) 000000 120)
+# The paper box is the dialog's first row, under the group's caption (which reads "纸张大小" itself):
+# its text, left of the drop-down button, runs some 160 pixels for the paper's name, some 60 for
+# the caption's four characters.
+read -r tx0 ty0 tx1 ty1 < <(ks_pixels "$setup" bbox $((dw / 25)) $((dh * 12 / 100)) $((dw * 85 / 100)) $((dh * 24 / 100)) 000000 120)
 [ "$tx0" != none ] || fail "no text in the paper box"
-[ $((tx1 - tx0)) -ge 120 ] || fail "the paper box shows a short text ($((tx1 - tx0)) pixels wide), not the paper's name"
+[ $((tx1 - tx0)) -ge 110 ] || fail "the paper box shows a short text ($((tx1 - tx0)) pixels wide), not the paper's name"
 ks_key Escape
 ks_no_titled_window 页面设置 10 || fail "the page set-up did not close on Escape"
 ks_quit_discarding
