@@ -31,10 +31,9 @@ const char* const kImageFilter =
 
 // A number as a number row reads it, the same for every row of a kind: written in full, with a point
 // before its fraction and nothing around it but spaces ("2.5", "-3", "+4", "1e2"; a whole number for
-// a whole-number row). The toolkit's own reading takes the locale's group separator out first, so
-// that "2,5" became 25; here a text that is not such a number is not read at all, and the grid says
-// so as it does for letters. Whether the number lies in the range a row's figure may hold is the
-// edit's rule (OnPropertyChanging), not the reading's.
+// a whole-number row). A text that is not such a number ("2,5", "1 000") is not read at all, and the
+// grid says so as it does for letters. Whether the number lies in the range a row's figure may hold
+// is the edit's rule (OnPropertyChanging), not the reading's.
 std::optional<double> ReadRowNumber(const wxString& typed, bool whole) {
     std::string text = S(typed);
     const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
