@@ -267,7 +267,10 @@ void CDrawDoc::Draw(CDC* dc, const IDrawingView* view) {
     const int zoom = view ? view->GetZoom() : 1;
     for (CCanvas* layer : m_lstCanvas)
         layer->DrawLayer(dc, m_sizeCanvas.x * zoom, m_sizeCanvas.y * zoom);
-    m_pCurCanvas->DrawSelectionGroup(dc, m_sizeCanvas.x, m_sizeCanvas.y);
+    // The frames of a selection group belong to editing, as the handles do: a printout, and the
+    // preview of one, shows the figures only.
+    if (!dc || !dc->IsPrinting())
+        m_pCurCanvas->DrawSelectionGroup(dc, m_sizeCanvas.x, m_sizeCanvas.y);
 }
 
 // --- drawing file --------------------------------------------------------------------------------------

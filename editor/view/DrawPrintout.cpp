@@ -50,6 +50,14 @@ CDrawPreviewFrame::CDrawPreviewFrame(wxPrintPreviewBase* preview, wxWindow* pare
     // buttons of its control bar.
     m_deferShow = false;
 #endif
+    // Escape closes the preview, wherever in it the focus is.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 void CDrawPreviewFrame::Initialize() {
@@ -66,6 +74,14 @@ void CDrawPreviewFrame::Initialize() {
     Move(rect.GetPosition());
     Layout();
     ZoomToWholePage();
+    // The preview takes the focus once it is shown (the document manager shows it after this), so
+    // that its keys work at once.
+    CallAfter([this] {
+        if (IsBeingDeleted()) return;
+        Raise();
+        if (m_previewCanvas) m_previewCanvas->SetFocus();
+        else SetFocus();
+    });
 }
 
 std::vector<int> CDrawPreviewFrame::ZoomChoices() const {

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <unordered_set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "attributes/records/PenAndBrush.h"
 #include "editor/model/Canvas.h"
@@ -55,7 +59,16 @@ const std::string& ExportFilter() {
 std::string DialogFilter(const std::string& filter) {
     std::string wx = filter;
     while (!wx.empty() && wx.back() == '|') wx.pop_back();
-    return wx;
+    // The names shown (every first of a pair) lose the runs of tabs the filter holds before them,
+    // which the dialog's list would show as a wide gap; the patterns stay as they are.
+    std::string shown;
+    size_t field = 0;
+    for (char c : wx) {
+        if (c == '|') ++field;
+        else if (c == '\t' && field % 2 == 0) continue;
+        shown += c;
+    }
+    return shown;
 }
 
 namespace {
@@ -64,6 +77,23 @@ Gdiplus::Color PaperColor(uint32_t colorRef) {
     Gdiplus::Color c;
     c.SetFromCOLORREF(colorRef);
     return c;
+}
+
+// Runs 'write' to 'path'; when it fails, what it left at the path is removed: a file that was not
+// there before, or one that the write changed (truncated or partly written). A file the write did not
+// reach (it failed before opening it) is left as it was, and so is anything but a plain file (a
+// device, a link to one).
+bool WriteOrRemove(const std::string& path, const std::function<bool()>& write) {
+    struct stat before {};
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    if (write()) return true;
+    struct stat after {};
+    if (::lstat(path.c_str(), &after) != 0 || !S_ISREG(after.st_mode)) return false;
+    const bool untouched = existed && S_ISREG(before.st_mode) && before.st_ino == after.st_ino &&
+                           before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+                           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec;
+    if (!untouched) ::unlink(path.c_str());
+    return false;
 }
 
 bool SaveRaster(Gdiplus::Bitmap& picture, const wchar_t* mime, const std::string& path, ExportResult& result) {
@@ -79,7 +109,8 @@ bool SaveRaster(Gdiplus::Bitmap& picture, const wchar_t* mime, const std::string
     params.Parameter[0].NumberOfValues = 1;
     params.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
     params.Parameter[0].Value = &quality;
-    result = picture.Save(path.c_str(), &clsid, &params) == Gdiplus::Ok ? ExportResult::Written : ExportResult::WriteFailed;
+    const bool saved = WriteOrRemove(path, [&] { return picture.Save(path.c_str(), &clsid, &params) == Gdiplus::Ok; });
+    result = saved ? ExportResult::Written : ExportResult::WriteFailed;
     return result == ExportResult::Written;
 }
 
@@ -357,7 +388,7 @@ ExportResult ExportPicture(const CDrawDoc& doc, const ExportSettings& settings, 
     if (key == "ICO") {
         const IconFormatList& icons = doc.GetIconFormats();
         if (icons.GetCount() == 0) return ExportResult::NoIconFormats;
-        return WriteIconFile(icons, path) ? ExportResult::Written : ExportResult::WriteFailed;
+        return WriteOrRemove(path, [&] { return WriteIconFile(icons, path); }) ? ExportResult::Written : ExportResult::WriteFailed;
     }
     if (!mime && !metafile) return ExportResult::UnknownFormat;
     const ExportScene scene(doc, settings.scope);
@@ -379,7 +410,8 @@ ExportResult ExportPicture(const CDrawDoc& doc, const ExportSettings& settings, 
             g.MultiplyTransform(&place);
             scene.Draw(g);
         };
-        const bool ok = key == "EMF" ? Metafile::WriteEmf(path, where, draw) : Metafile::WriteWmf(path, where, draw);
+        const bool ok = WriteOrRemove(
+            path, [&] { return key == "EMF" ? Metafile::WriteEmf(path, where, draw) : Metafile::WriteWmf(path, where, draw); });
         return ok ? ExportResult::Written : ExportResult::WriteFailed;
     }
     // No larger than a picture can be.

@@ -1,14 +1,21 @@
 #include "editor/shell/bars/ObjPropertyBar.h"
 
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
 #include <wx/artprov.h>
 #include <wx/log.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/valtext.h>
 
 #include "editor/model/DrawObj.h"
+#include "editor/model/GeometryLimits.h"
 #include "editor/view/PictureCommands.h"
 
 namespace {
@@ -21,6 +28,103 @@ const char* const kImageFilter =
     "\t\t\t\tExchangeable Image File(*.Exif)|*.Exif|\t\t\t\tTag Image File Format(*.tiff)|*.Tiff|\t\t\t\tWindows "
     "Metafile (*.WMF)|*.wmf|\t\t\t\tWindows Enhanced Metafile (*.EMF)|*.Emf|\t\t\t\tPortable Network Graphics "
     "(*.PNG)|*.png|\t\t\t\tAll Files (*.*)|*.*|";
+
+// A number as a number row reads it, the same for every row of a kind: written in full, with a point
+// before its fraction and nothing around it but spaces ("2.5", "-3", "+4", "1e2"; a whole number for
+// a whole-number row). A text that is not such a number ("2,5", "1 000") is not read at all, and the
+// grid says so as it does for letters. Whether the number lies in the range a row's figure may hold
+// is the edit's rule (OnPropertyChanging), not the reading's.
+std::optional<double> ReadRowNumber(const wxString& typed, bool whole) {
+    std::string text = S(typed);
+    const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && space(text.back())) text.pop_back();
+    size_t start = 0;
+    while (start < text.size() && space(text[start])) ++start;
+    const char* first = text.data() + start;
+    const char* last = text.data() + text.size();
+    // The reading below takes no plus sign: one is passed over, but no second sign after it.
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && (*first == '+' || *first == '-')) return std::nullopt;
+    }
+    if (first == last) return std::nullopt;
+    if (whole) {
+        long long n = 0;
+        const auto [end, error] = std::from_chars(first, last, n);
+        if (error != std::errc() || end != last) return std::nullopt;
+        return double(n);
+    }
+    // Digits, a point, digits and an exponent only: no "inf", "nan" or hexadecimal.
+    for (const char* c = first; c != last; ++c)
+        if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '.' && *c != '-' && *c != '+' && *c != 'e' && *c != 'E')
+            return std::nullopt;
+    double d = 0;
+    const auto [end, error] = std::from_chars(first, last, d, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// What a number row's editor lets in: the characters of numbers, the comma and the space too, so that
+// "2,5" reaches the reading rather than losing its comma on the way (the toolkit's editor dropped it,
+// and 25 was taken). Letters stay out. On Return the text must read as a number by the rule above;
+// what does not is refused as an empty row is, with the grid's one message for a value it cannot
+// take, and the row keeps the figure's value.
+class CNumberValidator : public wxTextValidator {
+public:
+    explicit CNumberValidator(bool whole) : wxTextValidator(wxFILTER_INCLUDE_CHAR_LIST), m_bWhole(whole) {
+        SetCharIncludes("0123456789+-.,eE ");
+    }
+    wxObject* Clone() const override { return new CNumberValidator(m_bWhole); }
+    bool Validate(wxWindow*) override {
+        wxTextEntry* text = GetTextEntry();
+        return !text || ReadRowNumber(text->GetValue(), m_bWhole).has_value();
+    }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override { return true; }
+
+private:
+    bool m_bWhole;
+};
+
+wxValidator* NumberValidator(bool whole) {
+    static CNumberValidator number(false), wholeNumber(true);
+    return whole ? &wholeNumber : &number;
+}
+
+// A text a number row cannot read is no number at all: a changed value that the validator above
+// refuses (the grid checks a text only when it reads as a change).
+bool Unreadable(wxVariant& variant) {
+    variant.MakeNull();
+    return true;
+}
+
+// The rows of the two number kinds, reading what is typed by the rule above.
+class CNumberRow : public wxFloatProperty {
+public:
+    using wxFloatProperty::wxFloatProperty;
+    wxValidator* DoGetValidator() const override { return NumberValidator(false); }
+    bool StringToValue(wxVariant& variant, const wxString& text, int /*argFlags*/) const override {
+        const std::optional<double> d = ReadRowNumber(text, false);
+        if (!d) return Unreadable(variant);
+        if (!variant.IsNull() && variant.GetType() == "double" && variant.GetDouble() == *d) return false;
+        variant = *d;
+        return true;
+    }
+};
+
+class CWholeNumberRow : public wxIntProperty {
+public:
+    using wxIntProperty::wxIntProperty;
+    wxValidator* DoGetValidator() const override { return NumberValidator(true); }
+    bool StringToValue(wxVariant& variant, const wxString& text, int /*argFlags*/) const override {
+        const std::optional<double> d = ReadRowNumber(text, true);
+        if (!d) return Unreadable(variant);
+        const long n = long(*d);
+        if (!variant.IsNull() && variant.GetType() == "long" && variant.GetLong() == n) return false;
+        variant = n;
+        return true;
+    }
+};
 
 // The smallest size at which the grid lays out its rows and its description box.
 const wxSize kMinGridSize(120, 160);
@@ -183,9 +287,9 @@ wxPGProperty* CObjPropertyBar::MakeItem(const StencilPropertyRecord& rec, const 
         return p;
     }
     case 2:
-        return new wxFloatProperty(label, name, std::get<float>(*value));
+        return new CNumberRow(label, name, std::get<float>(*value));
     case 3:
-        return new wxIntProperty(label, name, std::get<int>(*value));
+        return new CWholeNumberRow(label, name, std::get<int>(*value));
     case 4:
         return new wxStringProperty(label, name, U(std::get<std::string>(*value)));
     case 5:
@@ -256,6 +360,16 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
     if (it == m_rows.end()) return;
     const Row row = it->second;
     wxVariant v = event.GetValue();
+    // One range for the rows of both number kinds, whatever figure is shown: a number a figure may
+    // hold. What lies beyond it is refused as a figure refuses a value that carries it beyond the
+    // drawing's reach (a rectangle's pick distance widens its bounds; a text's would not, and took
+    // 1e+11). The grid's check has refused a row left without a number before this.
+    if ((row.kind == 2 || row.kind == 3) && (v.IsNull() || !GeometryLimits::InRange(v.GetDouble()))) {
+        event.Veto();
+        if (v.IsNull()) return;  // no number: the grid's own message
+        event.SetValidationFailureMessage(U(kMsgEditBeyondReach));
+        return;
+    }
     PropertyValue value;
     switch (row.kind) {
     case 1: value = v.GetBool() ? 1 : 0; break;

@@ -1,5 +1,7 @@
 #include "editor/shell/dialogs/PrintSetup.h"
 
+#include <algorithm>
+
 #include <wx/cmndata.h>
 #include <wx/docview.h>
 #include <wx/generic/prntdlgg.h>
@@ -39,7 +41,31 @@ void Accept(const wxPageSetupDialogData& data) {
 
 void Reset() { s_bChosen = false; }
 
+void ShowPage(wxPageSetupDialogData& data, int pageWidth, int pageHeight) {
+    if (pageWidth <= 0 || pageHeight <= 0) return;
+    const bool landscape = pageWidth > pageHeight;
+    // The paper list is in tenths of a millimetre, portrait.
+    const int shortSide = std::min(pageWidth, pageHeight), longSide = std::max(pageWidth, pageHeight);
+    const wxSize tenths((shortSide * 254 + 50) / 100, (longSide * 254 + 50) / 100);
+    wxPrintData& print = data.GetPrintData();
+    print.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+    wxSize paper = tenths / 10;  // millimetres
+    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(tenths)) {
+        print.SetPaperId(type->GetId());
+        paper = type->GetSize() / 10;
+    } else {
+        print.SetPaperId(wxPAPER_NONE);
+        print.SetPaperSize(paper);
+    }
+    // The paper's own size, portrait: turned, it would be listed as another paper ("A4 Rotated").
+    data.SetPaperSize(paper);
+}
+
 bool Run(wxWindow* parent, wxDocManager& manager, CDrawDoc* active) {
+    if (active) {
+        const wxSize page = active->GetPageSize();
+        ShowPage(manager.GetPageSetupDialogData(), page.x, page.y);
+    }
     // The generic dialog: it works without an installed printer and the same on every desktop.
     wxGenericPageSetupDialog dialog(parent, &manager.GetPageSetupDialogData());
     if (dialog.ShowModal() != wxID_OK) return false;

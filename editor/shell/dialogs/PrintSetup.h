@@ -21,8 +21,14 @@ void Accept(const wxPageSetupDialogData& data);
 // Forgets the chosen paper (a new session, tests).
 void Reset();
 
+// Puts the paper of a drawing's page (hundredths of an inch, as CDrawDoc::GetPageSize) into 'data', so
+// that the set-up shows it: the listed paper of that size (either way round, the orientation
+// following the page), else the size itself. A page of no size changes nothing.
+void ShowPage(wxPageSetupDialogData& data, int pageWidth, int pageHeight);
+
 // Runs the set-up dialog on the manager's page set-up data; on OK the paper is taken and, when
-// 'active' is given, that document re-reads its page. True on OK.
+// 'active' is given, that document re-reads its page. The dialog opens on the active drawing's
+// paper. True on OK.
 bool Run(wxWindow* parent, wxDocManager& manager, CDrawDoc* active);
 
 }  // namespace PrintSetup

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <wx/filefn.h>
@@ -334,6 +337,70 @@ TEST_F(PictureCommandsTest, AWriteThatFailsOnAFullDiskIsAFailure) {
         const std::string path = Path(name);
         ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
         EXPECT_EQ(ExportPicture(*m_doc, s, path), ExportResult::WriteFailed);
+    }
+}
+
+// A disk that fills while the picture is written: the process may write only so many bytes into a
+// file (its file-size limit, the kernel failing the write beyond it, as a full disk fails it), none
+// or a few. The export is a failure and leaves no file behind, neither a new one nor a partly
+// written one in place of an old picture; an old picture the write did not reach stays.
+TEST_F(PictureCommandsTest, AWriteThatFailsPartWayLeavesNoFileBehind) {
+    SelectedRect();
+    ExportSettings s;
+    s.width = 50;
+    s.height = 30;
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    for (const char* name : {"a.png", "a.bmp", "a.jpg", "a.gif", "a.tiff", "a.emf", "a.wmf"})
+        for (rlim_t limit : {rlim_t(0), rlim_t(16)})
+            for (bool old : {false, true}) {
+                SCOPED_TRACE(testing::Message() << name << ", " << limit << " bytes, " << (old ? "over an old file" : "new"));
+                const std::string path = Path(name);
+                std::filesystem::remove(path);
+                if (old) std::ofstream(path, std::ios::binary) << std::string(64, 'x');
+                struct rlimit low = saved;
+                low.rlim_cur = limit;
+                ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+                const ExportResult result = ExportPicture(*m_doc, s, path);
+                setrlimit(RLIMIT_FSIZE, &saved);
+                EXPECT_EQ(result, ExportResult::WriteFailed);
+                EXPECT_STREQ(ExportMessage(result), "图片文件写入失败!");
+                EXPECT_FALSE(std::filesystem::exists(path));
+            }
+    // Written in full once the limit is gone.
+    EXPECT_EQ(ExportPicture(*m_doc, s, Path("a.png")), ExportResult::Written);
+    EXPECT_GT(std::filesystem::file_size(Path("a.png")), 16u);
+    signal(SIGXFSZ, previous);
+}
+
+// The export dialog lists the kinds by their names alone: the runs of tabs of the filter string are
+// not shown; the kinds, their order and their patterns are the filter's.
+TEST(PictureFilterTest, TheDialogsShowTheNamesWithoutTabs) {
+    const char* const names[] = {
+        "JPEG (*.jpg;*.jpeg)", "Windows Bitmap (*.bmp)", "Graphics Interchange Format (*.gif)",
+        "Exchangeable Image File(*.Exif)", "Tag Image File Format(*.tiff)", "Windows Metafile (*.WMF)",
+        "Windows Enhanced Metafile (*.EMF)", "Portable Network Graphics (*.PNG)", "All Files (*.*)",
+    };
+    for (const std::string* filter : {&ImportFilter(), &ExportFilter()}) {
+        wxArrayString descriptions, patterns;
+        ASSERT_EQ(wxParseCommonDialogsFilter(wxString::FromUTF8(DialogFilter(*filter)), descriptions, patterns), 9);
+        // The patterns as the filter has them.
+        std::vector<std::string> fields;
+        std::string field;
+        for (char c : *filter) {
+            if (c != '|') {
+                field += c;
+                continue;
+            }
+            fields.push_back(field);
+            field.clear();
+        }
+        ASSERT_EQ(fields.size(), 18u);
+        for (size_t i = 0; i < 9; ++i) {
+            EXPECT_EQ(descriptions[i].utf8_string(), names[i]);
+            EXPECT_EQ(patterns[i].utf8_string(), fields[2 * i + 1]);
+        }
     }
 }
 

@@ -219,4 +219,67 @@ TEST_F(PrintPreviewGui, ThePrintoutHoldsThePageAndItsMarginWholeOnAnyPaper) {
     }
 }
 
+// After 全选 every figure is a member of the selection group, whose frames the view draws in the
+// selection's colour over each figure. The printout, and so the preview, shows the figures in their
+// own colours only: no pixel of the selection's colour, the outlines dark where they are.
+TEST_F(PrintPreviewGui, APrintoutAfterSelectAllShowsTheFiguresInTheirOwnColours) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    auto* doc = dynamic_cast<CDrawDoc*>(view->GetDocument());
+    doc->SetPageSize(850, 1100);
+    doc->SetCanvasSize(1020, 1320);
+    for (int i = 0; i < 12; ++i) {
+        auto* r = new CDrawRect(Layer());
+        r->CreateRect(Gdiplus::RectF(-400.0f + 60 * i, -500.0f + 80 * i, 50, 70));
+        r->RecalcPath();
+        Layer()->AddObject(r);
+    }
+    Command(ViewCmd::kEditSelectAll);
+    ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
+    ASSERT_EQ(Layer()->m_lstSelection.front()->m_nObjectKind, 3);  // the selection group
+
+    // The selection's colour, blended into white paper at its alpha or not: red and blue high, green low.
+    const auto selectionColoured = [](const unsigned char* p) { return p[0] > 150 && p[2] > 150 && p[1] < 120; };
+    const wxImage image = PrintOnPaper(view, 890, 1140, 100);
+    ASSERT_TRUE(image.IsOk());
+    std::filesystem::create_directories("test-output");
+    image.SaveFile("test-output/printout-after-select-all.png", wxBITMAP_TYPE_PNG);
+    const Printed printed(image);
+    int coloured = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            coloured += selectionColoured(image.GetData() + (size_t(y) * image.GetWidth() + x) * 3);
+    EXPECT_EQ(coloured, 0) << "pixels in the selection's colour";
+    // Each figure's left edge is drawn dark (one unit a printer pixel, the page's centre at (445, 570)).
+    for (int i = 0; i < 12; ++i) {
+        const int x = 445 - 400 + 60 * i, y = 570 - 500 + 80 * i + 35;
+        EXPECT_TRUE(printed.Dark(x, y) || printed.Dark(x - 1, y) || printed.Dark(x + 1, y)) << "figure " << i;
+    }
+    // The screen does show the selection's frames: the test looks where they are.
+    EXPECT_EQ(Layer()->m_lstSelection.size(), 1u);
+}
+
+// The preview takes the focus when it opens, and Escape closes it.
+TEST_F(PrintPreviewGui, ThePreviewTakesTheFocusAndEscapeClosesIt) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    Command(ViewCmd::kFilePrintPreview);
+    CDrawPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    for (int i = 0; i < 50 && !(wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == preview); ++i) {
+        Settle();
+        wxMilliSleep(20);
+    }
+    wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(wxGetTopLevelParent(focus), preview);
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(focus);
+    focus->ProcessWindowEvent(escape);
+    Settle();
+    EXPECT_EQ(OpenPreview(), nullptr);
+    if (CDrawPreviewFrame* left = OpenPreview()) left->Close(true);
+    Settle();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -17,11 +18,13 @@
 #include <wx/propgrid/manager.h>
 #include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
+#include <wx/valtext.h>
 #include <wx/toolbar.h>
 
 #include "attributes/records/PenAndBrush.h"
 #include "editor/model/Canvas.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "editor/shapes/text/DrawText.h"
 #include "editor/shell/lzari/Lzari.h"
 #include "editor/view/ObjectPropertyEdit.h"
 #include "platform/Archive.h"
@@ -405,6 +408,155 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     EXPECT_EQ(figure->GetText(), "文字 两行");
     EXPECT_EQ(figure->GetFillColorRef() & 0xFFFFFF, 0x00336699u);
     EXPECT_EQ(figure->m_fill.m_Texture.GetTextureStyle(), 5);
+}
+
+// Numbers typed into the rows, as Return hands them to the grid. Every number row reads them by one
+// rule: a number written in full with a point for its fraction ("2.5", "-3", "1e2"); anything else
+// ("2,5", which the toolkit read as 25, "1 000", "0x10", letters) is refused with the grid's message
+// for letters and the row keeps the figure's value; and a value beyond the drawing's reach is
+// refused in every row of that kind, whichever figure is shown, with the message that says so.
+TEST_F(PropertyBarTest, NumberRowsReadTypedNumbersByOneRuleForEveryFigure) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    MessageRecorder messages;
+    const std::string prefix = wxGetTranslation("Property Error").utf8_string() + ": ";
+    // The grid's message for a number row left empty (its editor lets no letter in).
+    auto type = [&](wxPGProperty* p, const char* typed) {
+        messages.m_shown.clear();
+        EXPECT_TRUE(pg->SelectProperty(p, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        if (!editor) {
+            ADD_FAILURE() << "no text editor";
+            return;
+        }
+        editor->SetValue(U(typed));
+        pg->EditorsValueWasModified();
+        pg->CommitChangesFromEditor();
+        wxTheApp->ProcessPendingEvents();
+        pg->ClearSelection();
+    };
+    AddRect();
+    bar->SetObject(m_layer.m_lstSelection.front());
+    type(bar->FindRow("线条宽度"), "");
+    ASSERT_EQ(messages.m_shown.size(), 1u);
+    const std::string letters = messages.m_shown.front();
+    const std::string beyondReach = prefix + kMsgEditBeyondReach;
+
+    auto rectangle = [&]() -> CDrawObj* {
+        auto* r = new CDrawRect(&m_layer);
+        r->CreateRect(Gdiplus::RectF(10, 10, 100, 60));
+        return r;
+    };
+    auto text = [&]() -> CDrawObj* {
+        auto* t = new CDrawText(&m_layer);
+        t->SetTextString("文字");
+        t->SetBoundRect(Gdiplus::RectF(10, 10, 100, 30));
+        t->RecalcLayout();
+        return t;
+    };
+    struct Case {
+        const char* figure;
+        const char* row;
+        const char* typed;
+        std::optional<float> taken;       // the value the figure holds after; none: refused
+        const std::string* message;       // the message of a refusal
+    };
+    const Case cases[] = {
+        {"rect", "线条宽度", "2,5", {}, &letters},
+        {"rect", "线条宽度", "2.5", 2.5f, nullptr},
+        {"rect", "线条宽度", "1 000", {}, &letters},
+        {"rect", "拾取距离", "2,5", {}, &letters},
+        {"rect", "拾取距离", "99999999999", {}, &beyondReach},
+        {"rect", "拾取距离", "1e2", 100.0f, nullptr},
+        {"rect", "曲线拉紧", "0,5", {}, &letters},
+        {"rect", "曲线拉紧", "0.5", 0.5f, nullptr},
+        {"text", "线条宽度", "2,5", {}, &letters},
+        {"text", "线条宽度", "3", 3.0f, nullptr},
+        {"text", "拾取距离", "2,5", {}, &letters},
+        {"text", "拾取距离", "99999999999", {}, &beyondReach},
+        {"text", "拾取距离", "-1e12", {}, &beyondReach},
+        {"text", "拾取距离", "4", 4.0f, nullptr},
+        {"text", "曲线拉紧", "0,5", {}, &letters},
+        {"text", "阴影偏移X", "1e30", {}, &beyondReach},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.figure) + " " + c.row + " \"" + c.typed + "\"");
+        m_layer.ClearSelection();
+        CDrawObj* figure = std::string(c.figure) == "rect" ? rectangle() : text();
+        m_layer.AppendMember(figure);
+        m_layer.AddToSelection(figure);
+        bar->SetObject(figure);
+        wxPGProperty* p = bar->FindRow(c.row);
+        ASSERT_NE(p, nullptr);
+        PropertyValue before;
+        ASSERT_EQ(figure->GetPropertyValue(c.row, before), 1);
+        const wxString shown = p->GetValueAsString();
+        const size_t steps = m_layer.m_lstUndoTitles.size();
+        type(p, c.typed);
+        PropertyValue after;
+        ASSERT_EQ(m_layer.m_lstSelection.front()->GetPropertyValue(c.row, after), 1);
+        if (c.taken) {
+            EXPECT_TRUE(messages.m_shown.empty());
+            EXPECT_EQ(std::get<float>(after), *c.taken);
+            EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps + 1);
+            continue;
+        }
+        EXPECT_EQ(messages.m_shown, std::vector<std::string>{*c.message});
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+        EXPECT_EQ(bar->FindRow(c.row)->GetValueAsString(), shown);
+    }
+}
+
+// The rule itself, the same for the rows of both number kinds: what a row reads from a text.
+TEST_F(PropertyBarTest, NumberRowsOfBothKindsReadTextsAlike) {
+    WriteStencil("numbers.stencil",
+                 "StencilName numbers\nStencilID 0\nv\nExtendFileName NULL\n"
+                 "类 0 1 - c 0\n"
+                 "拾取距离 2 1 - f 1\n"
+                 "整数 3 1 - i 1\n");
+    CObjPropertyBar* bar = MakeBar();
+    AddRect();
+    bar->SetObject(m_layer.m_lstSelection.front());
+    struct Case {
+        const char* row;
+        const char* text;
+        std::optional<double> read;  // none: not a number the row takes
+    };
+    const Case cases[] = {
+        {"拾取距离", "2.5", 2.5},    {"拾取距离", " 2.5 ", 2.5}, {"拾取距离", "-3", -3.0},   {"拾取距离", "1e2", 100.0},
+        {"拾取距离", "2,5", {}},     {"拾取距离", "1,000", {}},  {"拾取距离", "1 000", {}},  {"拾取距离", "2.5.1", {}},
+        {"拾取距离", "abc", {}},     {"拾取距离", "0x10", {}},   {"拾取距离", "inf", {}},    {"拾取距离", "nan", {}},
+        {"拾取距离", "1e400", {}},   {"拾取距离", "+", {}},
+        {"整数", "12", 12.0},        {"整数", "-7", -7.0},       {"整数", " 12", 12.0},      {"整数", "2,5", {}},
+        {"整数", "1,000", {}},       {"整数", "2.5", {}},        {"整数", "abc", {}},        {"整数", "0x10", {}},
+        {"整数", "1e2", {}},         {"整数", "99999999999", 99999999999.0},  // the range is the edit's rule
+    };
+    // The editor of either kind lets in what it takes to type the texts (a comma too, which the
+    // toolkit's editor dropped, so that "2,5" became 25), and no letters.
+    for (const char* row : {"拾取距离", "整数"}) {
+        SCOPED_TRACE(row);
+        auto* validator = dynamic_cast<wxTextValidator*>(bar->FindRow(row)->GetValidator());
+        ASSERT_NE(validator, nullptr);
+        for (const char* typed : {"2,5", "1 000", "-2.5e3", "+4"}) EXPECT_TRUE(validator->IsValid(U(typed)).empty()) << typed;
+        for (const char* typed : {"abc", "x"}) EXPECT_FALSE(validator->IsValid(U(typed)).empty()) << typed;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " \"" + c.text + "\"");
+        wxPGProperty* p = bar->FindRow(c.row);
+        ASSERT_NE(p, nullptr);
+        wxVariant v = p->GetValue();
+        const bool read = p->StringToValue(v, U(c.text), wxPG_FULL_VALUE | wxPG_EDITABLE_VALUE);
+        if (!c.read) {
+            EXPECT_FALSE(read && !v.IsNull());
+            continue;
+        }
+        ASSERT_TRUE(read || v.GetDouble() == *c.read);
+        EXPECT_EQ(v.GetDouble(), *c.read);
+    }
 }
 
 TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresValueUnmarked) {

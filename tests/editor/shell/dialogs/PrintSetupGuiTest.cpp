@@ -62,4 +62,44 @@ TEST_F(PrintSetupGui, TheChosenPaperBecomesThePageOfTheActiveDrawing) {
     EXPECT_EQ(Doc()->GetPageSize(), wxSize(827, 583));
 }
 
+// The set-up opens on the active drawing's paper, its orientation too, not on the combo's caption
+// ("纸张大小"): the page the editor takes without a printer is a letter page; a drawing's page of
+// A4 laid across shows A4 landscape.
+TEST_F(PrintSetupGui, TheDialogShowsTheActiveDrawingsPaper) {
+    PrintSetup::Reset();
+    struct Case {
+        wxSize page;  // hundredths of an inch
+        wxPaperSize paper;
+        int orientation;  // the radio box: 0 portrait, 1 landscape
+    };
+    const Case cases[] = {
+        {wxSize(850, 1100), wxPAPER_LETTER, 0},
+        {wxSize(1169, 827), wxPAPER_A4, 1},
+        {wxSize(583, 827), wxPAPER_A5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page.x << " x " << c.page.y);
+        ASSERT_NE(NewDrawing(), nullptr);
+        Doc()->SetPageSize(c.page.x, c.page.y);
+        wxString shown, caption;
+        int orientation = -1;
+        {
+            ModalDriver<wxGenericPageSetupDialog> driver([&](wxGenericPageSetupDialog& dialog) {
+                shown = dialog.m_paperTypeChoice->GetValue();
+                orientation = dialog.m_orientationRadioBox->GetSelection();
+                std::filesystem::create_directories("test-output");
+                Capture(&dialog).SaveFile(wxString::Format("test-output/print-setup-%dx%d.png", c.page.x, c.page.y),
+                                          wxBITMAP_TYPE_PNG);
+                dialog.EndModal(wxID_CANCEL);
+            });
+            Command(ViewCmd::kFilePrintSetup);
+            EXPECT_TRUE(driver.Driven());
+        }
+        const wxString name = wxThePrintPaperDatabase->ConvertIdToName(c.paper);
+        EXPECT_TRUE(shown == name || shown == wxGetTranslation(name)) << shown.utf8_string() << " for " << name.utf8_string();
+        EXPECT_EQ(orientation, c.orientation);
+        EXPECT_EQ(Doc()->GetPageSize(), c.page);  // cancelled: the page is kept
+    }
+}
+
 }  // namespace
