@@ -162,11 +162,11 @@ std::unique_ptr<CDrawCombo> ReadFigureGroup(const std::vector<uint8_t>& bytes) {
     return group;
 }
 
-// A transform of the whole group goes into its members, so that placing it is a plain move.
+// A transform of the whole group goes into its members, so that placing it is a plain move (which
+// rebuilds the group; read, it was built already).
 void Unfold(CDrawCombo& group) {
     if (!group.m_matTransform.IsIdentity())
         group.ApplyTransformToMembers(1);
-    group.RecalcPath();
 }
 
 }  // namespace
