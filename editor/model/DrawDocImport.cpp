@@ -109,29 +109,21 @@ void MoveGroupBy(CDrawCombo& group, int dx, int dy) {
     group.RecalcPath();
 }
 
-enum class Centring { Stays, Moved, Beyond };
-
-// Moves the group so that its placement bounds are centred on 'drop'. It stays where it is when they
-// are on it already, or when the move would not bring them nearer (a figure whose own frame is
-// stretched far moves its own coordinates by less than their float steps): moving it anyway would
-// change its stored coordinates on every drop. Beyond: its placement bounds lie beyond
-// GeometryLimits, or the move would carry them there.
-Centring CentreOn(CDrawCombo& group, const Gdiplus::Point& drop) {
-    const std::optional<Offset> before = OffsetFrom(group, drop);
-    if (!before)
-        return Centring::Beyond;
-    if (before->off <= before->slack)
-        return Centring::Stays;
-    std::unique_ptr<CDrawCombo> trial(static_cast<CDrawCombo*>(group.Clone(nullptr, 1)));
-    MoveGroupBy(*trial, before->dx, before->dy);
-    const std::optional<Offset> after = OffsetFrom(*trial, drop);
-    if (!after)
-        return Centring::Beyond;
-    // (In double: at the coordinates of a figure far out half a unit is below a float's step.)
-    if (double(after->off) > double(before->off) - 0.5)
-        return Centring::Stays;
-    MoveGroupBy(group, before->dx, before->dy);
-    return Centring::Moved;
+// Gives the objects of 'to' the GUIDs (and connectors the figures they name) of the objects of
+// 'from', a group read from the same figure data: the same tree, object by object.
+void TakeGuids(CDrawCombo& to, CDrawCombo& from) {
+    std::vector<CDrawObj*> a, b;
+    CollectTree(&to, a);
+    CollectTree(&from, b);
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        a[i]->m_guid = b[i]->m_guid;
+        auto* link = dynamic_cast<ILinkEnds*>(a[i]);
+        auto* was = dynamic_cast<ILinkEnds*>(b[i]);
+        if (link && was) {
+            link->SetStartFigure(was->GetStartFigure());
+            link->SetEndFigure(was->GetEndFigure());
+        }
+    }
 }
 
 }  // namespace
@@ -156,15 +148,37 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, 
     return ImportVuvuvaData(bytes, x, y, view);
 }
 
+namespace {
+
+// The group record of figure data, read (throws as the record's loading does; null without the
+// magic), its paths built.
+std::unique_ptr<CDrawCombo> ReadFigureGroup(const std::vector<uint8_t>& bytes) {
+    auto group = std::make_unique<CDrawCombo>();
+    CArchive ar(bytes.data(), bytes.size());
+    if (ar.ReadString() != CDrawDoc::kFigureMagic)
+        return nullptr;
+    group->Serialize(ar);
+    group->RecalcPath();
+    return group;
+}
+
+// A transform of the whole group goes into its members, so that placing it is a plain move (which
+// rebuilds the group; read, it was built already).
+void Unfold(CDrawCombo& group) {
+    if (!group.m_matTransform.IsIdentity())
+        group.ApplyTransformToMembers(1);
+}
+
+}  // namespace
+
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
                                                        const IDrawingView* view) {
-    auto group = std::make_unique<CDrawCombo>();
+    std::unique_ptr<CDrawCombo> group;
     const unsigned refused = TextureStruct::RefusedPictureCount();
     try {
-        CArchive ar(bytes.data(), bytes.size());
-        if (ar.ReadString() != kFigureMagic)
+        group = ReadFigureGroup(bytes);
+        if (!group)
             return nullptr;
-        group->Serialize(ar);
     } catch (const GeometryLimits::BeyondReach&) {
         GetDocServices().ShowMessage(kMsgDropBeyondReach);
         return nullptr;
@@ -172,35 +186,61 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
         // Unreadable, or breaking off inside the record: nothing is imported.
         return nullptr;
     }
-    group->RecalcPath();
     // A drop point beyond any page takes nothing in (figures beyond it the record's loading refused).
     if (!GeometryLimits::InRange(x) || !GeometryLimits::InRange(y))
         return nullptr;
     if (TextureStruct::RefusedPictureCount() != refused)
         GetDocServices().ShowMessage(kMsgPictureRefused);
     RenewImportedGuids(*group, m_pCurCanvas);
-    // A transform of the whole group goes into its members, so that placing it is a plain move.
-    if (!group->m_matTransform.IsIdentity())
-        group->ApplyTransformToMembers(1);
+    Unfold(*group);
 
     // Centre the group on the drop point. A group centred on it already (a dropped figure stored and
     // dropped again) stays where it is: "on it" is within a unit, or within what a move can miss by
     // at the figure's coordinates (single floats keep 24 bits), or where no move brings it nearer. A
     // figure moved in from far out can land with other extents (its outline was rounded to the
-    // coarser steps out there), and is centred once more from where it landed. Its bounds are saved once rebuilt, so that the saved
-    // and the current bounds agree whoever rebuilds it next.
+    // coarser steps out there), and is centred once more from where it landed. Its bounds are saved
+    // once rebuilt, so that the saved and the current bounds agree whoever rebuilds it next.
+    //
+    // The group itself is moved, once a pass. A move that did not bring it nearer (a figure whose own
+    // frame is stretched far moves its own coordinates by less than their float steps) is not undone
+    // by the opposite move at such coordinates: the group is read again and given the moves it kept.
     Gdiplus::Point drop{int(x), int(y)};
     if (view)
         view->ClientToDoc(drop);
-    group->RecalcPath();
-    Centring centring = Centring::Moved;
-    for (int pass = 0; pass < 2 && centring == Centring::Moved; ++pass)
-        centring = CentreOn(*group, drop);
+    std::optional<Offset> at = OffsetFrom(*group, drop);
+    bool beyond = !at;
+    std::vector<std::pair<int, int>> kept;
+    for (int pass = 0; pass < 2 && at && at->off > at->slack; ++pass) {
+        MoveGroupBy(*group, at->dx, at->dy);
+        const std::optional<Offset> after = OffsetFrom(*group, drop);
+        if (!after) {
+            beyond = true;
+            break;
+        }
+        // (In double: at the coordinates of a figure far out half a unit is below a float's step.)
+        if (double(after->off) > double(at->off) - 0.5) {
+            std::unique_ptr<CDrawCombo> again;
+            try {
+                again = ReadFigureGroup(bytes);
+            } catch (const std::exception&) {
+            }
+            if (!again)
+                return nullptr;  // cannot be: the same bytes were read once
+            Unfold(*again);
+            TakeGuids(*again, *group);
+            for (const auto& [dx, dy] : kept)
+                MoveGroupBy(*again, dx, dy);
+            group = std::move(again);
+            break;
+        }
+        kept.emplace_back(at->dx, at->dy);
+        at = after;
+    }
     group->SaveBoundRect();
     // The group is taken in only as it can be stored and read again: a move of figures whose matrices
     // stretch their own frame can carry their coordinates beyond GeometryLimits, and the group's own
     // transform, folded into its members, can stretch their placement bounds there.
-    if (centring == Centring::Beyond || !GeometryLimits::ReadsBack(*group)) {
+    if (beyond || !GeometryLimits::ReadsBack(*group)) {
         GetDocServices().ShowMessage(kMsgDropBeyondReach);
         return nullptr;
     }

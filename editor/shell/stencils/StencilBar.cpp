@@ -188,11 +188,16 @@ void CStencilList::DragAt(const wxPoint& screen) {
         return;
     }
     // The view may take the element over now, which reads its figures in as a file's are read: under
-    // the busy cursor. (While the list holds the pointer the window system shows the hold's cursor,
-    // the element's drag cursor, over the busy one: the busy cursor shows once the pointer is let go.)
+    // the busy cursor. While the list holds the pointer, the window system shows the list's own cursor
+    // over the other windows, whatever theirs: the list shows the busy cursor itself meanwhile.
     {
-        wxBusyCursor wait;
-        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+        const wxCursor held = GetCursor();
+        SetCursor(*wxHOURGLASS_CURSOR);
+        {
+            wxBusyCursor wait;
+            view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+        }
+        SetCursor(HasCapture() ? held : wxNullCursor);  // (a message box may have taken the hold)
     }
     if (view->IsStencilDragIn()) m_pTakenView = view;
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "../ShellFrameFixture.h"
 #include "editor/model/DrawComboSel.h"
@@ -439,6 +441,53 @@ TEST_F(StencilRoadTest, ASelectionDraggedOntoAListByThePointerBecomesAnElementAn
     EXPECT_FALSE(view->IsDragOut());
     EXPECT_FALSE(window->HasCapture());
     EXPECT_EQ(view->GetTool()->m_pWorking->GetMemberCount(), 0);
+}
+
+// While a view picks up an element dragged from the list (reading its figures in), the list shows the
+// busy cursor: the list holds the pointer, and the window system shows the holder's own cursor over
+// the other windows. Afterwards the list shows its cursor of before again. (The element here lies
+// beyond the drawing's reach, and the view says so while it picks it up: the message notes the cursor.)
+TEST_F(StencilRoadTest, TheListShowsTheBusyCursorWhileAViewPicksItsElementUp) {
+    StencilLibraryStore& store = TheStencilLibrary();
+    std::string made;
+    ASSERT_TRUE(store.CreateUnique({"DrawType"}, "T", made));
+    ASSERT_TRUE(store.CreateUnique({"DrawType", "T"}, "Kind", made));
+    CDrawCombo figures;
+    auto* far = new CDrawCombo(&figures);
+    far->SetBoundRect(Gdiplus::RectF(400, 400, 10, 10));
+    far->m_matTransform.Scale(4.7e8f, 4.7e8f);
+    figures.AddMember(far);
+    const std::vector<uint8_t> icon = StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF00FF00u)});
+    ASSERT_TRUE(store.CreateElement({"DrawType", "T", "Kind"}, "far", "", CDrawDoc::StoreFigureData(figures), icon, made));
+    CDrawView* view = Open();
+    CChildFrame* frame = OpenTemplateChild(*m_manager, "DrawType", "T");
+    ASSERT_NE(frame, nullptr);
+    CStencilList* list = frame->GetStencilBars().front()->GetList();
+    ASSERT_EQ(list->GetCount(), 1);
+    Activate(view);
+    class Noting : public QuietServices {
+    public:
+        explicit Noting(std::function<void()> note) : QuietServices(""), m_note(std::move(note)) {}
+        void ShowMessage(const std::string& text) override {
+            QuietServices::ShowMessage(text);
+            m_note();
+        }
+        std::function<void()> m_note;
+    };
+    std::vector<bool> busyCursor;
+    Noting noting([&] { busyCursor.push_back(list->GetCursor().IsSameAs(*wxHOURGLASS_CURSOR) && wxIsBusy()); });
+    IDocServices* previous = SetDocServices(&noting);
+    const wxRect cell = list->GetItemRect(0);
+    list->Press(cell.GetPosition() + wxPoint(cell.width / 2, 20));
+    const wxCursor before = list->GetCursor();
+    view->OnMouseLeave();  // the pointer comes from the list
+    list->DragAt(ScreenCentre(view->GetWindow()));
+    list->Release(ScreenCentre(view->GetWindow()));
+    SetDocServices(previous);
+    EXPECT_EQ(noting.messages, std::vector<std::string>{CDrawDoc::kMsgDropBeyondReach});
+    EXPECT_EQ(busyCursor, std::vector<bool>{true});
+    EXPECT_TRUE(list->GetCursor().IsSameAs(before));
+    EXPECT_TRUE(view->GetCurrentLayer()->m_lstMembers.empty());
 }
 
 TEST_F(StencilRoadTest, ATypeListsOnlyElementsWithAnIcon) {
