@@ -34,8 +34,10 @@ public:
         SetData(bytes.size(), bytes.data());
         s_current = this;
     }
+    // The clipboard lets go of the data when other data takes its place: the copies it names go too.
     ~OwnedClipboardData() override {
         if (s_current == this) s_current = nullptr;
+        ClipboardObjects::Release(m_bytes);
     }
     static const OwnedClipboardData* Current() { return s_current; }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
