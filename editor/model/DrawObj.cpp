@@ -175,16 +175,26 @@ template <class T> void StoreRecord(CArchive& ar, const SharedRecord<T>& record)
     const_cast<T&>(*record).Serialize(ar);
 }
 
-// The figures of a drawing mostly carry the same few records. A record read over the same record as
-// the figure loaded just before (the owner's, which every new figure starts from) to the same stored
-// bytes is that figure's record: the two share it. 'settle' completes what the stored form leaves out.
-// A read that fails leaves the record as far as it got, like a read in place.
+// The figures of a drawing mostly carry the same few records. While a group reads its members
+// (SharedRecordLoads), a record read over the same record as the figure read just before (the
+// owner's, which every new figure starts from) to the same stored bytes is that figure's record: the
+// two share it. Elsewhere (a single figure read back, as the edits check it) a figure reads into a
+// record of its own. 'settle' completes what the stored form leaves out. A read that fails leaves the
+// record as far as it got, like a read in place.
 template <class T> struct LastLoaded {
     SharedRecord<T> start, loaded;
     std::vector<uint8_t> bytes;
 };
 
+thread_local int t_sharingLoads = 0;
+
 template <class T, class Settle> void LoadRecord(CArchive& ar, SharedRecord<T>& record, Settle settle) {
+    if (!t_sharingLoads) {
+        T& own = record.Edit();
+        own.Serialize(ar);
+        settle(own);
+        return;
+    }
     T loaded = *record;
     try {
         loaded.Serialize(ar);
@@ -251,6 +261,14 @@ void ExchangeColor(CArchive& ar, Color& c) {
 }
 
 }  // namespace
+
+// Declared where groups read their members (DrawCombo.cpp).
+struct SharedRecordLoads {
+    SharedRecordLoads();
+    ~SharedRecordLoads();
+};
+SharedRecordLoads::SharedRecordLoads() { ++t_sharingLoads; }
+SharedRecordLoads::~SharedRecordLoads() { --t_sharingLoads; }
 
 void CDrawObj::Serialize(CArchive& ar) {
     // GUID text is ASCII, the same bytes in every code page: no conversion either way.
