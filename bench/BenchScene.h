@@ -85,7 +85,7 @@ inline Scene MakeScene() {
             }
             auto shape = std::make_unique<BenchShape>(std::move(pts));
             shape->SetBoundRect(RectF(x, y, w, h));
-            FillStruct& fill = shape->m_fill;
+            FillStruct& fill = shape->m_fill.Edit();
             const Color fore(0xFF000000 | (Next(seed) & 0xFFFFFF)), back(0xFF000000 | (Next(seed) & 0xFFFFFF));
             fill.m_Brush.SetFillColor(fore);
             fill.m_Brush.SetPatternColor(back);
@@ -98,9 +98,9 @@ inline Scene MakeScene() {
             case 3: fill.SetFillType(1); fill.m_Texture.SetBitmap(s.picture.get()); break;   // picture
             default: fill.SetFillType(2); fill.m_Custom.SetStyle(2); break;                  // bell blend
             }
-            shape->m_line.SetLineStyle(1);
-            shape->m_line.SetLineWidth(kLineWidth);
-            shape->m_line.SetLineColor(Color(0xFF000000));
+            shape->m_line.Edit().SetLineStyle(1);
+            shape->m_line.Edit().SetLineWidth(kLineWidth);
+            shape->m_line.Edit().SetLineColor(Color(0xFF000000));
             s.shapes.push_back(std::move(shape));
         }
         return s;

@@ -94,11 +94,11 @@ CDrawShape* NewFigure(CCanvas* layer, int kind, uint32_t& seed) {
         break;
     }
     }
-    f->m_text.SetTextString("");  // no text: the baseline draws none
-    f->m_text.SetRtfTextString("");
-    f->m_fill.SetFillType(0);
-    f->m_fill.m_Brush.SetFillType(1);
-    f->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF000000 | (Next(seed) & 0xFFFFFF)));
+    f->m_text.Edit().SetTextString("");  // no text: the baseline draws none
+    f->m_text.Edit().SetRtfTextString("");
+    f->m_fill.Edit().SetFillType(0);
+    f->m_fill.Edit().m_Brush.SetFillType(1);
+    f->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFF000000 | (Next(seed) & 0xFFFFFF)));
     f->RecalcPath();
     return f;
 }

@@ -560,11 +560,11 @@ std::vector<Edit> MakeEdits() {
                          if (row) bar->GetGrid()->GetGrid()->ChangePropertyValue(row, WXVARIANT(7.0));
                      },
                      [](Drawing& d) {
-                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line.GetLineWidth() == 7.0f; }) &&
+                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line->GetLineWidth() == 7.0f; }) &&
                                 Titled(d, "属性调整");
                      },
                      [](Drawing& d) {
-                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line.GetLineWidth() != 7.0f; });
+                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line->GetLineWidth() != 7.0f; });
                      }});
     edits.push_back({"font size (format bar)", true,
                      [](Drawing& d) {
@@ -579,11 +579,11 @@ std::vector<Edit> MakeEdits() {
                          format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
                      },
                      [](Drawing& d) {
-                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_text.GetTextFontSize() == 28; }) &&
+                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_text->GetTextFontSize() == 28; }) &&
                                 Titled(d, "字体大小");
                      },
                      [](Drawing& d) {
-                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_text.GetTextFontSize() != 28; });
+                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_text->GetTextFontSize() != 28; });
                      }});
     static CDropDownPopup* gallery = nullptr;
     edits.push_back({"line width (format bar)", true,
@@ -597,11 +597,11 @@ std::vector<Edit> MakeEdits() {
                          if (gallery) gallery->ClickCell(3);  // 1, 2, 4, 5: the fourth entry
                      },
                      [](Drawing& d) {
-                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line.GetLineWidth() == 5.0f; }) &&
+                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line->GetLineWidth() == 5.0f; }) &&
                                 Titled(d, "线宽调整");
                      },
                      [](Drawing& d) {
-                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line.GetLineWidth() != 5.0f; });
+                         return AllFigures(d, size_t(d.n), [](const CDrawObj& f) { return f.m_line->GetLineWidth() != 5.0f; });
                      }});
     edits.push_back({"insert figure file", true,
                      [](Drawing& d) {
@@ -746,7 +746,7 @@ std::string Describe(const Drawing& d) {
                   d.layer->m_lstMembers.size(), all.size(), sel.size(), sel.empty() ? -1 : sel.front()->m_nObjectKind,
                   group ? group->m_lstMembers.size() : 0, d.LastTitle().c_str(),
                   all.empty() ? 0.0 : all.front()->GetWorldBounds().X, all.empty() ? 0.0 : all.front()->GetWorldBounds().Y,
-                  all.empty() ? 0.0 : all.front()->m_line.GetLineWidth());
+                  all.empty() ? 0.0 : all.front()->m_line->GetLineWidth());
     return text;
 }
 

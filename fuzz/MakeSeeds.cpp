@@ -73,12 +73,12 @@ void PictureSeeds() {
 
 // A text record with text, RTF and a face name, a texture with a picture, custom stops.
 void Decorate(CDrawObj& obj, Gdiplus::Bitmap* picture) {
-    obj.m_text.SetFontName("宋体");
-    obj.m_text.SetTextString("文字 text");
-    obj.m_text.SetRtfTextString(RichText::WriteRtf(RichText::ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b x\\par}").document));
-    obj.m_fill.SetFillType(1);
-    if (picture) obj.m_fill.m_Texture.SetBitmap(picture);
-    obj.m_line.m_Custom.AddColorNext(Gdiplus::Color(0xFF123456));
+    obj.m_text.Edit().SetFontName("宋体");
+    obj.m_text.Edit().SetTextString("文字 text");
+    obj.m_text.Edit().SetRtfTextString(RichText::WriteRtf(RichText::ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b x\\par}").document));
+    obj.m_fill.Edit().SetFillType(1);
+    if (picture) obj.m_fill.Edit().m_Texture.SetBitmap(picture);
+    obj.m_line.Edit().m_Custom.AddColorNext(Gdiplus::Color(0xFF123456));
 }
 
 void AttributeSeeds() {

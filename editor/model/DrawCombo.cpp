@@ -247,6 +247,13 @@ CDrawObj* CDrawCombo::FindByGuid(const GUID& guid) {
 
 // --- record -----------------------------------------------------------------------------------------
 
+// While one lives, the figures read on this thread share the records they read the same as the figure
+// read before them (DrawObj.cpp).
+struct SharedRecordLoads {
+    SharedRecordLoads();
+    ~SharedRecordLoads();
+};
+
 void CDrawCombo::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         StoreRecord(ar);
@@ -256,6 +263,7 @@ void CDrawCombo::Serialize(CArchive& ar) {
     CDrawObj::Serialize(ar);
 
     LoadDepthGuard depth;
+    SharedRecordLoads share;
     int32_t count = 0;
     ar >> count;
     if (count < 0)

@@ -127,7 +127,7 @@ void CDrawComboSel::DrawBoundFrame(CDC* dc) {
     RectF frame = GetPosition();
     NormalizeRectF(frame);
     frame.Inflate(kSelectionMargin, kSelectionMargin);
-    const Gdiplus::Color line = m_line.GetLineColor();
+    const Gdiplus::Color line = m_line->GetLineColor();
     if (auto pen = FramePen(3, Gdiplus::Color(255, line.GetR(), line.GetG(), line.GetB()), 0.0f))
         g.DrawRectangle(pen.get(), frame);
     g.EndContainer(c);

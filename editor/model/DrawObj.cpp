@@ -170,6 +170,52 @@ void CDrawObj::CopyCommonTo(CDrawObj& copy, int copyGuid) const {
 
 namespace {
 
+// Storing writes a record and changes nothing of it, shared or not.
+template <class T> void StoreRecord(CArchive& ar, const SharedRecord<T>& record) {
+    const_cast<T&>(*record).Serialize(ar);
+}
+
+// The figures of a drawing mostly carry the same few records. While a group reads its members
+// (SharedRecordLoads), a record read over the same record as the figure read just before (the
+// owner's, which every new figure starts from) to the same stored bytes is that figure's record: the
+// two share it. Elsewhere (a single figure read back, as the edits check it) a figure reads into a
+// record of its own. 'settle' completes what the stored form leaves out. A read that fails leaves the
+// record as far as it got, like a read in place.
+template <class T> struct LastLoaded {
+    SharedRecord<T> start, loaded;
+    std::vector<uint8_t> bytes;
+};
+
+thread_local int t_sharingLoads = 0;
+
+template <class T, class Settle> void LoadRecord(CArchive& ar, SharedRecord<T>& record, Settle settle) {
+    if (!t_sharingLoads) {
+        T& own = record.Edit();
+        own.Serialize(ar);
+        settle(own);
+        return;
+    }
+    T loaded = *record;
+    try {
+        loaded.Serialize(ar);
+    } catch (...) {
+        record = loaded;
+        throw;
+    }
+    settle(loaded);
+    CArchive stored;
+    loaded.Serialize(stored);
+    static thread_local LastLoaded<T> last;
+    if (last.start.SharesWith(record) && last.bytes == stored.GetBuffer()) {
+        record = last.loaded;
+        return;
+    }
+    last.start = record;
+    last.bytes = stored.GetBuffer();
+    record = loaded;
+    last.loaded = record;
+}
+
 void ExchangeInt(CArchive& ar, int& v) {
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(v);
@@ -216,6 +262,14 @@ void ExchangeColor(CArchive& ar, Color& c) {
 
 }  // namespace
 
+// Declared where groups read their members (DrawCombo.cpp).
+struct SharedRecordLoads {
+    SharedRecordLoads();
+    ~SharedRecordLoads();
+};
+SharedRecordLoads::SharedRecordLoads() { ++t_sharingLoads; }
+SharedRecordLoads::~SharedRecordLoads() { --t_sharingLoads; }
+
 void CDrawObj::Serialize(CArchive& ar) {
     // GUID text is ASCII, the same bytes in every code page: no conversion either way.
     if (ar.IsStoring())
@@ -238,15 +292,22 @@ void CDrawObj::Serialize(CArchive& ar) {
     ExchangeColor(ar, m_clrFrame);
     ExchangeColor(ar, m_clrFrameInner);
     ExchangeInt(ar, m_bFillAdjusted);  // stored twice; the second value is the one kept
-    m_fill.Serialize(ar);
-    m_shadow.Serialize(ar);
-    m_text.Serialize(ar);
-    m_line.Serialize(ar);
+    if (ar.IsStoring()) {
+        StoreRecord(ar, m_fill);
+        StoreRecord(ar, m_shadow);
+        StoreRecord(ar, m_text);
+        StoreRecord(ar, m_line);
+        return;
+    }
+    LoadRecord(ar, m_fill, [](FillStruct&) {});
+    LoadRecord(ar, m_shadow, [](ShadowStruct&) {});
+    LoadRecord(ar, m_text, [](TextStruct&) {});
     // The line record's stored form has no colour of its own; a line painted by a solid brush gets
     // its colour back from that brush, so the colour setters and readers agree after a load.
-    if (ar.IsLoading() && m_line.GetUsedType() == 0 && m_line.m_Brush.GetFillType() == 1)
-        m_line.SetLineColor(m_line.m_Brush.GetFillColor());
-    if (ar.IsLoading()) CheckLoadedGeometry();
+    LoadRecord(ar, m_line, [](LineStruct& line) {
+        if (line.GetUsedType() == 0 && line.m_Brush.GetFillType() == 1) line.SetLineColor(line.m_Brush.GetFillColor());
+    });
+    CheckLoadedGeometry();
 }
 
 void CDrawObj::CheckLoadedGeometry() const {
@@ -261,7 +322,7 @@ void CDrawObj::CheckLoadedGeometry() const {
 
 // --- state accessors ----------------------------------------------------------------------------
 
-int CDrawObj::HasFill() const { return m_fill.GetFillType() >= 0 ? 1 : 0; }
+int CDrawObj::HasFill() const { return m_fill->GetFillType() >= 0 ? 1 : 0; }
 int CDrawObj::IsSelected() const { return m_bSelected; }
 void CDrawObj::Select(int selected) { m_bSelected = selected; }
 void CDrawObj::SetOption(int frameStyle) { m_nFrameStyle = frameStyle; }
@@ -530,7 +591,7 @@ RectF CDrawObj::GetWorldBounds() const { return TransformRectBounds(Normalized(m
 
 RectF CDrawObj::GetShadowBounds() const {
     RectF rc = Normalized(m_rcBound);
-    if (m_shadow.GetShadowStyle() > 0) RectF::Union(rc, rc, Normalized(m_rcShadow));
+    if (m_shadow->GetShadowStyle() > 0) RectF::Union(rc, rc, Normalized(m_rcShadow));
     return TransformRectBounds(rc, &m_matShadow, m_matTransform);
 }
 
@@ -540,7 +601,7 @@ RectF CDrawObj::GetDrawBounds() const {
     RectF rc = GetShadowBounds();
     const float h = m_fHandleSize;
     const double stretch = MaxStretch(m_matTransform);
-    const double width = std::fabs(m_line.GetLineWidth()) * stretch;
+    const double width = std::fabs(m_line->GetLineWidth()) * stretch;
     rc.Inflate(h * 0.5f, h * 0.5f);
     rc.Inflate(float(width), float(std::max<double>(h, width * 0.5)));
     // An arrow cap is drawn in pen widths times its size factor; a stroked cap adds one pen width.
@@ -550,8 +611,8 @@ RectF CDrawObj::GetDrawBounds() const {
             reach = std::max(reach, width * (std::fabs(size) * ArrowCapReach(style) + 1.0));
         return float(reach);
     };
-    const float endReach = arrowReach(m_line.GetLineEndArrowStyle(), m_line.GetLineEndArrowSize());
-    const float startReach = arrowReach(m_line.GetLineStartArrowStyle(), m_line.GetLineStartArrowSize());
+    const float endReach = arrowReach(m_line->GetLineEndArrowStyle(), m_line->GetLineEndArrowSize());
+    const float startReach = arrowReach(m_line->GetLineStartArrowStyle(), m_line->GetLineStartArrowSize());
     rc.Inflate(endReach, endReach);
     rc.Inflate(startReach, startReach);
     return rc;
@@ -810,8 +871,8 @@ std::optional<PointF> CDrawObj::SegmentsIntersect(PointF a1, PointF a2, PointF b
 
 // --- attribute setters ----------------------------------------------------------------------------
 
-void CDrawObj::SetLineStyle(int style) { m_line.SetLineStyle(style); }
-void CDrawObj::SetLineWidth(float width) { m_line.SetLineWidth(width); }
+void CDrawObj::SetLineStyle(int style) { m_line.Edit().SetLineStyle(style); }
+void CDrawObj::SetLineWidth(float width) { m_line.Edit().SetLineWidth(width); }
 
 namespace {
 
@@ -825,40 +886,40 @@ void PaintLineSolid(LineStruct& line, Color c) {
 
 }  // namespace
 
-void CDrawObj::SetLineColor(uint32_t colorRef) { PaintLineSolid(m_line, WithRgbOf(m_line.GetLineColor(), colorRef)); }
-void CDrawObj::SetLineAlpha(uint8_t alpha) { PaintLineSolid(m_line, WithAlpha(m_line.GetLineColor(), alpha)); }
+void CDrawObj::SetLineColor(uint32_t colorRef) { PaintLineSolid(m_line.Edit(), WithRgbOf(m_line->GetLineColor(), colorRef)); }
+void CDrawObj::SetLineAlpha(uint8_t alpha) { PaintLineSolid(m_line.Edit(), WithAlpha(m_line->GetLineColor(), alpha)); }
 
 void CDrawObj::SetStartArrow(int style, float size) {
-    m_line.SetLineStartArrowStyle(style);
-    m_line.SetLineStartArrowSize(size);
+    m_line.Edit().SetLineStartArrowStyle(style);
+    m_line.Edit().SetLineStartArrowSize(size);
 }
 void CDrawObj::SetEndArrow(int style, float size) {
-    m_line.SetLineEndArrowStyle(style);
-    m_line.SetLineEndArrowSize(size);
+    m_line.Edit().SetLineEndArrowStyle(style);
+    m_line.Edit().SetLineEndArrowSize(size);
 }
 
-void CDrawObj::SetFillType(int kind) { m_fill.m_Brush.SetFillType(kind); }
-void CDrawObj::SetFillColor(uint32_t c) { m_fill.m_Brush.SetFillColor(WithRgbOf(m_fill.m_Brush.GetFillColor(), c)); }
+void CDrawObj::SetFillType(int kind) { m_fill.Edit().m_Brush.SetFillType(kind); }
+void CDrawObj::SetFillColor(uint32_t c) { m_fill.Edit().m_Brush.SetFillColor(WithRgbOf(m_fill->m_Brush.GetFillColor(), c)); }
 void CDrawObj::SetPatternColor(uint32_t c) {
-    m_fill.m_Brush.SetPatternColor(WithRgbOf(m_fill.m_Brush.GetPatternColor(), c));
+    m_fill.Edit().m_Brush.SetPatternColor(WithRgbOf(m_fill->m_Brush.GetPatternColor(), c));
 }
-void CDrawObj::SetFillAlpha(float a) { m_fill.m_Brush.SetFillColor(WithAlpha(m_fill.m_Brush.GetFillColor(), AlphaOf(a))); }
+void CDrawObj::SetFillAlpha(float a) { m_fill.Edit().m_Brush.SetFillColor(WithAlpha(m_fill->m_Brush.GetFillColor(), AlphaOf(a))); }
 void CDrawObj::SetPatternAlpha(float a) {
-    m_fill.m_Brush.SetPatternColor(WithAlpha(m_fill.m_Brush.GetPatternColor(), AlphaOf(a)));
+    m_fill.Edit().m_Brush.SetPatternColor(WithAlpha(m_fill->m_Brush.GetPatternColor(), AlphaOf(a)));
 }
 
-void CDrawObj::SetShadowFillType(int kind) { m_shadow.m_Brush.SetFillType(kind); }
+void CDrawObj::SetShadowFillType(int kind) { m_shadow.Edit().m_Brush.SetFillType(kind); }
 void CDrawObj::SetShadowFillColor(uint32_t c) {
-    m_shadow.m_Brush.SetFillColor(WithRgbOf(m_shadow.m_Brush.GetFillColor(), c));
+    m_shadow.Edit().m_Brush.SetFillColor(WithRgbOf(m_shadow->m_Brush.GetFillColor(), c));
 }
 void CDrawObj::SetShadowPatternColor(uint32_t c) {
-    m_shadow.m_Brush.SetPatternColor(WithRgbOf(m_shadow.m_Brush.GetPatternColor(), c));
+    m_shadow.Edit().m_Brush.SetPatternColor(WithRgbOf(m_shadow->m_Brush.GetPatternColor(), c));
 }
 void CDrawObj::SetShadowFillAlpha(float a) {
-    m_shadow.m_Brush.SetFillColor(WithAlpha(m_shadow.m_Brush.GetFillColor(), AlphaOf(a)));
+    m_shadow.Edit().m_Brush.SetFillColor(WithAlpha(m_shadow->m_Brush.GetFillColor(), AlphaOf(a)));
 }
 void CDrawObj::SetShadowPatternAlpha(float a) {
-    m_shadow.m_Brush.SetPatternColor(WithAlpha(m_shadow.m_Brush.GetPatternColor(), AlphaOf(a)));
+    m_shadow.Edit().m_Brush.SetPatternColor(WithAlpha(m_shadow->m_Brush.GetPatternColor(), AlphaOf(a)));
 }
 
 void CDrawObj::SetLogFont(LOGFONTA font) {
@@ -868,38 +929,38 @@ void CDrawObj::SetLogFont(LOGFONTA font) {
 void CDrawObj::SetPitchAndFamily(uint8_t v) { m_logFont.lfPitchAndFamily = v; }
 void CDrawObj::SetCharSet(uint8_t v) { m_logFont.lfCharSet = v; }
 
-void CDrawObj::SetTextFontSize(int size) { m_text.SetTextFontSize(size); }
-void CDrawObj::SetFontName(const std::string& name) { m_text.SetFontName(name); }
-void CDrawObj::SetTextUpper(int v) { m_text.SetTextUpper(v); }
-void CDrawObj::SetTextHorzSite(int v) { m_text.SetTextHorzSite(v); }
-void CDrawObj::SetTextVertSite(int v) { m_text.SetTextVertSite(v); }
-void CDrawObj::SetTextUpRight(int v) { m_text.SetTextUpRight(v); }
-void CDrawObj::SetTextString(const std::string& text) { m_text.SetTextString(text); }
-void CDrawObj::SetRtfTextString(const std::string& rtf) { m_text.SetRtfTextString(rtf); }
-void CDrawObj::SetTextBkColor(uint32_t c) { m_text.m_Brush.SetFillColor(WithRgbOf(m_text.m_Brush.GetFillColor(), c)); }
-void CDrawObj::SetTextAlpha(uint8_t alpha) { m_text.SetTextColor(WithAlpha(m_text.GetTextColor(), alpha)); }
-void CDrawObj::SetTextBkFill(int v) { m_text.SetTextBkFill(v); }
-void CDrawObj::SetTextFrame(int v) { m_text.SetTextFrame(v); }
-void CDrawObj::SetTextBlock(int v) { m_text.SetTextBlock(v); }
-void CDrawObj::SetTextBlockColor(uint32_t c) { m_text.SetTextBlockColor(WithRgbOf(m_text.GetTextBlockColor(), c)); }
-void CDrawObj::SetTextRegular(int v) { m_text.SetTextRegular(v); }
-void CDrawObj::SetTextBold(int v) { m_text.SetTextBold(v); }
-void CDrawObj::SetTextItalic(int v) { m_text.SetTextItalic(v); }
-void CDrawObj::SetTextBoldItalic(int v) { m_text.SetTextBoldItalic(v); }
-void CDrawObj::SetTextUnderLine(int v) { m_text.SetTextUnderLine(v); }
-void CDrawObj::SetTextStrikeout(int v) { m_text.SetTextStrikeout(v); }
+void CDrawObj::SetTextFontSize(int size) { m_text.Edit().SetTextFontSize(size); }
+void CDrawObj::SetFontName(const std::string& name) { m_text.Edit().SetFontName(name); }
+void CDrawObj::SetTextUpper(int v) { m_text.Edit().SetTextUpper(v); }
+void CDrawObj::SetTextHorzSite(int v) { m_text.Edit().SetTextHorzSite(v); }
+void CDrawObj::SetTextVertSite(int v) { m_text.Edit().SetTextVertSite(v); }
+void CDrawObj::SetTextUpRight(int v) { m_text.Edit().SetTextUpRight(v); }
+void CDrawObj::SetTextString(const std::string& text) { m_text.Edit().SetTextString(text); }
+void CDrawObj::SetRtfTextString(const std::string& rtf) { m_text.Edit().SetRtfTextString(rtf); }
+void CDrawObj::SetTextBkColor(uint32_t c) { m_text.Edit().m_Brush.SetFillColor(WithRgbOf(m_text->m_Brush.GetFillColor(), c)); }
+void CDrawObj::SetTextAlpha(uint8_t alpha) { m_text.Edit().SetTextColor(WithAlpha(m_text->GetTextColor(), alpha)); }
+void CDrawObj::SetTextBkFill(int v) { m_text.Edit().SetTextBkFill(v); }
+void CDrawObj::SetTextFrame(int v) { m_text.Edit().SetTextFrame(v); }
+void CDrawObj::SetTextBlock(int v) { m_text.Edit().SetTextBlock(v); }
+void CDrawObj::SetTextBlockColor(uint32_t c) { m_text.Edit().SetTextBlockColor(WithRgbOf(m_text->GetTextBlockColor(), c)); }
+void CDrawObj::SetTextRegular(int v) { m_text.Edit().SetTextRegular(v); }
+void CDrawObj::SetTextBold(int v) { m_text.Edit().SetTextBold(v); }
+void CDrawObj::SetTextItalic(int v) { m_text.Edit().SetTextItalic(v); }
+void CDrawObj::SetTextBoldItalic(int v) { m_text.Edit().SetTextBoldItalic(v); }
+void CDrawObj::SetTextUnderLine(int v) { m_text.Edit().SetTextUnderLine(v); }
+void CDrawObj::SetTextStrikeout(int v) { m_text.Edit().SetTextStrikeout(v); }
 
 void CDrawObj::SetBrush(BrushStruct brush) {
-    m_fill.m_Brush = brush;
-    m_fill.SetFillType(0);
+    m_fill.Edit().m_Brush = brush;
+    m_fill.Edit().SetFillType(0);
 }
 void CDrawObj::SetTexture(TextureStruct texture) {
-    m_fill.m_Texture = texture;
-    m_fill.SetFillType(1);
+    m_fill.Edit().m_Texture = texture;
+    m_fill.Edit().SetFillType(1);
 }
 void CDrawObj::SetCustom(CustomStruct custom) {
-    m_fill.m_Custom = custom;
-    m_fill.SetFillType(2);
+    m_fill.Edit().m_Custom = custom;
+    m_fill.Edit().SetFillType(2);
 }
 void CDrawObj::SetLine(LineStruct line) { m_line = line; }
 void CDrawObj::SetShadow(ShadowStruct shadow) { m_shadow = shadow; }
@@ -907,11 +968,11 @@ void CDrawObj::SetFill(FillStruct fill) { m_fill = fill; }
 void CDrawObj::SetText(TextStruct text) { m_text = text; }
 
 void CDrawObj::SetTextureBitmap(Gdiplus::Bitmap* bitmap) {
-    m_fill.SetFillType(1);
-    m_fill.m_Texture.SetBitmap(bitmap);
+    m_fill.Edit().SetFillType(1);
+    m_fill.Edit().m_Texture.SetBitmap(bitmap);
     delete bitmap;
 }
-void CDrawObj::SetTextureStyle(int style) { m_fill.m_Texture.SetTextureStyle(style); }
+void CDrawObj::SetTextureStyle(int style) { m_fill.Edit().m_Texture.SetTextureStyle(style); }
 
 int CDrawObj::GetTextStyle3D() const { return m_n3DStyle; }
 void CDrawObj::SetTextStyle3D(int v) { m_n3DStyle = v; }
@@ -923,16 +984,16 @@ void CDrawObj::AddLockFlags(int flags) { m_nLockFlags |= flags; }
 
 // --- plain getters ---------------------------------------------------------------------------------
 
-uint32_t CDrawObj::GetFillColorRef() const { return m_fill.m_Brush.GetFillColor().ToCOLORREF(); }
-uint32_t CDrawObj::GetPatternColorRef() const { return m_fill.m_Brush.GetPatternColor().ToCOLORREF(); }
-double CDrawObj::GetFillAlpha() const { return m_fill.m_Brush.GetFillColor().GetA(); }
-uint32_t CDrawObj::GetShadowFillColorRef() const { return m_shadow.m_Brush.GetFillColor().ToCOLORREF(); }
-uint32_t CDrawObj::GetShadowPatternColorRef() const { return m_shadow.m_Brush.GetPatternColor().ToCOLORREF(); }
-double CDrawObj::GetShadowFillAlpha() const { return m_shadow.m_Brush.GetFillColor().GetA(); }
-void CDrawObj::SetShadowXOffset(float v) { m_shadow.SetXOffsert(v); }
-void CDrawObj::SetShadowYOffset(float v) { m_shadow.SetYOffsert(v); }
-std::string CDrawObj::GetText() const { return m_text.GetTextString(); }
-std::string CDrawObj::GetFontName() const { return m_text.GetFontName(); }
+uint32_t CDrawObj::GetFillColorRef() const { return m_fill->m_Brush.GetFillColor().ToCOLORREF(); }
+uint32_t CDrawObj::GetPatternColorRef() const { return m_fill->m_Brush.GetPatternColor().ToCOLORREF(); }
+double CDrawObj::GetFillAlpha() const { return m_fill->m_Brush.GetFillColor().GetA(); }
+uint32_t CDrawObj::GetShadowFillColorRef() const { return m_shadow->m_Brush.GetFillColor().ToCOLORREF(); }
+uint32_t CDrawObj::GetShadowPatternColorRef() const { return m_shadow->m_Brush.GetPatternColor().ToCOLORREF(); }
+double CDrawObj::GetShadowFillAlpha() const { return m_shadow->m_Brush.GetFillColor().GetA(); }
+void CDrawObj::SetShadowXOffset(float v) { m_shadow.Edit().SetXOffsert(v); }
+void CDrawObj::SetShadowYOffset(float v) { m_shadow.Edit().SetYOffsert(v); }
+std::string CDrawObj::GetText() const { return m_text->GetTextString(); }
+std::string CDrawObj::GetFontName() const { return m_text->GetFontName(); }
 
 // --- free helpers ----------------------------------------------------------------------------------
 

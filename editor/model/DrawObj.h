@@ -33,6 +33,7 @@
 #include "editor/model/DeviceContext.h"
 #include "editor/model/LogFont.h"
 #include "editor/model/PropertyValue.h"
+#include "editor/model/SharedRecord.h"
 #include "platform/Gdiplus.h"
 #include "platform/Guid.h"
 #include "platform/SlabPool.h"
@@ -392,10 +393,12 @@ public:
         void operator()(CDrawEditEx* edit) const;
     };
     std::unique_ptr<CDrawEditEx, RichEditDeleter> m_editRich;  // RTF renderer, made by the rich-text pass when needed
-    FillStruct m_fill;
-    ShadowStruct m_shadow;
-    TextStruct m_text;
-    LineStruct m_line;
+    // The attribute records, shared with the object's copies until one of them changes its own: read
+    // them through ->, change them through Edit().
+    SharedRecord<FillStruct> m_fill;
+    SharedRecord<ShadowStruct> m_shadow;
+    SharedRecord<TextStruct> m_text;
+    SharedRecord<LineStruct> m_line;
 };
 
 // --- free geometry helpers -----------------------------------------------------------------------

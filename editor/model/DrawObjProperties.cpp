@@ -55,14 +55,14 @@ int CDrawObj::GetPropertyValue(const std::string& name, PropertyValue& value) co
     if (name == "拾取距离") { value = m_fPickDistance; return 1; }
     if (name == "曲线拉紧") { value = m_fTension; return 1; }
     if (name == "文字") { value = GetText(); return 1; }
-    if (name == "图片填充模式") { value = m_fill.m_Texture.GetTextureStyle(); return 1; }
-    if (name == "阴影偏移X") { value = m_shadow.GetXOffsert(); return 1; }
-    if (name == "阴影偏移Y") { value = m_shadow.GetYOffsert(); return 1; }
+    if (name == "图片填充模式") { value = m_fill->m_Texture.GetTextureStyle(); return 1; }
+    if (name == "阴影偏移X") { value = m_shadow->GetXOffsert(); return 1; }
+    if (name == "阴影偏移Y") { value = m_shadow->GetYOffsert(); return 1; }
     if (name == "轮廓") { value = m_bOutline; return 1; }
-    if (name == "线条宽度") { value = m_line.GetLineWidth(); return 1; }
+    if (name == "线条宽度") { value = m_line->GetLineWidth(); return 1; }
     if (name == "线条颜色") {
         // The line is painted by its brush when that is its source (the stored form keeps only the brush).
-        const Gdiplus::Color c = m_line.GetUsedType() == 0 ? m_line.m_Brush.GetFillColor() : m_line.GetLineColor();
+        const Gdiplus::Color c = m_line->GetUsedType() == 0 ? m_line->m_Brush.GetFillColor() : m_line->GetLineColor();
         value = int(MakeColorRef(c.GetR(), c.GetG(), c.GetB()));
         return 1;
     }

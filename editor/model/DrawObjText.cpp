@@ -155,7 +155,7 @@ std::unique_ptr<Gdiplus::Brush> LetterBrush(const TextStruct& text, const RectF&
 std::unique_ptr<Gdiplus::Brush> CreateLetterBrush(const TextStruct& text, const RectF& r) { return LetterBrush(text, r); }
 
 RectF CDrawObj::MeasureText(const std::string& text) {
-    const std::vector<LineSize> lines = MeasureLines(text, GetFontName(), m_text.GetTextFontSize());
+    const std::vector<LineSize> lines = MeasureLines(text, GetFontName(), m_text->GetTextFontSize());
     const RectF block = BlockOf(lines);
     const LineSize q = lines.back();  // the appended empty line, measured as "Q"
     const RectF& b = m_rcBound;
@@ -165,7 +165,7 @@ RectF CDrawObj::MeasureText(const std::string& text) {
 }
 
 RectF CDrawObj::MeasureTextSize(const std::string& text) {
-    return BlockOf(MeasureLines(text, GetFontName(), m_text.GetTextFontSize()));
+    return BlockOf(MeasureLines(text, GetFontName(), m_text->GetTextFontSize()));
 }
 
 void CDrawObj::DrawText(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path, const TextStruct& text) {
@@ -180,18 +180,18 @@ void CDrawObj::DrawText(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path, const
 
         PlainText::FontSpec font;
         font.face = GetFontName();
-        font.points = static_cast<float>(m_text.GetTextFontSize());
-        if (m_text.GetTextBold()) font.style |= 1;
-        if (m_text.GetTextItalic()) font.style |= 2;
-        if (m_text.GetTextBoldItalic()) font.style |= 3;
-        if (m_text.GetTextUnderLine()) font.style |= PlainText::StyleUnderline;
-        if (m_text.GetTextStrikeout()) font.style |= PlainText::StyleStrikeout;
+        font.points = static_cast<float>(m_text->GetTextFontSize());
+        if (m_text->GetTextBold()) font.style |= 1;
+        if (m_text->GetTextItalic()) font.style |= 2;
+        if (m_text->GetTextBoldItalic()) font.style |= 3;
+        if (m_text->GetTextUnderLine()) font.style |= PlainText::StyleUnderline;
+        if (m_text->GetTextStrikeout()) font.style |= PlainText::StyleStrikeout;
 
         PlainText::LayoutFormat format;
-        format.alignment = SiteAlign(m_text.GetTextHorzSite());
-        format.lineAlignment = SiteAlign(m_text.GetTextVertSite());
+        format.alignment = SiteAlign(m_text->GetTextHorzSite());
+        format.lineAlignment = SiteAlign(m_text->GetTextVertSite());
         format.lineLimit = true;
-        if (m_text.GetTextUpRight()) {
+        if (m_text->GetTextUpRight()) {
             format.vertical = true;
             format.lineLimit = false;
         }
@@ -211,7 +211,7 @@ void CDrawObj::DrawText(Gdiplus::Graphics* g, Gdiplus::GraphicsPath* path, const
 
 void CDrawObj::DrawRichText(Gdiplus::Graphics* g) {
     if (!g) return;
-    const std::string rtf = m_text.GetTextRtfString();
+    const std::string rtf = m_text->GetTextRtfString();
     if (rtf.empty()) return;
     RichText::RtfReadResult read = RichText::ReadRtf(rtf);
     if (!read.ok) return;

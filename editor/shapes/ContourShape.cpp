@@ -306,7 +306,7 @@ int CDrawContourShape::HitTestOutline(const PointF& pt, int /*mode*/) const {
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
-    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line.GetLineWidth() + 0.5f * m_fPickDistance);
+    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line->GetLineWidth() + 0.5f * m_fPickDistance);
     if (!path->IsOutlineVisible(p, &pen)) return 0;
     PointF onOutline = pt;
     return GetNearestOutlinePoint(onOutline) ? 1 : 0;
@@ -340,7 +340,7 @@ int CDrawContourShape::NearestOnEdges(const std::vector<const RazevoVari::Bound*
     straight.Transform(&frame);
     arcs.Transform(&frame);
 
-    const float reach = m_line.GetLineWidth() + 0.5f * m_fPickDistance;
+    const float reach = m_line->GetLineWidth() + 0.5f * m_fPickDistance;
     const PointF centre = GetRotateCenter();
     straight.Flatten(&m_matTransform, kNearestFlatness);
     const std::vector<PointF>& ends = straight.Points();

@@ -33,8 +33,8 @@ void CDrawShape::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawShape::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0 || !CastsShadow()) return;
-    const Gdiplus::PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0 || !CastsShadow()) return;
+    const Gdiplus::PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     if (std::unique_ptr<GraphicsPath> path = PassPathCopy()) DrawShadowFill(g, path.get(), m_shadow);
 }

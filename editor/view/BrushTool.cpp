@@ -285,7 +285,7 @@ int CDrawBrushTool::BuildOutlineShapes() {
             continue;
         }
         path->SetFillType(1);
-        path->m_fill.SetFillType(0);
+        path->m_fill.Edit().SetFillType(0);
         path->SetFillColor(k == 1 ? kBlue : kWhite);
         path->SetPatternColor(k == 1 ? kBlue : kWhite);
         path->FinishPath();

@@ -14,7 +14,7 @@ namespace {
 constexpr int kKindSelectionGroup = 3;
 constexpr double kPasteOffset = 10.0;
 
-// The copies this instance placed on the clipboard; they live as long as the process.
+// The copies this instance placed on the clipboard; they live until the data naming them leaves it.
 std::unordered_map<uint32_t, std::unique_ptr<CDrawObj>>& Held() {
     static std::unordered_map<uint32_t, std::unique_ptr<CDrawObj>> held;
     return held;
@@ -62,6 +62,20 @@ CObjList Resolve(const std::vector<uint8_t>& bytes) {
         return {};
     }
     return copies;
+}
+
+void Release(const std::vector<uint8_t>& bytes) {
+    try {
+        CArchive ar(bytes);
+        const uint32_t count = ar.ReadCount();
+        if (count > ar.GetRemaining() / 4) return;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t ref = 0;
+            ar >> ref;
+            Held().erase(ref);
+        }
+    } catch (const CArchiveException&) {
+    }
 }
 
 CObjList MakePasteClones(CDrawObj* first, CCanvas* layer) {

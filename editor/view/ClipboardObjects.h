@@ -23,6 +23,9 @@ std::vector<uint8_t> Write(const CObjList& selection, CCanvas* layer);
 // The held copies that 'bytes' names, in order; references this instance did not write are skipped.
 // Empty for data that cannot be read (short, or a count larger than the data holds).
 CObjList Resolve(const std::vector<uint8_t>& bytes);
+// Deletes the held copies that 'bytes' names, once no clipboard holds those bytes any more; later
+// Resolves of them find nothing. Data that cannot be read releases nothing.
+void Release(const std::vector<uint8_t>& bytes);
 // The fresh figures a paste of 'first' gives on 'layer': clones with new GUIDs moved by (10, 10); a
 // selection group gives its members' clones (the group's transform folded into them first). The
 // caller owns them.

@@ -209,11 +209,11 @@ void CDrawTool::EraseWorkingFeedback(IToolView* view) {
     CRect r(TruncToInt(b.X), TruncToInt(b.Y), TruncToInt(b.X + b.Width), TruncToInt(b.Y + b.Height));
     r = CRect(r.left - kFeedbackMargin, r.top - kFeedbackMargin, r.right + kFeedbackMargin, r.bottom + kFeedbackMargin);
     view->DocToClient(r);
-    int grow = TruncToInt(m_pWorking->m_line.GetLineWidth());
+    int grow = TruncToInt(m_pWorking->m_line->GetLineWidth());
     int growX = grow, growY = grow;
-    if (m_pWorking->m_shadow.m_Brush.GetFillType() > 0) {
-        growX += TruncToInt(m_pWorking->m_shadow.GetXOffsert());
-        growY += TruncToInt(m_pWorking->m_shadow.GetYOffsert());
+    if (m_pWorking->m_shadow->m_Brush.GetFillType() > 0) {
+        growX += TruncToInt(m_pWorking->m_shadow->GetXOffsert());
+        growY += TruncToInt(m_pWorking->m_shadow->GetYOffsert());
     }
     r = CRect(r.left - growX, r.top - growY, r.right + growX, r.bottom + growY);
     m_pWorking->DeleteAllMembers();
@@ -747,12 +747,12 @@ void CDrawTool::MoveShadow(IToolView* view, unsigned virtualKey) {
         if (head->m_nObjectKind == kKindSelectionGroup) {
             if (auto* group = dynamic_cast<CDrawCombo*>(head))
                 for (CDrawObj* member : group->m_lstMembers) {
-                    member->m_shadow.SetXOffsert(member->m_shadow.GetXOffsert() + offset.X);
-                    member->m_shadow.SetYOffsert(member->m_shadow.GetYOffsert() + offset.Y);
+                    member->m_shadow.Edit().SetXOffsert(member->m_shadow->GetXOffsert() + offset.X);
+                    member->m_shadow.Edit().SetYOffsert(member->m_shadow->GetYOffsert() + offset.Y);
                 }
         } else {
-            if (offset.X != 0) head->SetShadowXOffset(head->m_shadow.GetXOffsert() + offset.X);
-            if (offset.Y != 0) head->SetShadowYOffset(head->m_shadow.GetYOffsert() + offset.Y);
+            if (offset.X != 0) head->SetShadowXOffset(head->m_shadow->GetXOffsert() + offset.X);
+            if (offset.Y != 0) head->SetShadowYOffset(head->m_shadow->GetYOffsert() + offset.Y);
         }
         return true;
     }, kNudgeRebuild);

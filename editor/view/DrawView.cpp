@@ -544,7 +544,7 @@ void CDrawView::InvalObj(CDrawObj* obj) {
     RectF b = obj->GetDrawBounds();
     if (dragged)
         if (const RectF guides = obj->GetGuideBounds(); !guides.IsEmptyArea()) RectF::Union(b, b, guides);
-    const float w = obj->m_line.GetLineWidth();
+    const float w = obj->m_line->GetLineWidth();
     CRect rc(int(b.X - w), int(b.Y - w), int(b.X - w + b.Width + 2 * w), int(b.Y - w + b.Height + 2 * w));
     DocToClient(rc);
     InvalidateClientRect(rc, false);
@@ -1606,7 +1606,7 @@ void CDrawView::OnShadowMove(wxCommandEvent& event) {
 void CDrawView::OnUpdateShadowMove(wxUpdateUIEvent& event) {
     CCanvas* layer = GetCurrentLayer();
     event.Enable(layer && !layer->m_lstSelection.empty() &&
-                 layer->m_lstSelection.front()->m_shadow.m_Brush.GetFillType() > 0);
+                 layer->m_lstSelection.front()->m_shadow->m_Brush.GetFillType() > 0);
 }
 
 void CDrawView::OnMoveLayerHotKey(wxCommandEvent&) {

@@ -34,8 +34,10 @@ public:
         SetData(bytes.size(), bytes.data());
         s_current = this;
     }
+    // The clipboard lets go of the data when other data takes its place: the copies it names go too.
     ~OwnedClipboardData() override {
         if (s_current == this) s_current = nullptr;
+        ClipboardObjects::Release(m_bytes);
     }
     static const OwnedClipboardData* Current() { return s_current; }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
@@ -127,8 +129,8 @@ Gdiplus::RectF CDrawView::GetTextLinesRect(const std::vector<std::u16string>& li
     const CCanvas* layer = GetCurrentLayer();
     TextMeasure::Font font;
     if (layer) {
-        font.face = layer->m_text.GetFontName();
-        font.points = layer->m_text.GetTextFontSize();
+        font.face = layer->m_text->GetFontName();
+        font.points = layer->m_text->GetTextFontSize();
     }
     Gdiplus::RectF box(0, 0, 0, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -154,7 +156,7 @@ bool CDrawView::PasteTextObject(const std::u16string& text, Gdiplus::PointF at) 
     box->SetBoundRect(GetTextLinesRect(lines, at));
     for (size_t i = 0; i < lines.size(); ++i)
         if (i + 1 < lines.size() || !lines[i].empty()) box->AddLine(lines[i]);
-    box->SetTextFontSize(layer->m_text.GetTextFontSize());
+    box->SetTextFontSize(layer->m_text->GetTextFontSize());
     box->RecalcLayout();
     layer->ClearSelection();
     layer->AddObjects(CObjList{box.release()}, "粘贴文本");

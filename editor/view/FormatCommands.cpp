@@ -54,8 +54,8 @@ bool ApplyFillColor(CCanvas& layer, COLORREF color) {
     // brush of no kind (that of a new figure) becomes solid, or the colour would not show.
     auto set = [color](CDrawObj& o) {
         o.SetFillColor(color);
-        o.m_fill.SetFillType(0);
-        o.m_fill.m_Brush.SolidWhenBlank();
+        o.m_fill.Edit().SetFillType(0);
+        o.m_fill.Edit().m_Brush.SolidWhenBlank();
     };
     return EditSelection(layer, kTitleFillColor, set, set, false);
 }
@@ -93,8 +93,8 @@ bool ApplyArrowStyle(CCanvas& layer, int command) {
     const ArrowRow row = ArrowTableRow(command);
     // Each end keeps the size its record holds.
     auto set = [row](CDrawObj& o) {
-        if (row.start >= 0) o.SetStartArrow(row.start, o.m_line.GetLineStartArrowSize());
-        if (row.end >= 0) o.SetEndArrow(row.end, o.m_line.GetLineEndArrowSize());
+        if (row.start >= 0) o.SetStartArrow(row.start, o.m_line->GetLineStartArrowSize());
+        if (row.end >= 0) o.SetEndArrow(row.end, o.m_line->GetLineEndArrowSize());
     };
     return EditSelection(layer, kTitleArrowStyle, set, set, false);
 }
@@ -112,13 +112,13 @@ int SizeToKeep(int twips, int lastValid) {
 std::optional<bool> IsLineWidthChecked(const CCanvas& layer, int command) {
     const CDrawObj* source = SheetCommands::RecordSource(layer);
     if (!source) return std::nullopt;
-    return source->m_line.GetLineWidth() == float(command - (kLineWidthFirst - 1));
+    return source->m_line->GetLineWidth() == float(command - (kLineWidthFirst - 1));
 }
 
 std::optional<bool> IsLineStyleChecked(const CCanvas& layer, int command) {
     const CDrawObj* source = SheetCommands::RecordSource(layer);
     if (!source) return std::nullopt;
-    return source->m_line.GetLineStyle() == command - kLineStyleFirst;
+    return source->m_line->GetLineStyle() == command - kLineStyleFirst;
 }
 
 }  // namespace FormatCommands

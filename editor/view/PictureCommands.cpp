@@ -203,7 +203,7 @@ namespace {
 bool OutlineHasEnds(const CDrawObj& figure) {
     const auto* shape = dynamic_cast<const CDrawShape*>(&figure);
     const Gdiplus::GraphicsPath* path = shape ? shape->GetPath() : nullptr;
-    if (!path || figure.m_line.GetLineStyle() != 1) return true;  // style 1 is the solid line
+    if (!path || figure.m_line->GetLineStyle() != 1) return true;  // style 1 is the solid line
     const std::vector<Gdiplus::BYTE>& types = path->Types();
     for (size_t i = 0; i < types.size(); ++i) {
         const bool last = i + 1 == types.size() || (types[i + 1] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart;

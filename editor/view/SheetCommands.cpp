@@ -67,7 +67,7 @@ void PrepareSheet(CObjectPropertySheet& sheet, const CCanvas& layer, const Sheet
         switch (open.preset) {
         case SheetOpen::Text: sheet.m_TextPage->m_TextStruct = source->m_text; break;
         case SheetOpen::Line: sheet.m_LinePage->m_LineStruct = source->m_line; break;
-        case SheetOpen::Brush: sheet.m_PatternPage->m_BrushStruct = source->m_fill.m_Brush; break;
+        case SheetOpen::Brush: sheet.m_PatternPage->m_BrushStruct = source->m_fill->m_Brush; break;
         case SheetOpen::None: break;
         }
     }
@@ -107,7 +107,7 @@ int ExportFillSource(const CCanvas& layer) {
     if (layer.m_lstSelection.empty()) return -1;
     const CDrawObj* first = layer.m_lstSelection.front();
     if (first->m_nObjectKind == kSelectionGroupKind) return -1;
-    const int source = first->m_fill.GetFillType();
+    const int source = first->m_fill->GetFillType();
     return source >= 0 && source <= 2 ? source : -1;
 }
 

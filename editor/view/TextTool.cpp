@@ -128,7 +128,7 @@ void CDrawTextTool::OpenObject(CDrawObj* obj, const PointF& docPoint) {
         m_bShapeText = 1;
         m_pEditedShape = obj;
     }
-    m_font.points = obj->m_text.GetTextFontSize();
+    m_font.points = obj->m_text->GetTextFontSize();
     m_font.face = obj->GetFontName();
     m_pLineSizes.clear();
     m_pLineOrigins.clear();

@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
         ++made;
     }
     CDrawRect* red = NewRect(layer, 340, 260, 120, 80);
-    red->m_fill.SetFillType(0);
-    red->m_fill.m_Brush.SetFillType(BrushStruct::kSolid);
-    red->m_fill.m_Brush.SetFillColor(Gdiplus::Color(255, 255, 0, 0));
+    red->m_fill.Edit().SetFillType(0);
+    red->m_fill.Edit().m_Brush.SetFillType(BrushStruct::kSolid);
+    red->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(255, 255, 0, 0));
     layer->AppendMember(red);
     const bool written = doc.WriteDocFile(argv[1]);
     doc.Modify(false);

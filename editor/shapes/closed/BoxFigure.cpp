@@ -84,8 +84,8 @@ void DrawPasses(CDrawObj& o, Gdiplus::Graphics* g, GraphicsPath* path) {
 }
 
 void DrawShadowPass(CDrawObj& o, Gdiplus::Graphics* g, GraphicsPath* path) {
-    if (!g || !path || o.m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(o.m_shadow.GetXOffsert(), o.m_shadow.GetYOffsert());
+    if (!g || !path || o.m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(o.m_shadow->GetXOffsert(), o.m_shadow->GetYOffsert());
     ShapePasses::WorldFrame frame(g, o.m_nSmoothingMode, o.m_matTransform, offset);
     o.DrawShadowFill(g, path, o.m_shadow);
 }
@@ -223,7 +223,7 @@ int NearestOnInscribedEllipse(const CDrawObj& o, PointF& pt) {
     return 0;
 }
 
-float OutlineReach(const CDrawObj& o) { return o.m_line.GetLineWidth() + 0.5f * o.m_fPickDistance; }
+float OutlineReach(const CDrawObj& o) { return o.m_line->GetLineWidth() + 0.5f * o.m_fPickDistance; }
 
 bool OnOutline(const CDrawObj& o, const GraphicsPath& path, PointF pt) {
     if (!o.InverseTransformPoint(pt)) return false;

@@ -256,8 +256,8 @@ void CDrawColumn::DrawOutlineOnly(Gdiplus::Graphics* g) {
 }
 
 void CDrawColumn::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0 || !m_pPath || !m_pBodyPath) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0 || !m_pPath || !m_pBodyPath) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     auto region = Copy(m_pPath);
     region->AddPath(m_pBodyPath.get(), false);

@@ -54,7 +54,7 @@ void DrawArcCubeMarker(Gdiplus::Graphics* g, const CDrawObj& o) {
     if (!g) return;
     const RectF r = BoxFigure::Normalized(o.GetWorldBounds());
     const auto state = g->BeginContainer();
-    BoxFigure::DrawSquareGuide(g, r, o.m_line.GetLineColor());
+    BoxFigure::DrawSquareGuide(g, r, o.m_line->GetLineColor());
     g->EndContainer(state);
 }
 
@@ -327,8 +327,8 @@ void CDrawCube::DrawOutlineOnly(Gdiplus::Graphics* g) {
 }
 
 void CDrawCube::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pPath || !m_contour.closed || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || !m_pPath || !m_contour.closed || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> region = Copy(m_pPath);
     region->AddPath(m_pCapEdgePath.get(), false);

@@ -54,7 +54,7 @@ bool CDrawDEllipse::InsideFigure(const PointF& p, RectF r) const {
 }
 
 Gdiplus::Color CDrawDEllipse::GuideColor() const {
-    const Gdiplus::Color c = m_line.GetLineColor();
+    const Gdiplus::Color c = m_line->GetLineColor();
     return Gdiplus::Color(kGuideAlpha, 200, c.GetG(), c.GetB());
 }
 

@@ -90,7 +90,7 @@ bool CDrawDRoundRect::InsideFigure(const PointF& p, RectF r) const {
 }
 
 Gdiplus::Color CDrawDRoundRect::GuideColor() const {
-    const Gdiplus::Color c = m_line.GetLineColor();
+    const Gdiplus::Color c = m_line->GetLineColor();
     return Gdiplus::Color(kGuideAlpha, c.GetR(), c.GetG(), c.GetB());
 }
 

@@ -25,8 +25,8 @@ CDrawEllipse::CDrawEllipse(CDrawObj* owner) : CDrawShape(owner) {
     m_pCanvas = owner;
     m_strTypeName = "Shape_Ellipse";
     m_bPlaced = 0;
-    m_text.SetRtfTextString(kDefaultRtf);
-    m_text.SetTextString(kDefaultText);
+    m_text.Edit().SetRtfTextString(kDefaultRtf);
+    m_text.Edit().SetTextString(kDefaultText);
 }
 
 CDrawEllipse::~CDrawEllipse() = default;
@@ -82,7 +82,7 @@ int CDrawEllipse::GetNearestOutlinePoint(PointF& pt) const { return NearestOnIns
 void CDrawEllipse::DrawHandleMarks(Gdiplus::Graphics* g) { DrawMarksAt(*this, g, {2, 4, 6, 8}, 1); }
 
 void CDrawEllipse::DrawShadow(Gdiplus::Graphics* g) {
-    if (m_shadow.GetShadowStyle() <= 0) return;
+    if (m_shadow->GetShadowStyle() <= 0) return;
     DrawShadowPass(*this, g, EllipsePath(m_rcBound).get());
 }
 
@@ -98,6 +98,6 @@ void CDrawEllipse::DrawOutlineOnly(Gdiplus::Graphics* g) {
 
     // The guides, in a container of their own inside the figure's frame.
     const auto state = g->BeginContainer();
-    DrawSquareGuide(g, Normalized(GetPosition()), m_line.GetLineColor());
+    DrawSquareGuide(g, Normalized(GetPosition()), m_line->GetLineColor());
     g->EndContainer(state);
 }

@@ -47,14 +47,14 @@ void CDrawGrid::Draw(Gdiplus::Graphics* g) {
 void CDrawGrid::DrawOutlineOnly(Gdiplus::Graphics* g) {
     if (!g) return;
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
-    const Gdiplus::Color c = m_line.GetLineColor();
+    const Gdiplus::Color c = m_line->GetLineColor();
     if (auto pen = StylePen(kDottedStyle, Gdiplus::Color(255, c.GetR(), c.GetG(), c.GetB()).GetValue(), 1.0f))
         g->DrawRectangle(pen.get(), BoxFigure::Normalized(m_rcBound));
 }
 
 void CDrawGrid::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
 }
 
@@ -68,7 +68,7 @@ void CDrawGrid::DrawTracker(CDC* dc, int mode) {
         const auto state = g.BeginContainer();
         g.MultiplyTransform(&m_matTransform);
         const RectF r = BoxFigure::Normalized(m_rcBound);
-        const Gdiplus::Color c = m_line.GetLineColor();
+        const Gdiplus::Color c = m_line->GetLineColor();
         auto falling = StylePen(kGuideStyle, Gdiplus::Color(kGuideAlpha, c.GetR(), c.GetG(), 0).GetValue(), kGuideWidth);
         auto square = StylePen(kGuideStyle, Gdiplus::Color(kGuideAlpha, 200, c.GetG(), c.GetB()).GetValue(), kGuideWidth);
         if (square && std::trunc(r.Width) == std::trunc(r.Height))

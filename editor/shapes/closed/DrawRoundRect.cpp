@@ -129,7 +129,7 @@ void CDrawRoundRect::DrawHandleMarks(Gdiplus::Graphics* g) { DrawMarksAt(*this, 
 void CDrawRoundRect::Draw(Gdiplus::Graphics* g) { DrawPasses(*this, g, BuildOutline().get()); }
 
 void CDrawRoundRect::DrawShadow(Gdiplus::Graphics* g) {
-    if (m_shadow.GetShadowStyle() <= 0) return;
+    if (m_shadow->GetShadowStyle() <= 0) return;
     DrawShadowPass(*this, g, BuildOutline().get());
 }
 
@@ -142,5 +142,5 @@ void CDrawRoundRect::DrawOutlineOnly(Gdiplus::Graphics* g) {
         g->MultiplyTransform(&m_matShadow);
         DrawPathPen(g, BuildOutline().get());
     }
-    DrawSquareGuide(g, Normalized(m_rcBound), m_line.GetLineColor());
+    DrawSquareGuide(g, Normalized(m_rcBound), m_line->GetLineColor());
 }

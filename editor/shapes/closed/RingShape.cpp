@@ -100,7 +100,7 @@ RectF CDrawRingShape::GetWorldBounds() const {
 RectF CDrawRingShape::GetShadowBounds() const {
     // Everything in the figure's own frame first, then one pass through the matrices.
     RectF rc = Union(Normalized(m_rcBound), Normalized(m_rcInner));
-    if (m_shadow.GetShadowStyle() > 0) rc = Union(rc, Normalized(m_rcShadow));
+    if (m_shadow->GetShadowStyle() > 0) rc = Union(rc, Normalized(m_rcShadow));
     return TransformRectBounds(rc, &m_matShadow, m_matTransform);
 }
 
@@ -226,7 +226,7 @@ void CDrawRingShape::DrawHandleMarks(Gdiplus::Graphics* g) {
 void CDrawRingShape::Draw(Gdiplus::Graphics* g) { DrawPasses(*this, g, BuildRingPath(true).get()); }
 
 void CDrawRingShape::DrawShadow(Gdiplus::Graphics* g) {
-    if (m_shadow.GetShadowStyle() <= 0) return;
+    if (m_shadow->GetShadowStyle() <= 0) return;
     DrawShadowPass(*this, g, BuildRingPath(true).get());
 }
 

@@ -60,7 +60,7 @@ CDrawObj* CDrawArc::Clone(CDrawObj* owner, int copyGuid) const {
 }
 
 int CDrawArc::HasFill() const {
-    if (m_fill.GetFillType() < 0) return 0;
+    if (m_fill->GetFillType() < 0) return 0;
     return m_bOutline ? 1 : 0;
 }
 
@@ -218,8 +218,8 @@ void CDrawArc::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawArc::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> path = ArcPath(Normal(m_rcBound));
     DrawShadowFill(g, path.get(), m_shadow);

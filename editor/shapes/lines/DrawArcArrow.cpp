@@ -130,8 +130,8 @@ void CDrawArcArrow::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawArcArrow::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0 || !HasPaths()) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0 || !HasPaths()) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> path(m_pPathHead->Clone());
     path->AddPath(m_pPathTailFill.get(), false);

@@ -174,7 +174,7 @@ int CDrawBezier::GetNearestOutlinePoint(PointF& pt) const {
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
     if (!path) return 0;
     path->Flatten(&m_matTransform, kNearestFlatness);
-    const int reach = Trunc(m_line.GetLineWidth() + 0.5f * m_fPickDistance);
+    const int reach = Trunc(m_line->GetLineWidth() + 0.5f * m_fPickDistance);
     for (const PointF& q : path->Points()) {
         if (q.X <= pt.X && pt.X < q.X + reach && q.Y <= pt.Y && pt.Y < q.Y + reach) {
             pt = q;
@@ -217,7 +217,7 @@ void CDrawBezier::DrawBoundFrame(CDC* dc) {
     RectF rc = m_rcBound;
     NormalizeRectF(rc);
     rc.Inflate(kFrameMargin, kFrameMargin);
-    if (auto pen = StylePen(kDashedStyle, m_line.GetLineColor().GetValue() | 0xFF000000, 0)) g.DrawRectangle(pen.get(), rc);
+    if (auto pen = StylePen(kDashedStyle, m_line->GetLineColor().GetValue() | 0xFF000000, 0)) g.DrawRectangle(pen.get(), rc);
 }
 
 void CDrawBezier::DrawTracker(CDC* dc, int mode) {
@@ -325,7 +325,7 @@ int CDrawBezier::HitTest(const PointF& pt, int mode) const {
     if (!m_pPath) return 0;
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
-    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line.GetLineWidth() + 0.5f * m_fPickDistance);
+    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line->GetLineWidth() + 0.5f * m_fPickDistance);
     return FramedPathCopy()->IsOutlineVisible(p, &pen) ? 1 : 0;
 }
 

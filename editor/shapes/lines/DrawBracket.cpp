@@ -176,8 +176,8 @@ void CDrawBracket::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawBracket::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> path = CurvePath(m_rcBound);
     if (m_bOutline) path->WindingModeOutline(nullptr, 0.25f);
@@ -215,7 +215,7 @@ void CDrawBracket::DrawTrackerGuides(CDrawObj* obj, CDC* dc, int mode) {
     Gdiplus::Graphics g(dc->GetSafeHdc());
     const auto state = g.BeginContainer();
     g.MultiplyTransform(&obj->m_matTransform);
-    const Gdiplus::Color line = obj->m_line.GetLineColor();
+    const Gdiplus::Color line = obj->m_line->GetLineColor();
     if (RazevoVari::TruncToInt(w) == RazevoVari::TruncToInt(h)) {
         auto pen = StylePen(8, Gdiplus::Color::MakeARGB(100, 200, line.GetG(), line.GetB()), 1.0f);
         if (pen) g.DrawLine(pen.get(), x, y + h, x + w, y);

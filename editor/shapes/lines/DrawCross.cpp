@@ -338,8 +338,8 @@ void CDrawCross::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawCross::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pCentrePath || !m_bCrossed || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || !m_pCentrePath || !m_bCrossed || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     DrawShadowFill(g, JoinedEdges(FrameMatrix()).get(), m_shadow);
 }

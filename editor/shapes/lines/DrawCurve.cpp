@@ -119,7 +119,7 @@ int CDrawCurve::GetNearestOutlinePoint(PointF& pt) const {
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
     if (!path) return 0;
     path->Flatten(&m_matTransform, kNearestFlatness);
-    const float reach = float(ClampedInt(m_line.GetLineWidth() + 0.5f * m_fPickDistance));
+    const float reach = float(ClampedInt(m_line->GetLineWidth() + 0.5f * m_fPickDistance));
     return LineFrames::SnapBehind(path->Points(), reach, pt);
 }
 

@@ -146,8 +146,8 @@ void CDrawDPloy::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawDPloy::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     const Matrix f = FrameMatrix();
     std::unique_ptr<GraphicsPath> a = Through(m_rails.right, f);

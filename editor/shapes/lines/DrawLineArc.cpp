@@ -144,7 +144,7 @@ int CDrawLineArc::GetNearestOutlinePoint(PointF& pt) const {
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
     if (!path) return 0;
     path->Flatten(&m_matTransform, kNearestFlatness);
-    const float reach = float(ClampedInt(m_line.GetLineWidth() + 0.5f * m_fPickDistance));
+    const float reach = float(ClampedInt(m_line->GetLineWidth() + 0.5f * m_fPickDistance));
     return LineFrames::SnapBehind(path->Points(), reach, pt);
 }
 
@@ -158,8 +158,8 @@ void CDrawLineArc::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawLineArc::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pPath || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || !m_pPath || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> ring = m_rails.Ring(FrameMatrix());
     DrawShadowFill(g, ring.get(), m_shadow);

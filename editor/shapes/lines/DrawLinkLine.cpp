@@ -289,7 +289,7 @@ int CDrawLinkLine::HitTest(const PointF& pt, int mode) const {
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
-    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line.GetLineWidth() + m_fPickDistance);
+    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line->GetLineWidth() + m_fPickDistance);
     return path->IsOutlineVisible(p, &pen) ? 1 : 0;
 }
 

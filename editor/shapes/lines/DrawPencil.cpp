@@ -40,7 +40,7 @@ CDrawObj* CDrawPencil::Clone(CDrawObj* owner, int copyGuid) const {
 }
 
 int CDrawPencil::HasFill() const {
-    if (m_fill.GetFillType() < 0) return 0;
+    if (m_fill->GetFillType() < 0) return 0;
     return m_bOutline || m_bClosed ? 1 : 0;
 }
 

@@ -156,7 +156,7 @@ int CDrawRandLine::HitTest(const PointF& pt, int mode) const {
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
-    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line.GetLineWidth() + m_fPickDistance);
+    const Gdiplus::Pen pen(Gdiplus::Color(kHandleOutline), m_line->GetLineWidth() + m_fPickDistance);
     return path->IsOutlineVisible(p, &pen) ? 1 : 0;
 }
 
@@ -209,8 +209,8 @@ void CDrawRandLine::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawRandLine::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pPath || m_contour.closed != 1 || m_shadow.GetShadowStyle() <= 0 || !m_bOutline) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || !m_pPath || m_contour.closed != 1 || m_shadow->GetShadowStyle() <= 0 || !m_bOutline) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();
     path->WindingModeOutline(nullptr, kOutlineFlatness);

@@ -78,7 +78,7 @@ CDrawObj* CDrawChar::Clone(CDrawObj* owner, int copyGuid) const {
 
 int CDrawChar::RecalcPath() {
     if (m_bPlaced) return 1;
-    m_pGlyphPath = BuildGlyphPath(m_strSymbol, m_text.GetFontName(), m_text.GetTextFontSize());
+    m_pGlyphPath = BuildGlyphPath(m_strSymbol, m_text->GetFontName(), m_text->GetTextFontSize());
     m_bPlaced = 1;
     return 1;
 }
@@ -159,9 +159,9 @@ void CDrawChar::DrawOutlineOnly(Gdiplus::Graphics* g) {
 }
 
 void CDrawChar::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pGlyphPath || m_shadow.GetShadowStyle() <= 0) return;
+    if (!g || !m_pGlyphPath || m_shadow->GetShadowStyle() <= 0) return;
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform,
-                                  PointF(m_shadow.GetXOffsert(), m_shadow.GetYOffsert()));
+                                  PointF(m_shadow->GetXOffsert(), m_shadow->GetYOffsert()));
     auto path = MappedGlyph();
     DrawShadowFill(g, path.get(), m_shadow);
 }

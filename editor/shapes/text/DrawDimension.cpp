@@ -66,8 +66,8 @@ CDrawDimension::CDrawDimension(CDrawObj* owner) : CMeasureShape(owner) {
     m_nObjectKind = kKind;
     m_pCanvas = owner;
     m_strTypeName = "Dist Dimension";
-    m_line.SetLineStartArrowStyle(kDefaultArrow);
-    m_line.SetLineEndArrowStyle(kDefaultArrow);
+    m_line.Edit().SetLineStartArrowStyle(kDefaultArrow);
+    m_line.Edit().SetLineEndArrowStyle(kDefaultArrow);
 }
 
 CDrawDimension::~CDrawDimension() = default;
@@ -243,7 +243,7 @@ int CDrawDimension::BodyHitTest(const PointF& pt) const {
     path.AddLine(m_ptExtBase2, m_ptExtTip2);
     const Gdiplus::Matrix frame = FrameMapping(m_rcReference, m_rcBound);
     path.Transform(&frame);
-    Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), m_line.GetLineWidth() + m_fPickDistance * 0.5f);
+    Gdiplus::Pen pen(Gdiplus::Color(0xFF000000), m_line->GetLineWidth() + m_fPickDistance * 0.5f);
     return path.IsOutlineVisible(p, &pen) ? 1 : 0;
 }
 
@@ -291,7 +291,7 @@ void CDrawDimension::DrawFigure(Gdiplus::Graphics* g) {
         path.AddLine(a, b);
         DrawOutline(g, &path, line);
     };
-    const int startStyle = m_line.GetLineStartArrowStyle(), endStyle = m_line.GetLineEndArrowStyle();
+    const int startStyle = m_line->GetLineStartArrowStyle(), endStyle = m_line->GetLineEndArrowStyle();
     if (inside) {
         stroke(m_ptLineStart, m_ptLineEnd, startStyle, endStyle);
     } else {

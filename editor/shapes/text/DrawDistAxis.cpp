@@ -144,7 +144,7 @@ void CDrawDistAxis::SetUnit(int unit) {
 
 std::string CDrawDistAxis::Label() const { return DistAxisLabel(GetPointAngle(), m_rcBound.Width, m_nUnit, m_fScale); }
 
-void CDrawDistAxis::UpdateLabel() { m_text.SetTextString(Label()); }
+void CDrawDistAxis::UpdateLabel() { m_text.Edit().SetTextString(Label()); }
 
 int CDrawDistAxis::BodyHitTest(const PointF& pt) const {
     PointF p = pt;
@@ -186,7 +186,7 @@ void CDrawDistAxis::DrawFigure(Gdiplus::Graphics* g, bool feedback) {
     DrawOutline(g, &ticks, plain);
 
     LineStruct arrow = plain;
-    arrow.SetLineEndArrowStyle(m_line.GetLineEndArrowStyle() > 0 ? m_line.GetLineEndArrowStyle() : kDefaultArrow);
+    arrow.SetLineEndArrowStyle(m_line->GetLineEndArrowStyle() > 0 ? m_line->GetLineEndArrowStyle() : kDefaultArrow);
     const PointF lines[4][2] = {{{r.X, r.Y}, {r.X, bottom}},
                                 {{right, r.Y}, {right, bottom}},
                                 {{r.X + 2 * r.Width / 3, a}, {right, a}},
@@ -201,11 +201,11 @@ void CDrawDistAxis::DrawFigure(Gdiplus::Graphics* g, bool feedback) {
     if (label.empty()) return;
     PlainText::LayoutFormat format;
     format.lineLimit = true;
-    format.alignment = AlignOf(m_text.GetTextHorzSite());
-    format.lineAlignment = AlignOf(m_text.GetTextVertSite());
-    if (m_text.GetTextUpRight()) format = PlainText::LayoutFormat{PlainText::AlignNear, PlainText::AlignNear, false, true};
+    format.alignment = AlignOf(m_text->GetTextHorzSite());
+    format.lineAlignment = AlignOf(m_text->GetTextVertSite());
+    if (m_text->GetTextUpRight()) format = PlainText::LayoutFormat{PlainText::AlignNear, PlainText::AlignNear, false, true};
     GraphicsPath text(Gdiplus::FillModeWinding);
     PlainText::AddStringToPath(text, label, LabelFont(), r, format);
-    Gdiplus::SolidBrush brush{feedback ? Gdiplus::Color(kMeasureInk) : m_text.GetTextColor()};
+    Gdiplus::SolidBrush brush{feedback ? Gdiplus::Color(kMeasureInk) : m_text->GetTextColor()};
     g->FillPath(&brush, &text);
 }

@@ -51,7 +51,7 @@ CCalloutShape::CCalloutShape(CDrawObj* owner, int kind, const char* typeName, co
     m_nObjectKind = kind;
     m_pCanvas = owner;
     m_strTypeName = typeName;
-    m_text.SetTextString(text);
+    m_text.Edit().SetTextString(text);
 }
 
 void CCalloutShape::Serialize(CArchive& ar) {
@@ -307,8 +307,8 @@ void CCalloutShape::Draw(Gdiplus::Graphics* g) {
 }
 
 void CCalloutShape::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0) return;
-    const PointF offset(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+    if (!g || m_shadow->GetShadowStyle() <= 0) return;
+    const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> path = Outline();
     if (m_bOutline) path->WindingModeOutline(nullptr, 0.25f);

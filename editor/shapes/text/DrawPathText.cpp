@@ -53,8 +53,8 @@ CDrawPathText::CDrawPathText(CDrawObj* owner) : CDrawVertexChain(owner) {
     m_nObjectKind = kKind;
     m_pCanvas = owner;
     m_strTypeName = "Shape_PathText";
-    m_text.SetTextFontSize(kDefaultFontSize);
-    m_text.SetTextString(kDefaultText);
+    m_text.Edit().SetTextFontSize(kDefaultFontSize);
+    m_text.Edit().SetTextString(kDefaultText);
     TextOnPath::InitFont(m_logFont, m_text);
 }
 
@@ -222,7 +222,7 @@ int CDrawPathText::HitTest(const PointF& pt, int mode) const {
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
     const Gdiplus::Pen pen(Gdiplus::Color(ShapePasses::kHandleOutline),
-                           m_line.GetLineWidth() + 0.5f * m_fPickDistance);
+                           m_line->GetLineWidth() + 0.5f * m_fPickDistance);
     return Mapped(*m_pTextPath)->IsOutlineVisible(p, &pen) ? 1 : 0;
 }
 
@@ -320,14 +320,14 @@ std::vector<PointF> CDrawPathText::ImpressionShifts() const {
 }
 
 void CDrawPathText::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pTextPath || m_shadow.GetShadowStyle() <= 0) return;
+    if (!g || !m_pTextPath || m_shadow->GetShadowStyle() <= 0) return;
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
     const auto text = DrawnText();
     const float depth = float(std::clamp(GetTextDepth3D(), -TextOnPath::kMaxDepth, TextOnPath::kMaxDepth));
     switch (GetTextStyle3D()) {
     case kShadow: {
         // The offsets in the object's own frame, so that they turn with it.
-        g->TranslateTransform(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+        g->TranslateTransform(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
         GraphicsPath copy(*text);
         DrawShadowFill(g, &copy, m_shadow);
         break;

@@ -28,8 +28,8 @@ CDrawRoundText::CDrawRoundText(CDrawObj* owner) : CDrawObj(owner) {
     m_nObjectKind = kKind;
     m_pCanvas = owner;
     m_strTypeName = "Shape_RoundText";
-    m_text.SetTextString(kDefaultText);
-    m_text.SetTextFontSize(kDefaultFontSize);
+    m_text.Edit().SetTextString(kDefaultText);
+    m_text.Edit().SetTextFontSize(kDefaultFontSize);
     TextOnPath::InitFont(m_logFont, m_text);
 }
 
@@ -220,9 +220,9 @@ void CDrawRoundText::DrawOutlineOnly(Gdiplus::Graphics* g) {
 }
 
 void CDrawRoundText::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pTextPath || m_shadow.GetShadowStyle() <= 0) return;
+    if (!g || !m_pTextPath || m_shadow->GetShadowStyle() <= 0) return;
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform,
-                                  PointF(m_shadow.GetXOffsert(), m_shadow.GetYOffsert()));
+                                  PointF(m_shadow->GetXOffsert(), m_shadow->GetYOffsert()));
     GraphicsPath text(*m_pTextPath);
     if (m_bOutline) text.WindingModeOutline(nullptr, TextOnPath::kOutlineFlatness);
     DrawShadowFill(g, &text, m_shadow);

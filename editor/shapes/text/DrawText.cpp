@@ -55,7 +55,7 @@ CDrawText::CDrawText(CDrawObj* owner) : CDrawObj(owner) {
     m_pCanvas = owner;
     m_strTypeName = "Shape_Text";
     m_nAlign = 2;
-    m_line.SetLineStyle(0);
+    m_line.Edit().SetLineStyle(0);
 }
 
 CDrawText::~CDrawText() = default;
@@ -100,13 +100,13 @@ CDrawObj* CDrawText::Clone(CDrawObj* owner, int copyGuid) const {
 
 TextMeasure::Font CDrawText::GetLineFont() const {
     TextMeasure::Font font;
-    font.face = m_text.GetFontName();
-    font.points = m_text.GetTextFontSize();
-    if (m_text.GetTextBold()) font.style |= 1;
-    if (m_text.GetTextItalic()) font.style |= 2;
-    if (m_text.GetTextBoldItalic()) font.style |= 3;
-    if (m_text.GetTextUnderLine()) font.style |= 4;
-    if (m_text.GetTextStrikeout()) font.style |= 8;
+    font.face = m_text->GetFontName();
+    font.points = m_text->GetTextFontSize();
+    if (m_text->GetTextBold()) font.style |= 1;
+    if (m_text->GetTextItalic()) font.style |= 2;
+    if (m_text->GetTextBoldItalic()) font.style |= 3;
+    if (m_text->GetTextUnderLine()) font.style |= 4;
+    if (m_text->GetTextStrikeout()) font.style |= 8;
     return font;
 }
 
@@ -147,12 +147,12 @@ void CDrawText::RecalcLayout() {
 }
 
 void CDrawText::SetTextFontSize(int size) {
-    m_text.SetTextFontSize(size);
+    m_text.Edit().SetTextFontSize(size);
     RecalcLayout();
 }
 
 void CDrawText::SetFontName(const std::string& name) {
-    m_text.SetFontName(name);
+    m_text.Edit().SetFontName(name);
     RecalcLayout();
 }
 
@@ -229,7 +229,7 @@ void CDrawText::DrawLines(Gdiplus::Graphics* g, GraphicsPath* linePath, TextStru
         const PlainText::FontSpec font{f.face, static_cast<float>(f.points), f.style};
         PlainText::LayoutFormat format;
         RectF at(r.X, r.Y, 0, 0);
-        if (m_text.GetTextUpRight()) {
+        if (m_text->GetTextUpRight()) {
             // Vertical writing runs downwards through the middle of the line's rectangle.
             format.vertical = true;
             at = RectF(r.X + 0.5f * (r.Width + r.Height), r.Y, 0, 0);
@@ -254,9 +254,9 @@ void CDrawText::DrawOutlineOnly(Gdiplus::Graphics* g) {
 }
 
 void CDrawText::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || m_shadow.GetShadowStyle() <= 0) return;
+    if (!g || m_shadow->GetShadowStyle() <= 0) return;
     ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform,
-                                  PointF(m_shadow.GetXOffsert(), m_shadow.GetYOffsert()));
+                                  PointF(m_shadow->GetXOffsert(), m_shadow->GetYOffsert()));
     auto box = RectPath(m_rcBound);
     DrawShadowFill(g, box.get(), m_shadow);
 }

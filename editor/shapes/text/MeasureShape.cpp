@@ -81,7 +81,7 @@ CursorSlot MeasureHandleCursor(int n, int mode, double angleDegrees) {
 CMeasureShape::CMeasureShape(CDrawObj* owner) : CDrawShape(owner) {
     SetUnit(static_cast<int>(MeasureUnit::Centimetre));
     // Translucent black lines; the record's brush carries the colour the outline is painted with.
-    m_line.SetLineColor(Gdiplus::Color(kMeasureInk));
+    m_line.Edit().SetLineColor(Gdiplus::Color(kMeasureInk));
     SetLineColor(0);
 }
 
@@ -127,14 +127,14 @@ void CMeasureShape::DrawTracker(CDC* dc, int mode) {
 
 PlainText::FontSpec CMeasureShape::LabelFont() const {
     PlainText::FontSpec font;
-    font.face = m_text.GetFontName();
-    font.points = static_cast<float>(m_text.GetTextFontSize());
+    font.face = m_text->GetFontName();
+    font.points = static_cast<float>(m_text->GetTextFontSize());
     int style = 0;
-    if (m_text.GetTextBold()) style |= 1;
-    if (m_text.GetTextItalic()) style |= 2;
-    if (m_text.GetTextBoldItalic()) style |= 3;
-    if (m_text.GetTextUnderLine()) style |= 4;
-    if (m_text.GetTextStrikeout()) style |= 8;
+    if (m_text->GetTextBold()) style |= 1;
+    if (m_text->GetTextItalic()) style |= 2;
+    if (m_text->GetTextBoldItalic()) style |= 3;
+    if (m_text->GetTextUnderLine()) style |= 4;
+    if (m_text->GetTextStrikeout()) style |= 8;
     font.style = style;
     return font;
 }

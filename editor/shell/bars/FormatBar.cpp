@@ -360,8 +360,8 @@ std::vector<COLORREF> CFormatBar::DocumentColors(int command) const {
     CCanvas* layer = view ? view->GetCurrentLayer() : nullptr;
     if (!layer) return colors;
     for (CDrawObj* obj : layer->m_lstMembers) {
-        const COLORREF c = command == FormatCommands::kTextColor ? ColorRefOf(obj->m_text.m_Brush.GetFillColor())
-                           : command == FormatCommands::kLineColor ? ColorRefOf(obj->m_line.GetLineColor())
+        const COLORREF c = command == FormatCommands::kTextColor ? ColorRefOf(obj->m_text->m_Brush.GetFillColor())
+                           : command == FormatCommands::kLineColor ? ColorRefOf(obj->m_line->GetLineColor())
                                                                    : obj->GetFillColorRef() & 0xFFFFFF;
         if (std::find(colors.begin(), colors.end(), c) == colors.end()) colors.push_back(c);
         if (colors.size() >= 16) break;
@@ -579,7 +579,7 @@ void CFormatBar::SyncWithSelection() {
     if (!hasFocus(m_fontCombo) && m_fontCombo->GetValue() != face) m_fontCombo->ChangeValue(face);
     if (!hasFocus(m_sizeCombo)) {
         if (!face.empty() && m_sizeCombo->GetCount() == 0) RebuildFontSizes(face.utf8_string(), m_lastTwips);
-        const wxString size = wxString::Format("%d", first->m_text.GetTextFontSize());
+        const wxString size = wxString::Format("%d", first->m_text->GetTextFontSize());
         if (m_sizeCombo->GetValue() != size) m_sizeCombo->ChangeValue(size);
     }
 }

@@ -121,16 +121,16 @@ bool StyleSchemeLists::SetDefaultScheme(CCanvas& layer, int kind, int index, boo
     }
     switch (kind) {
     case kSchemeBrush:
-        layer.m_fill.m_Brush = m_arrBrush[size_t(index)];
-        layer.m_fill.SetFillType(0);
+        layer.m_fill.Edit().m_Brush = m_arrBrush[size_t(index)];
+        layer.m_fill.Edit().SetFillType(0);
         break;
     case kSchemeTexture:
-        layer.m_fill.m_Texture = m_arrTexture[size_t(index)];
-        layer.m_fill.SetFillType(1);
+        layer.m_fill.Edit().m_Texture = m_arrTexture[size_t(index)];
+        layer.m_fill.Edit().SetFillType(1);
         break;
     case kSchemeCustom:
-        layer.m_fill.m_Custom = m_arrCustom[size_t(index)];
-        layer.m_fill.SetFillType(2);
+        layer.m_fill.Edit().m_Custom = m_arrCustom[size_t(index)];
+        layer.m_fill.Edit().SetFillType(2);
         break;
     case kSchemeLine: layer.m_line = m_arrLine[size_t(index)]; break;
     default: layer.m_shadow = m_arrShadow[size_t(index)]; break;

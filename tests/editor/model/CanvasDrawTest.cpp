@@ -34,7 +34,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, 
 
 TestRect* Coloured(CDrawObj* owner, float x, uint32_t colour) {
     TestRect* r = MakeRect(owner, x, 10, 20, 20);
-    r->m_fill.m_Brush.SetFillColor(Color(colour));
+    r->m_fill.Edit().m_Brush.SetFillColor(Color(colour));
     return r;
 }
 

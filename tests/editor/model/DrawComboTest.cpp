@@ -192,9 +192,9 @@ TEST(DrawCombo, AttributeSettersReachTheMembersTheGroupForwardsThemTo) {
         std::function<uint32_t(const CDrawObj&)> read;
         bool outer, inner, nested, direct;  // which objects change
     };
-    auto fillColour = [](const CDrawObj& o) { return o.m_fill.m_Brush.GetFillColor().GetValue(); };
-    auto lineWidth = [](const CDrawObj& o) { return static_cast<uint32_t>(o.m_line.GetLineWidth()); };
-    auto fillType = [](const CDrawObj& o) { return static_cast<uint32_t>(o.m_fill.GetFillType() + 10); };
+    auto fillColour = [](const CDrawObj& o) { return o.m_fill->m_Brush.GetFillColor().GetValue(); };
+    auto lineWidth = [](const CDrawObj& o) { return static_cast<uint32_t>(o.m_line->GetLineWidth()); };
+    auto fillType = [](const CDrawObj& o) { return static_cast<uint32_t>(o.m_fill->GetFillType() + 10); };
     const Case cases[] = {
         {"SetFillColor", [](CDrawObj& o) { o.SetFillColor(0x0000FF); }, fillColour, true, true, true, true},
         {"SetFillAlpha", [](CDrawObj& o) { o.SetFillAlpha(17); }, fillColour, true, false, false, false},
@@ -220,9 +220,9 @@ TEST(DrawCombo, AttributeSettersReachTheMembersTheGroupForwardsThemTo) {
 
 TEST(DrawCombo, ColourSettersKeepEveryMembersOwnAlpha) {
     NestedGroup g;
-    g.r[2]->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0x40, 1, 2, 3));
+    g.r[2]->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0x40, 1, 2, 3));
     g.outer->SetFillColor(0x00332211);  // red 0x11, green 0x22, blue 0x33
-    EXPECT_EQ(g.r[2]->m_fill.m_Brush.GetFillColor().GetValue(), 0x40112233u);
+    EXPECT_EQ(g.r[2]->m_fill->m_Brush.GetFillColor().GetValue(), 0x40112233u);
 }
 
 TEST(DrawCombo, HandleSizeReachesDirectMembersOnly) {

@@ -538,7 +538,7 @@ TEST_F(DocTest, DrawPaintsEveryLayerBottomUp) {
     hidden->m_bVisible = 0;
     auto coloured = [](CCanvas* layer, float x, uint32_t argb) {
         TestRect* r = MakeRect(layer, x, 0, 20, 20);
-        r->m_fill.m_Brush.SetFillColor(Color(argb));
+        r->m_fill.Edit().m_Brush.SetFillColor(Color(argb));
         layer->AppendMember(r);
     };
     coloured(bottom, 0, 0xFFFF0000);
@@ -608,8 +608,8 @@ TEST_F(DocTest, ALayerPictureDoesNotSpreadToFiguresThatStoredNone) {
     Gdiplus::Bitmap picture(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) picture.SetPixel(x, y, Gdiplus::Color(0xFF000000u | uint32_t(x * 8 << 8 | y * 8)));
-    layer->m_fill.SetFillType(1);
-    layer->m_fill.m_Texture.SetBitmap(&picture);
+    layer->m_fill.Edit().SetFillType(1);
+    layer->m_fill.Edit().m_Texture.SetBitmap(&picture);
     const std::string first = Path("first.vec");
     ASSERT_TRUE(source->WriteDocFile(first));  // storing puts the layer's rotation centre in place
     ASSERT_TRUE(source->WriteDocFile(first));
@@ -619,9 +619,9 @@ TEST_F(DocTest, ALayerPictureDoesNotSpreadToFiguresThatStoredNone) {
     ASSERT_TRUE(doc->OnOpenDocument(first));
     CCanvas* loaded = doc->GetCurrentLayer();
     ASSERT_EQ(loaded->GetMemberCount(), 100);
-    EXPECT_NE(loaded->m_fill.m_Texture.PeekBitmap(), nullptr);
+    EXPECT_NE(loaded->m_fill->m_Texture.PeekBitmap(), nullptr);
     for (CDrawObj* figure : loaded->m_lstMembers)
-        ASSERT_EQ(figure->m_fill.m_Texture.PeekBitmap(), nullptr);
+        ASSERT_EQ(figure->m_fill->m_Texture.PeekBitmap(), nullptr);
     const std::string second = Path("second.vec");
     ASSERT_TRUE(doc->WriteDocFile(second));
     const std::vector<uint8_t> again = ReadBytes(second);

@@ -38,8 +38,8 @@ public:
     explicit PassShape(RectF bounds, Kind kind = Kind::Rect) : m_kind(kind) {
         SetBoundRect(bounds);
         m_bPlaced = 1;
-        m_fill.SetFillType(-1);
-        m_line.SetLineStyle(0);
+        m_fill.Edit().SetFillType(-1);
+        m_line.Edit().SetLineStyle(0);
     }
 
     std::unique_ptr<GraphicsPath> BuildPath() const {
@@ -76,9 +76,9 @@ public:
     }
 
     void DrawShadow(Graphics* g) override {
-        if (m_shadow.GetShadowStyle() <= 0) return;
+        if (m_shadow->GetShadowStyle() <= 0) return;
         const auto state = g->BeginContainer();
-        g->TranslateTransform(m_shadow.GetXOffsert(), m_shadow.GetYOffsert());
+        g->TranslateTransform(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
         g->MultiplyTransform(&m_matTransform);
         g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSmoothingMode));
         auto path = BuildPath();
@@ -176,10 +176,10 @@ TEST(DrawObjPasses, FillByBrushSource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PassShape shape(RectF(10, 10, 100, 40));
-        shape.m_fill.SetFillType(c.source);
-        shape.m_fill.m_Brush.SetFillType(c.brushKind);
-        shape.m_fill.m_Brush.SetFillColor(Color(kRed));
-        shape.m_fill.m_Brush.SetPatternColor(Color(kBlue));
+        shape.m_fill.Edit().SetFillType(c.source);
+        shape.m_fill.Edit().m_Brush.SetFillType(c.brushKind);
+        shape.m_fill.Edit().m_Brush.SetFillColor(Color(kRed));
+        shape.m_fill.Edit().m_Brush.SetPatternColor(Color(kBlue));
         Canvas canvas(120, 60);
         canvas.Paint([&](Graphics* g) { shape.Draw(g); });
         EXPECT_TRUE(Near(canvas.At(59, 30), c.inside, 6));
@@ -194,8 +194,8 @@ TEST(DrawObjPasses, TextureCentredWithHalfOpacityIsClippedToThePath) {
     // A 100 x 20 picture centred on an 80 x 40 rectangle at (10, 10): it would run from x 0 to 100
     // and y 20 to 40, but only the part inside the rectangle is painted.
     PassShape shape(RectF(10, 10, 80, 40));
-    shape.m_fill.SetFillType(1);
-    SetPicture(shape.m_fill.m_Texture, kGreen, kGreen, 100, 20, 4, 128);
+    shape.m_fill.Edit().SetFillType(1);
+    SetPicture(shape.m_fill.Edit().m_Texture, kGreen, kGreen, 100, 20, 4, 128);
     Canvas canvas(100, 60);
     canvas.Paint([&](Graphics* g) { shape.Draw(g); });
     const Rgb halfGreen{127, 255, 127};
@@ -210,8 +210,8 @@ TEST(DrawObjPasses, TextureCentredWithHalfOpacityIsClippedToThePath) {
 
 TEST(DrawObjPasses, TextureCentredOnAStarFollowsTheStar) {
     PassShape shape(RectF(0, 0, 60, 60), PassShape::Kind::Star);
-    shape.m_fill.SetFillType(1);
-    SetPicture(shape.m_fill.m_Texture, kRed, kRed, 60, 60, 4, 255);
+    shape.m_fill.Edit().SetFillType(1);
+    SetPicture(shape.m_fill.Edit().m_Texture, kRed, kRed, 60, 60, 4, 255);
     Canvas canvas(60, 60);
     canvas.Paint([&](Graphics* g) { shape.Draw(g); });
     EXPECT_EQ(canvas.At(30, 30), kRed);
@@ -223,8 +223,8 @@ TEST(DrawObjPasses, TextureCentredOnAStarFollowsTheStar) {
 TEST(DrawObjPasses, TextureStretchedWithHalfOpacityFitsThePath) {
     // A 4 x 2 picture, red left and blue right, stretched over 80 x 40.
     PassShape shape(RectF(10, 10, 80, 40));
-    shape.m_fill.SetFillType(1);
-    SetPicture(shape.m_fill.m_Texture, kRed, kBlue, 4, 2, 5, 128);
+    shape.m_fill.Edit().SetFillType(1);
+    SetPicture(shape.m_fill.Edit().m_Texture, kRed, kBlue, 4, 2, 5, 128);
     Canvas canvas(100, 60);
     canvas.Paint([&](Graphics* g) { shape.Draw(g); });
     EXPECT_TRUE(Near(canvas.At(20, 30), {255, 127, 127}, 3));
@@ -249,10 +249,10 @@ TEST(DrawObjPasses, PictureFillPaintsWhatACopyThroughTheWholeColourMatrixPaints)
             SCOPED_TRACE("style " + std::to_string(style) + ", opacity " + std::to_string(trans));
             PassShape shape(RectF(10, 10, 70, 50), PassShape::Kind::Star);
             shape.m_matTransform.RotateAt(30, PointF(45, 35));
-            shape.m_fill.SetFillType(1);
-            shape.m_fill.m_Texture.SetBitmap(picture.get());
-            shape.m_fill.m_Texture.SetTextureStyle(style);
-            shape.m_fill.m_Texture.SetTrans(trans);
+            shape.m_fill.Edit().SetFillType(1);
+            shape.m_fill.Edit().m_Texture.SetBitmap(picture.get());
+            shape.m_fill.Edit().m_Texture.SetTextureStyle(style);
+            shape.m_fill.Edit().m_Texture.SetTrans(trans);
             Canvas passes(90, 70);
             passes.Paint([&](Graphics* g) { shape.Draw(g); });
 
@@ -292,8 +292,8 @@ TEST(DrawObjPasses, PictureFillPaintsWhatACopyThroughTheWholeColourMatrixPaints)
 TEST(DrawObjPasses, TextureTilesFromTheObjectOrigin) {
     // Tiles of a 20 x 10 picture (red left, blue right) start at x = 0, not at the path's corner.
     PassShape shape(RectF(15, 0, 60, 20));
-    shape.m_fill.SetFillType(1);
-    SetPicture(shape.m_fill.m_Texture, kRed, kBlue, 20, 10, 0, 255);
+    shape.m_fill.Edit().SetFillType(1);
+    SetPicture(shape.m_fill.Edit().m_Texture, kRed, kBlue, 20, 10, 0, 255);
     Canvas canvas(80, 20);
     canvas.Paint([&](Graphics* g) { shape.Draw(g); });
     EXPECT_EQ(canvas.At(16, 5), kBlue);
@@ -321,8 +321,8 @@ TEST(DrawObjPasses, CustomGradientStyles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PassShape shape(RectF(10, 10, 100, 20));
-        shape.m_fill.SetFillType(2);
-        CustomStruct& custom = shape.m_fill.m_Custom;
+        shape.m_fill.Edit().SetFillType(2);
+        CustomStruct& custom = shape.m_fill.Edit().m_Custom;
         custom.SetStyle(c.style);
         custom.SetFillType(c.fillType);
         custom.SetRotAngle(c.angle);
@@ -373,10 +373,10 @@ TEST(DrawObjPasses, UnusableFillRecordsDrawNoFillButTheOutline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PassShape shape(RectF(10, 10, 60, 30));
-        c.spoil(shape.m_fill);
-        shape.m_line.SetLineStyle(1);
-        shape.m_line.SetLineWidth(4);
-        shape.m_line.SetLineColor(Color(kRed));
+        c.spoil(shape.m_fill.Edit());
+        shape.m_line.Edit().SetLineStyle(1);
+        shape.m_line.Edit().SetLineWidth(4);
+        shape.m_line.Edit().SetLineColor(Color(kRed));
         Canvas canvas(80, 50);
         canvas.Paint([&](Graphics* g) { shape.Draw(g); });
         EXPECT_EQ(canvas.At(40, 25), kWhite);
@@ -389,19 +389,19 @@ TEST(DrawObjPasses, ZeroSizeBoundsDrawNoFill) {
     for (int source = 0; source <= 2; ++source) {
         SCOPED_TRACE(source);
         PassShape shape(RectF(30, 10, 0, 40), PassShape::Kind::VLine);
-        shape.m_fill.SetFillType(source);
-        shape.m_fill.m_Brush.SetFillType(54);
-        SetPicture(shape.m_fill.m_Texture, kRed, kBlue, 4, 2, 5, 255);
-        shape.m_fill.m_Custom.SetStyle(2);
+        shape.m_fill.Edit().SetFillType(source);
+        shape.m_fill.Edit().m_Brush.SetFillType(54);
+        SetPicture(shape.m_fill.Edit().m_Texture, kRed, kBlue, 4, 2, 5, 255);
+        shape.m_fill.Edit().m_Custom.SetStyle(2);
         Canvas canvas(60, 60);
         canvas.Paint([&](Graphics* g) { shape.Draw(g); });
         for (int y = 0; y < 60; y += 3)
             for (int x = 0; x < 60; x += 3) ASSERT_EQ(canvas.At(x, y), kWhite) << x << ", " << y;
 
-        shape.m_line.SetLineStyle(1);
-        shape.m_line.SetLineWidth(4);
-        shape.m_line.SetUsedType(0);
-        shape.m_line.m_Brush.SetFillType(55);  // vertical gradient over a rectangle of width 0
+        shape.m_line.Edit().SetLineStyle(1);
+        shape.m_line.Edit().SetLineWidth(4);
+        shape.m_line.Edit().SetUsedType(0);
+        shape.m_line.Edit().m_Brush.SetFillType(55);  // vertical gradient over a rectangle of width 0
         canvas.Paint([&](Graphics* g) { shape.Draw(g); });
         EXPECT_NE(canvas.At(30, 30), kWhite);
     }
@@ -413,10 +413,10 @@ TEST(DrawObjPasses, FillAdjustedGradientKeepsItsSizeUnderTheWorldScale) {
     for (int adjusted : {0, 1}) {
         SCOPED_TRACE(adjusted);
         PassShape shape(RectF(0, 0, 50, 20));
-        shape.m_fill.SetFillType(0);
-        shape.m_fill.m_Brush.SetFillType(54);
-        shape.m_fill.m_Brush.SetFillColor(Color(kRed));
-        shape.m_fill.m_Brush.SetPatternColor(Color(kBlue));
+        shape.m_fill.Edit().SetFillType(0);
+        shape.m_fill.Edit().m_Brush.SetFillType(54);
+        shape.m_fill.Edit().m_Brush.SetFillColor(Color(kRed));
+        shape.m_fill.Edit().m_Brush.SetPatternColor(Color(kBlue));
         shape.m_bFillAdjusted = adjusted;
         shape.m_matTransform.Scale(2, 1);
         Canvas canvas(110, 20);
@@ -454,7 +454,7 @@ TEST(DrawObjPasses, OutlinePaintByUsedType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PassShape shape(RectF(20, 20, 60, 30));
-        LineStruct& line = shape.m_line;
+        LineStruct& line = shape.m_line.Edit();
         line.SetLineStyle(c.style);
         line.SetLineWidth(4);
         line.SetLineColor(Color(kRed));
@@ -476,10 +476,10 @@ TEST(DrawObjPasses, OutlineWithCustomPaints) {
     for (int style : {1, 2}) {
         SCOPED_TRACE(style);
         PassShape shape(RectF(10, 10, 100, 30));
-        shape.m_line.SetLineStyle(1);
-        shape.m_line.SetLineWidth(4);
-        shape.m_line.SetUsedType(2);
-        shape.m_line.m_Custom.SetStyle(style);
+        shape.m_line.Edit().SetLineStyle(1);
+        shape.m_line.Edit().SetLineWidth(4);
+        shape.m_line.Edit().SetUsedType(2);
+        shape.m_line.Edit().m_Custom.SetStyle(style);
         Canvas canvas(120, 50);
         canvas.Paint([&](Graphics* g) { shape.Draw(g); });
         EXPECT_TRUE(Near(canvas.At(59, 10), {204, 204, 204}, 8));
@@ -600,10 +600,10 @@ namespace {
 // A 100 x 50 object at the origin with a solid black shadow of the style and angle, offsets 8, 8.
 std::unique_ptr<PassShape> ShadowShape(int style, float angle) {
     auto shape = std::make_unique<PassShape>(RectF(0, 0, 100, 50));
-    shape->m_shadow.SetShadowStyle(style);
-    shape->m_shadow.SetShadowType(0);
-    shape->m_shadow.SetRotAngle(angle);
-    SolidBrush(shape->m_shadow.m_Brush, kBlack);
+    shape->m_shadow.Edit().SetShadowStyle(style);
+    shape->m_shadow.Edit().SetShadowType(0);
+    shape->m_shadow.Edit().SetRotAngle(angle);
+    SolidBrush(shape->m_shadow.Edit().m_Brush, kBlack);
     return shape;
 }
 
@@ -703,8 +703,8 @@ TEST(DrawObjShadow, UnknownStyleAndPaint) {
         SCOPED_TRACE(std::to_string(c.style) + " / " + std::to_string(c.type));
         auto shapeOwner = ShadowShape(c.style, 0);
     PassShape& shape = *shapeOwner;
-        shape.m_shadow.SetShadowType(c.type);
-        shape.m_shadow.m_Custom.SetStyle(2);
+        shape.m_shadow.Edit().SetShadowType(c.type);
+        shape.m_shadow.Edit().m_Custom.SetStyle(2);
         shape.m_rcShadow = RectF(1, 2, 3, 4);
         Canvas canvas(140, 80);
         canvas.Paint([&](Graphics* g) { shape.DrawShadow(g); });
@@ -722,8 +722,8 @@ TEST(DrawObjShadow, PictureStretchedOverTheReshapedPath) {
     // bounds, not mirrored with the path. Without a picture nothing is drawn and the rectangle stays.
     auto shapeOwner = ShadowShape(2, 180);
     PassShape& shape = *shapeOwner;
-    shape.m_shadow.SetShadowType(1);
-    SetPicture(shape.m_shadow.m_Texture, kRed, kBlue, 4, 2, 5, 255);
+    shape.m_shadow.Edit().SetShadowType(1);
+    SetPicture(shape.m_shadow.Edit().m_Texture, kRed, kBlue, 4, 2, 5, 255);
     Canvas canvas(240, 80, PointF(110, 0));
     canvas.Paint([&](Graphics* g) { shape.DrawShadow(g); });
     EXPECT_EQ(canvas.At(-75 + 8, 25 + 8), kRed);
@@ -732,7 +732,7 @@ TEST(DrawObjShadow, PictureStretchedOverTheReshapedPath) {
 
     auto bareOwner = ShadowShape(1, 0);
     PassShape& bare = *bareOwner;
-    bare.m_shadow.SetShadowType(1);
+    bare.m_shadow.Edit().SetShadowType(1);
     Canvas empty(140, 80);
     empty.Paint([&](Graphics* g) { bare.DrawShadow(g); });
     EXPECT_EQ(empty.At(50, 30), kWhite);
@@ -743,8 +743,8 @@ TEST(DrawObjShadow, CustomShadowAndZeroWidthPath) {
     // A custom gradient shadow fills the reshaped path; a path of width 0 keeps scale 1 and shear 0.
     auto shapeOwner = ShadowShape(5, 180);
     PassShape& shape = *shapeOwner;
-    shape.m_shadow.SetShadowType(2);
-    shape.m_shadow.m_Custom.SetStyle(2);
+    shape.m_shadow.Edit().SetShadowType(2);
+    shape.m_shadow.Edit().m_Custom.SetStyle(2);
     Canvas canvas(140, 140);
     canvas.Paint([&](Graphics* g) { shape.DrawShadow(g); });
     EXPECT_TRUE(Near(canvas.At(57, 83), {204, 204, 204}, 8));
@@ -752,8 +752,8 @@ TEST(DrawObjShadow, CustomShadowAndZeroWidthPath) {
 
     PassShape line(RectF(10, 0, 0, 50), PassShape::Kind::VLine);
     line.m_shadow = shape.m_shadow;
-    line.m_shadow.SetShadowStyle(2);
-    line.m_shadow.SetRotAngle(45);
+    line.m_shadow.Edit().SetShadowStyle(2);
+    line.m_shadow.Edit().SetRotAngle(45);
     Canvas small(60, 80);
     small.Paint([&](Graphics* g) { line.DrawShadow(g); });
     EXPECT_TRUE(line.m_rcShadow.Equals(RectF(10, 0, 0, 50)));

@@ -109,11 +109,11 @@ TEST(DrawObjConstruct, DefaultsAndOwnerCopySet) {
     EXPECT_EQ(layer.m_pCanvas, nullptr);
 
     // The layer's current style, edited.
-    layer.m_fill.SetFillType(0);
-    layer.m_fill.m_Brush.SetFillColor(Color(0x80112233));
-    layer.m_line.SetLineWidth(5);
-    layer.m_shadow.SetShadowStyle(2);
-    layer.m_text.SetFontName("黑体");
+    layer.m_fill.Edit().SetFillType(0);
+    layer.m_fill.Edit().m_Brush.SetFillColor(Color(0x80112233));
+    layer.m_line.Edit().SetLineWidth(5);
+    layer.m_shadow.Edit().SetShadowStyle(2);
+    layer.m_text.Edit().SetFontName("黑体");
     layer.m_clrFrame = Color(0x11223344);
     layer.m_nFrameStyle = 7;
     layer.m_nLockFlags = 0x803;
@@ -133,11 +133,11 @@ TEST(DrawObjConstruct, DefaultsAndOwnerCopySet) {
     EXPECT_EQ(o.m_clrFrameInner.GetValue(), 0xFF000000u);
     EXPECT_NE(o.m_guid, layer.m_guid);
     EXPECT_TRUE(o.m_strTypeName.empty());
-    EXPECT_EQ(o.m_fill.GetFillType(), 0);
-    EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetValue(), 0x80112233u);
-    EXPECT_EQ(o.m_line.GetLineWidth(), 5);
-    EXPECT_EQ(o.m_shadow.GetShadowStyle(), 2);
-    EXPECT_EQ(o.m_text.GetFontName(), "黑体");
+    EXPECT_EQ(o.m_fill->GetFillType(), 0);
+    EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetValue(), 0x80112233u);
+    EXPECT_EQ(o.m_line->GetLineWidth(), 5);
+    EXPECT_EQ(o.m_shadow->GetShadowStyle(), 2);
+    EXPECT_EQ(o.m_text->GetFontName(), "黑体");
     EXPECT_EQ(o.m_clrFrame.GetValue(), 0x11223344u);
     EXPECT_EQ(o.m_nFrameStyle, 7);
     EXPECT_EQ(o.m_nLockFlags, 0x803);
@@ -166,7 +166,7 @@ TEST(DrawObjClone, GuidFlagAndLockUnion) {
     src.m_clrFrame = Color(0x01020304);
     src.m_nFrameStyle = 3;
     src.Rotate(0.5);
-    src.m_line.SetLineStyle(9);
+    src.m_line.Edit().SetLineStyle(9);
 
     CDrawObj other;
     other.m_nLockFlags = 0x801;
@@ -185,7 +185,7 @@ TEST(DrawObjClone, GuidFlagAndLockUnion) {
     EXPECT_EQ(Elements(fresh->m_matRotate), Elements(src.m_matRotate));
     EXPECT_EQ(fresh->m_clrFrame.GetValue(), 0x01020304u);
     EXPECT_EQ(fresh->m_nFrameStyle, 3);
-    EXPECT_EQ(fresh->m_line.GetLineStyle(), 9);
+    EXPECT_EQ(fresh->m_line->GetLineStyle(), 9);
     EXPECT_EQ(fresh->m_fTension, 0.9f);  // not part of the common copy: the new owner's
     CDrawObj base;
     EXPECT_EQ(base.Clone(&other, 1), nullptr);
@@ -228,7 +228,7 @@ TEST(DrawObjRecord, LayoutIs152BytesAfterGuidThenRecords) {
     EXPECT_EQ(IntAt(b, p + 148), 1);
 
     std::vector<uint8_t> records;
-    for (const auto& r : {StoreRecord(o.m_fill), StoreRecord(o.m_shadow), StoreRecord(o.m_text), StoreRecord(o.m_line)})
+    for (const auto& r : {StoreRecord(*o.m_fill), StoreRecord(*o.m_shadow), StoreRecord(*o.m_text), StoreRecord(*o.m_line)})
         records.insert(records.end(), r.begin(), r.end());
     ASSERT_EQ(b.size(), p + 152 + records.size());
     EXPECT_TRUE(std::equal(records.begin(), records.end(), b.begin() + p + 152));
@@ -252,8 +252,8 @@ TEST(DrawObjRecord, LoadGivesStoredFieldsAndOwnerSettings) {
     src.m_nLockFlags = 0x13;
     src.m_nFrameStyle = 5;
     src.m_strTypeName = "my own name";
-    src.m_fill.SetFillType(2);
-    src.m_text.SetTextString("文字 text");
+    src.m_fill.Edit().SetFillType(2);
+    src.m_text.Edit().SetTextString("文字 text");
     const auto bytes = Store(src);
 
     CDrawObj loader;  // the group the loader creates the object in
@@ -278,8 +278,8 @@ TEST(DrawObjRecord, LoadGivesStoredFieldsAndOwnerSettings) {
     EXPECT_EQ(o.m_bVisible, 0);
     EXPECT_EQ(o.m_clrFrame.GetValue(), 0x7F010203u);
     EXPECT_EQ(o.m_clrFrameInner.GetValue(), 0x3F040506u);
-    EXPECT_EQ(o.m_fill.GetFillType(), 2);
-    EXPECT_EQ(o.m_text.GetTextString(), "文字 text");
+    EXPECT_EQ(o.m_fill->GetFillType(), 2);
+    EXPECT_EQ(o.m_text->GetTextString(), "文字 text");
     // Not in the record: from the owner and the class.
     EXPECT_EQ(o.m_nLockFlags, 0x800);
     EXPECT_EQ(o.m_nFrameStyle, 2);
@@ -310,32 +310,32 @@ TEST(DrawObjRecord, LineColourSurvivesStoreAndLoad) {
         CDrawObj src(&layer);
         src.SetLineColor(c.colorRef);
         if (c.alpha >= 0) src.SetLineAlpha(uint8_t(c.alpha));
-        EXPECT_EQ(src.m_line.GetLineColor().GetValue(), c.expected);
+        EXPECT_EQ(src.m_line->GetLineColor().GetValue(), c.expected);
         const auto bytes = Store(src);
 
         CDrawObj o(&layer);  // the layer's line colour is the default black
         CArchive in(bytes);
         o.Serialize(in);
-        EXPECT_EQ(o.m_line.GetLineColor().GetValue(), c.expected);
+        EXPECT_EQ(o.m_line->GetLineColor().GetValue(), c.expected);
         // Drawn by the line's brush as that solid colour.
-        EXPECT_EQ(o.m_line.GetUsedType(), 0);
-        EXPECT_EQ(o.m_line.m_Brush.GetFillType(), 1);
-        EXPECT_EQ(o.m_line.m_Brush.GetFillColor().GetValue(), c.expected);
+        EXPECT_EQ(o.m_line->GetUsedType(), 0);
+        EXPECT_EQ(o.m_line->m_Brush.GetFillType(), 1);
+        EXPECT_EQ(o.m_line->m_Brush.GetFillColor().GetValue(), c.expected);
     }
 }
 
 TEST(DrawObjRecord, LoadedLineWithOtherPaintKeepsOwnerColour) {
     CDrawObj src;
-    src.m_line.SetUsedType(0);
-    src.m_line.m_Brush.SetFillType(54);  // a gradient: the colour is not the brush's
-    src.m_line.m_Brush.SetFillColor(Color(0xFF00FF00));
+    src.m_line.Edit().SetUsedType(0);
+    src.m_line.Edit().m_Brush.SetFillType(54);  // a gradient: the colour is not the brush's
+    src.m_line.Edit().m_Brush.SetFillColor(Color(0xFF00FF00));
     const auto bytes = Store(src);
     CDrawObj layer;
-    layer.m_line.SetLineColor(Color(0xFF123456));
+    layer.m_line.Edit().SetLineColor(Color(0xFF123456));
     CDrawObj o(&layer);
     CArchive in(bytes);
     o.Serialize(in);
-    EXPECT_EQ(o.m_line.GetLineColor().GetValue(), 0xFF123456u);
+    EXPECT_EQ(o.m_line->GetLineColor().GetValue(), 0xFF123456u);
 }
 
 // --- handles --------------------------------------------------------------------------------------
@@ -607,20 +607,20 @@ TEST(DrawObjTransform, ShearPreviewStopsOneUnitShortOfTheOppositeEdge) {
 TEST(DrawObjBounds, WorldShadowAndDrawBounds) {
     auto o = Placed(RectF(100, 100, -50, -20));  // normalised: (50, 80, 50, 20)
     ExpectRect(o->GetWorldBounds(), 50, 80, 50, 20);
-    o->m_line.SetLineWidth(4);
-    o->m_line.SetLineStartArrowSize(0);
-    o->m_line.SetLineEndArrowSize(0);
+    o->m_line.Edit().SetLineWidth(4);
+    o->m_line.Edit().SetLineStartArrowSize(0);
+    o->m_line.Edit().SetLineEndArrowSize(0);
     ExpectRect(o->GetDrawBounds(), 50 - 5.5f, 80 - 4.5f, 50 + 11, 20 + 9);
 
     // The shadow rectangle counts only while the shadow has a style.
     o->m_rcShadow = RectF(40, 80, 10, 40);
     ExpectRect(o->GetShadowBounds(), 50, 80, 50, 20);
-    o->m_shadow.SetShadowStyle(1);
+    o->m_shadow.Edit().SetShadowStyle(1);
     ExpectRect(o->GetShadowBounds(), 40, 80, 60, 40);
 
     // An arrow cap reaches as far as it is drawn: width 4, size 2, style 28 (29 pen widths long).
     auto a = Placed(RectF(0, 0, 100, 0));
-    a->m_line.SetLineWidth(4);
+    a->m_line.Edit().SetLineWidth(4);
     a->SetEndArrow(28, 2);
     a->SetStartArrow(0, 0);
     const RectF d = a->GetDrawBounds();
@@ -719,10 +719,10 @@ TEST(DrawObjHitTest, NearSegmentAndCrossing) {
 
 TEST(DrawObjAttributes, ColourSettersKeepAlphaAndAlphasTruncate) {
     CDrawObj o;
-    o.m_fill.m_Brush.SetFillColor(Color(128, 1, 2, 3));
+    o.m_fill.Edit().m_Brush.SetFillColor(Color(128, 1, 2, 3));
     o.SetFillColor(0x0000FF);  // pure red
-    EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetValue(), 0x80FF0000u);
-    o.m_fill.m_Brush.SetFillColor(Color(128, 255, 128, 0));
+    EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetValue(), 0x80FF0000u);
+    o.m_fill.Edit().m_Brush.SetFillColor(Color(128, 255, 128, 0));
     EXPECT_EQ(o.GetFillColorRef(), 0x0080FFu);
 
     struct Case {
@@ -731,16 +731,16 @@ TEST(DrawObjAttributes, ColourSettersKeepAlphaAndAlphasTruncate) {
     } alphas[] = {{127.9f, 127}, {300, 44}, {256, 0}, {255, 255}, {-1, 255}, {0.5f, 0}};
     for (const Case& c : alphas) {
         o.SetFillAlpha(c.in);
-        EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetA(), c.alpha) << c.in;
-        EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetValue() & 0xFFFFFF, 0xFF8000u);
+        EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetA(), c.alpha) << c.in;
+        EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetValue() & 0xFFFFFF, 0xFF8000u);
         o.SetShadowPatternAlpha(c.in);
-        EXPECT_EQ(o.m_shadow.m_Brush.GetPatternColor().GetA(), c.alpha);
+        EXPECT_EQ(o.m_shadow->m_Brush.GetPatternColor().GetA(), c.alpha);
     }
-    o.m_text.SetTextBlockColor(Color(0x20000000));
+    o.m_text.Edit().SetTextBlockColor(Color(0x20000000));
     o.SetTextBlockColor(0x332211);
-    EXPECT_EQ(o.m_text.GetTextBlockColor().GetValue(), 0x20112233u);
+    EXPECT_EQ(o.m_text->GetTextBlockColor().GetValue(), 0x20112233u);
     o.SetTextAlpha(0x40);
-    EXPECT_EQ(o.m_text.GetTextColor().GetValue(), 0x40000000u);
+    EXPECT_EQ(o.m_text->GetTextColor().GetValue(), 0x40000000u);
     o.SetColorAlpha(0x10);
     EXPECT_EQ(o.m_clrFrame.GetValue(), 0x10FF00FFu);
 }
@@ -753,12 +753,12 @@ TEST(DrawObjAttributes, RecordSettersAndSmallState) {
     BrushStruct b;
     b.SetFillType(3);
     o.SetBrush(b);
-    EXPECT_EQ(o.m_fill.GetFillType(), 0);
+    EXPECT_EQ(o.m_fill->GetFillType(), 0);
     EXPECT_EQ(o.HasFill(), 1);
     o.SetCustom(CustomStruct());
-    EXPECT_EQ(o.m_fill.GetFillType(), 2);
+    EXPECT_EQ(o.m_fill->GetFillType(), 2);
     o.SetTextureBitmap(nullptr);
-    EXPECT_EQ(o.m_fill.GetFillType(), 1);
+    EXPECT_EQ(o.m_fill->GetFillType(), 1);
     EXPECT_EQ(o.SetScaleFactor(-2), 1);
     EXPECT_EQ(o.GetScaleFactor(), 2);
     EXPECT_EQ(o.SetScaleFactor(2), 0);
@@ -779,10 +779,10 @@ TEST(DrawObjAttributes, RecordSettersAndSmallState) {
 TEST(DrawObjProperties, GetTable) {
     TestShape o(nullptr);
     o.m_nLockFlags = 0x803;
-    o.m_fill.m_Brush.SetFillColor(Color(200, 0, 0, 255));
-    o.m_fill.m_Texture.SetTextureStyle(4);
-    o.m_shadow.SetXOffsert(3.5f);
-    o.m_text.SetTextString("你好");
+    o.m_fill.Edit().m_Brush.SetFillColor(Color(200, 0, 0, 255));
+    o.m_fill.Edit().m_Texture.SetTextureStyle(4);
+    o.m_shadow.Edit().SetXOffsert(3.5f);
+    o.m_text.Edit().SetTextString("你好");
     struct Case {
         const char* name;
         PropertyValue expected;
@@ -826,20 +826,20 @@ TEST(DrawObjProperties, SetTable) {
     EXPECT_EQ(o.SetPropertyValue("删除", 5), 1);
     EXPECT_EQ(o.m_nLockFlags, 0xC00);
 
-    o.m_fill.m_Brush.SetFillColor(Color(200, 0, 0, 255));
+    o.m_fill.Edit().m_Brush.SetFillColor(Color(200, 0, 0, 255));
     EXPECT_EQ(o.SetPropertyValue("填充颜色", 0x0000FF), 1);
-    EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetValue(), 0xC8FF0000u);
+    EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetValue(), 0xC8FF0000u);
     EXPECT_EQ(o.SetPropertyValue("填充透明度", 127.9f), 1);
-    EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetA(), 127);
+    EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetA(), 127);
     EXPECT_EQ(o.SetPropertyValue("填充透明度", 300.0f), 1);
-    EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetA(), 44);
+    EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetA(), 44);
 
     EXPECT_EQ(o.SetPropertyValue("曲线拉紧", 0.3f), 1);
     EXPECT_EQ(o.m_fTension, 0.3f);
     EXPECT_EQ(o.recalcs, 1);  // the path is rebuilt at once
     EXPECT_EQ(o.SetPropertyValue("阴影偏移Y", std::string("12.5")), 1);
-    EXPECT_EQ(o.m_shadow.GetYOffsert(), 12.5f);
-    EXPECT_EQ(o.m_shadow.GetXOffsert(), 8.0f);
+    EXPECT_EQ(o.m_shadow->GetYOffsert(), 12.5f);
+    EXPECT_EQ(o.m_shadow->GetXOffsert(), 8.0f);
     EXPECT_EQ(o.SetPropertyValue("图片填充模式", std::string("拉伸")), 1);
     PropertyValue v;
     o.GetPropertyValue("图片填充模式", v);
@@ -854,9 +854,9 @@ TEST(DrawObjProperties, SetTable) {
     EXPECT_EQ(o.m_bOutline, 1);
 
     // A missing picture file: handled, the fill unchanged.
-    const int fillType = o.m_fill.GetFillType();
+    const int fillType = o.m_fill->GetFillType();
     EXPECT_EQ(o.SetPropertyValue("文件", std::string("/nonexistent/picture.png")), 1);
-    EXPECT_EQ(o.m_fill.GetFillType(), fillType);
+    EXPECT_EQ(o.m_fill->GetFillType(), fillType);
     EXPECT_EQ(o.SetPropertyValue("no such name", 1), 0);
 }
 
@@ -882,25 +882,25 @@ TEST(DrawObjProperties, EveryNameReachesItsOwnField) {
         {"分解", 0, 0, lockBits, 0},
         {"显示", 0, 0, [](const CDrawObj& o) { return uint32_t(o.m_bVisible); }, 0},
         {"阴影填充透明度", 77.5f, 77.0f,
-         [](const CDrawObj& o) { return o.m_shadow.m_Brush.GetFillColor().GetValue(); }, 0x4D010203},
+         [](const CDrawObj& o) { return o.m_shadow->m_Brush.GetFillColor().GetValue(); }, 0x4D010203},
         {"图案颜色", 0x332211, 0x332211,
-         [](const CDrawObj& o) { return o.m_fill.m_Brush.GetPatternColor().GetValue(); }, 0x40112233},
+         [](const CDrawObj& o) { return o.m_fill->m_Brush.GetPatternColor().GetValue(); }, 0x40112233},
         {"阴影填充颜色", 0x665544, 0x665544,
-         [](const CDrawObj& o) { return o.m_shadow.m_Brush.GetFillColor().GetValue(); }, 0x10445566},
+         [](const CDrawObj& o) { return o.m_shadow->m_Brush.GetFillColor().GetValue(); }, 0x10445566},
         {"阴影图案颜色", 0x998877, 0x998877,
-         [](const CDrawObj& o) { return o.m_shadow.m_Brush.GetPatternColor().GetValue(); }, 0x20778899},
-        {"阴影偏移X", 2.5f, 2.5f, [](const CDrawObj& o) { return uint32_t(o.m_shadow.GetYOffsert()); }, 8},
+         [](const CDrawObj& o) { return o.m_shadow->m_Brush.GetPatternColor().GetValue(); }, 0x20778899},
+        {"阴影偏移X", 2.5f, 2.5f, [](const CDrawObj& o) { return uint32_t(o.m_shadow->GetYOffsert()); }, 8},
         {"拾取距离", 3.0f, 3.0f, [](const CDrawObj& o) { return uint32_t(o.m_fPickDistance); }, 3},
         {"图片填充模式", std::string("水平且竖直翻转"), 3,
-         [](const CDrawObj& o) { return uint32_t(o.m_fill.m_Texture.GetTextureStyle()); }, 3},
+         [](const CDrawObj& o) { return uint32_t(o.m_fill->m_Texture.GetTextureStyle()); }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestShape o(nullptr);
-        o.m_fill.m_Brush.SetFillColor(Color(0x30AABBCC));
-        o.m_fill.m_Brush.SetPatternColor(Color(0x40000000));
-        o.m_shadow.m_Brush.SetFillColor(Color(0x10010203));
-        o.m_shadow.m_Brush.SetPatternColor(Color(0x20000000));
+        o.m_fill.Edit().m_Brush.SetFillColor(Color(0x30AABBCC));
+        o.m_fill.Edit().m_Brush.SetPatternColor(Color(0x40000000));
+        o.m_shadow.Edit().m_Brush.SetFillColor(Color(0x10010203));
+        o.m_shadow.Edit().m_Brush.SetPatternColor(Color(0x20000000));
         EXPECT_EQ(o.SetPropertyValue(c.name, c.set), 1);
         PropertyValue v;
         EXPECT_EQ(o.GetPropertyValue(c.name, v), 1);
@@ -908,15 +908,15 @@ TEST(DrawObjProperties, EveryNameReachesItsOwnField) {
         EXPECT_EQ(c.field(o), c.expected);
         // The fields of the other colour names are untouched.
         const std::string name = c.name;
-        EXPECT_EQ(o.m_fill.m_Brush.GetFillColor().GetValue(), 0x30AABBCCu);
+        EXPECT_EQ(o.m_fill->m_Brush.GetFillColor().GetValue(), 0x30AABBCCu);
         if (name != "图案颜色") {
-            EXPECT_EQ(o.m_fill.m_Brush.GetPatternColor().GetValue(), 0x40000000u);
+            EXPECT_EQ(o.m_fill->m_Brush.GetPatternColor().GetValue(), 0x40000000u);
         }
         if (name != "阴影填充颜色" && name != "阴影填充透明度") {
-            EXPECT_EQ(o.m_shadow.m_Brush.GetFillColor().GetValue(), 0x10010203u);
+            EXPECT_EQ(o.m_shadow->m_Brush.GetFillColor().GetValue(), 0x10010203u);
         }
         if (name != "阴影图案颜色") {
-            EXPECT_EQ(o.m_shadow.m_Brush.GetPatternColor().GetValue(), 0x20000000u);
+            EXPECT_EQ(o.m_shadow->m_Brush.GetPatternColor().GetValue(), 0x20000000u);
         }
         EXPECT_EQ(o.recalcs, 0);
     }
@@ -972,8 +972,8 @@ TEST(DrawObjProperties, PictureFileBecomesTheTexture) {
     CDrawObj o;
     EXPECT_EQ(o.SetPropertyValue("文件", path), 1);
     std::remove(path.c_str());
-    EXPECT_EQ(o.m_fill.GetFillType(), 1);
-    std::unique_ptr<Gdiplus::Bitmap> held(o.m_fill.m_Texture.GetBitmap());
+    EXPECT_EQ(o.m_fill->GetFillType(), 1);
+    std::unique_ptr<Gdiplus::Bitmap> held(o.m_fill->m_Texture.GetBitmap());
     ASSERT_TRUE(held);
     EXPECT_EQ(held->GetWidth(), 3u);
     Color c;

@@ -89,14 +89,14 @@ TEST(DrawObjText, MeasureTextSizeCountsLinesAndTheAppendedEmptyLine) {
         EXPECT_EQ(r.Height, c.height) << c.text;
     }
     // A larger font gives a larger size.
-    obj.m_text.SetTextFontSize(24);
+    obj.m_text.Edit().SetTextFontSize(24);
     EXPECT_GT(obj.MeasureTextSize("AB").Height, 2 * ab.second - 2);
 }
 
 TEST(DrawObjText, MeasureTextPlacesTheBlockInTheBounds) {
     for (int points : {12, 13, 17, 20}) {
         CDrawObj obj;
-        obj.m_text.SetTextFontSize(points);
+        obj.m_text.Edit().SetTextFontSize(points);
         obj.m_rcBound = RectF(100, 100, 200, 50);
         const auto q = LineSize("Q", points), ab = LineSize("AB", points);
         const int w = std::max(ab.first, q.first), h = ab.second + q.second;
@@ -120,9 +120,9 @@ TEST(DrawObjText, TextIsAlignedByItsSites) {
     for (const Case& c : cases) {
         CDrawObj obj;
         obj.SetTextString("文字");
-        obj.m_text.SetTextFontSize(24);
-        obj.m_text.SetTextHorzSite(c.horz);
-        obj.m_text.SetTextVertSite(c.vert);
+        obj.m_text.Edit().SetTextFontSize(24);
+        obj.m_text.Edit().SetTextHorzSite(c.horz);
+        obj.m_text.Edit().SetTextVertSite(c.vert);
         Ink ink = FindInk(*DrawInRect(obj, r));
         ASSERT_TRUE(ink.Any()) << c.horz;
         std::string where = c.where;
@@ -144,8 +144,8 @@ TEST(DrawObjText, TextIsAlignedByItsSites) {
 TEST(DrawObjText, VerticalWritingAndTheLineLimit) {
     CDrawObj obj;
     obj.SetTextString("竖排文字");
-    obj.m_text.SetTextFontSize(24);
-    obj.m_text.SetTextUpRight(1);
+    obj.m_text.Edit().SetTextFontSize(24);
+    obj.m_text.Edit().SetTextUpRight(1);
     Ink ink = FindInk(*DrawInRect(obj, RectF(20, 20, 200, 260)));
     ASSERT_TRUE(ink.Any());
     EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left));
@@ -154,16 +154,16 @@ TEST(DrawObjText, VerticalWritingAndTheLineLimit) {
     const RectF low(20, 20, 300, 16);
     CDrawObj flat;
     flat.SetTextString("文字");
-    flat.m_text.SetTextFontSize(24);
+    flat.m_text.Edit().SetTextFontSize(24);
     EXPECT_FALSE(FindInk(*DrawInRect(flat, low)).Any());
-    flat.m_text.SetTextUpRight(1);
+    flat.m_text.Edit().SetTextUpRight(1);
     EXPECT_TRUE(FindInk(*DrawInRect(flat, low)).Any());
 }
 
 TEST(DrawObjText, TextIsClippedToThePathAndStyled) {
     CDrawObj obj;
     obj.SetTextString("文字文字文字文字文字文字");
-    obj.m_text.SetTextFontSize(36);
+    obj.m_text.Edit().SetTextFontSize(36);
     auto bmp = Render(400, 300, [&](Gdiplus::Graphics& g) {
         GraphicsPath circle;
         circle.AddEllipse(RectF(100, 50, 200, 200));
@@ -182,9 +182,9 @@ TEST(DrawObjText, TextIsClippedToThePathAndStyled) {
     // Bold letters cover more than regular ones; the letters take the record's fill colour.
     CDrawObj bold;
     bold.SetTextString("Text");
-    bold.m_text.SetTextFontSize(36);
+    bold.m_text.Edit().SetTextFontSize(36);
     const int regular = FindInk(*DrawInRect(bold, RectF(0, 0, 400, 300))).count;
-    bold.m_text.SetTextBold(1);
+    bold.m_text.Edit().SetTextBold(1);
     TextStruct red = bold.m_text;
     red.m_Brush.SetFillColor(Color(0xFFFF0000));
     auto redBmp = Render(400, 300, [&](Gdiplus::Graphics& g) {
@@ -201,8 +201,8 @@ TEST(DrawObjText, FillSourcesThatGiveNoBrushDrawNothing) {
     auto ink = [&](const std::function<void(TextStruct&)>& set, const std::string& text = "文字") {
         CDrawObj obj;
         obj.SetTextString(text);
-        obj.m_text.SetTextFontSize(36);
-        set(obj.m_text);
+        obj.m_text.Edit().SetTextFontSize(36);
+        set(obj.m_text.Edit());
         return FindInk(*DrawInRect(obj, r)).count;
     };
     EXPECT_GT(ink([](TextStruct&) {}), 100);
@@ -238,10 +238,10 @@ TEST(DrawObjText, StopsWhoseCountsDifferAreNoBlend) {
         ar << int32_t(2) << 0.0f << 1.0f << int32_t(0);
         CDrawObj obj;
         obj.SetTextString("文字文字");
-        obj.m_text.SetTextFontSize(48);
-        obj.m_text.SetUsedType(2);
+        obj.m_text.Edit().SetTextFontSize(48);
+        obj.m_text.Edit().SetUsedType(2);
         CArchive in(ar.GetBuffer());
-        obj.m_text.m_Custom.Serialize(in);
+        obj.m_text.Edit().m_Custom.Serialize(in);
         auto bmp = DrawInRect(obj, RectF(0, 0, 400, 200));
         return FindInk(*bmp, [](const Color& c) { return c.GetR() > 200 && c.GetG() < 80 && c.GetB() < 80; }).count;
     };
@@ -256,10 +256,10 @@ TEST(DrawObjText, StretchedTextureCoversTheLayoutRectangleOnce) {
     picture.SetPixel(1, 0, Color(0xFF0000FF));
     CDrawObj obj;
     obj.SetTextString("████████");
-    obj.m_text.SetTextFontSize(30);
-    obj.m_text.SetUsedType(1);
-    obj.m_text.m_Texture.SetBitmap(&picture);
-    obj.m_text.m_Texture.SetTextureStyle(5);
+    obj.m_text.Edit().SetTextFontSize(30);
+    obj.m_text.Edit().SetUsedType(1);
+    obj.m_text.Edit().m_Texture.SetBitmap(&picture);
+    obj.m_text.Edit().m_Texture.SetTextureStyle(5);
     const RectF r(40, 40, 320, 100);
     auto bmp = DrawInRect(obj, r);
     int wrong = 0, right = 0;

@@ -78,7 +78,7 @@ std::vector<Case> Cases() {
         {"the line width",
          [](CCanvas& layer, float far) -> std::unique_ptr<CDrawObj> {
              auto e = Ellipse(layer);
-             e->m_line.SetLineWidth(far);
+             e->m_line.Edit().SetLineWidth(far);
              return e;
          }},
         {"a callout's tip",

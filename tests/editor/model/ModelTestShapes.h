@@ -43,7 +43,7 @@ public:
     void Draw(Gdiplus::Graphics* g) override {
         const auto c = g->BeginContainer();
         g->MultiplyTransform(&m_matTransform);
-        Gdiplus::SolidBrush brush(m_fill.m_Brush.GetFillColor());
+        Gdiplus::SolidBrush brush(m_fill->m_Brush.GetFillColor());
         RectF rc = m_rcBound;
         NormalizeRectF(rc);
         g->FillRectangle(&brush, rc);

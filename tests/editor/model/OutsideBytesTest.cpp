@@ -39,12 +39,12 @@ TEST_F(OutsideBytesTest, RefusedPicturesLoadAsNoPictureWithTheRestOfTheDrawing) 
     CCanvas* layer = doc->GetCurrentLayer();
     auto picture = Picture();
     TestRect* rect = MakeRect(layer, 10, 10, 20, 20, 7);
-    rect->m_fill.m_Texture.SetBitmap(picture.get());
-    rect->m_line.m_Texture.SetBitmap(picture.get());
+    rect->m_fill.Edit().m_Texture.SetBitmap(picture.get());
+    rect->m_line.Edit().m_Texture.SetBitmap(picture.get());
     layer->AppendMember(rect);
     layer->AppendMember(MakeRect(layer, 50, 50, 5, 5, 8));
     CCanvas* second = doc->AddLayer();
-    second->m_fill.m_Texture.SetBitmap(picture.get());
+    second->m_fill.Edit().m_Texture.SetBitmap(picture.get());
     std::vector<uint8_t> bytes = doc->StoreDrawing();
     ASSERT_EQ(SpoilPictures(bytes), 3);
     const std::string path = Path("spoilt.vec");
@@ -58,9 +58,9 @@ TEST_F(OutsideBytesTest, RefusedPicturesLoadAsNoPictureWithTheRestOfTheDrawing) 
     EXPECT_EQ(Tags(first->m_lstMembers), (std::vector<int>{7, 8}));
     auto* back = dynamic_cast<TestRect*>(first->GetMemberAt(0));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->m_fill.m_Texture.PeekBitmap(), nullptr);
-    EXPECT_EQ(back->m_line.m_Texture.PeekBitmap(), nullptr);
-    EXPECT_EQ(loaded->GetLayers().back()->m_fill.m_Texture.PeekBitmap(), nullptr);
+    EXPECT_EQ(back->m_fill->m_Texture.PeekBitmap(), nullptr);
+    EXPECT_EQ(back->m_line->m_Texture.PeekBitmap(), nullptr);
+    EXPECT_EQ(loaded->GetLayers().back()->m_fill->m_Texture.PeekBitmap(), nullptr);
     EXPECT_EQ(back->m_rcBound.X, 10.0f);
 
     // The same drawing unspoilt loads its pictures and says nothing.
@@ -70,8 +70,8 @@ TEST_F(OutsideBytesTest, RefusedPicturesLoadAsNoPictureWithTheRestOfTheDrawing) 
     EXPECT_TRUE(m_services.m_messages.empty());
     back = dynamic_cast<TestRect*>(loaded->GetLayers().front()->GetMemberAt(0));
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(back->m_fill.m_Texture.PeekBitmap(), nullptr);
-    EXPECT_EQ(back->m_fill.m_Texture.PeekBitmap()->GetWidth(), 4u);
+    ASSERT_NE(back->m_fill->m_Texture.PeekBitmap(), nullptr);
+    EXPECT_EQ(back->m_fill->m_Texture.PeekBitmap()->GetWidth(), 4u);
 }
 
 TEST_F(OutsideBytesTest, FigureDataBeyondAnyPageIsRefused) {
@@ -105,7 +105,7 @@ TEST_F(OutsideBytesTest, FigureDataWithARefusedPictureSaysSoOnce) {
     auto picture = Picture();
     CDrawCombo group;
     TestRect* rect = MakeRect(&group, 0, 0, 20, 20, 1);
-    rect->m_fill.m_Texture.SetBitmap(picture.get());
+    rect->m_fill.Edit().m_Texture.SetBitmap(picture.get());
     group.AddMember(rect);
     std::vector<uint8_t> bytes = CDrawDoc::StoreFigureData(group);
     ASSERT_EQ(SpoilPictures(bytes), 1);

@@ -112,9 +112,9 @@ TEST(SpatialIndex, ALayerWithAClipBoxDrawsOnlyWhatMeetsIt) {
     auto* right = new CDrawRect(&layer);
     right->CreateRect(RectF(200, 10, 20, 20));
     for (CDrawRect* r : {left, right}) {
-        r->m_fill.SetFillType(0);
-        r->m_fill.m_Brush.SetFillType(1);
-        r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFFFF0000));
+        r->m_fill.Edit().SetFillType(0);
+        r->m_fill.Edit().m_Brush.SetFillType(1);
+        r->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFFFF0000));
         r->RecalcPath();
         layer.AddMember(r);
     }

@@ -56,7 +56,7 @@ TEST_F(ShapeFileTest, ADrawingWithBothKindsOpensAgainEqual) {
     auto* line = new CDrawPencil(layer);
     line->CreateLine(PointF(120, 120), PointF(190, 120));
     ShapeTest::Paint(*line, ShapeTest::kWhite, ShapeTest::kBlack, 2);
-    line->m_fill.SetFillType(-1);
+    line->m_fill.Edit().SetFillType(-1);
 
     layer->AddObjects({rect, polygon, line}, "创建图元");
     layer->RecalcPath();  // storing rebuilds the layer's bounds: start from rebuilt ones

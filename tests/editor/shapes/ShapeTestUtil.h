@@ -49,25 +49,25 @@ struct Picture {
 
 // A figure filled with 'fill', outlined 'width' wide in 'line' (no outline for width 0), no shadow.
 inline void Paint(CDrawObj& o, Gdiplus::ARGB fill, Gdiplus::ARGB line, float width) {
-    o.m_fill.SetFillType(0);
-    o.m_fill.m_Brush.SetFillType(1);
-    o.m_fill.m_Brush.SetFillColor(Gdiplus::Color(fill));
-    o.m_line.SetLineStyle(width > 0 ? 1 : 0);
-    o.m_line.SetLineWidth(width);
+    o.m_fill.Edit().SetFillType(0);
+    o.m_fill.Edit().m_Brush.SetFillType(1);
+    o.m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(fill));
+    o.m_line.Edit().SetLineStyle(width > 0 ? 1 : 0);
+    o.m_line.Edit().SetLineWidth(width);
     // As the property bar sets it: the line is painted by its brush, which the record stores.
-    o.m_line.SetLineColor(Gdiplus::Color(line | 0xFF000000));
+    o.m_line.Edit().SetLineColor(Gdiplus::Color(line | 0xFF000000));
     o.SetLineColor(Gdiplus::Color(line).ToCOLORREF());
-    o.m_shadow.SetShadowStyle(0);
+    o.m_shadow.Edit().SetShadowStyle(0);
 }
 
 // A solid black shadow of style 1 moved by (dx, dy).
 inline void BlackShadow(CDrawObj& o, float dx, float dy) {
-    o.m_shadow.SetShadowStyle(1);
-    o.m_shadow.SetShadowType(0);
-    o.m_shadow.SetXOffsert(dx);
-    o.m_shadow.SetYOffsert(dy);
-    o.m_shadow.m_Brush.SetFillType(1);
-    o.m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+    o.m_shadow.Edit().SetShadowStyle(1);
+    o.m_shadow.Edit().SetShadowType(0);
+    o.m_shadow.Edit().SetXOffsert(dx);
+    o.m_shadow.Edit().SetYOffsert(dy);
+    o.m_shadow.Edit().m_Brush.SetFillType(1);
+    o.m_shadow.Edit().m_Brush.SetFillColor(Gdiplus::Color(kBlack));
 }
 
 // Within 'tolerance' of the colour in each channel (anti-aliased edges).

@@ -31,7 +31,7 @@ inline std::string WriteRectangleDrawing(const std::string& path) {
     doc.OnNewDocument();
     CCanvas* layer = doc.GetCurrentLayer();
     TestRect* shape = MakeRect(layer, -150, -100, 300, 200);
-    shape->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF2060D0));
+    shape->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFF2060D0));
     layer->AddObject(shape);
     EXPECT_TRUE(doc.WriteDocFile(path));
     doc.Modify(false);

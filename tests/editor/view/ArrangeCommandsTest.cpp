@@ -290,12 +290,12 @@ TEST_F(ArrangeTest, NudgeStepComesFromTheComboText) {
 TEST_F(ArrangeTest, ShadowNudgeMovesTheShadowByTheStep) {
     TestRect* r = AddRect(20, 30, 100, 60);
     Layer()->AddToSelection(r);
-    const float x0 = r->m_shadow.GetXOffsert(), y0 = r->m_shadow.GetYOffsert();
+    const float x0 = r->m_shadow->GetXOffsert(), y0 = r->m_shadow->GetYOffsert();
     Send(*m_view, ViewCmd::kNudgeDistance, "4");
     m_view->NudgeSelection(2, kVkLeft);
     m_view->NudgeSelection(2, kVkDown);
     CDrawObj* moved = Layer()->m_lstMembers.front();
-    EXPECT_FLOAT_EQ(moved->m_shadow.GetXOffsert(), x0 - 4);
-    EXPECT_FLOAT_EQ(moved->m_shadow.GetYOffsert(), y0 + 4);
+    EXPECT_FLOAT_EQ(moved->m_shadow->GetXOffsert(), x0 - 4);
+    EXPECT_FLOAT_EQ(moved->m_shadow->GetYOffsert(), y0 + 4);
     EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "调整位置");
 }

@@ -135,8 +135,8 @@ TEST_F(AttributeSheetsGui, FillColourFromTheFormatBarFillsANewRectangle) {
 
     EXPECT_EQ(Steps(), steps + 1);
     figure = Figure();
-    EXPECT_EQ(figure->m_fill.GetFillType(), 0);
-    const BrushStruct& brush = figure->m_fill.m_Brush;
+    EXPECT_EQ(figure->m_fill->GetFillType(), 0);
+    const BrushStruct& brush = figure->m_fill->m_Brush;
     EXPECT_EQ(ColorRefOf(brush.GetFillColor()), kRedRef);
     const std::unique_ptr<Picture> paint = PaintOf(figure);
     Save(*paint, "fill-colour-from-the-format-bar.png");
@@ -167,10 +167,10 @@ TEST_F(AttributeSheetsGui, FillColourOnThePatternPageFillsTheFigure) {
         sheet.PressButton(wxID_OK);
     });
     figure = Figure();
-    EXPECT_EQ(figure->m_fill.GetFillType(), 0);
+    EXPECT_EQ(figure->m_fill->GetFillType(), 0);
     const std::unique_ptr<Picture> paint = PaintOf(figure);
-    const Gdiplus::ARGB red = OverWhite(figure->m_fill.m_Brush.GetFillColor());
-    EXPECT_EQ(ColorRefOf(figure->m_fill.m_Brush.GetFillColor()), kRedRef);
+    const Gdiplus::ARGB red = OverWhite(figure->m_fill->m_Brush.GetFillColor());
+    EXPECT_EQ(ColorRefOf(figure->m_fill->m_Brush.GetFillColor()), kRedRef);
     EXPECT_TRUE(ShapeTest::Near(paint->At(kMargin + int(rc.Width / 2), kMargin + int(rc.Height / 2)), red, 4));
 }
 
@@ -182,8 +182,8 @@ TEST_F(AttributeSheetsGui, LeavingTheTextPagesSizeBoxUneditedChangesNothing) {
     ASSERT_EQ(Layer()->GetMemberCount(), 2);
     const char* const texts[2] = {"first", "second"};
     for (int i = 0; i < 2; ++i) {
-        Figure(i)->m_text.SetTextString(texts[i]);
-        Figure(i)->m_text.SetTextFontSize(20 + i);
+        Figure(i)->m_text.Edit().SetTextString(texts[i]);
+        Figure(i)->m_text.Edit().SetTextFontSize(20 + i);
     }
     Command(ViewCmd::kEditSelectAll);
     ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);  // one selection group of both
@@ -206,8 +206,8 @@ TEST_F(AttributeSheetsGui, LeavingTheTextPagesSizeBoxUneditedChangesNothing) {
     });
     EXPECT_EQ(Steps(), steps);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Figure(i)->m_text.GetTextString(), texts[i]);
-        EXPECT_EQ(Figure(i)->m_text.GetTextFontSize(), 20 + i);
+        EXPECT_EQ(Figure(i)->m_text->GetTextString(), texts[i]);
+        EXPECT_EQ(Figure(i)->m_text->GetTextFontSize(), 20 + i);
     }
 }
 
@@ -215,8 +215,8 @@ TEST_F(AttributeSheetsGui, LeavingTheTextPagesSizeBoxUneditedChangesNothing) {
 TEST_F(AttributeSheetsGui, TextColourOfTheTextPagePaintsTheLetters) {
     CDrawObj* figure = DrawRectangle();
     ASSERT_NE(figure, nullptr);
-    figure->m_text.SetTextString("HHHH");
-    figure->m_text.SetTextFontSize(36);
+    figure->m_text.Edit().SetTextString("HHHH");
+    figure->m_text.Edit().SetTextFontSize(36);
     const Gdiplus::RectF rc = Bounds(figure);
     const int x1 = kMargin + int(rc.Width) - 4, y1 = kMargin + int(rc.Height) - 4;
     ASSERT_GT(Count(*PaintOf(figure), kMargin + 4, kMargin + 4, x1, y1, ShapeTest::kBlack), 100);
@@ -227,7 +227,7 @@ TEST_F(AttributeSheetsGui, TextColourOfTheTextPagePaintsTheLetters) {
         sheet.PressButton(wxID_OK);
     });
     figure = Figure();
-    EXPECT_EQ(ColorRefOf(figure->m_text.GetTextColor()), kRedRef);
+    EXPECT_EQ(ColorRefOf(figure->m_text->GetTextColor()), kRedRef);
     const std::unique_ptr<Picture> paint = PaintOf(figure);
     Save(*paint, "text-colour-of-the-text-page.png");
     EXPECT_EQ(Count(*paint, kMargin + 4, kMargin + 4, x1, y1, ShapeTest::kBlack), 0);
@@ -259,12 +259,12 @@ TEST_F(AttributeSheetsGui, RedFromTheLinePagesColourDialogPaintsTheOutline) {
         sheet.PressButton(wxID_OK);
     });
     figure = Figure();
-    EXPECT_EQ(figure->m_line.GetUsedType(), 0);
-    EXPECT_EQ(ColorRefOf(figure->m_line.m_Brush.GetFillColor()), kRedRef);
+    EXPECT_EQ(figure->m_line->GetUsedType(), 0);
+    EXPECT_EQ(ColorRefOf(figure->m_line->m_Brush.GetFillColor()), kRedRef);
     const std::unique_ptr<Picture> paint = PaintOf(figure);
     Save(*paint, "red-outline-from-the-line-page.png");
     // The left edge, away from the corners.
-    const Gdiplus::ARGB red = OverWhite(figure->m_line.m_Brush.GetFillColor());
+    const Gdiplus::ARGB red = OverWhite(figure->m_line->m_Brush.GetFillColor());
     EXPECT_GE(Count(*paint, kMargin - 2, kMargin + 10, kMargin + 2, kMargin + h - 10, red), h - 20);
     EXPECT_EQ(Count(*paint, kMargin - 2, kMargin + 10, kMargin + 2, kMargin + h - 10, ShapeTest::kBlack), 0);
 }
@@ -295,7 +295,7 @@ TEST_F(AttributeSheetsGui, ShadowChosenOnTheShadowPageShowsOnTheFigure) {
         sheet.PressButton(wxID_OK);
     });
     figure = Figure();
-    EXPECT_EQ(figure->m_shadow.GetShadowStyle(), 1);
+    EXPECT_EQ(figure->m_shadow->GetShadowStyle(), 1);
     const std::unique_ptr<Picture> paint = PaintOf(figure);
     Save(*paint, "shadow-from-the-shadow-page.png");
     EXPECT_EQ(shadowStrip(*paint, ShapeTest::kWhite), 0);
@@ -306,7 +306,7 @@ TEST_F(AttributeSheetsGui, ShadowChosenOnTheShadowPageShowsOnTheFigure) {
 TEST_F(AttributeSheetsGui, EscapeInAnOpenDropDownClosesOnlyTheDropDown) {
     ASSERT_NE(DrawRectangle(), nullptr);
     const size_t steps = Steps();
-    const float width = Figure()->m_line.GetLineWidth();
+    const float width = Figure()->m_line->GetLineWidth();
     bool openAfterFirst = false, openAfterSecond = true;
     RunSheet(ViewCmd::kLineSettings, [&](CObjectPropertySheet& sheet) {
         CObjectLinePage* page = sheet.m_LinePage;
@@ -325,7 +325,7 @@ TEST_F(AttributeSheetsGui, EscapeInAnOpenDropDownClosesOnlyTheDropDown) {
     EXPECT_TRUE(openAfterFirst);
     EXPECT_FALSE(openAfterSecond);
     EXPECT_EQ(Steps(), steps);  // Escape is Cancel: nothing goes back
-    EXPECT_EQ(Figure()->m_line.GetLineWidth(), width);
+    EXPECT_EQ(Figure()->m_line->GetLineWidth(), width);
 }
 
 }  // namespace

@@ -142,11 +142,11 @@ TEST_F(BrushToolFixture, AStraightStrokeGivesOneBlueFigureAsOneUndoStep) {
     EXPECT_EQ(fig->m_bClosed, 1);
     EXPECT_GE(fig->GetNodeCount(), 4);
     for (int i = 0; i < fig->GetNodeCount(); ++i) EXPECT_EQ(fig->GetNode(i).type, CDrawBezier::kSemiSmooth);
-    EXPECT_EQ(Rgb(fig->m_line.GetLineColor()), 0x0000FFu);
-    EXPECT_EQ(fig->m_fill.GetFillType(), 0);
-    EXPECT_EQ(fig->m_fill.m_Brush.GetFillType(), 1);
-    EXPECT_EQ(Rgb(fig->m_fill.m_Brush.GetFillColor()), 0x0000FFu);
-    EXPECT_EQ(Rgb(fig->m_fill.m_Brush.GetPatternColor()), 0x0000FFu);
+    EXPECT_EQ(Rgb(fig->m_line->GetLineColor()), 0x0000FFu);
+    EXPECT_EQ(fig->m_fill->GetFillType(), 0);
+    EXPECT_EQ(fig->m_fill->m_Brush.GetFillType(), 1);
+    EXPECT_EQ(Rgb(fig->m_fill->m_Brush.GetFillColor()), 0x0000FFu);
+    EXPECT_EQ(Rgb(fig->m_fill->m_Brush.GetPatternColor()), 0x0000FFu);
     // The stroke's outline, not the mask's frame (-1, -11)-(71, 11).
     const Gdiplus::RectF box = OutlineBox(fig);
     EXPECT_GT(box.X, -4);
@@ -179,9 +179,9 @@ TEST_F(BrushToolFixture, ALoopGivesABlueOutlineAndAWhiteHoleOnTop) {
     CDrawBezier* outer = Figure(0);
     CDrawBezier* hole = Figure(1);
     ASSERT_TRUE(outer && hole);
-    EXPECT_EQ(Rgb(outer->m_fill.m_Brush.GetFillColor()), 0x0000FFu);
-    EXPECT_EQ(Rgb(hole->m_fill.m_Brush.GetFillColor()), 0xFFFFFFu);
-    EXPECT_EQ(Rgb(hole->m_line.GetLineColor()), 0x0000FFu);
+    EXPECT_EQ(Rgb(outer->m_fill->m_Brush.GetFillColor()), 0x0000FFu);
+    EXPECT_EQ(Rgb(hole->m_fill->m_Brush.GetFillColor()), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(hole->m_line->GetLineColor()), 0x0000FFu);
     // The hole lies inside the outline: the inner edge of the 8-unit stroke runs 4 units in from the path.
     const Gdiplus::RectF o = OutlineBox(outer), h = OutlineBox(hole);
     EXPECT_LT(o.X, h.X);

@@ -62,8 +62,8 @@ protected:
         ASSERT_NE(view, nullptr);
         view->SetSnapToEdges(false);
         CDrawRect* r = AddFigure(*Layer(), kFigure.X, kFigure.Y, kFigure.Width, kFigure.Height);
-        r->m_fill.SetFillType(0);
-        r->m_fill.m_Brush.SetFillType(1);
+        r->m_fill.Edit().SetFillType(0);
+        r->m_fill.Edit().m_Brush.SetFillType(1);
         m_id = r->m_guid;
         view->InvalidateAll(true);
         Settle();

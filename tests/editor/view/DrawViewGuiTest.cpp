@@ -50,7 +50,7 @@ protected:
         } rects[] = {{-200, -150, 160, 120, 0xFFD02020}, {20, -100, 120, 200, 0xFF2060D0}, {-120, 60, 240, 50, 0xFF20A040}};
         for (const auto& r : rects) {
             TestRect* shape = MakeRect(layer, r.x, r.y, r.w, r.h);
-            shape->m_fill.m_Brush.SetFillColor(Gdiplus::Color(r.argb));
+            shape->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(r.argb));
             layer->AddObject(shape);
         }
         const std::string path = (m_dir / "three.vec").string();

@@ -163,7 +163,7 @@ TEST_F(EditingGui, LineSheetFromTheMenuChangesTheFigureAsOneStepThatUndoes) {
     Drag(200, 160, 400, 300);
     ASSERT_EQ(Layer()->GetMemberCount(), 1);
     ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);
-    const float width = Layer()->GetMemberAt(0)->m_line.GetLineWidth();
+    const float width = Layer()->GetMemberAt(0)->m_line->GetLineWidth();
     const size_t steps = Layer()->m_lstUndoTitles.size();
 
     ModalDriver<CObjectPropertySheet> driver([](CObjectPropertySheet& sheet) {
@@ -175,11 +175,11 @@ TEST_F(EditingGui, LineSheetFromTheMenuChangesTheFigureAsOneStepThatUndoes) {
     EXPECT_TRUE(driver.Driven());
     EXPECT_FALSE(driver.TimedOut());
     ASSERT_EQ(Layer()->GetMemberCount(), 1);
-    const float changed = Layer()->GetMemberAt(0)->m_line.GetLineWidth();
+    const float changed = Layer()->GetMemberAt(0)->m_line->GetLineWidth();
     EXPECT_NE(changed, width);
     EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
     Command(ViewCmd::kEditUndo);
-    EXPECT_EQ(Layer()->GetMemberAt(0)->m_line.GetLineWidth(), width);
+    EXPECT_EQ(Layer()->GetMemberAt(0)->m_line->GetLineWidth(), width);
 }
 
 // "填充设置" on a figure whose fill is half transparent: a fill pattern chosen and OK pressed keep the
@@ -191,8 +191,8 @@ TEST_F(EditingGui, FillSheetKeepsTheFiguresFillAlpha) {
     Drag(200, 160, 400, 300);
     ASSERT_EQ(Layer()->GetMemberCount(), 1);
     CDrawObj* figure = Layer()->GetMemberAt(0);
-    figure->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0x80123456));
-    figure->m_fill.m_Brush.SetPatternColor(Gdiplus::Color(0x40FFFFFF));
+    figure->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0x80123456));
+    figure->m_fill.Edit().m_Brush.SetPatternColor(Gdiplus::Color(0x40FFFFFF));
     for (const int command : {ViewCmd::kFillSettings, ViewCmd::kFillSettings2}) {
         ModalDriver<CObjectPropertySheet> driver([](CObjectPropertySheet& sheet) {
             EXPECT_EQ(sheet.GetActivePage(), kPatternPage);
@@ -209,7 +209,7 @@ TEST_F(EditingGui, FillSheetKeepsTheFiguresFillAlpha) {
         EXPECT_TRUE(driver.Driven());
         EXPECT_FALSE(driver.TimedOut());
         ASSERT_EQ(Layer()->GetMemberCount(), 1);
-        const BrushStruct& brush = Layer()->GetMemberAt(0)->m_fill.m_Brush;
+        const BrushStruct& brush = Layer()->GetMemberAt(0)->m_fill->m_Brush;
         EXPECT_EQ(brush.GetFillType(), 1);
         EXPECT_EQ(brush.GetFillColor().GetValue(), 0x8000FF00u);
         EXPECT_EQ(brush.GetPatternColor().GetValue(), 0x40FFFFFFu);

@@ -141,12 +141,12 @@ TEST_F(EditsWithinReachTest, SheetRecordsBeyondReachAreRefused) {
         const auto before = Records();
         const size_t steps = Steps();
         CArchive layerBefore;
-        layer->m_shadow.Serialize(layerBefore);
-        layer->m_line.Serialize(layerBefore);
+        layer->m_shadow.Edit().Serialize(layerBefore);
+        layer->m_line.Edit().Serialize(layerBefore);
         EXPECT_EQ(SheetCommands::ApplySheetRecords(*layer, r, c.viaSetters, c.group), c.taken);
         CArchive layerAfter;
-        layer->m_shadow.Serialize(layerAfter);
-        layer->m_line.Serialize(layerAfter);
+        layer->m_shadow.Edit().Serialize(layerAfter);
+        layer->m_line.Edit().Serialize(layerAfter);
         if (!c.taken) {
             EXPECT_EQ(Records(), before);
             EXPECT_EQ(Steps(), steps);
@@ -191,14 +191,14 @@ TEST_F(EditsWithinReachTest, SchemesBeyondReachAreNeitherAppliedNorMadeTheDefaul
         }
         layer->ClearSelection();
         CArchive layerBefore;
-        layer->m_shadow.Serialize(layerBefore);
-        layer->m_line.Serialize(layerBefore);
+        layer->m_shadow.Edit().Serialize(layerBefore);
+        layer->m_line.Edit().Serialize(layerBefore);
         bool beyondReach = c.taken;  // the call must set it
         EXPECT_EQ(lists.SetDefaultScheme(*layer, c.kind, c.index, &beyondReach), c.taken);
         EXPECT_EQ(beyondReach, !c.taken);
         CArchive layerAfter;
-        layer->m_shadow.Serialize(layerAfter);
-        layer->m_line.Serialize(layerAfter);
+        layer->m_shadow.Edit().Serialize(layerAfter);
+        layer->m_line.Edit().Serialize(layerAfter);
         EXPECT_EQ(layerAfter.GetBuffer() == layerBefore.GetBuffer(), !c.taken);
         EXPECT_TRUE(GeometryLimits::InRange(layer->m_shadow) && GeometryLimits::InRange(layer->m_line));
     }

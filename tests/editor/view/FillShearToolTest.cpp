@@ -37,8 +37,8 @@ struct FillShearFixture : ::testing::Test {
     // A filled rectangle on the layer; its undo step is forgotten.
     CDrawRect* Filled(float x, float y, float w, float h) {
         CDrawRect* r = AddFigure(layer, x, y, w, h);
-        r->m_fill.SetFillType(0);
-        r->m_fill.m_Brush.SetFillType(1);
+        r->m_fill.Edit().SetFillType(0);
+        r->m_fill.Edit().m_Brush.SetFillType(1);
         return r;
     }
     CDrawObj* Only() const { return layer.m_lstMembers.front(); }
@@ -84,10 +84,10 @@ TEST_F(FillShearFixture, FillToolMovesTheFillFrameAsOneStep) {
 // The gradient follows the frame: a horizontal gradient from blue (left) to red (right).
 TEST_F(FillShearFixture, FillToolMovesTheGradientInsideTheRectangle) {
     CDrawRect* r = Filled(0, 0, 200, 60);
-    r->m_fill.m_Brush.SetFillType(64);
-    r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFFFF0000));
-    r->m_fill.m_Brush.SetPatternColor(Gdiplus::Color(0xFF0000FF));
-    r->m_line.SetLineStyle(0);
+    r->m_fill.Edit().m_Brush.SetFillType(64);
+    r->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFFFF0000));
+    r->m_fill.Edit().m_Brush.SetPatternColor(Gdiplus::Color(0xFF0000FF));
+    r->m_line.Edit().SetLineStyle(0);
     auto blueAt = [&](int x) {
         ShapeTest::Picture pic(220, 80);
         pic.Paint([&](Gdiplus::Graphics* gr) { Only()->Draw(gr); });
@@ -102,7 +102,7 @@ TEST_F(FillShearFixture, FillToolMovesTheGradientInsideTheRectangle) {
 
 TEST_F(FillShearFixture, FillToolShowsNoFrameForAFigureWithoutFill) {
     CDrawRect* r = Filled(0, 0, 100, 50);
-    r->m_fill.SetFillType(-1);
+    r->m_fill.Edit().SetFillType(-1);
     CDrawFillTool tool(kFillCode, &layer);
     Gesture(view, tool).Click(50, 25).Drag(50, 25, 80, 25);
     EXPECT_FALSE(tool.m_pFigure);
@@ -149,7 +149,7 @@ TEST_F(FillShearFixture, FillToolMovesAlongOneAxisWithCtrlOrShift) {
         CCanvas canvas;
         FakeToolView v(&canvas);
         CDrawRect* r = AddFigure(canvas, 0, 0, 100, 50);
-        r->m_fill.SetFillType(0);
+        r->m_fill.Edit().SetFillType(0);
         CDrawFillTool tool(kFillCode, &canvas);
         Gesture g(v, tool);
         g.Click(30, 20);
@@ -165,7 +165,7 @@ TEST_F(FillShearFixture, FillToolDropsTheFrameWhenItsFigureIsGone) {
         CCanvas canvas;
         FakeToolView v(&canvas);
         CDrawRect* r = AddFigure(canvas, 0, 0, 100, 50);
-        r->m_fill.SetFillType(0);
+        r->m_fill.Edit().SetFillType(0);
         CDrawFillTool tool(kFillCode, &canvas);
         Gesture g(v, tool);
         g.Click(30, 20);

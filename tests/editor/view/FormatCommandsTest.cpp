@@ -43,8 +43,8 @@ TEST_F(FormatCommandsTest, RecolouringTwoFiguresIsOneStepAndUndoRestoresBoth) {
     ASSERT_EQ(Steps().size(), steps + 1);
     EXPECT_EQ(Steps().front(), "线条颜色  多个图形");
     for (int i : {0, 1}) {
-        EXPECT_EQ(ColorRefOf(At(i)->m_line.GetLineColor()), 0x000000FFu) << i;
-        EXPECT_EQ(At(i)->m_line.m_Brush.GetFillColor().GetValue() & 0xFFFFFF, 0xFF0000u) << i;
+        EXPECT_EQ(ColorRefOf(At(i)->m_line->GetLineColor()), 0x000000FFu) << i;
+        EXPECT_EQ(At(i)->m_line->m_Brush.GetFillColor().GetValue() & 0xFFFFFF, 0xFF0000u) << i;
     }
     // Still one selection group around the changed figures.
     ASSERT_EQ(layer->m_lstSelection.size(), 1u);
@@ -64,15 +64,15 @@ TEST_F(FormatCommandsTest, EachCommandOnOneFigureIsOneStepWithItsTitle) {
         {"字体", [&] { return ApplyFontName(*layer, {"WenQuanYi Micro Hei", 134, 2}); },
          [](const CDrawObj& o) { return o.GetFontName() == "WenQuanYi Micro Hei" && o.m_logFont.lfCharSet == 134; }},
         {"字体大小", [&] { return ApplyFontSize(*layer, 20); },
-         [](const CDrawObj& o) { return o.m_text.GetTextFontSize() == 20; }},
+         [](const CDrawObj& o) { return o.m_text->GetTextFontSize() == 20; }},
         {"文本颜色", [&] { return ApplyTextColor(*layer, 0x00112233); },
-         [](const CDrawObj& o) { return ColorRefOf(o.m_text.m_Brush.GetFillColor()) == 0x00112233u; }},
+         [](const CDrawObj& o) { return ColorRefOf(o.m_text->m_Brush.GetFillColor()) == 0x00112233u; }},
         {"线宽调整", [&] { return ApplyLineWidth(*layer, 32928); },
-         [](const CDrawObj& o) { return o.m_line.GetLineWidth() == 3.0f; }},
+         [](const CDrawObj& o) { return o.m_line->GetLineWidth() == 3.0f; }},
         {"线条样式", [&] { return ApplyLineStyle(*layer, 32937); },
-         [](const CDrawObj& o) { return o.m_line.GetLineStyle() == 2; }},
+         [](const CDrawObj& o) { return o.m_line->GetLineStyle() == 2; }},
         {"箭头样式", [&] { return ApplyArrowStyle(*layer, 32950); },
-         [](const CDrawObj& o) { return o.m_line.GetLineStartArrowStyle() == 1 && o.m_line.GetLineEndArrowStyle() == 1; }},
+         [](const CDrawObj& o) { return o.m_line->GetLineStartArrowStyle() == 1 && o.m_line->GetLineEndArrowStyle() == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -101,19 +101,19 @@ TEST_F(FormatCommandsTest, EachCommandOnTwoFiguresIsOneStepThatChangesBoth) {
         {"字体", [&] { return ApplyFontName(*layer, {"WenQuanYi Micro Hei", 134, 2}); },
          [](const CDrawObj& o) { return o.GetFontName() == "WenQuanYi Micro Hei"; }},
         {"字体大小", [&] { return ApplyFontSize(*layer, 20); },
-         [](const CDrawObj& o) { return o.m_text.GetTextFontSize() == 20; }},
+         [](const CDrawObj& o) { return o.m_text->GetTextFontSize() == 20; }},
         {"文本颜色", [&] { return ApplyTextColor(*layer, 0x00112233); },
-         [](const CDrawObj& o) { return ColorRefOf(o.m_text.m_Brush.GetFillColor()) == 0x00112233u; }},
+         [](const CDrawObj& o) { return ColorRefOf(o.m_text->m_Brush.GetFillColor()) == 0x00112233u; }},
         {"线条颜色", [&] { return ApplyLineColor(*layer, 0x00445566); },
-         [](const CDrawObj& o) { return ColorRefOf(o.m_line.GetLineColor()) == 0x00445566u; }},
+         [](const CDrawObj& o) { return ColorRefOf(o.m_line->GetLineColor()) == 0x00445566u; }},
         {"填充颜色", [&] { return ApplyFillColor(*layer, 0x0000FF00); },  // both figures are filled
-         [](const CDrawObj& o) { return o.m_fill.GetFillType() == 0 && (o.GetFillColorRef() & 0xFFFFFF) == 0x0000FF00u; }},
+         [](const CDrawObj& o) { return o.m_fill->GetFillType() == 0 && (o.GetFillColorRef() & 0xFFFFFF) == 0x0000FF00u; }},
         {"线宽调整", [&] { return ApplyLineWidth(*layer, 32931); },
-         [](const CDrawObj& o) { return o.m_line.GetLineWidth() == 6.0f; }},
+         [](const CDrawObj& o) { return o.m_line->GetLineWidth() == 6.0f; }},
         {"线条样式", [&] { return ApplyLineStyle(*layer, 32937); },
-         [](const CDrawObj& o) { return o.m_line.GetLineStyle() == 2; }},
+         [](const CDrawObj& o) { return o.m_line->GetLineStyle() == 2; }},
         {"箭头样式", [&] { return ApplyArrowStyle(*layer, 32956); },
-         [](const CDrawObj& o) { return o.m_line.GetLineStartArrowStyle() == 3 && o.m_line.GetLineEndArrowStyle() == 3; }},
+         [](const CDrawObj& o) { return o.m_line->GetLineStartArrowStyle() == 3 && o.m_line->GetLineEndArrowStyle() == 3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -137,49 +137,49 @@ TEST_F(FormatCommandsTest, EachCommandOnTwoFiguresIsOneStepThatChangesBoth) {
 }
 
 TEST_F(FormatCommandsTest, FillColourTurnsTheBrushOnOnlyForTheTargetsOwnRecord) {
-    At(0)->m_fill.SetFillType(-1);
-    At(0)->m_fill.m_Brush.SetFillType(0);  // a new figure's: no kind
-    At(1)->m_fill.SetFillType(-1);
+    At(0)->m_fill.Edit().SetFillType(-1);
+    At(0)->m_fill.Edit().m_Brush.SetFillType(0);  // a new figure's: no kind
+    At(1)->m_fill.Edit().SetFillType(-1);
     layer->AddToSelection(At(0));
     ApplyFillColor(*layer, 0x0000FF00);
-    EXPECT_EQ(At(0)->m_fill.GetFillType(), 0);
-    EXPECT_EQ(At(0)->m_fill.m_Brush.GetFillType(), 1);  // solid, so the colour shows
+    EXPECT_EQ(At(0)->m_fill->GetFillType(), 0);
+    EXPECT_EQ(At(0)->m_fill->m_Brush.GetFillType(), 1);  // solid, so the colour shows
     EXPECT_EQ(At(0)->GetFillColorRef() & 0xFFFFFF, 0x0000FF00u);
     EXPECT_EQ(Steps().front(), "填充颜色");
     // A hatch keeps its kind and takes the colour as its fore colour.
-    At(0)->m_fill.m_Brush.SetFillType(20);
+    At(0)->m_fill.Edit().m_Brush.SetFillType(20);
     ApplyFillColor(*layer, 0x00FF0000);
-    EXPECT_EQ(At(0)->m_fill.m_Brush.GetFillType(), 20);
+    EXPECT_EQ(At(0)->m_fill->m_Brush.GetFillType(), 20);
     EXPECT_EQ(At(0)->GetFillColorRef() & 0xFFFFFF, 0x00FF0000u);
 
     // On a multiple selection the members keep their fill source: only the group's own record changes.
-    At(0)->m_fill.SetFillType(-1);
+    At(0)->m_fill.Edit().SetFillType(-1);
     layer->ClearSelection();
     SelectBoth();
     ApplyFillColor(*layer, 0x000000FF);
-    EXPECT_EQ(At(0)->m_fill.GetFillType(), -1);
-    EXPECT_EQ(At(1)->m_fill.GetFillType(), -1);
+    EXPECT_EQ(At(0)->m_fill->GetFillType(), -1);
+    EXPECT_EQ(At(1)->m_fill->GetFillType(), -1);
     EXPECT_EQ(At(1)->GetFillColorRef() & 0xFFFFFF, 0x000000FFu);
-    EXPECT_EQ(layer->m_lstSelection.front()->m_fill.GetFillType(), 0);
+    EXPECT_EQ(layer->m_lstSelection.front()->m_fill->GetFillType(), 0);
 }
 
 TEST_F(FormatCommandsTest, AnEmptySelectionChangesOnlyTheLayersDefaults) {
     const std::vector<uint8_t> a = RecordOf(*At(0)), b = RecordOf(*At(1));
     const size_t steps = Steps().size();
-    layer->m_fill.SetFillType(-1);
+    layer->m_fill.Edit().SetFillType(-1);
     EXPECT_FALSE(ApplyLineColor(*layer, 0x00123456));
     EXPECT_FALSE(ApplyFillColor(*layer, 0x00654321));
     EXPECT_FALSE(ApplyLineWidth(*layer, 32931));
     EXPECT_FALSE(ApplyFontName(*layer, {"Sans", 134, 2}));
     EXPECT_FALSE(ApplyArrowStyle(*layer, 32962));
     EXPECT_EQ(Steps().size(), steps);
-    EXPECT_EQ(ColorRefOf(layer->m_line.GetLineColor()), 0x00123456u);
+    EXPECT_EQ(ColorRefOf(layer->m_line->GetLineColor()), 0x00123456u);
     EXPECT_EQ(layer->GetFillColorRef() & 0xFFFFFF, 0x00654321u);
-    EXPECT_EQ(layer->m_fill.GetFillType(), 0);
-    EXPECT_FLOAT_EQ(layer->m_line.GetLineWidth(), 6.0f);
+    EXPECT_EQ(layer->m_fill->GetFillType(), 0);
+    EXPECT_FLOAT_EQ(layer->m_line->GetLineWidth(), 6.0f);
     EXPECT_EQ(layer->GetFontName(), "Sans");
     EXPECT_EQ(layer->m_logFont.lfCharSet, 0);  // the layer takes only the face name
-    EXPECT_EQ(layer->m_line.GetLineEndArrowStyle(), 12);
+    EXPECT_EQ(layer->m_line->GetLineEndArrowStyle(), 12);
     EXPECT_EQ(RecordOf(*At(0)), a);
     EXPECT_EQ(RecordOf(*At(1)), b);
 }
@@ -193,10 +193,10 @@ TEST_F(FormatCommandsTest, TheArrowTableKeepsSizesAndLeavesUnnamedEnds) {
     layer->AddToSelection(At(0));
     for (const auto& r : rows) {
         SCOPED_TRACE(r.command);
-        At(0)->m_line.SetLineStartArrowStyle(3);
-        At(0)->m_line.SetLineEndArrowStyle(5);
-        At(0)->m_line.SetLineStartArrowSize(1.5f);
-        At(0)->m_line.SetLineEndArrowSize(2.5f);
+        At(0)->m_line.Edit().SetLineStartArrowStyle(3);
+        At(0)->m_line.Edit().SetLineEndArrowStyle(5);
+        At(0)->m_line.Edit().SetLineStartArrowSize(1.5f);
+        At(0)->m_line.Edit().SetLineEndArrowSize(2.5f);
         const size_t steps = Steps().size();
         EXPECT_TRUE(ApplyArrowStyle(*layer, r.command));  // 32963 changes nothing but is still a step
         EXPECT_EQ(Steps().size(), steps + 1);
@@ -233,12 +233,12 @@ TEST_F(FormatCommandsTest, SizesOutsideTheRangeAreRefused) {
 }
 
 TEST_F(FormatCommandsTest, WidthAndStyleChecksFollowTheRecordOfTheSelection) {
-    layer->m_line.SetLineWidth(2);
+    layer->m_line.Edit().SetLineWidth(2);
     EXPECT_EQ(IsLineWidthChecked(*layer, 32927), std::optional<bool>(true));  // nothing selected: the layer's
     EXPECT_EQ(IsLineWidthChecked(*layer, 32928), std::optional<bool>(false));
     layer->AddToSelection(At(0));                                              // width 3
     EXPECT_EQ(IsLineWidthChecked(*layer, 32928), std::optional<bool>(true));
-    At(0)->m_line.SetLineStyle(4);
+    At(0)->m_line.Edit().SetLineStyle(4);
     EXPECT_EQ(IsLineStyleChecked(*layer, 32939), std::optional<bool>(true));
     layer->AddToSelection(At(1));
     EXPECT_EQ(IsLineWidthChecked(*layer, 32928), std::nullopt);  // a selection group: left as it is
@@ -257,8 +257,8 @@ TEST_F(FormatCommandsTest, LineWidthAndColourAreNamedPropertiesOfOneStep) {
     const std::vector<uint8_t> before = RecordOf(*At(0));
     ASSERT_EQ(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(6.5f)), PropertyEdit::changed);
     ASSERT_EQ(ApplyObjectProperty(*layer, "线条颜色", PropertyValue(int(0x000000FF))), PropertyEdit::changed);
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 6.5f);
-    EXPECT_EQ(ColorRefOf(At(0)->m_line.GetLineColor()), 0x000000FFu);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 6.5f);
+    EXPECT_EQ(ColorRefOf(At(0)->m_line->GetLineColor()), 0x000000FFu);
     EXPECT_EQ(Steps().front(), "属性调整");
     layer->Undo();
     layer->Undo();
@@ -270,18 +270,18 @@ TEST_F(FormatCommandsTest, APropertyOnASelectionGroupChangesItsFiguresWithoutAdd
     const int count = layer->GetMemberCount();
     ASSERT_EQ(ApplyObjectProperty(*layer, "线条宽度", PropertyValue(4.0f)), PropertyEdit::changed);
     EXPECT_EQ(layer->GetMemberCount(), count);
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 4.0f);
-    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line->GetLineWidth(), 4.0f);
     EXPECT_EQ(Steps().front(), "属性调整  多个图形");
     layer->Undo();
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 3.0f);
-    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line->GetLineWidth(), 2.0f);
 }
 
 TEST_F(FormatCommandsTest, APropertyEditRecordsAStepOnlyWhenTheFiguresTakeTheValueAndChange) {
     // The wrapper of the two figures has the layer's own width, 1, which neither figure has.
     SelectBoth();
-    const float wrapperWidth = layer->m_lstSelection.front()->m_line.GetLineWidth();
+    const float wrapperWidth = layer->m_lstSelection.front()->m_line->GetLineWidth();
     ASSERT_NE(wrapperWidth, 3.0f);
     ASSERT_NE(wrapperWidth, 2.0f);
     layer->ClearSelection();
@@ -317,8 +317,8 @@ TEST_F(FormatCommandsTest, APropertyEditRecordsAStepOnlyWhenTheFiguresTakeTheVal
         if (c.result == PropertyEdit::changed) {
             ASSERT_EQ(Steps().size(), steps + 1);
             EXPECT_EQ(Steps().front(), "属性调整  多个图形");
-            EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), std::get<float>(c.value));
-            EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), std::get<float>(c.value));
+            EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), std::get<float>(c.value));
+            EXPECT_FLOAT_EQ(At(1)->m_line->GetLineWidth(), std::get<float>(c.value));
             layer->Undo();
         } else {
             EXPECT_EQ(Steps().size(), steps);

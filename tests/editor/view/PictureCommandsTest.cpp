@@ -46,7 +46,7 @@ protected:
     // record says so, as the export sizes strokes from it.
     TestRect* SelectedRect() {
         TestRect* r = AddRect(10, 20, 50, 30, 0xFFFF0000);
-        r->m_line.SetLineStyle(0);
+        r->m_line.Edit().SetLineStyle(0);
         Layer()->ClearSelection();
         Layer()->AddToSelection(r);
         return r;
@@ -139,9 +139,9 @@ TEST_F(PictureCommandsTest, ImportMakesOneTexturedFigureInOneStep) {
     m_view->ClientToDoc(origin);
     EXPECT_FLOAT_EQ(b.X, float(origin.x));
     EXPECT_FLOAT_EQ(b.Y, float(origin.y));
-    EXPECT_EQ(pencil->m_fill.GetFillType(), 1);
-    EXPECT_EQ(pencil->m_fill.m_Texture.GetTextureStyle(), kTextureStretch);
-    EXPECT_EQ(pencil->m_line.GetLineStyle(), 0);
+    EXPECT_EQ(pencil->m_fill->GetFillType(), 1);
+    EXPECT_EQ(pencil->m_fill->m_Texture.GetTextureStyle(), kTextureStretch);
+    EXPECT_EQ(pencil->m_line->GetLineStyle(), 0);
     EXPECT_EQ(Layer()->m_lstSelection, CObjList{figure});
     EXPECT_EQ(Layer()->m_lstUndoTitles.size(), steps + 1);
     EXPECT_EQ(Layer()->GetMemberCount(), 1);
@@ -236,7 +236,7 @@ TEST_F(PictureCommandsTest, EllipseAndRectangleComeOutWholeWhereverTheyLie) {
 TEST_F(PictureCommandsTest, ASelectionOfSeveralFiguresKeepsTheirStacking) {
     SelectedRect();  // red, (10, 20, 50, 30)
     TestRect* above = AddRect(40, 30, 50, 30, 0xFF0000FF);
-    above->m_line.SetLineStyle(0);
+    above->m_line.Edit().SetLineStyle(0);
     Layer()->AddToSelection(above);
     ASSERT_EQ(Layer()->m_lstSelection.size(), 1u);  // one selection group of both
     ExportSettings s;

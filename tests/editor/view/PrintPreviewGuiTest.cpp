@@ -165,7 +165,7 @@ TEST_F(PrintPreviewGui, ThePrintoutHoldsThePageAndItsMarginWholeOnAnyPaper) {
         auto* r = new CDrawRect(Layer());
         r->CreateRect(f.rect);
         r->RecalcPath();
-        BrushStruct brush = r->m_fill.m_Brush;
+        BrushStruct brush = r->m_fill->m_Brush;
         brush.SetFillType(BrushStruct::kSolid);
         brush.SetFillColor(Gdiplus::Color(0xFF000000 | f.rgb));
         r->SetBrush(brush);

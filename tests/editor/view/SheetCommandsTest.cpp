@@ -85,10 +85,10 @@ TEST_F(SheetCommandsTest, RecordsForOneFigureAreOneUndoStep) {
         EXPECT_EQ(LastStep(), "线条属性");
         CDrawObj* now = At(0);
         EXPECT_EQ(now->m_guid, rect->m_guid);
-        EXPECT_FLOAT_EQ(now->m_line.GetLineWidth(), 7.0f);
-        EXPECT_EQ(now->m_fill.GetFillType(), 2);
-        EXPECT_EQ(now->m_shadow.GetShadowStyle(), 3);
-        EXPECT_EQ(now->m_text.GetTextString(), "Hi");
+        EXPECT_FLOAT_EQ(now->m_line->GetLineWidth(), 7.0f);
+        EXPECT_EQ(now->m_fill->GetFillType(), 2);
+        EXPECT_EQ(now->m_shadow->GetShadowStyle(), 3);
+        EXPECT_EQ(now->m_text->GetTextString(), "Hi");
         EXPECT_EQ(layer->m_lstSelection.front(), now);  // the changed figure stays selected
         layer->Undo();
         EXPECT_EQ(RecordOf(*At(0)), before);
@@ -107,27 +107,27 @@ TEST_F(SheetCommandsTest, RecordsForASelectionGroupChangeEveryFigureInOneStep) {
     ApplySheetRecords(*layer, r, false);
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(LastStep(), "线条属性  多个图形");
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 5.0f);
-    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 5.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line->GetLineWidth(), 5.0f);
     layer->Undo();
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 3.0f);
-    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line->GetLineWidth(), 2.0f);
 }
 
 TEST_F(SheetCommandsTest, SeveralFiguresGetOnlyTheRecordGroupTheSheetSent) {
     layer->AddToSelection(rect);
     layer->AddToSelection(line);
-    rect->m_fill.SetFillType(2);
+    rect->m_fill.Edit().SetFillType(2);
     CObjectSheetRecords r;  // the sheet's defaults, as with several selected: only the line page changed
     r.m_LineStruct.SetLineWidth(5);
     ApplySheetRecords(*layer, r, false, kLineRecord);
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 5.0f);
-    EXPECT_FLOAT_EQ(At(1)->m_line.GetLineWidth(), 5.0f);
-    EXPECT_EQ(At(0)->m_fill.GetFillType(), 2);  // the rectangle keeps its own fill
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 5.0f);
+    EXPECT_FLOAT_EQ(At(1)->m_line->GetLineWidth(), 5.0f);
+    EXPECT_EQ(At(0)->m_fill->GetFillType(), 2);  // the rectangle keeps its own fill
     r.m_FillStruct.SetFillType(1);
     ApplySheetRecords(*layer, r, false, kFillRecord);
-    EXPECT_EQ(At(0)->m_fill.GetFillType(), 1);
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_EQ(At(0)->m_fill->GetFillType(), 1);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 5.0f);
 }
 
 TEST_F(SheetCommandsTest, RecordsWithoutSelectionBecomeTheLayersOwn) {
@@ -136,8 +136,8 @@ TEST_F(SheetCommandsTest, RecordsWithoutSelectionBecomeTheLayersOwn) {
     r.m_LineStruct.SetLineWidth(9);
     ApplySheetRecords(*layer, r, true);
     EXPECT_EQ(Steps(), steps);
-    EXPECT_FLOAT_EQ(layer->m_line.GetLineWidth(), 9.0f);
-    EXPECT_FLOAT_EQ(At(0)->m_line.GetLineWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(layer->m_line->GetLineWidth(), 9.0f);
+    EXPECT_FLOAT_EQ(At(0)->m_line->GetLineWidth(), 3.0f);
 }
 
 TEST_F(SheetCommandsTest, ExportFillBySource) {
@@ -146,10 +146,10 @@ TEST_F(SheetCommandsTest, ExportFillBySource) {
     layer->AddToSelection(rect);
     const int sources[] = {-1, 0, 1, 2};
     for (int s : sources) {
-        rect->m_fill.SetFillType(s);
-        rect->m_fill.m_Brush.SetFillType(7);
-        rect->m_fill.m_Texture.SetTextureStyle(4);
-        rect->m_fill.m_Custom.SetFillType(58);
+        rect->m_fill.Edit().SetFillType(s);
+        rect->m_fill.Edit().m_Brush.SetFillType(7);
+        rect->m_fill.Edit().m_Texture.SetTextureStyle(4);
+        rect->m_fill.Edit().m_Custom.SetFillType(58);
         EXPECT_EQ(ExportFillSource(*layer), s);
         EXPECT_EQ(ExportFill(*layer, sink), s >= 0);
     }

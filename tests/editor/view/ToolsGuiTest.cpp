@@ -265,7 +265,7 @@ TEST_F(ToolsGui, CubeFillFrameAndShearThroughTheirCommands) {
     CDrawObj* cube = Layer()->m_lstMembers.front();
     EXPECT_EQ(cube->m_nObjectKind, 37);
     EXPECT_EQ(Layer()->m_lstUndoTitles.front(), "添加图形");
-    cube->m_fill.SetFillType(0);  // the property bar would set the fill; the frame needs one
+    cube->m_fill.Edit().SetFillType(0);  // the property bar would set the fill; the frame needs one
 
     Command(ViewCmd::kToolFill);
     auto* fill = dynamic_cast<CDrawFillTool*>(view->GetTool());

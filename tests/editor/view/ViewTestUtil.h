@@ -41,7 +41,7 @@ protected:
     // A test rectangle on the current layer.
     TestRect* AddRect(float x, float y, float w, float h, uint32_t argb = 0xFF2040C0) {
         TestRect* r = MakeRect(Layer(), x, y, w, h);
-        r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(argb));
+        r->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(argb));
         Layer()->AddObject(r);
         return r;
     }

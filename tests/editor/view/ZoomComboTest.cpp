@@ -112,7 +112,7 @@ TEST_F(ViewTest, FittingFiguresOffThePageShowsThem) {
         Layer()->DeleteAllMembers();
         m_view->ZoomToPoint(CPoint(0, 0), 1.0f);
         auto* figure = new FixedBoundsFigure(Layer(), c.box);
-        figure->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF2040C0));
+        figure->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFF2040C0));
         Layer()->AddObject(figure);
         Layer()->AddToSelection(figure);
         m_view->ZoomByText(U(c.text));

@@ -311,7 +311,7 @@ TEST(DrawCube, ArcCubeMarkerDrawsTheDiagonalOnlyForSquareBounds) {
         SCOPED_TRACE(h);
         CDrawObj o(&layer);
         o.SetBoundRect(RectF(20, 20, 40, h));
-        o.m_line.SetLineColor(Gdiplus::Color(0xFF000000));
+        o.m_line.Edit().SetLineColor(Gdiplus::Color(0xFF000000));
         Picture pic(120, 120);
         pic.Paint([&](Gdiplus::Graphics* g) { DrawArcCubeMarker(g, o); });
         const bool square = h < 41;

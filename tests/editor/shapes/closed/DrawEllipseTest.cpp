@@ -32,8 +32,8 @@ TEST(DrawEllipse, ConstructedWithKindNameAndTheDefaultText) {
     EXPECT_EQ(e.GetName(), "Shape_Ellipse");
     EXPECT_STREQ(e.GetRuntimeClass(), "CDrawEllipse");
     EXPECT_EQ(e.GetPath(), nullptr);
-    EXPECT_EQ(e.m_text.GetTextString(), "测试绘制文本");
-    EXPECT_FALSE(e.m_text.GetTextRtfString().empty());
+    EXPECT_EQ(e.m_text->GetTextString(), "测试绘制文本");
+    EXPECT_FALSE(e.m_text->GetTextRtfString().empty());
     std::unique_ptr<CDrawObj> made = ObjectKindFactory::Create(7, &layer);
     EXPECT_NE(dynamic_cast<CDrawEllipse*>(made.get()), nullptr);
 }
@@ -51,7 +51,7 @@ TEST(DrawEllipse, GuideDiagonalOnlyWhileTheTruncatedSidesAreEqual) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bounds.Height);
         auto e = Laid(layer, c.bounds);
-        e->m_line.SetLineColor(Gdiplus::Color(kBlue));
+        e->m_line.Edit().SetLineColor(Gdiplus::Color(kBlue));
         Picture pic(160, 160);
         pic.Paint([&](Gdiplus::Graphics* g) { e->DrawOutlineOnly(g); });
         const int x = int(c.bounds.X), bottom = int(c.bounds.Y + c.bounds.Height);
@@ -90,7 +90,7 @@ TEST(DrawEllipse, BodyHitIsTheGrownEllipseNotItsBox) {
     EXPECT_EQ(e->HitTest(PointF(2, 2), 0), 0);     // in a corner of the bounds
     EXPECT_EQ(e->HitTest(PointF(100, 0), 1), 3);
     // The outline is hit within the line width plus half the pick distance.
-    e->m_line.SetLineWidth(1);
+    e->m_line.Edit().SetLineWidth(1);
     EXPECT_EQ(e->HitTestOutline(PointF(50, 1.5f), 0), 1);
     EXPECT_EQ(e->HitTestOutline(PointF(50, 30), 0), 0);
     PointF p(100, 31);
@@ -102,7 +102,7 @@ TEST(DrawEllipse, DrawsTheCachedEllipseAndTheShadowFromTheBounds) {
     CCanvas layer;
     auto e = Laid(layer, RectF(10, 10, 80, 60));
     Paint(*e, kRed, kBlue, 0);
-    e->m_text.SetTextString("");
+    e->m_text.Edit().SetTextString("");
     BlackShadow(*e, 10, 10);
     Picture pic(120, 100);
     pic.Paint([&](Gdiplus::Graphics* g) {

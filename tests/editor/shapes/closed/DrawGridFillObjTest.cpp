@@ -88,7 +88,7 @@ TEST(DrawGrid, TrackerGuidesBySquareBoundsAndMode) {
         SCOPED_TRACE(mode);
         CDrawGrid grid(&layer);
         grid.SetBoundRect(RectF(20, 20, 40, 40));
-        grid.m_line.SetLineColor(Gdiplus::Color(0xFF000000));
+        grid.m_line.Edit().SetLineColor(Gdiplus::Color(0xFF000000));
         Picture pic(120, 120);
         pic.PaintDC([&](CDC* dc) { grid.DrawTracker(dc, mode); });
         EXPECT_GT(InkNear(pic, PointF(48, 32), PointF(56, 24)), 5);
@@ -162,7 +162,7 @@ TEST(DrawFillObj, FillMatrixCloneAndDrawing) {
     ExpectNear(p, PointF(15, 20));
     f.SetBoundRect(RectF(0, 0, 40, 30));
 
-    layer.m_fill.SetFillType(-1);  // the owner's records now differ from the figure's
+    layer.m_fill.Edit().SetFillType(-1);  // the owner's records now differ from the figure's
     std::unique_ptr<CDrawObj> copy(f.Clone(&layer, 1));
     EXPECT_EQ(copy->m_guid, f.m_guid);
     EXPECT_EQ(copy->m_nObjectKind, 38);
@@ -170,7 +170,7 @@ TEST(DrawFillObj, FillMatrixCloneAndDrawing) {
     float c[6];
     copy->m_matTransform.GetElements(c);
     for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(c[i], e[i] + (i == 4 ? 5 : 0));
-    EXPECT_EQ(copy->m_fill.GetFillType(), -1);
+    EXPECT_EQ(copy->m_fill->GetFillType(), -1);
 
     CDrawFillObj plain(&layer);
     plain.SetBoundRect(RectF(10, 10, 40, 30));

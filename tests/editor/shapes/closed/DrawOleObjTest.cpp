@@ -36,7 +36,7 @@ class DrawOleObjTest : public DocTest {};
 
 TEST_F(DrawOleObjTest, NewFigureStartsFromTheDefaults) {
     CCanvas layer;
-    layer.m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFF123456));
+    layer.m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFF123456));
     CDrawOleObj o(&layer);
     EXPECT_EQ(o.m_nObjectKind, 10);
     EXPECT_EQ(o.m_strTypeName, "Shape_OleObj");
@@ -44,7 +44,7 @@ TEST_F(DrawOleObjTest, NewFigureStartsFromTheDefaults) {
     EXPECT_EQ(o.m_bPlaced, 1);
     EXPECT_EQ(o.m_pItem, nullptr);
     EXPECT_EQ(o.m_sizeItem, CSize(0, 0));
-    EXPECT_NE(o.m_fill.m_Brush.GetFillColor().GetValue(), 0xFF123456u);
+    EXPECT_NE(o.m_fill->m_Brush.GetFillColor().GetValue(), 0xFF123456u);
 }
 
 TEST_F(DrawOleObjTest, RecordKeepsTheItemBytesAndTheClassReferences) {
@@ -139,9 +139,9 @@ TEST_F(DrawOleObjTest, DrawingWithAnEmbeddedObjectSavesByteIdentical) {
     EXPECT_NE(Find(bytes, {7, 0, 0, 0, 0xD0, 0xCF, 0x11, 0xE0, 0, 1, 2}), std::string::npos);
 
     // Its placeholder: the fill, and the frame two units inside the rectangle.
-    ole->m_fill.SetFillType(0);
-    ole->m_fill.m_Brush.SetFillType(1);
-    ole->m_fill.m_Brush.SetFillColor(Gdiplus::Color(0xFFFFFFFF));
+    ole->m_fill.Edit().SetFillType(0);
+    ole->m_fill.Edit().m_Brush.SetFillType(1);
+    ole->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(0xFFFFFFFF));
     Gdiplus::Bitmap picture(200, 200);
     {
         Gdiplus::Graphics g(&picture);

@@ -92,7 +92,7 @@ TEST(DrawRect, DrawsFillOutlineAndShadow) {
         SCOPED_TRACE(dragged.Width);
         auto r = Built(layer, dragged);
         Paint(*r, kRed, kBlue, 4);
-        r->m_line.SetDashCap(0);  // flat ends: only a join fills the outer corner
+        r->m_line.Edit().SetDashCap(0);  // flat ends: only a join fills the outer corner
         BlackShadow(*r, 8, 8);
 
         Picture pic(120, 100);
@@ -387,7 +387,7 @@ TEST(DrawRect, OutlinePointsHitsAndTheWorldPathApplyTheFrameBeforeTheWorldMatrix
 
     // Outline hits and the nearest outline point (tolerance: line width 1 + half the pick distance 6).
     auto s = Built(layer, RectF(0, 0, 100, 50));
-    s->m_line.SetLineWidth(1);
+    s->m_line.Edit().SetLineWidth(1);
     PointF p(103, 25);
     EXPECT_EQ(s->GetNearestOutlinePoint(p), 1);
     ExpectNear(p, PointF(100, 25));

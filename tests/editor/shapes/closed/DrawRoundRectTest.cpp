@@ -108,7 +108,7 @@ TEST(DrawRoundRect, HandleElevenSetsTheCornerWithinTheBottomRightQuarter) {
 TEST(DrawRoundRect, NearestOutlinePointOnASideAndAtACorner) {
     CCanvas layer;
     auto r = Laid(layer, RectF(0, 0, 100, 60));
-    r->m_line.SetLineWidth(1);
+    r->m_line.Edit().SetLineWidth(1);
     PointF side(102, 30);
     EXPECT_EQ(r->GetNearestOutlinePoint(side), 1);
     ExpectNear(side, PointF(100, 30));

@@ -218,7 +218,7 @@ TEST(DrawDPloy, BandRingAndStrokes) {
         Picture p3(100, 100);
         p3.Paint([&](Gdiplus::Graphics* g) { open->DrawShadow(g); });
         EXPECT_EQ(p3.At(50, 70), kBlack);
-        open->m_shadow.SetShadowStyle(0);
+        open->m_shadow.Edit().SetShadowStyle(0);
     }
 }
 

@@ -118,7 +118,7 @@ TEST(DrawCurve, NearestPointFindsNothingFarAway) {
     EXPECT_EQ(c->GetNearestOutlinePoint(far), 0);
     ExpectNear(far, PointF(500, 500));
     // A flattened point at most the line width plus half the pick distance above and left of it.
-    c->m_line.SetLineWidth(2);
+    c->m_line.Edit().SetLineWidth(2);
     PointF near(40.5f, 0.5f);
     EXPECT_EQ(c->GetNearestOutlinePoint(near), 1);
     ExpectNear(near, PointF(40, 0));

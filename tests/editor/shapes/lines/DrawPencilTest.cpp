@@ -159,7 +159,7 @@ TEST(DrawPencil, WhetherItCountsAsFilled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fillType << c.outline << c.closed);
         CDrawPencil p(&layer);
-        p.m_fill.SetFillType(c.fillType);
+        p.m_fill.Edit().SetFillType(c.fillType);
         p.m_bOutline = c.outline;
         p.m_bClosed = c.closed;
         EXPECT_EQ(p.HasFill(), c.filled);
@@ -194,7 +194,7 @@ TEST(DrawPencil, HandlesOfOpenAndClosedChains) {
 
     // Node drags: the last vertex of an open chain, a vertex, an edge bent into an arc.
     auto q = Chain(layer, {{0, 0}, {30, 0}, {30, 30}});
-    q->m_line.SetLineWidth(1);
+    q->m_line.Edit().SetLineWidth(1);
     q->MoveHandleTo(5, PointF(40, 40), 2);
     ExpectNear(q->GetHandle(5, 2), PointF(40, 40), 1e-2f);
     q->MoveHandleTo(3, PointF(35, -5), 2);
@@ -226,7 +226,7 @@ TEST(DrawPencil, AClosedPolygonIsSavedAndReopensClosed) {
         SCOPED_TRACE(c.close);
         auto p = Chain(layer, {{0, 0}, {40, 0}, {20, 30}}, c.close);
         p->m_bOutline = 0;
-        p->m_fill.SetFillType(0);
+        p->m_fill.Edit().SetFillType(0);
         const std::vector<uint8_t> bytes = Stored(*p);
         // The record ends with the outline flag and the closing state.
         std::vector<uint8_t> tail;

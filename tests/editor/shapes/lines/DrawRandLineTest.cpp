@@ -103,7 +103,7 @@ TEST(DrawRandLine, AStraightStrokeStaysVisible) {
     EXPECT_FLOAT_EQ(s->m_rcBound.Height, 0.1f);
     EXPECT_FLOAT_EQ(s->m_rcBound.Width, 80.0f);
     Paint(*s, kWhite, kBlack, 2);
-    s->m_fill.SetFillType(-1);
+    s->m_fill.Edit().SetFillType(-1);
     Picture pic(120, 80);
     pic.Paint([&](Gdiplus::Graphics* g) { s->Draw(g); });
     EXPECT_GT(pic.InkInColumn(60, 35, 45), 0);

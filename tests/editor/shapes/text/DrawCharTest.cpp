@@ -59,8 +59,8 @@ TEST(DrawChar, SetRectFromGlyphTakesTheGlyphsBoxAndPlacesTheShape) {
 TEST(DrawChar, TheGlyphIsRebuiltOnlyWhileTheShapeIsNotPlaced) {
     CCanvas layer;
     CDrawChar c(&layer);
-    c.m_text.SetFontName(kFace);
-    c.m_text.SetTextFontSize(40);
+    c.m_text.Edit().SetFontName(kFace);
+    c.m_text.Edit().SetTextFontSize(40);
     c.SetSymbolString(u"H");
     c.SetRectFromGlyph(Square());
     EXPECT_EQ(c.RecalcPath(), 1);
@@ -75,7 +75,7 @@ TEST(DrawChar, TheGlyphIsRebuiltOnlyWhileTheShapeIsNotPlaced) {
     ExpectNear(c.m_rcBound, RectF(5, 5, 10, 10));  // the bounds stay the stored ones
 
     // Bold in the record changes nothing: the glyph is always built regular.
-    c.m_text.SetTextBold(1);
+    c.m_text.Edit().SetTextBold(1);
     c.m_bPlaced = 0;
     c.RecalcPath();
     ExpectNear(Bounds(*c.GetGlyphPath()), h);
@@ -152,7 +152,7 @@ TEST(DrawChar, TheOutlineHitLooksAtTheInscribedEllipseNotTheGlyph) {
     CDrawChar c(&layer);
     c.SetRectFromGlyph(Square());
     c.MoveTo(RectF(0, 0, 100, 100));
-    c.m_line.SetLineWidth(1);
+    c.m_line.Edit().SetLineWidth(1);
     EXPECT_EQ(c.HitTestOutline(PointF(50, 0.5f), 0), 1);   // on the ellipse
     EXPECT_EQ(c.HitTestOutline(PointF(1, 1), 0), 0);       // a corner of the bounds (and of the glyph)
     EXPECT_EQ(c.HitTestOutline(PointF(50, 50), 0), 0);     // the middle
@@ -170,8 +170,8 @@ TEST(DrawChar, TheOutlineHitLooksAtTheInscribedEllipseNotTheGlyph) {
 TEST(DrawChar, TheStringIsStoredWideAndLoadingLeavesTheGlyphToBeRebuilt) {
     CCanvas layer;
     CDrawChar c(&layer);
-    c.m_text.SetFontName(kFace);
-    c.m_text.SetTextFontSize(30);
+    c.m_text.Edit().SetFontName(kFace);
+    c.m_text.Edit().SetTextFontSize(30);
     c.SetRectFromGlyph(Square());
     const std::vector<uint8_t> empty = Stored(c);
     const size_t common = empty.size() - 4;
@@ -236,7 +236,7 @@ TEST(DrawChar, TheGlyphIsFilledStretchedAndShadowed) {
     shadow.Paint([&](Gdiplus::Graphics* g) { c.DrawShadow(g); });
     EXPECT_TRUE(Near(shadow.At(52, 33), kBlack));
     EXPECT_EQ(shadow.At(12, 12), kWhite);
-    c.m_shadow.SetShadowStyle(0);
+    c.m_shadow.Edit().SetShadowStyle(0);
     Picture none(80, 60);
     none.Paint([&](Gdiplus::Graphics* g) { c.DrawShadow(g); });
     EXPECT_EQ(none.At(52, 33), kWhite);
@@ -247,7 +247,7 @@ TEST(DrawChar, ARealGlyphLeavesInkInsideItsBoxOnly) {
     CDrawChar c(&layer);
     std::unique_ptr<GraphicsPath> glyph = CDrawChar::BuildGlyphPath(u"\u25A0", kFace, 48);  // a black square
     c.SetRectFromGlyph(*glyph);
-    c.m_text.SetTextString("");
+    c.m_text.Edit().SetTextString("");
     Paint(c, kRed, kRed, 0);
     c.MoveTo(RectF(10, 10, 40, 40));
     Picture pic(70, 70);

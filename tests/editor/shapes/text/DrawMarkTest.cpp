@@ -170,7 +170,7 @@ TEST(DrawMark, ThePointerIsPaintedTowardsTheTip) {
     CCanvas layer;
     auto m = Dragged<CDrawMark>(layer, {40, 20}, {120, 80});  // tip at (10, 50)
     Paint(*m, kRed, kBlack, 1);
-    m->m_text.SetTextString("");
+    m->m_text.Edit().SetTextString("");
     Picture pic(140, 100);
     pic.Paint([&](Gdiplus::Graphics* g) { m->Draw(g); });
     EXPECT_TRUE(Near(pic.At(30, 50), kRed));   // inside the pointer

@@ -26,9 +26,9 @@ namespace {
 // A text along the points, laid out and placed as the layer leaves it.
 std::unique_ptr<CDrawPathText> Curve(CCanvas& layer, std::vector<PointF> pts, const std::string& text, int size = 20) {
     auto t = std::make_unique<CDrawPathText>(&layer);
-    t->m_text.SetFontName(kFace);
-    t->m_text.SetTextFontSize(size);
-    t->m_text.SetTextString(text);
+    t->m_text.Edit().SetFontName(kFace);
+    t->m_text.Edit().SetTextFontSize(size);
+    t->m_text.Edit().SetTextString(text);
     t->SetBoundRect(RectF(pts[0].X, pts[0].Y, 1, 1));
     for (const PointF& p : pts) t->AddPoint(p);
     t->RecalcPath();
@@ -54,7 +54,7 @@ TEST(DrawPathText, ConstructedWithItsDefaults) {
     EXPECT_EQ(t.m_nObjectKind, 16);
     EXPECT_EQ(t.GetName(), "Shape_PathText");
     EXPECT_EQ(t.GetText(), "测试路径TestThePath");
-    EXPECT_EQ(t.m_text.GetTextFontSize(), 40);
+    EXPECT_EQ(t.m_text->GetTextFontSize(), 40);
     EXPECT_EQ(t.m_logFont.lfHeight, -53);
     EXPECT_FLOAT_EQ(t.m_fTension, 0.6f);
     EXPECT_EQ(t.m_nProjection, 0);
@@ -135,9 +135,9 @@ TEST(DrawPathText, TheTextStartsAtTheFirstPointAndStopsWhereTheCurveEnds) {
 TEST(DrawPathText, UnplacedBoundsAreTheLayoutAndPlacedOnesFollowTheStretch) {
     CCanvas layer;
     auto t = std::make_unique<CDrawPathText>(&layer);
-    t->m_text.SetFontName(kFace);
-    t->m_text.SetTextFontSize(20);
-    t->m_text.SetTextString("HH");
+    t->m_text.Edit().SetFontName(kFace);
+    t->m_text.Edit().SetTextFontSize(20);
+    t->m_text.Edit().SetTextString("HH");
     t->SetBoundRect(RectF(0, 100, 1, 1));
     t->AddPoint(PointF(0, 100));
     t->AddPoint(PointF(200, 100));
@@ -271,9 +271,9 @@ TEST(DrawPathText, DraggingTheProjectionHandleTurnsTheAngle) {
 TEST(DrawPathText, ImpressionCopiesFiveAUnitFarthestFirst) {
     CCanvas layer;
     Recording t(&layer);
-    t.m_text.SetFontName(kFace);
-    t.m_text.SetTextFontSize(20);
-    t.m_text.SetTextString("H");
+    t.m_text.Edit().SetFontName(kFace);
+    t.m_text.Edit().SetTextFontSize(20);
+    t.m_text.Edit().SetTextString("H");
     t.SetBoundRect(RectF(0, 100, 1, 1));
     for (PointF p : {PointF(0, 100), PointF(100, 100), PointF(200, 100)}) t.AddPoint(p);
     t.RecalcPath();
@@ -310,7 +310,7 @@ TEST(DrawPathText, ImpressionCopiesFiveAUnitFarthestFirst) {
     t.fills.clear();
     pic.Paint([&](Gdiplus::Graphics* g) { t.DrawShadow(g); });
     EXPECT_EQ(t.fills.size(), 1u);
-    t.m_shadow.SetShadowStyle(0);
+    t.m_shadow.Edit().SetShadowStyle(0);
     for (int style : {0, 1, 2, 3}) {
         t.m_n3DStyle = style;
         t.fills.clear();

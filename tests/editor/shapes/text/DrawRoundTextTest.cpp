@@ -28,9 +28,9 @@ namespace {
 std::unique_ptr<CDrawRoundText> Seal(CCanvas& layer, RectF box, const std::string& text, int size = 20) {
     auto s = std::make_unique<CDrawRoundText>(&layer);
     s->SetBoundRect(box);
-    s->m_text.SetFontName(kFace);
-    s->m_text.SetTextFontSize(size);
-    s->m_text.SetTextString(text);
+    s->m_text.Edit().SetFontName(kFace);
+    s->m_text.Edit().SetTextFontSize(size);
+    s->m_text.Edit().SetTextString(text);
     s->RecalcPath();
     return s;
 }
@@ -54,7 +54,7 @@ TEST(DrawRoundText, ConstructedWithTheSealDefaults) {
     EXPECT_EQ(s.m_nObjectKind, 22);
     EXPECT_EQ(s.GetName(), "Shape_RoundText");
     EXPECT_EQ(s.GetText(), "测试印章图形");
-    EXPECT_EQ(s.m_text.GetTextFontSize(), 40);
+    EXPECT_EQ(s.m_text->GetTextFontSize(), 40);
     EXPECT_EQ(s.m_logFont.lfHeight, -53);
     EXPECT_EQ(s.m_logFont.lfWeight, 400);
     EXPECT_EQ(s.m_logFont.lfQuality, 2);
@@ -74,10 +74,10 @@ TEST(DrawRoundText, ConstructedWithTheSealDefaults) {
 TEST(DrawRoundText, AFaceNameLongerThanTheFieldIsCutShort) {
     CCanvas layer;
     CDrawRoundText s(&layer);
-    s.m_text.SetFontName(std::string(80, 'x'));
+    s.m_text.Edit().SetFontName(std::string(80, 'x'));
     s.RecalcPath();
     EXPECT_EQ(std::string(s.m_logFont.lfFaceName), std::string(31, 'x'));
-    s.m_text.SetFontName(std::string(15, 'a') + "宋体宋体宋体");  // 15 + 18 bytes: the cut falls inside a character
+    s.m_text.Edit().SetFontName(std::string(15, 'a') + "宋体宋体宋体");  // 15 + 18 bytes: the cut falls inside a character
     s.RecalcPath();
     EXPECT_EQ(std::string(s.m_logFont.lfFaceName), std::string(15, 'a') + "宋体宋体宋");
     EXPECT_EQ(TextOnPath::FontHeight(12), -16);
@@ -209,7 +209,7 @@ TEST(DrawRoundText, NamedProperties) {
 TEST(DrawRoundText, ModeZeroHitsTheGlyphOutlineOnly) {
     CCanvas layer;
     auto s = Seal(layer, RectF(20, 80, 400, 300), "H", 100);
-    s->m_line.SetLineWidth(0);
+    s->m_line.Edit().SetLineWidth(0);
     const GraphicsPath& text = *s->GetTextPath();
     ASSERT_GT(text.GetPointCount(), 0);
     for (const PointF& p : text.Points()) EXPECT_EQ(s->HitTest(p, 0), 1);
@@ -233,7 +233,7 @@ TEST(DrawRoundText, TheOutlineIsTheWholeUnitFrame) {
     CCanvas layer;
     auto s = Seal(layer, RectF(0.7f, 0.7f, 200, 100), "");
     s->m_ptRotateCenter = PointF(100, 50);
-    s->m_line.SetLineWidth(1);
+    s->m_line.Edit().SetLineWidth(1);
     for (const PointF& p : s->GetOutlinePoints()) {
         EXPECT_GE(p.X, -1e-3);
         EXPECT_LE(p.X, 200 + 1e-3);

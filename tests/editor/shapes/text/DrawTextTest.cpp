@@ -55,7 +55,7 @@ TEST(DrawText, ConstructedEmptyWithKindNameAndNoFrame) {
     EXPECT_EQ(box.GetName(), "Shape_Text");
     EXPECT_EQ(box.m_nAlign, 2);
     EXPECT_TRUE(box.m_arrLines.empty());
-    EXPECT_EQ(box.m_line.GetLineStyle(), 0);
+    EXPECT_EQ(box.m_line->GetLineStyle(), 0);
     std::unique_ptr<CDrawObj> made = ObjectKindFactory::Create(40, &layer);
     EXPECT_NE(dynamic_cast<CDrawText*>(made.get()), nullptr);
 }
@@ -237,12 +237,12 @@ namespace {
 // A box of black text "HH" at 'points', its top-left near (30, 30).
 std::unique_ptr<CDrawText> InkBox(CCanvas& layer, int points, int horzSite = 1) {
     auto box = std::make_unique<CDrawText>(&layer);
-    box->m_text.SetUsedType(0);
-    box->m_text.m_Brush.SetFillType(1);
-    box->m_text.m_Brush.SetFillColor(Gdiplus::Color(kBlack));
-    box->m_text.SetTextHorzSite(horzSite);
-    box->m_fill.SetFillType(-1);
-    box->m_shadow.SetShadowStyle(0);
+    box->m_text.Edit().SetUsedType(0);
+    box->m_text.Edit().m_Brush.SetFillType(1);
+    box->m_text.Edit().m_Brush.SetFillColor(Gdiplus::Color(kBlack));
+    box->m_text.Edit().SetTextHorzSite(horzSite);
+    box->m_fill.Edit().SetFillType(-1);
+    box->m_shadow.Edit().SetShadowStyle(0);
     box->SetBoundRect(RectF(60, 30, 0, 0));
     box->AddLine(u"HH");
     box->AddLine(u"");
@@ -291,10 +291,10 @@ TEST(DrawText, TheLinesAreDrawnInsideTheBoxAtEveryZoom) {
 TEST(DrawText, InvisibleLetterFillDrawsNoGlyphsButTheBackground) {
     CCanvas layer;
     auto box = InkBox(layer, 16);
-    box->m_text.SetUsedType(-1);
-    box->m_fill.SetFillType(0);
-    box->m_fill.m_Brush.SetFillType(1);
-    box->m_fill.m_Brush.SetFillColor(Gdiplus::Color(kRed));
+    box->m_text.Edit().SetUsedType(-1);
+    box->m_fill.Edit().SetFillType(0);
+    box->m_fill.Edit().m_Brush.SetFillType(1);
+    box->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(kRed));
     const RectF b = box->GetPosition();
     Picture pic(200, 200);
     pic.Paint([&](Gdiplus::Graphics* g) { box->Draw(g); });
@@ -312,7 +312,7 @@ TEST(DrawText, TheShadowCarriesTheLinesInTheTextsOwnFill) {
     CCanvas layer;
     auto box = InkBox(layer, 16);
     BlackShadow(*box, 100, 0);
-    box->m_shadow.m_Brush.SetFillColor(Gdiplus::Color(kRed));
+    box->m_shadow.Edit().m_Brush.SetFillColor(Gdiplus::Color(kRed));
     const RectF b = box->GetPosition();
     Picture pic(400, 200);
     pic.Paint([&](Gdiplus::Graphics* g) { box->DrawShadow(g); });
@@ -328,7 +328,7 @@ TEST(DrawText, TheShadowCarriesTheLinesInTheTextsOwnFill) {
     EXPECT_EQ(CountInk(pic, RectF(b.X + 100, b.Y, b.Width, b.Height), 400, 200).outside, 0);
 
     // A shadow without a fill source draws neither.
-    box->m_shadow.SetShadowType(-1);
+    box->m_shadow.Edit().SetShadowType(-1);
     Picture none(400, 200);
     none.Paint([&](Gdiplus::Graphics* g) { box->DrawShadow(g); });
     EXPECT_EQ(CountInk(none, RectF(0, 0, 0, 0), 400, 200).outside, 0);

@@ -70,11 +70,11 @@ TEST(MeasureUnits, LabelsFollowTheUnit) {
     CDrawDimension d(&layer);
     EXPECT_EQ(d.m_nUnit, 2);
     EXPECT_FLOAT_EQ(d.m_fScale, kCm);
-    EXPECT_EQ(d.m_line.GetLineColor().GetValue(), 0xC8000000u);
-    EXPECT_EQ(d.m_line.GetLineStartArrowStyle(), 2);
-    EXPECT_EQ(d.m_line.GetLineEndArrowStyle(), 2);
+    EXPECT_EQ(d.m_line->GetLineColor().GetValue(), 0xC8000000u);
+    EXPECT_EQ(d.m_line->GetLineStartArrowStyle(), 2);
+    EXPECT_EQ(d.m_line->GetLineEndArrowStyle(), 2);
     CDrawDistAxis r(&layer);
-    EXPECT_EQ(r.m_line.GetLineColor().GetValue(), 0xC8000000u);
+    EXPECT_EQ(r.m_line->GetLineColor().GetValue(), 0xC8000000u);
     EXPECT_EQ(r.GetName(), "Dist Axis");
     EXPECT_EQ(d.GetName(), "Dist Dimension");
 }
@@ -221,7 +221,7 @@ TEST(DrawDimension, HandleDragsKeepTheExtensionLinesPerpendicular) {
 TEST(DrawDimension, ThePickDistanceMakesTheLinesHitNotTheLabel) {
     CCanvas layer;
     auto d = Laid(layer, {10, 10}, {110, 10}, {60, 50});
-    d->m_line.SetLineWidth(1);
+    d->m_line.Edit().SetLineWidth(1);
     EXPECT_EQ(d->HitTest(PointF(80, 51.5f), 0), 1);
     EXPECT_EQ(d->HitTest(PointF(80, 52.5f), 0), 0);
     EXPECT_EQ(d->HitTest(PointF(11.5f, 30), 0), 1);
@@ -231,8 +231,8 @@ TEST(DrawDimension, ThePickDistanceMakesTheLinesHitNotTheLabel) {
 TEST(DrawDimension, TheLinesAreDrawn) {
     CCanvas layer;
     auto d = Laid(layer, {10, 10}, {110, 10}, {60, 50});
-    d->m_line.SetLineWidth(1);
-    d->m_line.SetLineStyle(1);
+    d->m_line.Edit().SetLineWidth(1);
+    d->m_line.Edit().SetLineStyle(1);
     Picture pic(140, 80);
     pic.Paint([&](Gdiplus::Graphics* g) { d->Draw(g); });
     EXPECT_GT(pic.InkInColumn(10, 12, 60), 40);   // the first extension line
@@ -288,7 +288,7 @@ TEST(DrawDistAxis, CreationLaysTheAxisOutAndLabelsIt) {
     r->SetUnit(0);
     EXPECT_EQ(r->GetText(), "旋转0.0°\n距离 200 像素");
     // Painting leaves the text record alone.
-    r->m_text.SetTextString("x");
+    r->m_text.Edit().SetTextString("x");
     Picture pic(320, 200);
     pic.Paint([&](Gdiplus::Graphics* g) { r->Draw(g); });
     EXPECT_EQ(r->GetText(), "x");

@@ -69,9 +69,9 @@ protected:
         } rects[] = {{-200, "Serif", 20}, {20, "Monospace", 12}};
         for (const auto& r : rects) {
             TestRect* shape = MakeRect(layer, r.x, -100, 150, 100);
-            shape->m_text.SetFontName(r.face);
-            shape->m_text.SetTextFontSize(r.size);
-            shape->m_line.SetLineWidth(2);
+            shape->m_text.Edit().SetFontName(r.face);
+            shape->m_text.Edit().SetTextFontSize(r.size);
+            shape->m_line.Edit().SetLineWidth(2);
             layer->AddObject(shape);
         }
         view->InvalidateAll(true);
@@ -143,12 +143,12 @@ TEST_F(FormatBarGuiTest, TheCombosFollowTheSelectionWhileTheViewHasTheFocus) {
     wxCommandEvent size(wxEVT_COMBOBOX, ViewCmd::kFontSize);
     size.SetEventObject(m_format->GetSizeCombo());
     m_format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
-    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text.GetTextFontSize(), 28);
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text->GetTextFontSize(), 28);
     EXPECT_EQ(Last(view), "字体大小");
     // Half a point is refused.
     m_format->GetSizeCombo()->ChangeValue("0.5");
     m_format->GetSizeCombo()->GetEventHandler()->ProcessEvent(size);
-    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text.GetTextFontSize(), 28);
+    EXPECT_EQ(view->GetCurrentLayer()->GetMemberAt(0)->m_text->GetTextFontSize(), 28);
 }
 
 TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection) {
@@ -163,7 +163,7 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     colours->ClickCell(1 + 16);  // after "默认": the palette's red
     Settle();
     CDrawObj* figure = view->GetCurrentLayer()->GetMemberAt(1);
-    EXPECT_EQ(ColorRefOf(figure->m_line.GetLineColor()), 0x0000FFu);
+    EXPECT_EQ(ColorRefOf(figure->m_line->GetLineColor()), 0x0000FFu);
     EXPECT_EQ(Last(view), "线条颜色");
     COLORREF chosen = 1;
     ASSERT_TRUE(m_format->GetColorByCommand(FormatCommands::kLineColor, chosen));
@@ -175,7 +175,7 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     SavePopup(widths, "format-width-gallery.png");
     widths->ClickCell(3);  // 1, 2, 4, 5: the fourth entry
     Settle();
-    EXPECT_FLOAT_EQ(view->GetCurrentLayer()->GetMemberAt(1)->m_line.GetLineWidth(), 5.0f);
+    EXPECT_FLOAT_EQ(view->GetCurrentLayer()->GetMemberAt(1)->m_line->GetLineWidth(), 5.0f);
     EXPECT_EQ(Last(view), "线宽调整");
 
     CDropDownPopup* palette = CFormatBar::OpenPalette(Bar("AdjustBar"), m_frame, CFormatBar::kAlignPalette);
@@ -212,7 +212,7 @@ TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
     Shot("undo-dropdown.png");
     menu->ClickItem(1);
     Settle();
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line->GetLineWidth(), 3.0f);
     std::list<std::string> redo;
     view->GetRedoNames(redo);
     EXPECT_EQ(redo.size(), 2u);
@@ -260,7 +260,7 @@ TEST_F(FormatBarGuiTest, UndoAndRedoPutOnAToolbarThroughTheCustomiseDialogAreThe
     undo->HoverItem(2);
     undo->ClickItem(2);
     Settle();
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line->GetLineWidth(), 2.0f);
     // The redo list holds the three steps undone.
     CUndoMenu* redo = open(ViewCmd::kEditRedo);
     ASSERT_NE(redo, nullptr);
@@ -467,14 +467,14 @@ TEST_F(FormatBarGuiTest, TheLineWidthTypedInThePropertyBarChangesTheRectangle) {
     ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("线条宽度"), WXVARIANT(7.0)));
     ASSERT_TRUE(pg->ChangePropertyValue(bar->FindRow("线条颜色"), WXVARIANT(wxColour(0x00FF00u))));
     CCanvas* layer = view->GetCurrentLayer();
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 7.0f);
-    EXPECT_EQ(ColorRefOf(layer->GetMemberAt(0)->m_line.GetLineColor()), 0x00FF00u);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line->GetLineWidth(), 7.0f);
+    EXPECT_EQ(ColorRefOf(layer->GetMemberAt(0)->m_line->GetLineColor()), 0x00FF00u);
     EXPECT_EQ(Last(view), "属性调整");
     Settle();
     Shot("property-bar-line-width.png");
     view->OnEditUndo();
     view->OnEditUndo();
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line->GetLineWidth(), 2.0f);
 }
 
 TEST_F(FormatBarGuiTest, ThePropertyBarFollowsASwitchOfTabs) {
@@ -530,8 +530,8 @@ TEST_F(FormatBarGuiTest, ThePropertyBarHoldsTheFigureInTheDrawingAfterEveryEdit)
         EXPECT_EQ(bar->GetObject(), layer->m_lstSelection.front());
         EXPECT_EQ(bar->GetObject(), layer->GetMemberAt(1));
     }
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(1)->m_line.GetLineWidth(), 6.0f);
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(1)->m_shadow.GetXOffsert(), 9.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(1)->m_line->GetLineWidth(), 6.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(1)->m_shadow->GetXOffsert(), 9.0f);
 
     // The figure deleted at once (no step keeps it) behind the bar's back: the bar shows no figure
     // any more, and an edit in its grid changes nothing.
@@ -543,7 +543,7 @@ TEST_F(FormatBarGuiTest, ThePropertyBarHoldsTheFigureInTheDrawingAfterEveryEdit)
     pg->ChangePropertyValue(bar->FindRow("线条宽度"), WXVARIANT(3.0));
     EXPECT_EQ(layer->m_lstUndoTitles.size(), steps);
     ASSERT_EQ(layer->GetMemberCount(), 1);
-    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line.GetLineWidth(), 2.0f);
+    EXPECT_FLOAT_EQ(layer->GetMemberAt(0)->m_line->GetLineWidth(), 2.0f);
 }
 
 }  // namespace

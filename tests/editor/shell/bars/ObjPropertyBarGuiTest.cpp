@@ -272,7 +272,7 @@ TEST_F(PropertyBarTest, APictureFileThatLoadsBecomesTheFillAsOneStepThatUndoTake
         return ar.GetBuffer();
     };
     const std::vector<uint8_t> before = recordOf(*rect);
-    ASSERT_NE(rect->m_fill.GetFillType(), 1);  // no picture fill yet
+    ASSERT_NE(rect->m_fill->GetFillType(), 1);  // no picture fill yet
     MessageRecorder messages;
 
     // The row shows the file's name; the edit takes the whole path the grid holds.
@@ -287,8 +287,8 @@ TEST_F(PropertyBarTest, APictureFileThatLoadsBecomesTheFillAsOneStepThatUndoTake
     CDrawObj* now = m_layer.m_lstSelection.front();
     ASSERT_NE(now, rect);
     EXPECT_EQ(now->m_guid, rect->m_guid);
-    EXPECT_EQ(now->m_fill.GetFillType(), 1);
-    std::unique_ptr<Gdiplus::Bitmap> held(now->m_fill.m_Texture.GetBitmap());
+    EXPECT_EQ(now->m_fill->GetFillType(), 1);
+    std::unique_ptr<Gdiplus::Bitmap> held(now->m_fill->m_Texture.GetBitmap());
     ASSERT_TRUE(held);
     EXPECT_EQ(held->GetWidth(), 7u);
     EXPECT_EQ(held->GetHeight(), 5u);
@@ -373,7 +373,7 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     // The figure's own value again records nothing either.
     messages.m_shown.clear();
     const size_t steps = m_layer.m_lstUndoTitles.size();
-    pg->ChangePropertyValue(width, wxVariant(double(m_layer.m_lstSelection.front()->m_line.GetLineWidth())));
+    pg->ChangePropertyValue(width, wxVariant(double(m_layer.m_lstSelection.front()->m_line->GetLineWidth())));
     EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
 
     // Values the figure takes, in rows of each kind, are one step each.
@@ -401,13 +401,13 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
         EXPECT_EQ(m_layer.m_lstUndoTitles.front(), "属性调整");
     }
     CDrawObj* figure = m_layer.m_lstSelection.front();
-    EXPECT_FLOAT_EQ(figure->m_line.GetLineWidth(), 4.0f);
+    EXPECT_FLOAT_EQ(figure->m_line->GetLineWidth(), 4.0f);
     EXPECT_EQ(figure->GetFillAlpha(), 100);
     EXPECT_EQ(figure->m_bPrintable, 0);
     EXPECT_EQ(figure->GetName(), "名字");
     EXPECT_EQ(figure->GetText(), "文字 两行");
     EXPECT_EQ(figure->GetFillColorRef() & 0xFFFFFF, 0x00336699u);
-    EXPECT_EQ(figure->m_fill.m_Texture.GetTextureStyle(), 5);
+    EXPECT_EQ(figure->m_fill->m_Texture.GetTextureStyle(), 5);
 }
 
 // Numbers typed into the rows, as Return hands them to the grid. Every number row reads them by one
@@ -565,7 +565,7 @@ TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresVal
         return ApplyObjectProperty(m_layer, name, v, took);
     });
     CDrawRect* rect = AddRect();
-    rect->m_line.SetLineWidth(5.0f);
+    rect->m_line.Edit().SetLineWidth(5.0f);
     bar->SetObject(rect);
     wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
     wxPGProperty* width = bar->FindRow("线条宽度");
@@ -602,7 +602,7 @@ TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresVal
         pg->ClearSelection();
         // Nothing was recorded, the figure keeps its width.
         EXPECT_TRUE(m_layer.m_lstUndoTitles.empty());
-        EXPECT_FLOAT_EQ(m_layer.m_lstSelection.front()->m_line.GetLineWidth(), 5.0f);
+        EXPECT_FLOAT_EQ(m_layer.m_lstSelection.front()->m_line->GetLineWidth(), 5.0f);
     }
 }
 

@@ -25,7 +25,7 @@ protected:
     // export sizes strokes from it.
     TestRect* AddRect(float x, float y, float w, float h, uint32_t argb = 0xFF2040C0) {
         TestRect* r = ViewTest::AddRect(x, y, w, h, argb);
-        r->m_line.SetLineStyle(0);
+        r->m_line.Edit().SetLineStyle(0);
         return r;
     }
     CDlgExport& Open() {

@@ -42,8 +42,8 @@ protected:
         if (!view) return nullptr;
         CCanvas* layer = view->GetCurrentLayer();
         TestRect* a = MakeRect(layer, -200, -100, 150, 100);
-        a->m_fill.SetFillType(0);
-        a->m_fill.m_Brush = Solid(color);
+        a->m_fill.Edit().SetFillType(0);
+        a->m_fill.Edit().m_Brush = Solid(color);
         layer->AddObject(a);
         layer->AddObject(MakeRect(layer, 20, -100, 150, 100));
         view->InvalidateAll(true);
@@ -169,8 +169,8 @@ TEST_F(StyleSchemeBarGuiTest, ExportApplyDefaultAndRestart) {
     EXPECT_EQ(Steps(view).size(), steps + 1);
     EXPECT_EQ(Steps(view).front(), "属性调整");
     CDrawObj* second = view->GetCurrentLayer()->GetMemberAt(1);
-    EXPECT_EQ(second->m_fill.GetFillType(), 0);
-    EXPECT_EQ(second->m_fill.m_Brush.GetFillColor().GetValue(), 0xFF20A040u);
+    EXPECT_EQ(second->m_fill->GetFillType(), 0);
+    EXPECT_EQ(second->m_fill->m_Brush.GetFillColor().GetValue(), 0xFF20A040u);
     EXPECT_TRUE(view->GetDocument()->IsModified());
 
     // Double click without a selection in the drawing: the layer's default, no step. The layer's
@@ -180,7 +180,7 @@ TEST_F(StyleSchemeBarGuiTest, ExportApplyDefaultAndRestart) {
     view->GetDocument()->Modify(false);
     list->OnDoubleClick();
     EXPECT_EQ(Steps(view).size(), steps + 1);
-    EXPECT_EQ(view->GetCurrentLayer()->m_fill.m_Brush.GetFillColor().GetValue(), 0xFF20A040u);
+    EXPECT_EQ(view->GetCurrentLayer()->m_fill->m_Brush.GetFillColor().GetValue(), 0xFF20A040u);
     EXPECT_TRUE(view->GetDocument()->IsModified());
 
     // After a restart the scheme is there again.

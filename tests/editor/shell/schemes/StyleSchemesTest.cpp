@@ -187,16 +187,16 @@ TEST_F(StyleSchemesTest, ApplyIsOneUndoStepOnTheSelection) {
         EXPECT_EQ(Steps().size(), steps + 1);
         EXPECT_EQ(Steps().front(), "属性调整");
         CDrawObj* figure = layer->m_lstSelection.front();
-        if (c.fillSource != -9) EXPECT_EQ(figure->m_fill.GetFillType(), c.fillSource);
-        if (c.kind == kSchemeBrush) EXPECT_EQ(figure->m_fill.m_Brush.GetFillType(), 20);
-        if (c.kind == kSchemeTexture) EXPECT_NE(figure->m_fill.m_Texture.PeekBitmap(), nullptr);
-        if (c.kind == kSchemeLine) EXPECT_EQ(figure->m_line.GetLineStyle(), 3);
-        if (c.kind == kSchemeShadow) EXPECT_EQ(figure->m_shadow.GetShadowStyle(), 2);
+        if (c.fillSource != -9) EXPECT_EQ(figure->m_fill->GetFillType(), c.fillSource);
+        if (c.kind == kSchemeBrush) EXPECT_EQ(figure->m_fill->m_Brush.GetFillType(), 20);
+        if (c.kind == kSchemeTexture) EXPECT_NE(figure->m_fill->m_Texture.PeekBitmap(), nullptr);
+        if (c.kind == kSchemeLine) EXPECT_EQ(figure->m_line->GetLineStyle(), 3);
+        if (c.kind == kSchemeShadow) EXPECT_EQ(figure->m_shadow->GetShadowStyle(), 2);
     }
     // Each step undoes on its own: after five undos the figure is as painted.
     for (int i = 0; i < 5; ++i) layer->Undo();
-    EXPECT_EQ(At(0)->m_fill.m_Brush.GetFillColor().GetValue(), ShapeTest::kRed);
-    EXPECT_EQ(At(0)->m_line.GetLineStyle(), rect->m_line.GetLineStyle());
+    EXPECT_EQ(At(0)->m_fill->m_Brush.GetFillColor().GetValue(), ShapeTest::kRed);
+    EXPECT_EQ(At(0)->m_line->GetLineStyle(), rect->m_line->GetLineStyle());
 }
 
 TEST_F(StyleSchemesTest, SetAsDefaultChangesOnlyTheLayersRecords) {
@@ -206,15 +206,15 @@ TEST_F(StyleSchemesTest, SetAsDefaultChangesOnlyTheLayersRecords) {
     const std::vector<uint8_t> figureBefore = RecordOf(*At(0));
     const bool modified = doc->IsModified();
     ASSERT_TRUE(lists.SetDefaultScheme(*layer, kSchemeBrush, 1));
-    EXPECT_EQ(layer->m_fill.GetFillType(), 0);
-    EXPECT_EQ(layer->m_fill.m_Brush.GetFillType(), 20);
+    EXPECT_EQ(layer->m_fill->GetFillType(), 0);
+    EXPECT_EQ(layer->m_fill->m_Brush.GetFillType(), 20);
     ASSERT_TRUE(lists.SetDefaultScheme(*layer, kSchemeCustom, 0));
-    EXPECT_EQ(layer->m_fill.GetFillType(), 2);
-    EXPECT_EQ(layer->m_fill.m_Custom.GetFillType(), 58);
+    EXPECT_EQ(layer->m_fill->GetFillType(), 2);
+    EXPECT_EQ(layer->m_fill->m_Custom.GetFillType(), 58);
     ASSERT_TRUE(lists.SetDefaultScheme(*layer, kSchemeLine, 0));
-    EXPECT_EQ(layer->m_line.GetLineStyle(), 3);
+    EXPECT_EQ(layer->m_line->GetLineStyle(), 3);
     ASSERT_TRUE(lists.SetDefaultScheme(*layer, kSchemeShadow, 0));
-    EXPECT_EQ(layer->m_shadow.GetShadowStyle(), 2);
+    EXPECT_EQ(layer->m_shadow->GetShadowStyle(), 2);
     EXPECT_FALSE(lists.SetDefaultScheme(*layer, kSchemeLine, 1));
     EXPECT_EQ(Steps(), steps);
     EXPECT_EQ(RecordOf(*At(0)), figureBefore);

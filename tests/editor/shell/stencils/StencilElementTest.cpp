@@ -104,7 +104,7 @@ protected:
     ~StencilFigureTest() override { SetDocServices(m_previous); }
     TestRect* Add(float x, float y, float w, float h, int tag, uint32_t colour = 0xFF2060D0u) {
         TestRect* r = MakeRect(&m_layer, x, y, w, h, tag);
-        r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(colour));
+        r->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(colour));
         m_layer.AddObject(r);
         return r;
     }

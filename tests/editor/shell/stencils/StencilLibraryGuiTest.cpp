@@ -230,7 +230,7 @@ protected:
         CCanvas* layer = view->GetCurrentLayer();
         for (auto [x, colour] : {std::pair{-150.0f, 0xFF2060D0u}, {20.0f, 0xFFD02020u}}) {
             TestRect* r = MakeRect(layer, x, -50, 120, 100);
-            r->m_fill.m_Brush.SetFillColor(Gdiplus::Color(colour));
+            r->m_fill.Edit().m_Brush.SetFillColor(Gdiplus::Color(colour));
             layer->AddObject(r);
             layer->AddToSelection(r);
         }
