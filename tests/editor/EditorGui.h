@@ -20,6 +20,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/shapes/closed/DrawRect.h"
 #include "editor/shell/customize/DrawXmlSetting.h"
 #include "editor/shell/frame/AppDocServices.h"
 #include "editor/shell/frame/ChildFrame.h"
@@ -83,6 +84,18 @@ protected:
     }
 
     CCanvas* Layer() const { return dynamic_cast<CDrawDoc*>(ActiveView()->GetDocument())->GetCurrentLayer(); }
+    // 'count' rectangles of 6 x 6, 10 units apart in rows of 'perRow', added to the current layer as one step.
+    void AddRectangles(size_t count, size_t perRow) {
+        CCanvas* layer = Layer();
+        CObjList figures;
+        for (size_t i = 0; i < count; ++i) {
+            auto* r = new CDrawRect(layer);
+            r->CreateRect(Gdiplus::RectF(float(i % perRow) * 10, float(i / perRow) * 10, 6, 6));
+            r->RecalcPath();
+            figures.push_back(r);
+        }
+        layer->AddObjects(figures, "");
+    }
     // Client point of a document point in the active view.
     wxPoint ToClient(const Gdiplus::PointF& p) const {
         CRect rc(int(p.X), int(p.Y), int(p.X), int(p.Y));

@@ -13,21 +13,7 @@
 
 namespace {
 
-class BusyEditGui : public EditorGui {
-protected:
-    // 'count' small rectangles in rows of 200 on the current layer, added as one step.
-    void AddRectangles(size_t count) {
-        CCanvas* layer = Layer();
-        CObjList figures;
-        for (size_t i = 0; i < count; ++i) {
-            auto* r = new CDrawRect(layer);
-            r->CreateRect(Gdiplus::RectF(float(i % 200) * 10, float(i / 200) * 10, 6, 6));
-            r->RecalcPath();
-            figures.push_back(r);
-        }
-        layer->AddObjects(figures, "");
-    }
-};
+class BusyEditGui : public EditorGui {};
 
 }  // namespace
 
@@ -38,7 +24,7 @@ TEST_F(BusyEditGui, EditsOfManyFiguresRunUnderTheBusyCursor) {
     CDrawView* view = NewDrawing();
     ASSERT_NE(view, nullptr);
     const size_t many = CBusyEdit::kManyFigures;
-    AddRectangles(many);
+    AddRectangles(many, 200);
     std::vector<bool> busy;
     view->GetDocument()->Bind(wxEVT_MENU, [&busy](wxCommandEvent& event) {
         busy.push_back(wxIsBusy());
@@ -92,7 +78,7 @@ TEST_F(BusyEditGui, EditsOfManyFiguresRepaintTheirResultUnderTheBusyCursor) {
     CDrawView* view = NewDrawing();
     ASSERT_NE(view, nullptr);
     const size_t many = CBusyEdit::kManyFigures;
-    AddRectangles(many);
+    AddRectangles(many, 200);
     Settle();
     bool editing = false;
     std::vector<bool> paints;  // for each repaint during an edit: whether the busy cursor showed
@@ -153,9 +139,9 @@ TEST_F(BusyEditGui, UndoAndRedoOfEveryStepAndOnePastEachEnd) {
     CDrawView* view = NewDrawing();
     ASSERT_NE(view, nullptr);
     const size_t many = CBusyEdit::kManyFigures;
-    AddRectangles(many);
-    AddRectangles(1);
-    AddRectangles(2);
+    AddRectangles(many, 200);
+    AddRectangles(1, 200);
+    AddRectangles(2, 200);
     std::vector<bool> busy;
     view->GetDocument()->Bind(wxEVT_MENU, [&busy](wxCommandEvent& event) {
         busy.push_back(wxIsBusy());

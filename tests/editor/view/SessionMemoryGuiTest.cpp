@@ -12,17 +12,6 @@ namespace {
 
 class SessionMemoryGui : public EditorGui {
 protected:
-    void AddRectangles(size_t count) {
-        CCanvas* layer = Layer();
-        CObjList figures;
-        for (size_t i = 0; i < count; ++i) {
-            auto* r = new CDrawRect(layer);
-            r->CreateRect(Gdiplus::RectF(float(i % 50) * 10, float(i / 50) * 10, 6, 6));
-            r->RecalcPath();
-            figures.push_back(r);
-        }
-        layer->AddObjects(figures, "");
-    }
     void Cycle() {
         using namespace ViewCmd;
         Command(kEditSelectAll);
@@ -37,7 +26,7 @@ protected:
 TEST_F(SessionMemoryGui, CyclesOfCopyPasteAndUndoLevelOff) {
     ASSERT_NE(NewDrawing(), nullptr);
     constexpr size_t kFigures = 500;
-    AddRectangles(kFigures);
+    AddRectangles(kFigures, 50);
     Cycle();
     ASSERT_EQ(Layer()->m_lstMembers.size(), kFigures);
     const size_t afterFirst = SlabPool::GetUsage().liveBlocks;
