@@ -177,6 +177,11 @@ ks_wait_end() {
     local t; for t in /proc/"$KS_PID"/task/*; do
       echo "thread ${t##*/} $(cut -d' ' -f3 "$t/stat" 2>/dev/null) wchan=$(cat "$t/wchan" 2>/dev/null) syscall=$(cut -d' ' -f1 "$t/syscall" 2>/dev/null) $(cat "$t/comm" 2>/dev/null)" >&2
     done
+    # And its windows still mapped, with a picture of the screen.
+    local w; for w in $(xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null); do
+      echo "window $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(ks_geometry "$w" 2>/dev/null)" >&2
+    done
+    ks_shot not-ended >/dev/null 2>&1 || true
     kill "$KS_PID"; fail "korvo did not end when its window was closed"
   fi
   wait "$KS_PID" 2>/dev/null || true
