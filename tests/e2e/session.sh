@@ -151,8 +151,18 @@ ks_start() {
 
 ks_quit() {
   [ -n "$KS_PID" ] || return 0
-  # The window manager's close, as a user's click on the title bar's close box.
-  xdotool windowactivate --sync "$KS_WIN" key --clearmodifiers alt+F4 2>/dev/null || true
+  # The window manager's close, as a user's click on the title bar's close box. On a busy machine the
+  # window manager may take the key before the window is active again and close nothing: while the
+  # window is still shown and the editor idle, the close is asked again, as a user would.
+  local try
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$KS_WIN" key --clearmodifiers alt+F4 2>/dev/null || true
+    ks_alive "$KS_PID" || break
+    ks_idle >/dev/null 2>&1 || true
+    ks_alive "$KS_PID" || break
+    xdotool search --onlyvisible --pid "$KS_PID" 2>/dev/null | grep -qx "$KS_WIN" || break
+    echo "the main window was still shown after its close (try $try)" >&2
+  done
   ks_wait_end
 }
 
