@@ -176,8 +176,8 @@ void CArchive::MakeRoom(size_t capacity) {
 }
 
 TextCodec::GbkConverter& CArchive::Codec() {
-    if (!m_codec) m_codec = std::make_unique<TextCodec::GbkConverter>();
-    return *m_codec;
+    thread_local TextCodec::GbkConverter codec;
+    return codec;
 }
 
 CArchive::~CArchive() {

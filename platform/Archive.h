@@ -185,8 +185,9 @@ private:
     void WriteOut();
     // Loading in chunks: moves on to the next chunk of the file; false at the end of the input.
     bool NextChunk();
-    // GBK conversion with converters opened once per archive.
-    TextCodec::GbkConverter& Codec();
+    // GBK conversion with converters opened once per thread: archives come and go by the thousand
+    // (a figure written and read back), and opening a converter costs more than a record.
+    static TextCodec::GbkConverter& Codec();
     void RequireStoring() const;
     void RequireLoading() const;
     // The raw string form; 'wide' tells whether the bytes are UTF-16LE.
@@ -202,7 +203,6 @@ private:
     std::FILE* m_file = nullptr;
     size_t m_flushed = 0;
     std::string m_path;
-    std::unique_ptr<TextCodec::GbkConverter> m_codec;
     ObjectMap m_objectMap;
 };
 

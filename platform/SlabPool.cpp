@@ -163,12 +163,47 @@ void Retire(Pool& pool, Slab* slab) {
 
 #ifdef KORVO_SLABS_BYPASSED
 
+ThreadBlocks::ThreadBlocks() = default;
+ThreadBlocks::~ThreadBlocks() = default;
 void* Allocate(size_t size, size_t) { return ::operator new(size); }
 // Plain delete: clang leaves sized deallocation off by default.
 void Release(void* block, size_t) noexcept { ::operator delete(block); }
 void Trim() {}
 
 #else
+
+namespace {
+// The blocks kept for a thread inside ThreadBlocks scopes, by size class.
+struct KeptBlocks {
+    static constexpr size_t kKept = 64;
+    struct Class {
+        void* blocks[kKept];
+        size_t count;
+    };
+    Class classes[kClasses + 1];
+    int depth = 0;
+};
+thread_local KeptBlocks* t_kept = nullptr;
+}  // namespace
+
+ThreadBlocks::ThreadBlocks() {
+    if (!t_kept) {
+        t_kept = static_cast<KeptBlocks*>(::operator new(sizeof(KeptBlocks)));
+        for (KeptBlocks::Class& c : t_kept->classes) c.count = 0;
+        t_kept->depth = 0;
+    }
+    ++t_kept->depth;
+}
+
+ThreadBlocks::~ThreadBlocks() {
+    if (--t_kept->depth > 0)
+        return;
+    KeptBlocks* kept = t_kept;
+    t_kept = nullptr;  // what follows goes to the pool
+    for (size_t cls = 1; cls <= kClasses; ++cls)
+        for (size_t i = 0; i < kept->classes[cls].count; ++i) Release(kept->classes[cls].blocks[i], BlockSizeOf(cls));
+    ::operator delete(kept);
+}
 
 void* Allocate(size_t size, size_t alignment) {
     if (size > kLargest)
@@ -178,6 +213,8 @@ void* Allocate(size_t size, size_t alignment) {
     if (alignment > 8)
         size = (size + 15) & ~size_t(15);  // an even multiple of 8: a 16-byte aligned block
     const size_t cls = ClassOf(size);
+    if (t_kept && t_kept->classes[cls].count > 0)
+        return t_kept->classes[cls].blocks[--t_kept->classes[cls].count];
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> guard(pool.lock);
     Slab* slab = pool.withRoom[cls];
@@ -207,9 +244,17 @@ void Release(void* block, size_t size) noexcept {
         ::operator delete(block);
         return;
     }
+    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabSize - 1));
+    if (t_kept) {
+        // (The class is the slab's, set when it was made.)
+        KeptBlocks::Class& kept = t_kept->classes[slab->cls];
+        if (kept.count < KeptBlocks::kKept) {
+            kept.blocks[kept.count++] = block;
+            return;
+        }
+    }
     Pool& pool = ThePool();
     std::lock_guard<std::mutex> guard(pool.lock);
-    auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabSize - 1));
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = slab->free;
     slab->free = freed;

@@ -22,6 +22,18 @@ void Release(void* block, size_t size) noexcept;
 // Gives the empty slabs kept for the next blocks back to the system.
 void Trim();
 
+// While one lives on a thread, the blocks the thread gives back are kept for it (a few of each
+// size) and handed out to it again without the pool's lock: for work that makes and drops many
+// small objects on several threads at once. The kept blocks count as in use until it ends, when they
+// go back to the pool. Scopes on one thread nest.
+class ThreadBlocks {
+public:
+    ThreadBlocks();
+    ~ThreadBlocks();
+    ThreadBlocks(const ThreadBlocks&) = delete;
+    ThreadBlocks& operator=(const ThreadBlocks&) = delete;
+};
+
 struct Usage {
     size_t slabs = 0;       // slabs held, the spare ones included
     size_t liveBlocks = 0;  // blocks handed out and not yet given back

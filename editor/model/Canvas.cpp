@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -197,6 +198,12 @@ const CSpatialIndex& CCanvas::GetIndex() const {
     return *m_pIndex;
 }
 
+void CCanvas::ExpectChanges(size_t count) {
+    // As many as CSpatialIndex::Refresh builds afresh for.
+    if (count > 256 && count * 4 > m_lstMembers.size())
+        m_bIndexStale = true;
+}
+
 void CCanvas::RefreshIndex() {
     if (m_pIndex && !m_bIndexStale && m_nIndexedChange == m_nMembersChanged)
         m_pIndex->Refresh(m_lstMembers);
@@ -327,6 +334,8 @@ CObjList::iterator CCanvas::EntryOf(const CDrawObj* obj) {
 std::vector<CDrawObj*> CCanvas::ConnectorsTiedTo(const CObjList& objects) {
     CLayerIndex& lookup = GetLookup();
     std::vector<CDrawObj*> connectors;
+    if (lookup.GetConnectorCount() == 0)
+        return connectors;
     for (const CDrawObj* obj : objects)
         if (obj)
             lookup.ConnectorsTiedTo(obj->m_guid, connectors);
@@ -610,6 +619,8 @@ int CCanvas::Undo() {
         return 0;
     m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
     m_bReplaying = true;
+    if (m_undoList.m_posCurrent != m_undoList.m_lstItems.end())
+        ExpectChanges((*m_undoList.m_posCurrent)->m_lstCommands.size());
     m_undoList.Undo();
     m_bReplaying = false;
     RefreshIndex();
@@ -626,6 +637,8 @@ int CCanvas::Redo() {
         return 0;
     m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
     m_bReplaying = true;
+    if (m_undoList.m_posCurrent != m_undoList.m_lstItems.begin())
+        ExpectChanges((*std::prev(m_undoList.m_posCurrent))->m_lstCommands.size());
     m_undoList.Redo();
     m_bReplaying = false;
     RefreshIndex();
@@ -657,6 +670,8 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     auto item = std::make_unique<CUndoItem>();
     int replaced = 0;
     std::vector<std::pair<CDrawObj*, CDrawObj*>> renamed;  // old version -> new, for the selection
+    renamed.reserve(objects.size());
+    ExpectChanges(objects.size());
     for (CDrawObj* obj : objects) {
         if (!obj)
             continue;

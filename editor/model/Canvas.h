@@ -233,6 +233,9 @@ private:
     void DrawFigure(Gdiplus::Graphics& g, CDrawObj* figure, bool printing);
     // Marks the members of a selection group for the index when its transform will move them.
     void InvalidateMembersOf(const CDrawCombo& wrapper);
+    // Before 'count' changes of the member list: when so many that the spatial index would be built
+    // afresh after them anyway, it is let go now instead of following each one.
+    void ExpectChanges(size_t count);
     // Takes the pending boxes of a built index now, so that the next query does not wait for them.
     void RefreshIndex();
     // Tells both indexes that the figure changed in place; 'itself': a connector so changed is to

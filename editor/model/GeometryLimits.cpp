@@ -1,16 +1,24 @@
 #include "editor/model/GeometryLimits.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "attributes/records/FillStruct.h"
 #include "attributes/records/LineStruct.h"
 #include "attributes/records/ShadowStruct.h"
+#include "attributes/records/TextStruct.h"
 #include "editor/model/DrawCombo.h"
+#include "editor/model/ObjectKindFactory.h"
 #include "geometry/Bound.h"
 #include "platform/Archive.h"
 #include "platform/GdiplusMatrix.h"
+#include "platform/SlabPool.h"
 
 namespace GeometryLimits {
 
@@ -65,10 +73,17 @@ bool ReadsBack(CDrawObj& figure) {
         figure.Serialize(stored);
         // Read into an object of the figure's class: a group reads its members afresh.
         std::unique_ptr<CDrawObj> again;
-        if (dynamic_cast<CDrawCombo*>(&figure))
+        if (dynamic_cast<CDrawCombo*>(&figure)) {
             again = std::make_unique<CDrawCombo>();
-        else
+        } else if (const char* name = ObjectKindFactory::ClassName(figure.m_nObjectKind);
+                   name && ObjectKindFactory::IsRegistered(figure.m_nObjectKind) &&
+                   std::string_view(name) == figure.GetRuntimeClass()) {
+            // A new object of the class, as a loader makes it: a copy's points would only be read over.
+            StoredGuidScope keep;
+            again = ObjectKindFactory::Create(figure.m_nObjectKind, figure.m_pCanvas);
+        } else {
             again.reset(figure.Clone(figure.m_pCanvas, 1));
+        }
         // The stored bytes themselves are read: a copy of them would be another pass over as many.
         CArchive ar(stored.TakeBuffer());
         again->Serialize(ar);
@@ -82,6 +97,65 @@ bool ReadsBack(CDrawObj& figure) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+namespace {
+
+// The kinds whose record and outline are read and built from the figure's own bytes alone: the
+// rectangles, the ellipses and the five-pointed star. A picture in one of the records is decoded on
+// loading, and is left to the window's thread.
+bool CheckedOnAnyThread(const CDrawObj& figure) {
+    switch (figure.m_nObjectKind) {
+    case 4: case 5: case 6: case 7: case 8: case 26: break;
+    default: return false;
+    }
+    return !figure.m_fill->m_Texture.PeekBitmap() && !figure.m_shadow->m_Texture.PeekBitmap() &&
+           !figure.m_text->m_Texture.PeekBitmap();
+}
+
+}  // namespace
+
+bool AllReadBack(const std::list<CDrawObj*>& figures) {
+    // Below this many a check is over before threads would have started.
+    constexpr size_t kMany = 4096;
+    const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
+    if (figures.size() < kMany || cores < 2) {
+        for (CDrawObj* figure : figures)
+            if (!ReadsBack(*figure)) return false;
+        return true;
+    }
+    std::vector<CDrawObj*> anywhere, here;
+    anywhere.reserve(figures.size());
+    for (CDrawObj* figure : figures) (CheckedOnAnyThread(*figure) ? anywhere : here).push_back(figure);
+    std::atomic<bool> failed{false};
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        constexpr size_t kChunk = 256;
+        SlabPool::ThreadBlocks blocks;  // each check makes and drops a figure: no waiting on the pool's lock
+        try {
+            for (;;) {
+                const size_t from = next.fetch_add(kChunk);
+                if (from >= anywhere.size() || failed) return;
+                for (size_t i = from; i < std::min(from + kChunk, anywhere.size()); ++i)
+                    if (!ReadsBack(*anywhere[i])) {
+                        failed = true;
+                        return;
+                    }
+            }
+        } catch (...) {
+            failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < cores && anywhere.size() > kMany / 4 * i; ++i) helpers.emplace_back(work);
+    for (CDrawObj* figure : here)
+        if (failed || !ReadsBack(*figure)) {
+            failed = true;
+            break;
+        }
+    work();
+    for (std::thread& t : helpers) t.join();
+    return !failed;
 }
 
 void Require(bool inRange, const char* what) {

@@ -234,6 +234,24 @@ struct CLayerIndex::Impl {
             Changed(obj->m_guid);
         });
     }
+    // A new version of a plain figure (no group, no connector) takes the old one's place under its
+    // GUID, which both carry: the pair is pointed at it rather than taken out and put in again.
+    bool Repoint(const CDrawObj* old, CDrawObj* figure) {
+        if (old == figure || !(old->m_guid == figure->m_guid) || IsConnector(old) || IsConnector(figure) ||
+            dynamic_cast<const CDrawCombo*>(old) || dynamic_cast<const CDrawCombo*>(figure))
+            return false;
+        const auto [from, to] = holders.equal_range(figure->m_guid);
+        auto oldPair = holders.end();
+        for (auto it = from; it != to; ++it) {
+            if (it->second == figure) return false;  // already there: the general way sorts it out
+            if (it->second == old) oldPair = it;
+        }
+        if (oldPair == holders.end()) return false;
+        oldPair->second = figure;
+        newConnectors.erase(const_cast<CDrawObj*>(old));
+        Changed(figure->m_guid);
+        return true;
+    }
     void LetGo(CDrawObj* figure) {
         ForEachObject(figure, [&](CDrawObj* obj) {
             ErasePair(holders, obj->m_guid, figure);
@@ -327,9 +345,10 @@ bool CLayerIndex::Replaced(CObjList::iterator at, const CDrawObj* old) {
     const auto it = m->place.find(old);
     if (it == m->place.end() || (figure != old && m->place.count(figure)))
         return false;
-    const uint32_t n = it->second;
-    m->place.erase(it);
-    m->place.emplace(figure, n);  // the same entry, now holding the new version
+    auto entry = m->place.extract(it);
+    entry.key() = figure;  // the same entry, now holding the new version
+    m->place.insert(std::move(entry));
+    if (m->Repoint(old, figure)) return true;
     m->LetGo(const_cast<CDrawObj*>(old));
     m->TakeIn(figure, true);
     return true;

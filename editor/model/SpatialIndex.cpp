@@ -70,6 +70,10 @@ struct CSpatialIndex::Impl {
     Tree trees[kClasses];
     std::unordered_map<const CDrawObj*, Slot> slots;
     std::vector<CDrawObj*> pending;
+    // Entries of objects gone from the list (replaced or removed), still in their trees: taken out
+    // at the next Refresh, or dropped with the trees when it rebuilds them. An edit of many figures
+    // rebuilds, so their entries are never taken out one by one. Queries pass them over.
+    std::vector<std::pair<uint8_t, Entry>> gone;
     size_t builds = 0;
     size_t renumbered = 0;
 
@@ -87,6 +91,17 @@ struct CSpatialIndex::Impl {
         if (slot.boxed)
             trees[slot.tree].remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
         slot.boxed = false;
+    }
+    // The slot's object leaves the list: its entry is taken out later (see 'gone').
+    void UnboxLater(const CDrawObj* figure, Slot& slot) {
+        if (slot.boxed)
+            gone.emplace_back(slot.tree, Entry(slot.box, const_cast<CDrawObj*>(figure)));
+        slot.boxed = false;
+    }
+    // Whether a tree's entry is the live entry of its object.
+    bool Live(const Entry& e) const {
+        const auto it = slots.find(e.second);
+        return it != slots.end() && it->second.boxed && bg::equals(it->second.box, e.first);
     }
     // The slot's box and the tree it belongs in; the caller enters it there.
     static void SetBox(Slot& slot, const Box& box) {
@@ -128,6 +143,7 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     m->slots.clear();
     m->slots.reserve(figures.size());
     m->pending.clear();
+    m->gone.clear();
     const uint64_t step = kKeySpan / (figures.size() + 1);
     uint64_t key = 0;
     for (CDrawObj* figure : figures) {
@@ -251,7 +267,7 @@ bool CSpatialIndex::Removed(const CDrawObj* figure) {
     auto it = m->slots.find(figure);
     if (it == m->slots.end())
         return false;
-    m->Unbox(figure, it->second);
+    m->UnboxLater(figure, it->second);
     m->slots.erase(it);  // a pending mention of it is skipped by Refresh
     return true;
 }
@@ -262,7 +278,7 @@ bool CSpatialIndex::Replaced(CObjList::const_iterator at, const CDrawObj* old) {
     if (it == m->slots.end() || (figure != old && m->slots.count(figure)))
         return false;
     const uint64_t key = it->second.key;
-    m->Unbox(old, it->second);
+    m->UnboxLater(old, it->second);
     m->slots.erase(it);
     Impl::Slot& slot = m->slots[figure];
     slot.key = key;
@@ -288,12 +304,15 @@ void CSpatialIndex::Touch(const CDrawObj* figure) {
 }
 
 void CSpatialIndex::Refresh(const CObjList& figures) {
-    if (m->pending.empty())
+    if (m->pending.empty() && m->gone.empty())
         return;
-    if (m->pending.size() > kManyPending && m->pending.size() * 4 > m->slots.size()) {
+    const size_t changes = std::max(m->pending.size(), m->gone.size());
+    if (changes > kManyPending && changes * 4 > m->slots.size()) {
         Rebuild(figures);
         return;
     }
+    for (const auto& [tree, entry] : m->gone) m->trees[tree].remove(entry);
+    m->gone.clear();
     std::vector<CDrawObj*> pending;
     pending.swap(m->pending);
     for (CDrawObj* figure : pending) {
@@ -320,6 +339,8 @@ void CSpatialIndex::Query(const RectF& box, std::vector<CDrawObj*>& figures, con
     for (const Tree& tree : m->trees)
         if (!tree.empty())
             tree.query(bgi::intersects(area), boost::make_function_output_iterator([&](const Entry& e) {
+                           if (!m->Live(e))
+                               return;
                            const uint64_t key = m->slots.find(e.second)->second.key;
                            if (key < limit)
                                found.emplace_back(key, e.second);

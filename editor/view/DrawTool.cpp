@@ -324,6 +324,7 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
             tool.m_bPlacing = true;
+            tool.m_placingIds.reserve(figures.size());
             for (const CDrawObj* figure : figures) tool.m_placingIds.insert(figure->m_guid);
             tool.m_bPlaced = false;
             tool.m_rerouted.clear();
@@ -403,12 +404,7 @@ bool CDrawTool::CommitWorking(const std::vector<int>& rebuild) {
     return CommitWorkingTitled(CommitTitle(c_selectMode), rebuild);
 }
 
-bool CDrawTool::WithinReach(const CObjList& figures) {
-    for (CDrawObj* figure : figures)
-        if (!GeometryLimits::ReadsBack(*figure))
-            return false;
-    return true;
-}
+bool CDrawTool::WithinReach(const CObjList& figures) { return GeometryLimits::AllReadBack(figures); }
 
 bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& rebuild) {
     CDrawObj* head = WorkingHead();

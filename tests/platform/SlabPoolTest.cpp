@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/SlabPool.h"
@@ -48,6 +50,57 @@ TEST(SlabPool, BlocksOfMixedSizesNeverOverlapThroughRandomAllocationAndRelease) 
         ASSERT_TRUE(Marked(b));
         SlabPool::Release(b.p, b.size);
     }
+}
+
+// Within a thread's scope the blocks it gives back come back to it, on several threads at once; the
+// blocks of each thread never overlap another's, and when the scopes end every block is back in the
+// pool: the counts are as before.
+TEST(SlabPool, BlocksKeptForAThreadComeBackToItAndGoToThePoolWhenItsScopeEnds) {
+    const SlabPool::Usage before = SlabPool::GetUsage();
+    const auto work = [](unsigned seed, bool& overlapped) {
+        SlabPool::ThreadBlocks kept;
+        SlabPool::ThreadBlocks nested;  // scopes nest: the inner one's end keeps the blocks
+        std::mt19937 rng(seed);
+        std::vector<Block> live;
+        for (int step = 0; step < 40000; ++step) {
+            if (live.size() < 100 && rng() % 2 == 0) {
+                const size_t size = rng() % 2 ? 40 : 624;
+                auto* p = static_cast<uint8_t*>(SlabPool::Allocate(size, size == 40 ? 8 : alignof(std::max_align_t)));
+                const auto mark = static_cast<uint8_t>(seed * 31 + step);
+                std::memset(p, mark, size);
+                live.push_back({p, size, mark});
+            } else if (!live.empty()) {
+                const size_t i = rng() % live.size();
+                if (!Marked(live[i])) overlapped = true;
+                SlabPool::Release(live[i].p, live[i].size);
+                live[i] = live.back();
+                live.pop_back();
+            }
+        }
+        for (const Block& b : live) {
+            if (!Marked(b)) overlapped = true;
+            SlabPool::Release(b.p, b.size);
+        }
+    };
+    bool overlapped[4] = {};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < 4; ++t) threads.emplace_back(work, t + 1, std::ref(overlapped[t]));
+    for (std::thread& t : threads) t.join();
+    for (bool o : overlapped) EXPECT_FALSE(o);
+    const SlabPool::Usage after = SlabPool::GetUsage();
+    EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+    EXPECT_EQ(after.liveBytes, before.liveBytes);
+    // A block given back within a scope is the one the thread is handed next.
+    {
+        SlabPool::ThreadBlocks kept;
+        void* a = SlabPool::Allocate(624);
+        SlabPool::Release(a, 624);
+        void* b = SlabPool::Allocate(624);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(SlabPool::GetUsage().liveBlocks, before.liveBlocks + 1);
+        SlabPool::Release(b, 624);
+    }
+    EXPECT_EQ(SlabPool::GetUsage().liveBlocks, before.liveBlocks);
 }
 
 // A drawing's worth of blocks given back: the pool keeps only a few slabs for the next one.

@@ -475,3 +475,51 @@ TEST(GeometryLimits, ReadsBackAnswersEachFigureOnItsOwnWhateverWasCheckedBefore)
     }
     EXPECT_TRUE(GeometryLimits::ReadsBack(large));
 }
+
+// The check of many figures at once (the select tool's, for a moved selection) answers as a check of
+// each would: figures of several kinds, groups among them, where one figure that does not read back,
+// first, in the middle or last, of a plain kind or not, makes the answer no.
+TEST(GeometryLimits, AllReadBackAnswersAsEachFigureWouldWhereverTheOneBeyondLies) {
+    CCanvas layer;
+    std::vector<std::unique_ptr<CDrawObj>> held;
+    CObjList figures;
+    for (int i = 0; i < 9000; ++i) {
+        CDrawObj* f;
+        if (i % 500 == 7) {
+            auto* group = new CDrawCombo(&layer);
+            auto* r = new CDrawRect(group);
+            r->CreateRect(RectF(float(i % 90) * 10, float(i / 90) * 10, 6, 6));
+            group->AddMember(r);
+            group->RecalcPath();
+            f = group;
+        } else {
+            const RectF box(float(i % 90) * 10, float(i / 90) * 10, 6, 6);
+            if (i % 3 == 0) {
+                auto* e = new CDrawEllipse(&layer);
+                e->SetBoundRect(box);
+                e->m_rcReference = box;
+                e->RecalcPath();
+                f = e;
+            } else {
+                auto* r = new CDrawRect(&layer);
+                r->CreateRect(box);
+                f = r;
+            }
+        }
+        held.emplace_back(f);
+        figures.push_back(f);
+    }
+    EXPECT_TRUE(GeometryLimits::AllReadBack(figures));
+    for (const size_t at : {size_t(0), size_t(4500), size_t(8999), size_t(7)}) {
+        SCOPED_TRACE(at);
+        CDrawObj* f = held[at].get();
+        CDrawObj* target = at == 7 ? static_cast<CDrawCombo*>(f)->m_lstMembers.front() : f;
+        const RectF bound = target->m_rcBound;
+        target->m_rcBound.X = 1e9f;  // a corner beyond the limit, as stored
+        EXPECT_FALSE(GeometryLimits::ReadsBack(*f));
+        EXPECT_FALSE(GeometryLimits::AllReadBack(figures));
+        target->m_rcBound = bound;
+        f->RecalcPath();  // a group's own bounds follow its member again
+        EXPECT_TRUE(GeometryLimits::AllReadBack(figures));
+    }
+}

@@ -6,6 +6,7 @@
 // stacking order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,67 @@ TEST(SpatialIndex, RunsOfInsertionsAtOnePlaceRenumberFewKeys) {
         EXPECT_TRUE(index.FollowsOrderOf(figures));
         EXPECT_EQ(index.GetBuildCount(), 1u);
         EXPECT_LT(index.GetRenumberedCount(), size_t(20) * kRun);
+    }
+}
+
+// Entries replaced or removed leave their trees at the next refresh (one by one for a few, by a
+// build for many). Between, a replaced figure may come back (an undo puts the old version back
+// before anything asks): after the refresh every figure of the list is found once, at its present
+// box, and none that left.
+TEST(SpatialIndex, FiguresReplacedAndPutBackBeforeARefreshAreFoundOnceWhereTheyAre) {
+    for (const int count : {40, 2000}) {
+        CCanvas owner;
+        std::vector<std::unique_ptr<CDrawObj>> held;
+        CObjList figures;
+        for (int i = 0; i < count; ++i) {
+            held.emplace_back(MakeRect(&owner, float(i % 50) * 20, float(i / 50) * 20, 10, 10, i));
+            figures.push_back(held.back().get());
+        }
+        CSpatialIndex index;
+        index.Rebuild(figures);
+        // Every other figure replaced by a copy moved 5 units; every fourth put back at once; every
+        // tenth removed.
+        std::vector<std::unique_ptr<CDrawObj>> copies;
+        std::vector<CDrawObj*> gone;
+        int i = 0;
+        for (auto at = figures.begin(); at != figures.end(); ++i) {
+            if (i % 10 == 9) {
+                gone.push_back(*at);
+                ASSERT_TRUE(index.Removed(*at));
+                at = figures.erase(at);
+                continue;
+            }
+            if (i % 2 == 0) {
+                CDrawObj* old = *at;
+                copies.emplace_back(MakeRect(&owner, old->m_rcBound.X + 5, old->m_rcBound.Y, 10, 10, i));
+                *at = copies.back().get();
+                ASSERT_TRUE(index.Replaced(at, old));
+                if (i % 4 == 0) {
+                    *at = old;
+                    ASSERT_TRUE(index.Replaced(at, copies.back().get()));
+                    gone.push_back(copies.back().get());
+                } else {
+                    gone.push_back(old);
+                }
+            }
+            ++at;
+        }
+        index.Refresh(figures);
+        std::vector<CDrawObj*> found;
+        for (CDrawObj* f : figures) {
+            const RectF box = f->GetWorldBounds();
+            index.Query(RectF(box.X + 4, box.Y + 4, 2, 2), found);
+            EXPECT_EQ(std::count(found.begin(), found.end(), f), 1) << count << " figure " << static_cast<TestRect*>(f)->m_nTag;
+        }
+        index.Query(RectF(-100, -100, 5000, 5000), found);
+        EXPECT_EQ(found.size(), figures.size()) << count;
+        for (CDrawObj* g : gone) EXPECT_EQ(std::count(found.begin(), found.end(), g), 0) << count;
+        // Nothing of what left stays behind in the trees: they span the present boxes only (the last
+        // figure of the first row, the right-most, was removed).
+        RectF all = CSpatialIndex::BoxOf(*figures.front()), spanned;
+        for (CDrawObj* f : figures) RectF::Union(all, all, CSpatialIndex::BoxOf(*f));
+        ASSERT_TRUE(index.GetBounds(spanned));
+        EXPECT_NEAR(spanned.GetRight(), all.GetRight(), 0.01) << count;
     }
 }
 
