@@ -184,6 +184,7 @@ struct KeptBlocks {
     int depth = 0;
 };
 thread_local KeptBlocks* t_kept = nullptr;
+void GiveLocked(Pool& pool, void* block);
 }  // namespace
 
 ThreadBlocks::ThreadBlocks() {
@@ -199,24 +200,20 @@ ThreadBlocks::~ThreadBlocks() {
     if (--t_kept->depth > 0)
         return;
     KeptBlocks* kept = t_kept;
-    t_kept = nullptr;  // what follows goes to the pool
-    for (size_t cls = 1; cls <= kClasses; ++cls)
-        for (size_t i = 0; i < kept->classes[cls].count; ++i) Release(kept->classes[cls].blocks[i], BlockSizeOf(cls));
+    t_kept = nullptr;
+    {
+        Pool& pool = ThePool();
+        std::lock_guard<std::mutex> guard(pool.lock);
+        for (size_t cls = 1; cls <= kClasses; ++cls)
+            for (size_t i = 0; i < kept->classes[cls].count; ++i) GiveLocked(pool, kept->classes[cls].blocks[i]);
+    }
     ::operator delete(kept);
 }
 
-void* Allocate(size_t size, size_t alignment) {
-    if (size > kLargest)
-        return ::operator new(size);
-    if (size == 0)
-        size = 1;
-    if (alignment > 8)
-        size = (size + 15) & ~size_t(15);  // an even multiple of 8: a 16-byte aligned block
-    const size_t cls = ClassOf(size);
-    if (t_kept && t_kept->classes[cls].count > 0)
-        return t_kept->classes[cls].blocks[--t_kept->classes[cls].count];
-    Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
+namespace {
+
+// One block of the class from the pool; the pool's lock is held.
+void* TakeLocked(Pool& pool, size_t cls) {
     Slab* slab = pool.withRoom[cls];
     if (!slab)
         slab = NewSlab(pool, cls);
@@ -237,24 +234,9 @@ void* Allocate(size_t size, size_t alignment) {
     return block;
 }
 
-void Release(void* block, size_t size) noexcept {
-    if (!block)
-        return;
-    if (size > kLargest) {
-        ::operator delete(block);
-        return;
-    }
+// A block back to the pool; the pool's lock is held.
+void GiveLocked(Pool& pool, void* block) {
     auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabSize - 1));
-    if (t_kept) {
-        // (The class is the slab's, set when it was made.)
-        KeptBlocks::Class& kept = t_kept->classes[slab->cls];
-        if (kept.count < KeptBlocks::kKept) {
-            kept.blocks[kept.count++] = block;
-            return;
-        }
-    }
-    Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = slab->free;
     slab->free = freed;
@@ -268,6 +250,56 @@ void Release(void* block, size_t size) noexcept {
     } else if (!slab->listed) {
         Link(pool, slab);  // was full, has room again
     }
+}
+
+// A thread's kept blocks are taken from and given back to the pool this many at a time: one turn
+// of the lock for each.
+constexpr size_t kKeptBatch = KeptBlocks::kKept / 2;
+
+}  // namespace
+
+void* Allocate(size_t size, size_t alignment) {
+    if (size > kLargest)
+        return ::operator new(size);
+    if (size == 0)
+        size = 1;
+    if (alignment > 8)
+        size = (size + 15) & ~size_t(15);  // an even multiple of 8: a 16-byte aligned block
+    const size_t cls = ClassOf(size);
+    Pool& pool = ThePool();
+    if (t_kept) {
+        KeptBlocks::Class& kept = t_kept->classes[cls];
+        if (kept.count == 0) {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            while (kept.count < kKeptBatch) kept.blocks[kept.count++] = TakeLocked(pool, cls);
+        }
+        return kept.blocks[--kept.count];
+    }
+    std::lock_guard<std::mutex> guard(pool.lock);
+    return TakeLocked(pool, cls);
+}
+
+void Release(void* block, size_t size) noexcept {
+    if (!block)
+        return;
+    if (size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    Pool& pool = ThePool();
+    if (t_kept) {
+        // (The class is the slab's, set when it was made.)
+        const auto* slab = reinterpret_cast<const Slab*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabSize - 1));
+        KeptBlocks::Class& kept = t_kept->classes[slab->cls];
+        if (kept.count == KeptBlocks::kKept) {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            while (kept.count > KeptBlocks::kKept - kKeptBatch) GiveLocked(pool, kept.blocks[--kept.count]);
+        }
+        kept.blocks[kept.count++] = block;
+        return;
+    }
+    std::lock_guard<std::mutex> guard(pool.lock);
+    GiveLocked(pool, block);
 }
 
 void Trim() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "attributes/records/PenAndBrush.h"
@@ -432,9 +433,23 @@ RectF CDrawCombo::GetGuideBounds() const {
 int CDrawCombo::RebuildBounds(bool normalizeEach) {
     if (m_lstMembers.empty())
         return 0;
+    // Many members of the plain kinds are rebuilt on several threads at once, each on its own; the
+    // bounds are then summed in order.
+    bool rebuilt = false;
+    if (m_lstMembers.size() >= FigureThreads::kManyFigures && FigureThreads::Threads() > 1 &&
+        std::all_of(m_lstMembers.begin(), m_lstMembers.end(),
+                    [](const CDrawObj* m) { return FigureThreads::PlainOnAnyThread(*m); })) {
+        const std::vector<CDrawObj*> members(m_lstMembers.begin(), m_lstMembers.end());
+        rebuilt = FigureThreads::ForEach(members.size(), [&](size_t i) {
+            members[i]->RecalcPath();
+            members[i]->SaveBoundRect();
+            return true;
+        });
+    }
     bool first = true;
     for (CDrawObj* m : m_lstMembers) {
-        m->RecalcPath();
+        if (!rebuilt)
+            m->RecalcPath();
         if (first) {
             m_rcBound = m->GetWorldBounds();
             m->SaveBoundRect();

@@ -1,24 +1,21 @@
 #include "editor/model/GeometryLimits.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include "attributes/records/FillStruct.h"
 #include "attributes/records/LineStruct.h"
 #include "attributes/records/ShadowStruct.h"
-#include "attributes/records/TextStruct.h"
 #include "editor/model/DrawCombo.h"
+#include "editor/model/FigureThreads.h"
 #include "editor/model/ObjectKindFactory.h"
 #include "geometry/Bound.h"
 #include "platform/Archive.h"
 #include "platform/GdiplusMatrix.h"
-#include "platform/SlabPool.h"
 
 namespace GeometryLimits {
 
@@ -63,10 +60,72 @@ namespace {
 // soon, as large (a dropped group at the release), and a store that grows its buffer step by step
 // copies its bytes and meets fresh pages at every step.
 thread_local std::vector<uint8_t> t_room;
+
+// ReadsBack of a group of many plain shapes, as its loader reads it: its own record, then each member
+// stored and read into a new figure of the group (on several threads), the group's bounds rebuilt
+// from the members read. Throws what the loading throws.
+bool GroupReadsBack(CDrawCombo& group) {
+    auto again = std::make_unique<CDrawCombo>();
+    {
+        std::unique_ptr<CArchive> stored = CArchive::StoringInto({});
+        group.CDrawObj::Serialize(*stored);
+        CArchive ar(stored->TakeBuffer());
+        again->CDrawObj::Serialize(ar);
+    }
+    const std::vector<CDrawObj*> members(group.m_lstMembers.begin(), group.m_lstMembers.end());
+    std::vector<std::unique_ptr<CDrawObj>> read(members.size());
+    CDrawCombo* const owner = again.get();
+    const bool each = FigureThreads::ForEach(
+        members.size(),
+        [&](size_t i) {
+            std::unique_ptr<CArchive> stored = CArchive::StoringInto(std::move(t_room));
+            t_room.clear();
+            members[i]->Serialize(*stored);
+            std::unique_ptr<CDrawObj> member;
+            {
+                StoredGuidScope keep;
+                member = ObjectKindFactory::Create(members[i]->m_nObjectKind, owner);
+            }
+            CArchive ar(stored->TakeBuffer());
+            member->Serialize(ar);
+            member->RecalcPath();
+            t_room = ar.TakeBytes();
+            t_room.clear();
+            if (!InRange(member->GetPosition()) || !InRange(member->GetWorldBounds())) return false;
+            read[i] = std::move(member);
+            return true;
+        },
+        [] { return true; });
+    group.RecalcPath();  // as storing a group does
+    if (!each) return false;
+    for (std::unique_ptr<CDrawObj>& member : read) again->m_lstMembers.push_back(member.release());
+    again->RecalcPath();
+    again->RecalcPath();
+    if (!InRange(again->GetWorldBounds())) return false;
+    again->RecalcPath();
+    const bool within = InRange(again->GetPosition()) && InRange(again->GetWorldBounds()) &&
+                        InRange(CDrawCombo::PlacementBounds(*again));
+    // The figures read go as they came, on several threads.
+    const std::vector<CDrawObj*> made(again->m_lstMembers.begin(), again->m_lstMembers.end());
+    again->m_lstMembers.clear();
+    FigureThreads::ForEach(made.size(), [&](size_t i) {
+        delete made[i];
+        return true;
+    });
+    return within;
+}
+
 }  // namespace
 
 bool ReadsBack(CDrawObj& figure) {
     try {
+        if (typeid(figure) == typeid(CDrawCombo)) {
+            auto& group = static_cast<CDrawCombo&>(figure);
+            if (group.m_lstMembers.size() >= FigureThreads::kManyFigures && FigureThreads::Threads() > 1 &&
+                std::all_of(group.m_lstMembers.begin(), group.m_lstMembers.end(),
+                            [](const CDrawObj* m) { return FigureThreads::PlainOnAnyThread(*m); }))
+                return GroupReadsBack(group);
+        }
         std::unique_ptr<CArchive> room = CArchive::StoringInto(std::move(t_room));
         t_room.clear();
         CArchive& stored = *room;
@@ -99,63 +158,22 @@ bool ReadsBack(CDrawObj& figure) {
     }
 }
 
-namespace {
-
-// The kinds whose record and outline are read and built from the figure's own bytes alone: the
-// rectangles, the ellipses and the five-pointed star. A picture in one of the records is decoded on
-// loading, and is left to the window's thread.
-bool CheckedOnAnyThread(const CDrawObj& figure) {
-    switch (figure.m_nObjectKind) {
-    case 4: case 5: case 6: case 7: case 8: case 26: break;
-    default: return false;
-    }
-    return !figure.m_fill->m_Texture.PeekBitmap() && !figure.m_shadow->m_Texture.PeekBitmap() &&
-           !figure.m_text->m_Texture.PeekBitmap();
-}
-
-}  // namespace
-
 bool AllReadBack(const std::list<CDrawObj*>& figures) {
-    // Below this many a check is over before threads would have started.
-    constexpr size_t kMany = 4096;
-    const unsigned cores = std::min(std::thread::hardware_concurrency(), 8u);
-    if (figures.size() < kMany || cores < 2) {
+    if (figures.size() < FigureThreads::kManyFigures || FigureThreads::Threads() < 2) {
         for (CDrawObj* figure : figures)
             if (!ReadsBack(*figure)) return false;
         return true;
     }
     std::vector<CDrawObj*> anywhere, here;
     anywhere.reserve(figures.size());
-    for (CDrawObj* figure : figures) (CheckedOnAnyThread(*figure) ? anywhere : here).push_back(figure);
-    std::atomic<bool> failed{false};
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        constexpr size_t kChunk = 256;
-        SlabPool::ThreadBlocks blocks;  // each check makes and drops a figure: no waiting on the pool's lock
-        try {
-            for (;;) {
-                const size_t from = next.fetch_add(kChunk);
-                if (from >= anywhere.size() || failed) return;
-                for (size_t i = from; i < std::min(from + kChunk, anywhere.size()); ++i)
-                    if (!ReadsBack(*anywhere[i])) {
-                        failed = true;
-                        return;
-                    }
-            }
-        } catch (...) {
-            failed = true;
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < cores && anywhere.size() > kMany / 4 * i; ++i) helpers.emplace_back(work);
-    for (CDrawObj* figure : here)
-        if (failed || !ReadsBack(*figure)) {
-            failed = true;
-            break;
-        }
-    work();
-    for (std::thread& t : helpers) t.join();
-    return !failed;
+    for (CDrawObj* figure : figures) (FigureThreads::PlainOnAnyThread(*figure) ? anywhere : here).push_back(figure);
+    return FigureThreads::ForEach(
+        anywhere.size(), [&](size_t i) { return ReadsBack(*anywhere[i]); },
+        [&] {
+            for (CDrawObj* figure : here)
+                if (!ReadsBack(*figure)) return false;
+            return true;
+        });
 }
 
 void Require(bool inRange, const char* what) {

@@ -523,3 +523,51 @@ TEST(GeometryLimits, AllReadBackAnswersAsEachFigureWouldWhereverTheOneBeyondLies
         EXPECT_TRUE(GeometryLimits::AllReadBack(figures));
     }
 }
+
+// A large group of plain shapes is read back member by member on several threads; the answer is the
+// loader's: no when one member, wherever it lies, is stored beyond the limit or rebuilds beyond it,
+// or when the group's own record does, and yes again once all are within.
+TEST(GeometryLimits, ALargeGroupReadsBackAsItsLoaderReadsIt) {
+    CCanvas layer;
+    CDrawCombo group(&layer);
+    std::vector<CDrawObj*> members;
+    for (int i = 0; i < 6000; ++i) {
+        auto* r = new CDrawRect(&group);
+        r->CreateRect(RectF(float(i % 80) * 10, float(i / 80) * 10, 6, 6));
+        group.AddMember(r);
+        members.push_back(r);
+    }
+    group.RecalcPath();
+    EXPECT_TRUE(GeometryLimits::ReadsBack(group));
+    struct Fault {
+        const char* what;
+        std::function<void(CDrawObj&)> make;
+    };
+    const Fault faults[] = {
+        {"stored beyond", [](CDrawObj& f) { f.m_rcBound.X = 1e9f; }},
+        {"rebuilt beyond",
+         [](CDrawObj& f) {
+             static_cast<CDrawRect&>(f).CreateRect(RectF(5, 5, 20, 20));
+             f.m_rcReference.Height = 1e-7f;
+             f.m_matTransform = Gdiplus::Matrix(1, 0, 0, 0, 0, 30);
+         }},
+    };
+    for (const Fault& fault : faults)
+        for (const size_t at : {size_t(0), size_t(3001), size_t(5999)}) {
+            SCOPED_TRACE(std::string(fault.what) + " at " + std::to_string(at));
+            CDrawObj& member = *members[at];
+            const RectF bound = member.m_rcBound;
+            fault.make(member);
+            ASSERT_FALSE(GeometryLimits::ReadsBack(member));  // as a check of it alone answers
+            EXPECT_FALSE(GeometryLimits::ReadsBack(group));
+            static_cast<CDrawRect&>(member).CreateRect(bound);
+            member.m_matTransform.Reset();
+            group.RecalcPath();
+            EXPECT_TRUE(GeometryLimits::ReadsBack(group));
+        }
+    const RectF own = group.m_rcBound;
+    group.m_rcSaved = RectF(1e9f, 0, 10, 10);  // the group's own record
+    EXPECT_FALSE(GeometryLimits::ReadsBack(group));
+    group.m_rcSaved = own;
+    EXPECT_TRUE(GeometryLimits::ReadsBack(group));
+}
