@@ -13,6 +13,7 @@
 #include "editor/model/LayerIndex.h"
 #include "editor/model/SpatialIndex.h"
 #include "platform/Archive.h"
+#include "platform/GuidHash.h"
 
 using Gdiplus::PointF;
 using UndoManger::CUndoAdd;
@@ -664,6 +665,44 @@ int CCanvas::AddMember(CDrawObj* obj) {
     return GetMemberCount() - 1;
 }
 
+void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
+                              std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                              std::unordered_set<const CDrawObj*>& placed) {
+    std::unordered_map<GUID, CDrawObj*, GuidHash> wanted;
+    wanted.reserve(objects.size());
+    for (CDrawObj* obj : objects)
+        if (obj && !wanted.emplace(obj->m_guid, obj).second)
+            return;  // one GUID twice: each takes its turn below
+    placed.reserve(objects.size());
+    const int count = GetMemberCount();
+    int index = 0;
+    for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it, ++index) {
+        const auto found = wanted.find((*it)->m_guid);
+        if (found == wanted.end())
+            continue;
+        CDrawObj* obj = found->second;
+        CDrawObj* old = *it;
+        wanted.erase(found);
+        placed.insert(obj);
+        if (old != obj)
+            obj->m_pCanvas = this;
+        obj->RecalcPath();
+        obj->m_bPlaced = 1;
+        if (old == obj)
+            continue;  // already in place
+        auto* cmd = new CUndoReplace;
+        cmd->m_pCanvas = this;
+        cmd->m_guidGroup = GUID{};
+        cmd->m_nPos = count - index - 1;
+        cmd->m_pObject = old;
+        *it = obj;
+        ++m_nMembersChanged;
+        MembersEdited(MemberEdit::replaced, it, old);
+        renamed.emplace_back(old, obj);
+        item.AddCommand(cmd);
+    }
+}
+
 int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     if (objects.empty())
         return 0;
@@ -672,8 +711,15 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     std::vector<std::pair<CDrawObj*, CDrawObj*>> renamed;  // old version -> new, for the selection
     renamed.reserve(objects.size());
     ExpectChanges(objects.size());
+    // Many new versions of the layer's own figures (a move of a large selection): their entries are
+    // found in one walk down the list, not one lookup each. What is left (figures inside groups, new
+    // figures) takes the way below, in its order.
+    std::unordered_set<const CDrawObj*> placed;
+    if (objects.size() >= kManyObjects)
+        ReplaceTopLevel(objects, *item, renamed, placed);
+    replaced = int(renamed.size());
     for (CDrawObj* obj : objects) {
-        if (!obj)
+        if (!obj || placed.count(obj))
             continue;
         int index = -1;
         CDrawCombo* holder = FindHolder(obj->m_guid, &index);

@@ -79,6 +79,8 @@ public:
     // group). The layer takes the objects over. Title: "添加图形" when nothing was replaced, 'title'
     // for one replacement, 'title' + "  多个图形" for more. Answers 0.
     int AddObjects(const CObjList& objects, const std::string& title);
+    // From this many objects on, AddObjects finds the figures they replace in one walk down the list.
+    static constexpr size_t kManyObjects = 1024;
     // Makes in-place changes of figures part of the newest step in force (the connectors that a move
     // re-routed): 'before' holds copies (GUIDs kept) of the changed figures as they were before that
     // step. Undoing the step puts the copies back in the figures' places, redoing it the changed
@@ -246,6 +248,11 @@ private:
     template <class Index, class Touch>
     void Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at, CDrawObj* gone,
                 Touch touch);
+    // AddObjects of many: the objects that replace figures of the layer itself (by GUID) take their
+    // entries in one walk down the list, each recorded in 'item' and named in 'renamed' and 'placed'.
+    // Nothing when two objects carry one GUID.
+    void ReplaceTopLevel(const CObjList& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                         std::unordered_set<const CDrawObj*>& placed);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);

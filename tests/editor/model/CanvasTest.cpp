@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -340,7 +341,7 @@ TEST(CanvasEdit, ReplacementTitles) {
 // Replacements inside a group and in the layer, a new figure and a second version of it in the
 // same call land alike whether the call brings a few objects or many.
 TEST(CanvasEdit, ReplacementsLandAlikeInShortAndLongCalls) {
-    for (int extra : {0, 6}) {
+    for (int extra : {0, 6, int(CCanvas::kManyObjects)}) {
         SCOPED_TRACE(extra);
         Layer l(4);
         auto* group = l.Grouped({0, 1});  // order 2, 3, G[1, 0]
@@ -362,6 +363,55 @@ TEST(CanvasEdit, ReplacementsLandAlikeInShortAndLongCalls) {
         EXPECT_EQ(l.Order(), (std::vector<int>{2, 3, -1}));
         EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
     }
+}
+
+// New versions of many of the layer's own figures (a move of a large selection) land as a few would:
+// each in its old version's place, figures inside a group there, new figures on top, the selection
+// naming the new versions; one step, undone and redone to the very lists. With two objects of one
+// GUID among them (the call above, made long) they land as a short call lands them.
+TEST(CanvasEdit, ManyReplacementsLandInTheirPlacesAndUndoAsOneStep) {
+    Layer l(2000);
+    auto* group = l.Grouped({0, 1});  // order 2 .. 1999, G[1, 0]
+    ASSERT_NE(group, nullptr);
+    l.Select({5, 6});
+    CObjList objects;
+    std::vector<int> expected;
+    for (int t = 2; t < 2000; ++t) {
+        if (t % 3 == 0) {
+            expected.push_back(t);
+            continue;
+        }
+        objects.push_back(l.Edited(t, 10000 + t));
+        expected.push_back(10000 + t);
+    }
+    expected.push_back(-1);  // the group
+    objects.push_front(l.Edited(0, 20));
+    TestRect* fresh = MakeRect(l.layer.get(), 0, 0, 1, 1, 30);
+    objects.push_back(fresh);
+    expected.push_back(30);
+    ASSERT_GE(objects.size(), CCanvas::kManyObjects);
+    const CObjList before = l->m_lstMembers;
+    l->AddObjects(objects, "调整位置");
+    EXPECT_EQ(l.Order(), expected);
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 20}));
+    EXPECT_EQ(l.UndoTitles().front(), "调整位置  多个图形");
+    for (CDrawObj* f : l->m_lstMembers) EXPECT_EQ(f->m_pCanvas, l.layer.get());
+    ASSERT_EQ(l->m_lstSelection.size(), 1u);
+    std::vector<int> selected = Tags(static_cast<CDrawCombo*>(l->m_lstSelection.front())->m_lstMembers);
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<int>{6, 10005}));
+    // The lookups follow: every figure is found by its GUID, in its place.
+    int index = 0;
+    for (CDrawObj* f : l->m_lstMembers) {
+        EXPECT_EQ(l->FindByGuid(f->m_guid), f);
+        EXPECT_EQ(l->GetMemberIndex(f), index++);
+    }
+    l->Undo();
+    EXPECT_EQ(l->m_lstMembers, before);
+    EXPECT_EQ(Tags(group->m_lstMembers), (std::vector<int>{1, 0}));
+    l->Redo();
+    EXPECT_EQ(l.Order(), expected);
+    l.ExpectTitlesMatchHistory();
 }
 
 TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
