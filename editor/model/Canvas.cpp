@@ -593,7 +593,7 @@ void CCanvas::SetVisible(int visible) {
 
 // --- history ----------------------------------------------------------------------------------------
 
-void CCanvas::Record(CUndoItem* item, const std::string& title) {
+void CCanvas::Record(CUndoItem* item, const std::string& title, const std::unordered_set<const CDrawObj*>* entered) {
     std::unique_ptr<CUndoItem> owned(item);
     if (!owned || owned->IsEmpty())
         return;
@@ -601,7 +601,8 @@ void CCanvas::Record(CUndoItem* item, const std::string& title) {
     // The step's own list changes reached the index one by one; the selection is what an edit may
     // have changed in place.
     for (const CDrawObj* figure : SelectedFigures())
-        TouchFigure(figure, true);
+        if (!entered || !entered->count(figure))
+            TouchFigure(figure, true);
     RefreshIndex();
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
@@ -757,7 +758,7 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         stepTitle = title;
     else if (replaced > 1)
         stepTitle = Joined(title, kSuffixSeveral);
-    Record(item.release(), stepTitle);
+    Record(item.release(), stepTitle, &placed);
     return 0;
 }
 

@@ -217,8 +217,10 @@ private:
     void ReleaseEntry(CDrawObj* entry);
     // Empties the selection, clearing its figures' selected flags and freeing wrappers.
     void DropSelection();
-    // Records a finished action with its title; an empty action records nothing.
-    void Record(UndoManger::CUndoItem* item, const std::string& title);
+    // Records a finished action with its title; an empty action records nothing. 'entered': figures
+    // the action has just put into the list, which the indexes took in then (not taken again).
+    void Record(UndoManger::CUndoItem* item, const std::string& title,
+                const std::unordered_set<const CDrawObj*>* entered = nullptr);
     // Applies a selection-group operation to a copy of the selection and records the copies.
     template <class Op> void EditSelectionGroup(Op op, const std::string& title);
     // The figures of the selection, the members of a selection group in member order.

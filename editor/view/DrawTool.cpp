@@ -305,6 +305,10 @@ void CDrawTool::UpdateLinkLines() {
 void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
     if (m_bPlacing) {
         const GUID& id = member->m_guid;
+        if (m_placingIds.empty() && m_pPlacingFigures) {  // taken when a connector first asks
+            m_placingIds.reserve(m_pPlacingFigures->size());
+            for (const CDrawObj* figure : *m_pPlacingFigures) m_placingIds.insert(figure->m_guid);
+        }
         const bool placed = m_placingIds.count(id) != 0;
         // The version that a placed connector replaces goes into the step as it is; the new version is
         // re-routed once it is in the layer.
@@ -324,14 +328,15 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
             tool.m_bPlacing = true;
-            tool.m_placingIds.reserve(figures.size());
-            for (const CDrawObj* figure : figures) tool.m_placingIds.insert(figure->m_guid);
+            tool.m_pPlacingFigures = &figures;
+            tool.m_placingIds.clear();
             tool.m_bPlaced = false;
             tool.m_rerouted.clear();
             tool.m_reroutedIds.clear();
         }
         ~Placing() {
             tool.m_bPlacing = false;
+            tool.m_pPlacingFigures = nullptr;
             tool.m_placingIds.clear();
             tool.m_rerouted.clear();
             tool.m_reroutedIds.clear();

@@ -254,6 +254,7 @@ private:
     // connector and not once per connector already copied.
     bool m_bPlacing = false;
     std::unordered_set<GUID, GuidHash> m_placingIds;
+    const CObjList* m_pPlacingFigures = nullptr;       // the figures being placed, while they are
     bool m_bPlaced = false;
     std::vector<std::unique_ptr<CDrawObj>> m_rerouted;
     std::unordered_set<GUID, GuidHash> m_reroutedIds;
