@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LayerIndex.h"
 #include "editor/model/SpatialIndex.h"
@@ -668,7 +669,7 @@ int CCanvas::AddMember(CDrawObj* obj) {
 
 void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
                               std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                              std::unordered_set<const CDrawObj*>& placed) {
+                              std::unordered_set<const CDrawObj*>& placed, bool plainRebuilt) {
     std::unordered_map<GUID, CDrawObj*, GuidHash> wanted;
     wanted.reserve(objects.size());
     for (CDrawObj* obj : objects)
@@ -687,7 +688,8 @@ void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
         placed.insert(obj);
         if (old != obj)
             obj->m_pCanvas = this;
-        obj->RecalcPath();
+        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
+            obj->RecalcPath();
         obj->m_bPlaced = 1;
         if (old == obj)
             continue;  // already in place
@@ -716,8 +718,23 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     // found in one walk down the list, not one lookup each. What is left (figures inside groups, new
     // figures) takes the way below, in its order.
     std::unordered_set<const CDrawObj*> placed;
-    if (objects.size() >= kManyObjects)
-        ReplaceTopLevel(objects, *item, renamed, placed);
+    bool plainRebuilt = false;  // the objects of the plain kinds have their paths rebuilt already
+    if (objects.size() >= kManyObjects) {
+        std::vector<CDrawObj*> plain;
+        plain.reserve(objects.size());
+        for (CDrawObj* obj : objects)
+            if (obj && FigureThreads::PlainOnAnyThread(*obj))
+                plain.push_back(obj);
+        plainRebuilt = FigureThreads::ForEach(plain.size(), [&](size_t i) {
+            plain[i]->RecalcPath();
+            return true;
+        });
+        ReplaceTopLevel(objects, *item, renamed, placed, plainRebuilt);
+    }
+    const auto rebuild = [plainRebuilt](CDrawObj* obj) {
+        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
+            obj->RecalcPath();
+    };
     replaced = int(renamed.size());
     for (CDrawObj* obj : objects) {
         if (!obj || placed.count(obj))
@@ -727,7 +744,7 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner
-        obj->RecalcPath();
+        rebuild(obj);
         obj->m_bPlaced = 1;
         if (!holder) {
             AppendMember(obj);

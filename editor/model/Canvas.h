@@ -252,9 +252,10 @@ private:
                 Touch touch);
     // AddObjects of many: the objects that replace figures of the layer itself (by GUID) take their
     // entries in one walk down the list, each recorded in 'item' and named in 'renamed' and 'placed'.
-    // Nothing when two objects carry one GUID.
+    // Nothing when two objects carry one GUID. 'plainRebuilt': the objects of the plain kinds have
+    // their paths rebuilt already.
     void ReplaceTopLevel(const CObjList& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                         std::unordered_set<const CDrawObj*>& placed);
+                         std::unordered_set<const CDrawObj*>& placed, bool plainRebuilt);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
