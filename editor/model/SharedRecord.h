@@ -7,6 +7,7 @@
 //
 // A reference from Edit() is good until the figure is next copied: keep it for one change, not
 // across a Clone.
+#include <cstddef>
 #include <memory>
 
 template <class T> class SharedRecord {
@@ -37,4 +38,40 @@ private:
     }
 
     std::shared_ptr<T> m_record;
+};
+
+// The same sharing for an object a figure may lack (its cached path): a copy shares the object, a
+// new object (or none) put in replaces it for this holder alone, and Edit() first gives the holder an
+// object of its own when another holds the same one. Reading goes through ->, * and get().
+template <class T> class SharedCopy {
+public:
+    SharedCopy() = default;
+    SharedCopy(std::nullptr_t) {}                                              // NOLINT: none
+    SharedCopy(std::unique_ptr<T> object) : m_object(std::move(object)) {}  // NOLINT: takes it over
+    SharedCopy& operator=(std::unique_ptr<T> object) {
+        m_object = std::move(object);
+        return *this;
+    }
+    SharedCopy& operator=(std::nullptr_t) {
+        m_object.reset();
+        return *this;
+    }
+    void reset(T* object = nullptr) { m_object.reset(object); }
+
+    const T* get() const { return m_object.get(); }
+    const T* operator->() const { return m_object.get(); }
+    const T& operator*() const { return *m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+    bool operator==(std::nullptr_t) const { return m_object == nullptr; }
+
+    // The object to change in place; there must be one.
+    T& Edit() {
+        if (m_object.use_count() > 1) m_object = std::make_shared<T>(*m_object);
+        return *m_object;
+    }
+    // True when both hold the very same object (or both none).
+    bool SharesWith(const SharedCopy& other) const { return m_object == other.m_object; }
+
+private:
+    std::shared_ptr<T> m_object;
 };

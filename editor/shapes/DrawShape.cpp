@@ -65,5 +65,5 @@ int CDrawShape::CloseFigure() { return 0; }
 
 void CDrawShape::CopyShapeTo(CDrawShape& copy, int copyGuid) const {
     CopyCommonTo(copy, copyGuid);
-    copy.m_pPath.reset(m_pPath ? m_pPath->Clone() : nullptr);
+    copy.m_pPath = m_pPath;
 }

@@ -54,7 +54,7 @@ CDrawLineArc::~CDrawLineArc() = default;
 void CDrawLineArc::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
     if (ar.IsStoring()) {
-        m_contour.Serialize(ar);
+        ExchangeContour(ar);
         ar << m_fRadius;
         return;
     }
@@ -112,7 +112,7 @@ int CDrawLineArc::MoveTo(const RectF& rc) {
 }
 
 int CDrawLineArc::RecalcPath() {
-    if (m_contour.GetCount() == 0) return 0;
+    if (m_contour->GetCount() == 0) return 0;
     m_pPath = FirstEdge(m_contour);
     GraphicsPath centre(*m_pPath);
     centre.Flatten(nullptr, kCentreFlatness);

@@ -88,7 +88,7 @@ int CDrawTubal::HitTest(const PointF& pt, int mode) const {
 }
 
 int CDrawTubal::RecalcPath() {
-    if (m_contour.GetPointCount() == 0) return 0;
+    if (m_contour->GetPointCount() == 0) return 0;
     m_pPath = LineFrames::Spline(m_contour, m_fTension);
     GraphicsPath centre(*m_pPath);
     centre.Flatten(nullptr, kCentreFlatness);
@@ -98,7 +98,7 @@ int CDrawTubal::RecalcPath() {
 }
 
 void CDrawTubal::RecalcBounds() {
-    if (m_contour.GetPointCount() == 0) return;
+    if (m_contour->GetPointCount() == 0) return;
     m_pPath = LineFrames::Spline(m_contour, m_fTension);
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), false, false);
 }
