@@ -127,7 +127,7 @@ int CDrawContourShape::LayOutPath(std::unique_ptr<GraphicsPath> path, RectF b) {
     NormalizeRectF(b);
     if (b.Width < kTinyExtent) b.Width = kMinExtent;
     if (b.Height < kTinyExtent) b.Height = kMinExtent;
-    m_pPath = std::move(path);
+    TakePath(std::move(path));
     m_rcSaved = b;
 
     // A figure that has not been laid out yet (or whose frame is still empty) takes the path's

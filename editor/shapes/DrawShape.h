@@ -72,6 +72,9 @@ protected:
     // Whether the shadow pass draws at all (the style is tested besides).
     virtual bool CastsShadow() const { return m_pPath != nullptr; }
 
+    // Puts a rebuilt path in as the cached path. A path equal to the cached one (the same points,
+    // point types and fill mode) leaves the cached one, which clones may share.
+    void TakePath(std::unique_ptr<Gdiplus::GraphicsPath> path);
     // The frame of Clone: CopyCommonTo; the copy shares the cached path.
     void CopyShapeTo(CDrawShape& copy, int copyGuid) const;
 

@@ -111,7 +111,7 @@ CDrawObj* CDrawCurve::Clone(CDrawObj* owner, int copyGuid) const {
 
 int CDrawCurve::RecalcPath() {
     if (m_contour->GetPointCount() == 0) return 0;
-    m_pPath = LineFrames::Spline(m_contour, m_fTension);
+    TakePath(LineFrames::Spline(m_contour, m_fTension));
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), true, false);
     return 0;
 }

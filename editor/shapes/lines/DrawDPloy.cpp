@@ -94,13 +94,13 @@ CDrawObj* CDrawDPloy::Clone(CDrawObj* owner, int copyGuid) const {
 
 void CDrawDPloy::RecalcBounds() {
     if (m_contour->GetPointCount() == 0) return;
-    m_pPath = LineFrames::Polyline(m_contour);
+    TakePath(LineFrames::Polyline(m_contour));
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), true, false);
 }
 
 int CDrawDPloy::RecalcPath() {
     if (m_contour->GetPointCount() == 0) return 0;
-    m_pPath = LineFrames::Polyline(m_contour);
+    TakePath(LineFrames::Polyline(m_contour));
     m_rails.Clear();
     std::vector<PointF> q = LineFrames::WholeVertices(m_contour);
     const bool closed = m_contour->closed != 0;

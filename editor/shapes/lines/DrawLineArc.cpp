@@ -113,7 +113,7 @@ int CDrawLineArc::MoveTo(const RectF& rc) {
 
 int CDrawLineArc::RecalcPath() {
     if (m_contour->GetCount() == 0) return 0;
-    m_pPath = FirstEdge(m_contour);
+    TakePath(FirstEdge(m_contour));
     GraphicsPath centre(*m_pPath);
     centre.Flatten(nullptr, kCentreFlatness);
     m_rails.Build(centre.Points(), m_fRadius);

@@ -89,7 +89,7 @@ int CDrawTubal::HitTest(const PointF& pt, int mode) const {
 
 int CDrawTubal::RecalcPath() {
     if (m_contour->GetPointCount() == 0) return 0;
-    m_pPath = LineFrames::Spline(m_contour, m_fTension);
+    TakePath(LineFrames::Spline(m_contour, m_fTension));
     GraphicsPath centre(*m_pPath);
     centre.Flatten(nullptr, kCentreFlatness);
     m_rails.Build(centre.Points(), m_fRadius);
@@ -99,7 +99,7 @@ int CDrawTubal::RecalcPath() {
 
 void CDrawTubal::RecalcBounds() {
     if (m_contour->GetPointCount() == 0) return;
-    m_pPath = LineFrames::Spline(m_contour, m_fTension);
+    TakePath(LineFrames::Spline(m_contour, m_fTension));
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), false, false);
 }
 
