@@ -7,6 +7,7 @@
 //
 // A reference from Edit() is good until the figure is next copied: keep it for one change, not
 // across a Clone.
+#include <cstddef>
 #include <memory>
 
 template <class T> class SharedRecord {
@@ -37,4 +38,46 @@ private:
     }
 
     std::shared_ptr<T> m_record;
+};
+
+// The same sharing for an object a figure may lack (its cached path): a copy shares the object, a
+// new object (or none) put in replaces it for this holder alone, and Edit() first gives the holder an
+// object of its own when another holds the same one. Reading goes through ->, * and get(). An object
+// put in is moved into one block with its share count (T is moved, not kept: no class derived from
+// it).
+template <class T> class SharedCopy {
+public:
+    SharedCopy() = default;
+    SharedCopy(std::nullptr_t) {}                                            // NOLINT: none
+    SharedCopy(std::unique_ptr<T> object) : m_object(Adopt(std::move(object))) {}  // NOLINT: takes it over
+    SharedCopy& operator=(std::unique_ptr<T> object) {
+        m_object = Adopt(std::move(object));
+        return *this;
+    }
+    SharedCopy& operator=(std::nullptr_t) {
+        m_object.reset();
+        return *this;
+    }
+    void reset(T* object = nullptr) { m_object = Adopt(std::unique_ptr<T>(object)); }
+
+    const T* get() const { return m_object.get(); }
+    const T* operator->() const { return m_object.get(); }
+    const T& operator*() const { return *m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+    bool operator==(std::nullptr_t) const { return m_object == nullptr; }
+
+    // The object to change in place; there must be one.
+    T& Edit() {
+        if (m_object.use_count() > 1) m_object = std::make_shared<T>(*m_object);
+        return *m_object;
+    }
+    // True when both hold the very same object (or both none).
+    bool SharesWith(const SharedCopy& other) const { return m_object == other.m_object; }
+
+private:
+    static std::shared_ptr<T> Adopt(std::unique_ptr<T> object) {
+        return object ? std::make_shared<T>(std::move(*object)) : nullptr;
+    }
+
+    std::shared_ptr<T> m_object;
 };

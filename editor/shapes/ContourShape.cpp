@@ -85,7 +85,7 @@ std::unique_ptr<GraphicsPath> CDrawContourShape::PassPathCopy() const {
     return path;
 }
 
-bool CDrawContourShape::CastsShadow() const { return m_pPath && m_contour.closed; }
+bool CDrawContourShape::CastsShadow() const { return m_pPath && m_contour->closed; }
 
 // --- contour path ----------------------------------------------------------------------------------
 
@@ -115,7 +115,7 @@ std::unique_ptr<GraphicsPath> CDrawContourShape::BuildEdgePath() const {
 }
 
 int CDrawContourShape::RebuildContourPath(bool closeFigure) {
-    if (m_contour.GetCount() == 0) return 0;
+    if (m_contour->GetCount() == 0) return 0;
     std::unique_ptr<GraphicsPath> path = BuildEdgePath();
     if (closeFigure) path->CloseFigure();
     RectF b;
@@ -127,7 +127,7 @@ int CDrawContourShape::LayOutPath(std::unique_ptr<GraphicsPath> path, RectF b) {
     NormalizeRectF(b);
     if (b.Width < kTinyExtent) b.Width = kMinExtent;
     if (b.Height < kTinyExtent) b.Height = kMinExtent;
-    m_pPath = std::move(path);
+    TakePath(std::move(path));
     m_rcSaved = b;
 
     // A figure that has not been laid out yet (or whose frame is still empty) takes the path's
@@ -202,7 +202,7 @@ int CDrawContourShape::MoveHandleTo(int n, const PointF& pt, int mode) {
     PointF p = pt;
     if (!InverseTransformPoint(p)) return 0;
     p = MapPointBetweenRects(p, m_rcBound, m_rcReference);
-    DragNode(m_contour, n, Vuvuva2D(p.X, p.Y));
+    DragNode(m_contour.Edit(), n, Vuvuva2D(p.X, p.Y));
     RecalcPath();
     return 0;
 }
@@ -313,7 +313,7 @@ int CDrawContourShape::HitTestOutline(const PointF& pt, int /*mode*/) const {
 }
 
 std::vector<PointF> CDrawContourShape::GetOutlinePoints() const {
-    if (m_contour.GetCount() == 0) return {};
+    if (m_contour->GetCount() == 0) return {};
     std::unique_ptr<GraphicsPath> path = BuildEdgePath();
     const Matrix frame = FrameMatrix();
     path->Transform(&frame);
@@ -323,8 +323,8 @@ std::vector<PointF> CDrawContourShape::GetOutlinePoints() const {
 }
 
 int CDrawContourShape::GetNearestOutlinePoint(PointF& pt) const {
-    if (m_contour.GetCount() < 2) return 0;
-    return NearestOnEdges({&m_contour}, pt);
+    if (m_contour->GetCount() < 2) return 0;
+    return NearestOnEdges({&*m_contour}, pt);
 }
 
 int CDrawContourShape::NearestOnEdges(const std::vector<const RazevoVari::Bound*>& contours, PointF& pt) const {
@@ -364,16 +364,17 @@ int CDrawContourShape::NearestOnEdges(const std::vector<const RazevoVari::Bound*
 // --- point list --------------------------------------------------------------------------------------
 
 int CDrawContourShape::AddPoint(PointF pt) {
-    m_contour.AddPoint(pt.X, pt.Y);
+    m_contour.Edit().AddPoint(pt.X, pt.Y);
     RecalcBounds();
     return 0;
 }
 
 void CDrawContourShape::MoveLastPoint(float x, float y) {
-    if (m_contour.GetPointCount() == 0) return;
-    m_contour.SetPointAt(m_contour.GetPointTailPosition(), Vuvuva2D(x, y));
-    if (m_contour.GetCount() > 0) {
-        const Vuvuva2D first = m_contour.GetPointAt(m_contour.GetModel().GetHead().start);
+    if (m_contour->GetPointCount() == 0) return;
+    RazevoVari::Bound& contour = m_contour.Edit();
+    contour.SetPointAt(contour.GetPointTailPosition(), Vuvuva2D(x, y));
+    if (m_contour->GetCount() > 0) {
+        const Vuvuva2D first = m_contour->GetPointAt(m_contour->GetModel().GetHead().start);
         const float s = m_fHandleSize;
         const bool closing = RectF(float(first.x) - s / 2, float(first.y) - s / 2, s, s).Contains(x, y);
         m_bClosed = closing ? 1 : 0;
@@ -384,13 +385,13 @@ void CDrawContourShape::MoveLastPoint(float x, float y) {
 
 int CDrawContourShape::DeleteLastPoint() {
     CentreRotation();
-    return m_contour.DelEndPoint();
+    return m_contour.Edit().DelEndPoint();
 }
 
-int CDrawContourShape::GetPointCount() const { return m_contour.GetPointCount(); }
+int CDrawContourShape::GetPointCount() const { return m_contour->GetPointCount(); }
 
 int CDrawContourShape::CloseFigure() {
-    m_contour.CloseFigure();
+    m_contour.Edit().CloseFigure();
     const int result = RecalcPath();
     CentreRotation();
     return result;
@@ -406,8 +407,14 @@ void CDrawContourShape::CopyContourTo(CDrawContourShape& copy, int copyGuid) con
     copy.m_bOutline = m_bOutline;
 }
 
+void CDrawContourShape::ExchangeContour(CArchive& ar) {
+    // Storing only reads the contour, which may be shared; loading fills one of the figure's own.
+    if (ar.IsStoring()) const_cast<RazevoVari::Bound&>(*m_contour).Serialize(ar);
+    else m_contour.Edit().Serialize(ar);
+}
+
 void CDrawContourShape::SerializeContour(CArchive& ar) {
-    m_contour.Serialize(ar);
+    ExchangeContour(ar);
     if (ar.IsStoring()) {
         ar << int32_t(m_bOutline);
         return;

@@ -34,6 +34,7 @@
 #include <optional>
 #include <vector>
 
+#include "editor/model/SharedRecord.h"
 #include "editor/shapes/DrawShape.h"
 #include "geometry/Bound.h"
 
@@ -89,7 +90,9 @@ public:
     int HitTestNodeVertex(Gdiplus::PointF& pt) const;
 
     // --- members -----------------------------------------------------------------------------------
-    RazevoVari::Bound m_contour;  // in contour coordinates
+    // In contour coordinates. Clones share it: read through -> or *, change through m_contour.Edit()
+    // (and take positions for a change from the edited contour, not from a shared one).
+    SharedRecord<RazevoVari::Bound> m_contour;
     int m_bClosed = 0;            // the closing state; each class says what it means to it
 
 protected:
@@ -123,6 +126,8 @@ protected:
     // Contour and outline flag of the record (after the common record); loading refuses a vertex that
     // is not a finite number.
     void SerializeContour(CArchive& ar);
+    // The contour alone in its archive form (loading gives the figure a contour of its own).
+    void ExchangeContour(CArchive& ar);
     // The rotation centre at the centre of the reference frame.
     void CentreRotation();
     // Draws the dotted green frame around 'rc' (object frame) under the world matrix.

@@ -63,7 +63,14 @@ int CDrawShape::CloseFigure() { return 0; }
 
 // --- copying and loading ---------------------------------------------------------------------------
 
+void CDrawShape::TakePath(std::unique_ptr<GraphicsPath> path) {
+    if (path && m_pPath && path->GetFillMode() == m_pPath->GetFillMode() && path->Types() == m_pPath->Types() &&
+        path->Points() == m_pPath->Points())
+        return;
+    m_pPath = std::move(path);
+}
+
 void CDrawShape::CopyShapeTo(CDrawShape& copy, int copyGuid) const {
     CopyCommonTo(copy, copyGuid);
-    copy.m_pPath.reset(m_pPath ? m_pPath->Clone() : nullptr);
+    copy.m_pPath = m_pPath;
 }

@@ -72,9 +72,14 @@ protected:
     // Whether the shadow pass draws at all (the style is tested besides).
     virtual bool CastsShadow() const { return m_pPath != nullptr; }
 
-    // The frame of Clone: CopyCommonTo and a copy of the cached path.
+    // Puts a rebuilt path in as the cached path. A path equal to the cached one (the same points,
+    // point types and fill mode) leaves the cached one, which clones may share.
+    void TakePath(std::unique_ptr<Gdiplus::GraphicsPath> path);
+    // The frame of Clone: CopyCommonTo; the copy shares the cached path.
     void CopyShapeTo(CDrawShape& copy, int copyGuid) const;
 
-    std::unique_ptr<Gdiplus::GraphicsPath> m_pPath;  // cached path, rebuilt only by RecalcPath
+    // The cached path, rebuilt only by RecalcPath. Clones share it: RecalcPath puts a new path in,
+    // and a change in place goes through m_pPath.Edit().
+    SharedCopy<Gdiplus::GraphicsPath> m_pPath;
     CursorSlot m_createCursor = CursorSlot::Sys(CursorSlot::System::Cross);
 };

@@ -53,7 +53,7 @@ void TurnToEdge(GraphicsPath& path, const EdgeBox& e) {
     path.Transform(&turn);
 }
 
-std::unique_ptr<GraphicsPath> Copy(const std::unique_ptr<GraphicsPath>& p) {
+std::unique_ptr<GraphicsPath> Copy(const GraphicsPath* p) {
     return p ? std::unique_ptr<GraphicsPath>(p->Clone()) : NewPath();
 }
 
@@ -89,8 +89,9 @@ int CDrawColumn::CreateFromRect(const RectF& rc) {
     using RazevoVari::TruncToInt;
     const CRect corners(TruncToInt(rc.X), TruncToInt(rc.Y), TruncToInt(double(rc.X) + rc.Width),
                         TruncToInt(double(rc.Y) + rc.Height));
-    m_contour.CreateRectTolerance(corners);
-    m_contour.closed = 1;
+    RazevoVari::Bound& contour = m_contour.Edit();
+    contour.CreateRectTolerance(corners);
+    contour.closed = 1;
     const RectF& r = m_rcReference;
     m_ptRotateCenter = PointF(r.X + 0.5f * r.Width, r.Y + 0.5f * r.Height);
     m_ptCap = PointF(r.X + 0.5f * r.Width, r.Y + r.Height * 0.25f);
@@ -99,14 +100,14 @@ int CDrawColumn::CreateFromRect(const RectF& rc) {
 }
 
 int CDrawColumn::RecalcPath() {
-    if (m_contour.GetCount() == 0) return 0;
+    if (m_contour->GetCount() == 0) return 0;
     PointF P[4];
     {
-        POSITION pos = m_contour.GetPointHeadPosition();
-        const int n = m_contour.GetPointCount();
+        POSITION pos = m_contour->GetPointHeadPosition();
+        const int n = m_contour->GetPointCount();
         for (int i = 0; i < 4; ++i) {
             // A body of fewer vertices repeats its last one.
-            const Vuvuva2D v = i < n ? m_contour.GetPointNext(pos) : Vuvuva2D(P[i - 1].X, P[i - 1].Y);
+            const Vuvuva2D v = i < n ? m_contour->GetPointNext(pos) : Vuvuva2D(P[i - 1].X, P[i - 1].Y);
             P[i] = PointF(float(v.x), float(v.y));
         }
     }
@@ -159,7 +160,7 @@ int CDrawColumn::MoveTo(const RectF& rc) {
 
 // --- handles ---------------------------------------------------------------------------------------
 
-int CDrawColumn::VertexCount() const { return m_contour.GetCount() + (m_contour.closed ? 0 : 1); }
+int CDrawColumn::VertexCount() const { return m_contour->GetCount() + (m_contour->closed ? 0 : 1); }
 
 int CDrawColumn::GetHandleCount(int mode) const {
     return mode == 0 || mode == 1 ? CDrawObj::GetHandleCount(mode) : VertexCount() + 1;
@@ -168,10 +169,10 @@ int CDrawColumn::GetHandleCount(int mode) const {
 PointF CDrawColumn::GetHandle(int n, int mode) const {
     if (mode == 0 || mode == 1) return CDrawObj::GetHandle(n, mode);
     PointF p = m_ptCap;
-    if (n >= 1 && n <= VertexCount() && n <= m_contour.GetPointCount()) {
-        POSITION pos = m_contour.GetPointHeadPosition();
+    if (n >= 1 && n <= VertexCount() && n <= m_contour->GetPointCount()) {
+        POSITION pos = m_contour->GetPointHeadPosition();
         Vuvuva2D v;
-        for (int i = 0; i < n; ++i) v = m_contour.GetPointNext(pos);
+        for (int i = 0; i < n; ++i) v = m_contour->GetPointNext(pos);
         p = PointF(float(v.x), float(v.y));
     }
     p = MapPointBetweenRects(p, m_rcReference, m_rcBound);
@@ -192,11 +193,12 @@ int CDrawColumn::MoveHandleTo(int n, const PointF& pt, int mode) {
     if (n > VertexCount()) {
         m_ptCap.Y = p.Y;  // the cap handle moves the cap point in y only
     } else if (n >= 1) {
-        POSITION pos = m_contour.GetModel().FindIndex(n - 1);
-        std::unique_ptr<Edge> e(pos ? m_contour.GetAt(pos) : nullptr);
+        RazevoVari::Bound& contour = m_contour.Edit();
+        POSITION pos = contour.GetModel().FindIndex(n - 1);
+        std::unique_ptr<Edge> e(pos ? contour.GetAt(pos) : nullptr);
         if (e) {
             e->P1 = Vuvuva2D(p.X, p.Y);
-            m_contour.ModifyEdge(pos, e.get());
+            contour.ModifyEdge(pos, e.get());
         }
     }
     RecalcPath();
@@ -228,15 +230,15 @@ void CDrawColumn::Draw(Gdiplus::Graphics* g) {
     {
         WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
         const Matrix fm = FrameMatrix();
-        auto cap = Copy(m_pPath);
+        auto cap = Copy(m_pPath.get());
         cap->Transform(&fm);
         FillPath(g, cap.get(), m_fill);
         DrawOutline(g, cap.get(), m_line);
-        auto body = Copy(m_pBodyPath);
+        auto body = Copy(m_pBodyPath.get());
         body->Transform(&fm);
         FillPath(g, body.get(), m_fill);
         DrawText(g, body.get(), m_text);
-        auto edges = Copy(m_pBodyEdgePath);
+        auto edges = Copy(m_pBodyEdgePath.get());
         edges->Transform(&fm);
         DrawOutline(g, edges.get(), m_line);
     }
@@ -248,8 +250,9 @@ void CDrawColumn::DrawOutlineOnly(Gdiplus::Graphics* g) {
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
     g->MultiplyTransform(&m_matShadow);
     const Matrix fm = FrameMatrix();
-    for (const auto* p : {&m_pPath, &m_pBodyEdgePath}) {
-        auto copy = Copy(*p);
+    const GraphicsPath* const paths[] = {m_pPath.get(), m_pBodyEdgePath.get()};
+    for (const GraphicsPath* p : paths) {
+        auto copy = Copy(p);
         copy->Transform(&fm);
         DrawPathPen(g, copy.get());
     }
@@ -259,7 +262,7 @@ void CDrawColumn::DrawShadow(Gdiplus::Graphics* g) {
     if (!g || m_shadow->GetShadowStyle() <= 0 || !m_pPath || !m_pBodyPath) return;
     const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
-    auto region = Copy(m_pPath);
+    auto region = Copy(m_pPath.get());
     region->AddPath(m_pBodyPath.get(), false);
     const Matrix fm = FrameMatrix();
     region->Transform(&fm);
@@ -268,7 +271,7 @@ void CDrawColumn::DrawShadow(Gdiplus::Graphics* g) {
 
 std::unique_ptr<GraphicsPath> CDrawColumn::GetTransformedPath() const {
     if (!m_pPath || !m_pBodyEdgePath) return nullptr;
-    auto path = Copy(m_pPath);
+    auto path = Copy(m_pPath.get());
     path->AddPath(m_pBodyEdgePath.get(), false);
     // The path lies in contour coordinates: into the bounds first, then into the world.
     const Matrix fm = FrameMatrix();

@@ -38,7 +38,7 @@ void AddChain(GraphicsPath& path, std::initializer_list<PointF> points, bool clo
     if (close) path.CloseFigure();
 }
 
-std::unique_ptr<GraphicsPath> Copy(const std::unique_ptr<GraphicsPath>& p) {
+std::unique_ptr<GraphicsPath> Copy(const GraphicsPath* p) {
     return p ? std::unique_ptr<GraphicsPath>(p->Clone()) : NewPath();
 }
 
@@ -102,8 +102,9 @@ int CDrawCube::CreateFromRect(const RectF& rc) {
     const RectF& b = m_rcBound;
     const CRect corners(TruncToInt(b.X), TruncToInt(b.Y), TruncToInt(double(b.X) + b.Width),
                         TruncToInt(double(b.Y) + b.Height));
-    m_contour.CreateRectTolerance(corners);
-    m_contour.closed = 1;
+    RazevoVari::Bound& contour = m_contour.Edit();
+    contour.CreateRectTolerance(corners);
+    contour.closed = 1;
     const RectF& r = m_rcReference;
     m_ptRotateCenter = PointF(r.X + 0.5f * r.Width, r.Y + 0.5f * r.Height);
     m_ptDepth = PointF(float(r.X + r.Width + r.Width * 0.125), float(r.Y - r.Height / 6.0));
@@ -112,7 +113,7 @@ int CDrawCube::CreateFromRect(const RectF& rc) {
 }
 
 int CDrawCube::RecalcPath() {
-    if (m_contour.GetPointCount() == 0 || m_contour.GetCount() < 4) return 0;
+    if (m_contour->GetPointCount() == 0 || m_contour->GetCount() < 4) return 0;
     m_pPath = NewPath();
     m_pFrontPath = NewPath();
     m_pCapEdgePath = NewPath();
@@ -131,9 +132,9 @@ int CDrawCube::RecalcPath() {
     }
 
     PointF P[4];
-    POSITION pos = m_contour.GetHeadPosition();
+    POSITION pos = m_contour->GetHeadPosition();
     for (PointF& p : P) {
-        std::unique_ptr<Edge> e(m_contour.GetNext(pos));
+        std::unique_ptr<Edge> e(m_contour->GetNext(pos));
         p = e ? PointF(float(e->P1.x), float(e->P1.y)) : PointF();
     }
     const PointF D = m_ptDepth;
@@ -142,7 +143,7 @@ int CDrawCube::RecalcPath() {
         return PointF(P[k].X + (D.X - P[anchor].X), P[k].Y + (D.Y - P[anchor].Y));
     };
 
-    GraphicsPath& outline = *m_pPath;
+    GraphicsPath& outline = m_pPath.Edit();
     GraphicsPath& cap = *m_pCapEdgePath;
     GraphicsPath& side = *m_pSidePath;
     bool faces = true;
@@ -257,13 +258,14 @@ int CDrawCube::MoveHandleTo(int n, const PointF& pt, int mode) {
 int CDrawCube::MoveHandleToWithKeys(int n, const PointF& pt, int mode, unsigned keys) {
     if (!(keys & kKeyControl)) return n <= kLastPlainHandle ? MoveHandleTo(n, pt, mode) : 0;
     PointF p;
-    if (!ToContour(pt, p) || m_contour.GetCount() == 0) return 0;
-    const int vertex = (n > kFirstVertexHandle ? n - kFirstVertexHandle : 0) % m_contour.GetCount();
-    POSITION pos = m_contour.GetModel().FindIndex(vertex);
-    std::unique_ptr<Edge> e(pos ? m_contour.GetAt(pos) : nullptr);
+    if (!ToContour(pt, p) || m_contour->GetCount() == 0) return 0;
+    const int vertex = (n > kFirstVertexHandle ? n - kFirstVertexHandle : 0) % m_contour->GetCount();
+    RazevoVari::Bound& contour = m_contour.Edit();
+    POSITION pos = contour.GetModel().FindIndex(vertex);
+    std::unique_ptr<Edge> e(pos ? contour.GetAt(pos) : nullptr);
     if (!e) return 0;
     e->P1 = RazevoVari::Vuvuva2D(p.X, p.Y);
-    m_contour.ModifyEdge(pos, e.get());
+    contour.ModifyEdge(pos, e.get());
     RecalcPath();
     return 0;
 }
@@ -289,12 +291,12 @@ void CDrawCube::Draw(Gdiplus::Graphics* g) {
         const Matrix fm = FrameMatrix();
         if (FacesShown()) {
             for (const auto* face : {&m_pFrontPath, &m_pSideFillPath, &m_pCapPath}) {
-                std::unique_ptr<GraphicsPath> copy = Copy(*face);
+                std::unique_ptr<GraphicsPath> copy = Copy(face->get());
                 copy->Transform(&fm);
                 FillPath(g, copy.get(), m_fill);
             }
         }
-        std::unique_ptr<GraphicsPath> edges = Copy(m_pPath);
+        std::unique_ptr<GraphicsPath> edges = Copy(m_pPath.get());
         if (FacesShown()) {
             edges->AddPath(m_pCapEdgePath.get(), false);
             edges->AddPath(m_pSidePath.get(), false);
@@ -314,7 +316,7 @@ void CDrawCube::DrawOutlineOnly(Gdiplus::Graphics* g) {
     {
         WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
         g->MultiplyTransform(&m_matShadow);
-        std::unique_ptr<GraphicsPath> edges = Copy(m_pPath);
+        std::unique_ptr<GraphicsPath> edges = Copy(m_pPath.get());
         if (FacesShown()) {
             edges->AddPath(m_pSidePath.get(), false);
             edges->AddPath(m_pCapEdgePath.get(), false);
@@ -327,10 +329,10 @@ void CDrawCube::DrawOutlineOnly(Gdiplus::Graphics* g) {
 }
 
 void CDrawCube::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pPath || !m_contour.closed || m_shadow->GetShadowStyle() <= 0) return;
+    if (!g || !m_pPath || !m_contour->closed || m_shadow->GetShadowStyle() <= 0) return;
     const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
-    std::unique_ptr<GraphicsPath> region = Copy(m_pPath);
+    std::unique_ptr<GraphicsPath> region = Copy(m_pPath.get());
     region->AddPath(m_pCapEdgePath.get(), false);
     const Matrix fm = FrameMatrix();
     region->Transform(&fm);

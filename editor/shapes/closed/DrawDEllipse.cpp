@@ -38,7 +38,7 @@ CDrawObj* CDrawDEllipse::Clone(CDrawObj* owner, int copyGuid) const {
 }
 
 int CDrawDEllipse::RecalcPath() {
-    m_pPath = BuildRingPath(false);
+    TakePath(BuildRingPath(false));
     if (!m_bFillAdjusted) m_rcLayout = m_rcBound;
     return 1;
 }

@@ -71,7 +71,7 @@ int CDrawDRoundRect::MoveHandleTo(int n, const PointF& pt, int mode) {
 }
 
 int CDrawDRoundRect::RecalcPath() {
-    m_pPath = BuildRingPath(true);
+    TakePath(BuildRingPath(true));
     return 1;
 }
 

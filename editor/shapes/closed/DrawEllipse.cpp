@@ -40,7 +40,7 @@ CDrawObj* CDrawEllipse::Clone(CDrawObj* owner, int copyGuid) const {
 }
 
 int CDrawEllipse::RecalcPath() {
-    m_pPath = EllipsePath(m_rcBound);
+    TakePath(EllipsePath(m_rcBound));
     return 1;
 }
 

@@ -38,8 +38,9 @@ CDrawPentacle::~CDrawPentacle() = default;
 
 int CDrawPentacle::BuildPoints(const RectF& given) {
     if (!CornersInRange(m_nCorners)) return 0;
-    m_contour.ClearAllPoint();
-    m_contour.closed = 0;
+    RazevoVari::Bound& contour = m_contour.Edit();
+    contour.ClearAllPoint();
+    contour.closed = 0;
     m_rcFrame = given;
 
     RectF r = given;
@@ -60,27 +61,27 @@ int CDrawPentacle::BuildPoints(const RectF& given) {
     }
 
     if (n >= kPolygonFrom || m_bPolygon) {
-        for (const Vuvuva2D& p : outer) m_contour.AddPoint(p.x, p.y);
+        for (const Vuvuva2D& p : outer) contour.AddPoint(p.x, p.y);
     } else {
-        m_contour.AddPoint(outer[0].x, outer[0].y);
+        contour.AddPoint(outer[0].x, outer[0].y);
         for (int k = 0; k < n; ++k) {
             const LineSeg2D first(outer[k], outer[(k + 2) % n]);
             const LineSeg2D second(outer[(k + 1) % n], outer[(k + n - 1) % n]);
             Vuvuva2D inner = outer[(k + 1) % n];
             first.LineSegLineSegInters(&second, inner);
-            m_contour.AddPoint(inner.x, inner.y);
-            m_contour.AddPoint(outer[(k + 1) % n].x, outer[(k + 1) % n].y);
+            contour.AddPoint(inner.x, inner.y);
+            contour.AddPoint(outer[(k + 1) % n].x, outer[(k + 1) % n].y);
         }
-        m_contour.DelEndPoint();
+        contour.DelEndPoint();
     }
-    m_contour.CloseFigure();
+    contour.CloseFigure();
     m_ptRotateCenter = PointF(m_rcReference.X + m_rcReference.Width * 0.5f, m_rcReference.Y + m_rcReference.Height * 0.5f);
     RecalcPath();
     return 0;
 }
 
 int CDrawPentacle::RecalcPath() {
-    return RebuildContourPath(m_bClosed != 0 || m_bFileClosed != 0 || m_contour.closed != 0);
+    return RebuildContourPath(m_bClosed != 0 || m_bFileClosed != 0 || m_contour->closed != 0);
 }
 
 int CDrawPentacle::HitTest(const PointF& pt, int mode) const {

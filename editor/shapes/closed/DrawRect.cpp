@@ -50,7 +50,7 @@ CursorSlot CDrawRect::GetHandleCursor(int n, int mode) const {
     return CDrawContourShape::GetHandleCursor(n, mode);
 }
 
-int CDrawRect::RecalcPath() { return RebuildContourPath(m_bClosed != 0 || m_contour.closed != 0); }
+int CDrawRect::RecalcPath() { return RebuildContourPath(m_bClosed != 0 || m_contour->closed != 0); }
 
 int CDrawRect::HitTestVertex(PointF& pt) const { return HitTestNodeVertex(pt); }
 
@@ -59,7 +59,7 @@ int CDrawRect::CreateRect(const RectF& rc) {
     using RazevoVari::TruncToInt;
     const CRect corners(TruncToInt(rc.X), TruncToInt(rc.Y), TruncToInt(double(rc.X) + rc.Width),
                         TruncToInt(double(rc.Y) + rc.Height));
-    m_contour.CreateRectTolerance(corners);
+    m_contour.Edit().CreateRectTolerance(corners);
     RecalcPath();
     CentreRotation();
     return 0;

@@ -156,7 +156,7 @@ int CDrawArc::SetAngleFromPoint(int n, const PointF& pt) {
 }
 
 int CDrawArc::RecalcPath() {
-    m_pPath = ArcPath(Normal(m_rcBound));
+    TakePath(ArcPath(Normal(m_rcBound)));
     return 1;
 }
 

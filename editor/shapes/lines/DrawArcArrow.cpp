@@ -18,7 +18,7 @@ void Empty(std::unique_ptr<GraphicsPath>& path) {
     else path->Reset();
 }
 
-std::unique_ptr<GraphicsPath> CopyOf(const std::unique_ptr<GraphicsPath>& path) {
+std::unique_ptr<GraphicsPath> CopyOf(const GraphicsPath* path) {
     return std::unique_ptr<GraphicsPath>(path ? path->Clone() : nullptr);
 }
 
@@ -36,8 +36,8 @@ CDrawObj* CDrawArcArrow::Clone(CDrawObj* owner, int copyGuid) const {
     auto* copy = NewCopy<CDrawArcArrow>(owner, copyGuid);
     CopyShapeTo(*copy, copyGuid);
     copy->m_bOutline = m_bOutline;
-    copy->m_pPathHead = CopyOf(m_pPathHead);
-    copy->m_pPathTailFill = CopyOf(m_pPathTailFill);
+    copy->m_pPathHead = CopyOf(m_pPathHead.get());
+    copy->m_pPathTailFill = CopyOf(m_pPathTailFill.get());
     return copy;
 }
 
@@ -47,7 +47,7 @@ void CDrawArcArrow::BuildPaths() {
     const PointF E(X + 0.7f * W, Y + 0.35f * H), F(X + 0.9f * W, Y + 0.35f * H), G(X + 0.6f * W, Y + 0.35f * H);
     const PointF T(X + 0.8f * W, Y), K(X + W, Y + 0.35f * H);
     const PointF tailInner(X + 0.2f * W, Y + 0.85f * H - H / 35);
-    Empty(m_pPath);
+    m_pPath = std::make_unique<GraphicsPath>(Gdiplus::FillModeAlternate);
     Empty(m_pPathHead);
     Empty(m_pPathTailFill);
 
@@ -57,7 +57,7 @@ void CDrawArcArrow::BuildPaths() {
     fill.AddBezier(D, tailInner, B, B);
     fill.AddLine(B, A);
 
-    GraphicsPath& tail = *m_pPath;
+    GraphicsPath& tail = m_pPath.Edit();
     tail.AddBezier(D, tailInner, B, B);
     tail.AddLine(B, A);
     tail.AddBezier(A, A, PointF(X, Y + H), C);
@@ -121,10 +121,10 @@ void CDrawArcArrow::Draw(Gdiplus::Graphics* g) {
     if (!g || !HasPaths()) return;
     {
         WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
-        FillPath(g, CopyOf(m_pPathTailFill).get(), m_fill);
-        FillPath(g, CopyOf(m_pPathHead).get(), m_fill);
-        DrawOutline(g, CopyOf(m_pPath).get(), m_line);
-        DrawOutline(g, CopyOf(m_pPathHead).get(), m_line);
+        FillPath(g, CopyOf(m_pPathTailFill.get()).get(), m_fill);
+        FillPath(g, CopyOf(m_pPathHead.get()).get(), m_fill);
+        DrawOutline(g, CopyOf(m_pPath.get()).get(), m_line);
+        DrawOutline(g, CopyOf(m_pPathHead.get()).get(), m_line);
     }
     DrawHandleMarks(g);
 }

@@ -68,9 +68,9 @@ CDrawBlockArrow::CDrawBlockArrow(CDrawObj* owner) : CDrawShape(owner) {}
 CDrawBlockArrow::~CDrawBlockArrow() = default;
 
 GraphicsPath& CDrawBlockArrow::EmptyPath() {
-    if (!m_pPath) m_pPath = std::make_unique<GraphicsPath>(Gdiplus::FillModeAlternate);
-    else m_pPath->Reset();
-    return *m_pPath;
+    // A path of the figure's own: one a clone shares is left to it.
+    m_pPath = std::make_unique<GraphicsPath>(Gdiplus::FillModeAlternate);
+    return m_pPath.Edit();
 }
 
 float CDrawBlockArrow::ShaftInset(float handle, float origin, float refExtent, float size) {

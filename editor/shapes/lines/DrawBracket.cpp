@@ -73,7 +73,7 @@ std::unique_ptr<GraphicsPath> CDrawBracket::CurvePath(const RectF& bounds) const
 }
 
 int CDrawBracket::RecalcPath() {
-    m_pPath = CurvePath(m_rcBound);
+    TakePath(CurvePath(m_rcBound));
     if (!m_bFillAdjusted) m_rcLayout = m_rcBound;
     return 1;
 }

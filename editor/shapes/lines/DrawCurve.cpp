@@ -33,12 +33,12 @@ CDrawVertexChain::CDrawVertexChain(CDrawObj* owner) : CDrawPencil(owner) {}
 CDrawVertexChain::~CDrawVertexChain() = default;
 
 int CDrawVertexChain::GetChainCount() const {
-    const int edges = m_contour.GetCount();
-    return edges == 0 ? 0 : edges + (m_contour.closed ? 0 : 1);
+    const int edges = m_contour->GetCount();
+    return edges == 0 ? 0 : edges + (m_contour->closed ? 0 : 1);
 }
 
 PointF CDrawVertexChain::GetChainVertex(int n) const {
-    const int edges = m_contour.GetCount();
+    const int edges = m_contour->GetCount();
     if (n < 1 || n > GetChainCount()) return PointF(0, 0);
     POSITION pos = nullptr;
     const std::unique_ptr<Edge> e = EdgeAt(m_contour, n > edges ? edges - 1 : n - 1, pos);
@@ -50,13 +50,14 @@ PointF CDrawVertexChain::GetChainVertex(int n) const {
 }
 
 bool CDrawVertexChain::MoveChainVertex(int n, PointF p) {
-    const int edges = m_contour.GetCount();
+    const int edges = m_contour->GetCount();
     if (n < 1 || n > GetChainCount()) return false;
+    RazevoVari::Bound& contour = m_contour.Edit();
     POSITION pos = nullptr;
-    std::unique_ptr<Edge> e = EdgeAt(m_contour, n > edges ? edges - 1 : n - 1, pos);
+    std::unique_ptr<Edge> e = EdgeAt(contour, n > edges ? edges - 1 : n - 1, pos);
     if (!e) return false;
     (n > edges ? e->P2 : e->P1) = Vuvuva2D(p.X, p.Y);
-    m_contour.ModifyEdge(pos, e.get());
+    contour.ModifyEdge(pos, e.get());
     return true;
 }
 
@@ -109,8 +110,8 @@ CDrawObj* CDrawCurve::Clone(CDrawObj* owner, int copyGuid) const {
 }
 
 int CDrawCurve::RecalcPath() {
-    if (m_contour.GetPointCount() == 0) return 0;
-    m_pPath = LineFrames::Spline(m_contour, m_fTension);
+    if (m_contour->GetPointCount() == 0) return 0;
+    TakePath(LineFrames::Spline(m_contour, m_fTension));
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), true, false);
     return 0;
 }
@@ -128,7 +129,7 @@ void CDrawCurve::Draw(Gdiplus::Graphics* g) {
     {
         ShapePasses::WorldFrame frame(g, m_nSmoothingMode, m_matTransform);
         std::unique_ptr<GraphicsPath> path = PassPathCopy();
-        if (!m_contour.closed && !m_bOutline) {
+        if (!m_contour->closed && !m_bOutline) {
             DrawOutline(g, path.get(), m_line);
         } else {
             FillPath(g, path.get(), m_fill);

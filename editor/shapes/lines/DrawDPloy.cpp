@@ -93,17 +93,17 @@ CDrawObj* CDrawDPloy::Clone(CDrawObj* owner, int copyGuid) const {
 }
 
 void CDrawDPloy::RecalcBounds() {
-    if (m_contour.GetPointCount() == 0) return;
-    m_pPath = LineFrames::Polyline(m_contour);
+    if (m_contour->GetPointCount() == 0) return;
+    TakePath(LineFrames::Polyline(m_contour));
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), true, false);
 }
 
 int CDrawDPloy::RecalcPath() {
-    if (m_contour.GetPointCount() == 0) return 0;
-    m_pPath = LineFrames::Polyline(m_contour);
+    if (m_contour->GetPointCount() == 0) return 0;
+    TakePath(LineFrames::Polyline(m_contour));
     m_rails.Clear();
     std::vector<PointF> q = LineFrames::WholeVertices(m_contour);
-    const bool closed = m_contour.closed != 0;
+    const bool closed = m_contour->closed != 0;
     if (closed && !q.empty()) q.push_back(q.front());
     std::vector<PointF> r, l;
     for (size_t i = 0; i + 1 < q.size(); ++i) {
@@ -129,7 +129,7 @@ void CDrawDPloy::Draw(Gdiplus::Graphics* g) {
     const Matrix f = FrameMatrix();
     std::unique_ptr<GraphicsPath> a = Through(m_rails.right, f);
     std::unique_ptr<GraphicsPath> b = Through(m_rails.left, f);
-    if (m_bClosed || m_contour.closed) {
+    if (m_bClosed || m_contour->closed) {
         a->CloseFigure();
         b->CloseFigure();
         a->AddPath(b.get(), false);

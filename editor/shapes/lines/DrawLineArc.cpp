@@ -54,7 +54,7 @@ CDrawLineArc::~CDrawLineArc() = default;
 void CDrawLineArc::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
     if (ar.IsStoring()) {
-        m_contour.Serialize(ar);
+        ExchangeContour(ar);
         ar << m_fRadius;
         return;
     }
@@ -112,8 +112,8 @@ int CDrawLineArc::MoveTo(const RectF& rc) {
 }
 
 int CDrawLineArc::RecalcPath() {
-    if (m_contour.GetCount() == 0) return 0;
-    m_pPath = FirstEdge(m_contour);
+    if (m_contour->GetCount() == 0) return 0;
+    TakePath(FirstEdge(m_contour));
     GraphicsPath centre(*m_pPath);
     centre.Flatten(nullptr, kCentreFlatness);
     m_rails.Build(centre.Points(), m_fRadius);

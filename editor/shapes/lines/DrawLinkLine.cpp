@@ -212,7 +212,7 @@ int CDrawLinkLine::RecalcPath() {
     auto path = std::make_unique<GraphicsPath>(Gdiplus::FillModeAlternate);
     for (const SmartLine& s : m_arrSegments) path->AddLine(s.Start(), s.End());
     const RectF b = LineFrames::PathBounds(*path);
-    m_pPath = std::move(path);
+    TakePath(std::move(path));
     LineFrames::LayOut(*this, b, false, true);
     return 0;
 }

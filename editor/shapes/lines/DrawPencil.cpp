@@ -65,7 +65,7 @@ int CDrawPencil::CloseFigure() {
 int CDrawPencil::CreateLine(const PointF& p1, const PointF& p2) {
     m_bPlaced = 0;
     const RazevoVari::Line2D line(RazevoVari::Vuvuva2D(p1.X, p1.Y), RazevoVari::Vuvuva2D(p2.X, p2.Y));
-    m_contour.CreateLineTolerance(&line);
+    m_contour.Edit().CreateLineTolerance(&line);
     RecalcPath();
     CentreRotation();
     return 0;

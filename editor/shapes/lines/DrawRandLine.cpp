@@ -36,7 +36,7 @@ CDrawRandLine::~CDrawRandLine() = default;
 
 void CDrawRandLine::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
-    m_contour.Serialize(ar);
+    ExchangeContour(ar);
     m_rawContour.Serialize(ar);
     if (ar.IsStoring()) {
         ar << int32_t(m_bOutline) << int32_t(m_bCurve) << m_fSimplify;
@@ -73,12 +73,12 @@ int CDrawRandLine::AddPoint(PointF pt) {
 int CDrawRandLine::DeleteLastPoint() {
     CentreRotation();
     m_rawContour.DelEndPoint();
-    return m_contour.DelEndPoint();
+    return m_contour.Edit().DelEndPoint();
 }
 
 int CDrawRandLine::CloseFigure() {
     m_rawContour.CloseFigure();
-    m_contour.CloseFigure();
+    m_contour.Edit().CloseFigure();
     RecalcPath();
     CentreRotation();
     return 0;
@@ -104,9 +104,10 @@ void CDrawRandLine::Simplify() {
     hull.InjectDPInOriginal();
     const int kept = hull.GetDPNPoints();
     const bool closed = m_rawContour.closed != 0;
-    m_contour.ClearAllPoint();
-    for (int i = 0; i < kept; ++i) m_contour.AddPoint(points[i][0], points[i][1]);
-    if (closed) m_contour.CloseFigure();
+    RazevoVari::Bound& contour = m_contour.Edit();
+    contour.ClearAllPoint();
+    for (int i = 0; i < kept; ++i) contour.AddPoint(points[i][0], points[i][1]);
+    if (closed) contour.CloseFigure();
     m_rawContour = m_contour;
     RecalcPath();
 }
@@ -114,9 +115,9 @@ void CDrawRandLine::Simplify() {
 // --- path and frames -------------------------------------------------------------------------------------
 
 int CDrawRandLine::RecalcPath() {
-    if (m_contour.GetCount() == 0) return 0;
+    if (m_contour->GetCount() == 0) return 0;
     std::unique_ptr<GraphicsPath> path = m_bCurve ? LineFrames::Spline(m_contour, m_fTension) : BuildEdgePath();
-    if (m_bClosed || m_contour.closed) path->CloseFigure();
+    if (m_bClosed || m_contour->closed) path->CloseFigure();
     RectF b;
     path->GetBounds(&b);
     return LayOutPath(std::move(path), b);
@@ -209,7 +210,7 @@ void CDrawRandLine::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawRandLine::DrawShadow(Gdiplus::Graphics* g) {
-    if (!g || !m_pPath || m_contour.closed != 1 || m_shadow->GetShadowStyle() <= 0 || !m_bOutline) return;
+    if (!g || !m_pPath || m_contour->closed != 1 || m_shadow->GetShadowStyle() <= 0 || !m_bOutline) return;
     const PointF offset(m_shadow->GetXOffsert(), m_shadow->GetYOffsert());
     WorldFrame frame(g, m_nSmoothingMode, m_matTransform, offset);
     std::unique_ptr<GraphicsPath> path = FramedPathCopy();

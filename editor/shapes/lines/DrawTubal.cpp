@@ -88,8 +88,8 @@ int CDrawTubal::HitTest(const PointF& pt, int mode) const {
 }
 
 int CDrawTubal::RecalcPath() {
-    if (m_contour.GetPointCount() == 0) return 0;
-    m_pPath = LineFrames::Spline(m_contour, m_fTension);
+    if (m_contour->GetPointCount() == 0) return 0;
+    TakePath(LineFrames::Spline(m_contour, m_fTension));
     GraphicsPath centre(*m_pPath);
     centre.Flatten(nullptr, kCentreFlatness);
     m_rails.Build(centre.Points(), m_fRadius);
@@ -98,8 +98,8 @@ int CDrawTubal::RecalcPath() {
 }
 
 void CDrawTubal::RecalcBounds() {
-    if (m_contour.GetPointCount() == 0) return;
-    m_pPath = LineFrames::Spline(m_contour, m_fTension);
+    if (m_contour->GetPointCount() == 0) return;
+    TakePath(LineFrames::Spline(m_contour, m_fTension));
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pPath), false, false);
 }
 

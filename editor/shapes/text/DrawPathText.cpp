@@ -64,7 +64,7 @@ CDrawPathText::~CDrawPathText() = default;
 
 void CDrawPathText::Serialize(CArchive& ar) {
     CDrawShape::Serialize(ar);
-    m_contour.Serialize(ar);
+    ExchangeContour(ar);
     if (ar.IsLoading()) GeometryLimits::Require(GeometryLimits::InRange(m_contour), "text along a curve: a point");
     TextOnPath::ExchangeInt(ar, m_bMarkerLine);
     TextOnPath::ExchangeInt(ar, m_bOutline);
@@ -100,7 +100,7 @@ CDrawObj* CDrawPathText::Clone(CDrawObj* owner, int copyGuid) const {
 // --- layout -----------------------------------------------------------------------------------------
 
 int CDrawPathText::RecalcPath() {
-    if (m_contour.GetPointCount() == 0) return 0;
+    if (m_contour->GetPointCount() == 0) return 0;
     m_pGuidePath = LineFrames::Spline(m_contour, m_fTension);
     TextOnPath::RefreshFont(m_logFont, m_text);
     if (m_bOutline) m_pGuidePath->WindingModeOutline(nullptr, TextOnPath::kOutlineFlatness);
@@ -113,7 +113,7 @@ int CDrawPathText::RecalcPath() {
 }
 
 void CDrawPathText::RecalcBounds() {
-    if (m_contour.GetPointCount() == 0) return;
+    if (m_contour->GetPointCount() == 0) return;
     m_pGuidePath = LineFrames::Spline(m_contour, m_fTension);
     LineFrames::LayOut(*this, LineFrames::PathBounds(*m_pGuidePath), true, false);
 }
@@ -124,7 +124,7 @@ int CDrawPathText::DeleteLastPoint() {
     m_ptRotateCenter = c;
     m_ptRotateHandle = PointF(c.X, c.Y - kHandleDistance);
     m_ptProjectionHandle = PointF(c.X, c.Y + kHandleDistance);
-    return m_contour.DelEndPoint();
+    return m_contour.Edit().DelEndPoint();
 }
 
 std::unique_ptr<GraphicsPath> CDrawPathText::Mapped(const GraphicsPath& path) const {

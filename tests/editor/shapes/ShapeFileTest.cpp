@@ -86,7 +86,7 @@ TEST_F(ShapeFileTest, ADrawingWithBothKindsOpensAgainEqual) {
     EXPECT_EQ(dynamic_cast<CDrawPencil*>(back->GetMemberAt(2))->m_bClosed, 0);
     auto* rectBack = dynamic_cast<CDrawRect*>(back->GetMemberAt(0));
     ASSERT_NE(rectBack, nullptr);
-    EXPECT_EQ(rectBack->m_contour.GetModel().GetAt(rectBack->m_contour.GetModel().FindIndex(1)).type,
+    EXPECT_EQ(rectBack->m_contour->GetModel().GetAt(rectBack->m_contour->GetModel().FindIndex(1)).type,
               RazevoVari::kEdgeArc);
 
     // Stored again it gives the same file, and it draws the same picture.
@@ -102,7 +102,8 @@ TEST_F(ShapeFileTest, AFigureWithoutFiniteGeometryLeavesTheDocumentAsItWas) {
     auto source = NewDoc();
     auto* rect = new CDrawRect(source->GetCurrentLayer());
     rect->CreateRect(RectF(0, 0, 40, 40));
-    rect->m_contour.SetPointAt(rect->m_contour.GetPointTailPosition(), RazevoVari::Vuvuva2D(nan, 10));
+    RazevoVari::Bound& contour = rect->m_contour.Edit();
+    contour.SetPointAt(contour.GetPointTailPosition(), RazevoVari::Vuvuva2D(nan, 10));
     source->GetCurrentLayer()->AppendMember(rect);
     const std::string path = Path("nan.vec");
     ASSERT_TRUE(source->WriteDocFile(path));

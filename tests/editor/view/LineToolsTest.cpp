@@ -141,7 +141,7 @@ TEST_F(LineToolFixture, AFreehandStrokeIsClosedBeforeItIsSimplifiedOnce) {
     g.Release(0, 1);
     auto* done = OnlyOf<CDrawRandLine>(layer, 27);
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->m_contour.closed, 1);
+    EXPECT_EQ(done->m_contour->closed, 1);
     EXPECT_EQ(done->GetPointCount(), 5);  // the four corners and the end back on the start
     EXPECT_EQ(done->m_rawContour.GetPointCount(), 5);
     ASSERT_EQ(layer.m_lstUndoTitles.size(), 1u);

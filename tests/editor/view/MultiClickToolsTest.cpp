@@ -48,7 +48,7 @@ TEST_F(ToolFixture, EachMultiClickCodeMakesItsFigure) {
         EXPECT_EQ(f->m_nObjectKind, c.kind);
         // The floating point went; the last vertex is the double-click point.
         EXPECT_EQ(f->GetPointCount(), 3);
-        const auto last = f->m_contour.GetPointAt(f->m_contour.GetPointTailPosition());
+        const auto last = f->m_contour->GetPointAt(f->m_contour->GetPointTailPosition());
         EXPECT_NEAR(last.x, 50, 1e-4);
         EXPECT_NEAR(last.y, 40, 1e-4);
         ASSERT_EQ(canvas.m_lstUndoTitles.size(), 1u);
@@ -80,7 +80,7 @@ TEST(PolyTool, ThresholdsOfTheEnds) {
         g.Click(0, 0);
         CDrawContourShape* f = Only(layer);
         ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->m_contour.closed, 1);
+        EXPECT_EQ(f->m_contour->closed, 1);
         EXPECT_EQ(f->GetPointCount(), 3);
     }
     // The close command needs 2: the first point and the floating one.
@@ -93,7 +93,7 @@ TEST(PolyTool, ThresholdsOfTheEnds) {
         CDrawContourShape* f = Only(layer);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->GetPointCount(), 2);
-        EXPECT_EQ(f->m_contour.closed, 1);
+        EXPECT_EQ(f->m_contour->closed, 1);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(ToolFixture, FloatingPointStillWhileTheButtonIsHeld) {
     g.Click(0, 0).Hover(30, 0);
     auto* f = dynamic_cast<CDrawContourShape*>(tool.m_pWorking->GetMemberAt(0));
     ASSERT_NE(f, nullptr);
-    auto tail = [&] { return f->m_contour.GetPointAt(f->m_contour.GetPointTailPosition()); };
+    auto tail = [&] { return f->m_contour->GetPointAt(f->m_contour->GetPointTailPosition()); };
     EXPECT_NEAR(tail().x, 30, 1e-4);
     g.Move(80, 80);  // button held
     EXPECT_NEAR(tail().x, 30, 1e-4);

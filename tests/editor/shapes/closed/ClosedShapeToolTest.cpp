@@ -36,7 +36,7 @@ TEST(ClosedShapeTool, EachKindIsDrawnByADragAndCommittedPlaced) {
         RectF bounds = figure->GetPosition();
         NormalizeRectF(bounds);
         if (auto* star = dynamic_cast<CDrawPentacle*>(figure)) {
-            EXPECT_EQ(star->m_contour.GetPointCount(), 10);
+            EXPECT_EQ(star->m_contour->GetPointCount(), 10);
             EXPECT_TRUE(star->m_rcFrame.Equals(RectF(20, 30, 100, 60)));
             ShapeTest::ExpectNear(star->GetNodeHandle(1), PointF(70, 30));
             continue;

@@ -238,7 +238,7 @@ TEST(DrawCube, HandlesByModeAndVertexDragWithCtrl) {
     ExpectNear(near, cube->GetHandle(1, 2));
 
     auto vertex = [](const CDrawCube& c, int k) {
-        std::unique_ptr<RazevoVari::Edge> e(c.m_contour.GetByIndex(k + 1));
+        std::unique_ptr<RazevoVari::Edge> e(c.m_contour->GetByIndex(k + 1));
         return PointF(float(e->P1.x), float(e->P1.y));
     };
     cube->MoveHandleToWithKeys(13, PointF(100, -10), 2, kKeyControl);  // vertex 1, top right

@@ -25,9 +25,9 @@ std::unique_ptr<CDrawPentacle> Built(CCanvas& layer, RectF frame, int corners = 
 
 std::vector<PointF> StarVertices(const CDrawPentacle& s) {
     std::vector<PointF> v;
-    POSITION pos = s.m_contour.GetPointHeadPosition();
-    for (int i = 0; i < s.m_contour.GetPointCount(); ++i) {
-        const RazevoVari::Vuvuva2D p = s.m_contour.GetPointNext(pos);
+    POSITION pos = s.m_contour->GetPointHeadPosition();
+    for (int i = 0; i < s.m_contour->GetPointCount(); ++i) {
+        const RazevoVari::Vuvuva2D p = s.m_contour->GetPointNext(pos);
         v.emplace_back(float(p.x), float(p.y));
     }
     return v;
@@ -50,7 +50,7 @@ TEST(DrawPentacle, FivePointStarVertices) {
         SCOPED_TRACE(i);
         ExpectNear(got[i], expected[i], 2e-3f);
     }
-    EXPECT_EQ(s->m_contour.closed, 1);
+    EXPECT_EQ(s->m_contour->closed, 1);
     EXPECT_TRUE(s->m_rcFrame.Equals(RectF(0, 0, 100, 100)));
     // A point inside an arm hits, one in the notch between two arms does not.
     EXPECT_EQ(s->HitTest(PointF(50, 10), 0), 1);

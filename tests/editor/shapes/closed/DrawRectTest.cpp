@@ -51,7 +51,7 @@ TEST(DrawRect, ConstructedOnItsOwnerWithKindNameAndNoPath) {
     EXPECT_EQ(r.m_pCanvas, &layer);
     EXPECT_EQ(r.m_fHandleSize, 4.5f);
     EXPECT_EQ(r.GetPath(), nullptr);
-    EXPECT_EQ(r.m_contour.GetCount(), 0);
+    EXPECT_EQ(r.m_contour->GetCount(), 0);
     EXPECT_EQ(r.m_bClosed, 0);
     // The group loader makes it from its stored kind.
     std::unique_ptr<CDrawObj> made = ObjectKindFactory::Create(4, &layer);
@@ -76,8 +76,8 @@ TEST(DrawRect, BuilderTruncatesCornersTowardZero) {
         SCOPED_TRACE(testing::Message() << c.given.X << ", " << c.given.Y);
         auto r = Built(layer, c.given);
         EXPECT_TRUE(SamePoints(Vertices(r->m_contour), c.corners));
-        EXPECT_EQ(r->m_contour.closed, 1);
-        EXPECT_EQ(r->m_contour.GetCount(), 4);
+        EXPECT_EQ(r->m_contour->closed, 1);
+        EXPECT_EQ(r->m_contour->GetCount(), 4);
         EXPECT_TRUE(r->GetPosition().Equals(c.bounds));
         EXPECT_TRUE(r->GetReferenceRect().Equals(c.bounds));
         EXPECT_EQ(r->m_bPlaced, 1);
@@ -153,9 +153,9 @@ TEST(DrawRect, NodeEditingBendsASideAndMovesACorner) {
 
     // Handle 2 bends the top side into an arc through the dragged point (moved by 0.01).
     EXPECT_EQ(r->MoveHandleTo(2, PointF(50, 5), 2), 0);
-    EXPECT_EQ(r->m_contour.GetCount(), 4);
-    EXPECT_EQ(r->m_contour.closed, 1);
-    EXPECT_EQ(r->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeArc);
+    EXPECT_EQ(r->m_contour->GetCount(), 4);
+    EXPECT_EQ(r->m_contour->closed, 1);
+    EXPECT_EQ(r->m_contour->GetModel().GetHead().type, RazevoVari::kEdgeArc);
     EXPECT_EQ(r->GetHandleCount(2), 8);
     ExpectNear(r->GetHandle(2, 2), PointF(50.01f, 5.01f), 0.02f);
     // The figure keeps its scale: its bounds grew upwards by the bulge, corners stay put.
@@ -175,8 +175,8 @@ TEST(DrawRect, NodeEditingBendsASideAndMovesACorner) {
     // Handle 3 moves the corner (right, top) with both sides that meet there.
     EXPECT_EQ(r->MoveHandleTo(3, PointF(90, 10), 2), 0);
     ExpectNear(r->GetHandle(3, 2), PointF(90, 10), 0.01f);
-    std::unique_ptr<RazevoVari::Edge> arc(r->m_contour.GetByIndex(1));
-    std::unique_ptr<RazevoVari::Edge> right(r->m_contour.GetByIndex(2));
+    std::unique_ptr<RazevoVari::Edge> arc(r->m_contour->GetByIndex(1));
+    std::unique_ptr<RazevoVari::Edge> right(r->m_contour->GetByIndex(2));
     EXPECT_NEAR(arc->P2.x, 90, 1e-3);
     EXPECT_NEAR(right->P1.x, 90, 1e-3);
     EXPECT_NEAR(right->P1.y, 10, 1e-3);
@@ -273,7 +273,7 @@ TEST(DrawRect, ClonesKeepTheirOwnOrTheSourcesGuid) {
         EXPECT_EQ(c->m_bClosed, 1);
         EXPECT_EQ(c->m_nLockFlags & LOCK_ROTATE, LOCK_ROTATE);
         ASSERT_NE(c->GetPath(), nullptr);
-        EXPECT_NE(c->GetPath(), r->GetPath());
+        EXPECT_EQ(c->GetPath(), r->GetPath());  // shared until one of them changes its own
         EXPECT_EQ(c->GetPath()->Points().size(), r->GetPath()->Points().size());
         EXPECT_TRUE(SamePoints(Vertices(c->m_contour), Vertices(r->m_contour)));
         if (copyGuid) {
@@ -282,6 +282,7 @@ TEST(DrawRect, ClonesKeepTheirOwnOrTheSourcesGuid) {
         // The copy is independent of the source.
         c->MoveHandleTo(1, PointF(0, 0), 2);
         EXPECT_FALSE(SamePoints(Vertices(c->m_contour), Vertices(r->m_contour)));
+        EXPECT_NE(c->GetPath(), r->GetPath());
     }
 }
 
@@ -336,7 +337,8 @@ TEST(DrawRect, NonFiniteGeometryFailsTheLoad) {
         {"reference", [](CDrawRect& r, float v) { r.m_rcReference.Y = v; }},
         {"world matrix", [](CDrawRect& r, float v) { r.m_matTransform.SetElements(1, 0, 0, 1, v, 0); }},
         {"vertex", [](CDrawRect& r, float v) {
-             r.m_contour.SetPointAt(r.m_contour.GetPointTailPosition(), RazevoVari::Vuvuva2D(v, 0));
+             RazevoVari::Bound& contour = r.m_contour.Edit();
+             contour.SetPointAt(contour.GetPointTailPosition(), RazevoVari::Vuvuva2D(v, 0));
          }},
     };
     for (const Case& c : cases) {

@@ -93,7 +93,7 @@ TEST(DrawCurve, HandlesAreTheVertices) {
     open->MoveHandleTo(2, PointF(50, 0), 2);
     ExpectNear(open->GetHandle(2, 2), PointF(50, 0));
     ExpectNear(open->GetPath()->Points()[3], PointF(50, 0));
-    EXPECT_EQ(open->m_contour.GetCount(), 3);
+    EXPECT_EQ(open->m_contour->GetCount(), 3);
 }
 
 TEST(DrawCurve, RecordIsContourAndOutlineFlag) {
@@ -108,7 +108,7 @@ TEST(DrawCurve, RecordIsContourAndOutlineFlag) {
     back->Serialize(in);
     back->RecalcPath();
     EXPECT_EQ(Stored(*back), Stored(*c));
-    EXPECT_EQ(dynamic_cast<CDrawCurve&>(*back).m_contour.closed, 1);
+    EXPECT_EQ(dynamic_cast<CDrawCurve&>(*back).m_contour->closed, 1);
 }
 
 TEST(DrawCurve, NearestPointFindsNothingFarAway) {

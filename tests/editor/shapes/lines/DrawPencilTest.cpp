@@ -90,9 +90,9 @@ TEST(DrawPencil, ClickProtocolWithItsClosingStateAndCursor) {
     ASSERT_GT(shape.GetPointCount(), 2);
     EXPECT_EQ(shape.DeleteLastPoint(), 1);
     shape.CloseFigure();
-    EXPECT_EQ(p.m_contour.closed, 1);
+    EXPECT_EQ(p.m_contour->closed, 1);
     EXPECT_EQ(p.GetPointCount(), 3);
-    EXPECT_EQ(p.m_contour.GetCount(), 3);
+    EXPECT_EQ(p.m_contour->GetCount(), 3);
     EXPECT_EQ(p.GetVertexCount(1), 6);
     EXPECT_EQ(p.m_bClosed, 1);
     EXPECT_TRUE(PathClosed(p));
@@ -112,7 +112,7 @@ TEST(DrawPencil, FinishingOpenAndTheCloseCommand) {
     // The close command on two points closes them into a figure of two edges.
     auto two = Chain(layer, {{0, 0}, {40, 0}});
     two->CloseFigure();
-    EXPECT_EQ(two->m_contour.GetCount(), 2);
+    EXPECT_EQ(two->m_contour->GetCount(), 2);
     EXPECT_EQ(two->m_bClosed, 1);
     EXPECT_TRUE(PathClosed(*two));
     // A closed contour takes no more points but still rebuilds.
@@ -201,7 +201,7 @@ TEST(DrawPencil, HandlesOfOpenAndClosedChains) {
     ExpectNear(q->GetHandle(3, 2), PointF(35, -5), 1e-2f);
     ExpectNear(q->GetHandle(1, 2), PointF(0, 0), 1e-2f);
     q->MoveHandleTo(2, PointF(15, -10), 2);
-    EXPECT_EQ(q->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeArc);
+    EXPECT_EQ(q->m_contour->GetModel().GetHead().type, RazevoVari::kEdgeArc);
     ExpectNear(q->GetHandle(2, 2), PointF(15.01f, -9.99f), 2e-2f);
     EXPECT_EQ(q->GetHandleCount(2), 5);
 
@@ -209,9 +209,9 @@ TEST(DrawPencil, HandlesOfOpenAndClosedChains) {
     // straight segment again.
     auto d = Chain(layer, {{0, 0}, {30, 30}, {60, 0}});
     d->MoveHandleTo(2, PointF(20, 0), 2);
-    ASSERT_EQ(d->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeArc);
+    ASSERT_EQ(d->m_contour->GetModel().GetHead().type, RazevoVari::kEdgeArc);
     d->MoveHandleTo(2, PointF(14.99f, 14.99f), 2);
-    EXPECT_EQ(d->m_contour.GetModel().GetHead().type, RazevoVari::kEdgeSegment);
+    EXPECT_EQ(d->m_contour->GetModel().GetHead().type, RazevoVari::kEdgeSegment);
     EXPECT_EQ(d->GetPointCount(), 3);
     ExpectNear(d->GetHandle(2, 2), PointF(15, 15), 1e-2f);
 }
@@ -243,7 +243,7 @@ TEST(DrawPencil, AClosedPolygonIsSavedAndReopensClosed) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->m_bClosed, c.stored);
         EXPECT_EQ(back->m_bFileClosed, c.stored);
-        EXPECT_EQ(back->m_contour.closed, c.close ? 1 : 0);
+        EXPECT_EQ(back->m_contour->closed, c.close ? 1 : 0);
         EXPECT_EQ(PathClosed(*back), c.close);
         EXPECT_EQ(back->HasFill(), c.close ? 1 : 0);
         EXPECT_EQ(Stored(*back), bytes);

@@ -79,7 +79,7 @@ TEST(DrawRandLine, AStrokeBackOnItsStartIsClosedAndStaysClosed) {
     ASSERT_EQ(s->m_bClosed, 1);
     s->CloseFigure();
     s->Simplify();
-    EXPECT_EQ(s->m_contour.closed, 1);
+    EXPECT_EQ(s->m_contour->closed, 1);
     s->SetPropertyValue("曲线", 1);
     const std::vector<uint8_t> bytes = Stored(*s);
     std::unique_ptr<CDrawObj> made = ObjectKindFactory::Create(27, &layer);
@@ -87,7 +87,7 @@ TEST(DrawRandLine, AStrokeBackOnItsStartIsClosedAndStaysClosed) {
     made->Serialize(in);
     made->RecalcPath();
     auto* back = static_cast<CDrawRandLine*>(made.get());
-    EXPECT_EQ(back->m_contour.closed, 1);
+    EXPECT_EQ(back->m_contour->closed, 1);
     EXPECT_EQ(back->m_bClosed, 0);
     EXPECT_TRUE(back->GetPath()->Types().back() & 0x80);
     PropertyValue v;

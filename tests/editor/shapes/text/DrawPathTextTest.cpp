@@ -76,7 +76,7 @@ TEST(DrawPathText, TheMultiClickToolDrawsAnOpenCurveWithText) {
     auto* t = dynamic_cast<CDrawPathText*>(layer.m_lstMembers.front());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetPointCount(), 3) << "the floating point went";
-    EXPECT_EQ(t->m_contour.closed, 0);
+    EXPECT_EQ(t->m_contour->closed, 0);
     ASSERT_NE(t->GetTextPath(), nullptr);
     EXPECT_GT(t->GetTextPath()->GetPointCount(), 0);
     EXPECT_EQ(layer.m_lstUndoTitles.size(), 1u);
@@ -97,7 +97,7 @@ TEST(DrawPathText, ClickingTheFirstPointClosesTheCurve) {
     ASSERT_EQ(layer.GetMemberCount(), 1);
     auto* t = dynamic_cast<CDrawPathText*>(layer.m_lstMembers.front());
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->m_contour.closed, 1);
+    EXPECT_EQ(t->m_contour->closed, 1);
     EXPECT_EQ(t->GetPointCount(), 3);
     // The closed spline's figure is closed.
     ASSERT_NE(t->GetGuidePath(), nullptr);
@@ -184,7 +184,7 @@ TEST(DrawPathText, NodeHandlesAreTheVerticesAndThenTheProjectionHandle) {
     EXPECT_EQ(t->GetVertexCount(2), 3);
     // Dragging vertex 3 moves it in the reference frame.
     t->MoveHandleTo(3, map({180, 20}), 2);
-    const auto last = t->m_contour.GetPointAt(t->m_contour.GetPointTailPosition());
+    const auto last = t->m_contour->GetPointAt(t->m_contour->GetPointTailPosition());
     EXPECT_NEAR(last.x, 180, 1e-2);
     EXPECT_NEAR(last.y, 20, 1e-2);
     // The handle hit test finds the projection handle.
