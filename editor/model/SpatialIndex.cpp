@@ -140,14 +140,28 @@ RectF CSpatialIndex::BoxOf(const CDrawObj& figure) {
 void CSpatialIndex::Rebuild(const CObjList& figures) {
     ++m->builds;
     std::vector<Entry> entries[kClasses];
-    m->slots.clear();
+    // The slots' memory is used again for the figures as they are now (after an edit of many, most
+    // are other objects): no block freed and made again for each.
+    std::vector<decltype(m->slots)::node_type> spare;
+    spare.reserve(m->slots.size());
+    while (!m->slots.empty()) spare.push_back(m->slots.extract(m->slots.begin()));
     m->slots.reserve(figures.size());
     m->pending.clear();
     m->gone.clear();
     const uint64_t step = kKeySpan / (figures.size() + 1);
     uint64_t key = 0;
     for (CDrawObj* figure : figures) {
-        Impl::Slot& slot = m->slots[figure];
+        Impl::Slot* held;
+        if (spare.empty()) {
+            held = &m->slots[figure];
+        } else {
+            auto node = std::move(spare.back());
+            spare.pop_back();
+            node.key() = figure;
+            node.mapped() = Impl::Slot{};
+            held = &m->slots.insert(std::move(node)).position->second;  // (a figure listed twice: one slot)
+        }
+        Impl::Slot& slot = *held;
         slot.key = key += step;
         Impl::SetBox(slot, ToBox(BoxOf(*figure)));
         entries[slot.tree].emplace_back(slot.box, figure);
