@@ -90,14 +90,18 @@ TEST(SlabPool, BlocksKeptForAThreadComeBackToItAndGoToThePoolWhenItsScopeEnds) {
     const SlabPool::Usage after = SlabPool::GetUsage();
     EXPECT_EQ(after.liveBlocks, before.liveBlocks);
     EXPECT_EQ(after.liveBytes, before.liveBytes);
-    // A block given back within a scope is the one the thread is handed next.
+    // A block given back within a scope is the one the thread is handed next (unless the blocks come
+    // from the system's heap, as in a sanitizer's build).
     {
         SlabPool::ThreadBlocks kept;
         void* a = SlabPool::Allocate(624);
+        const bool pooled = SlabPool::GetUsage().liveBlocks > before.liveBlocks;
         SlabPool::Release(a, 624);
         void* b = SlabPool::Allocate(624);
-        EXPECT_EQ(a, b);
-        EXPECT_GE(SlabPool::GetUsage().liveBlocks, before.liveBlocks + 1);  // (and those kept with it)
+        if (pooled) {
+            EXPECT_EQ(a, b);
+            EXPECT_GE(SlabPool::GetUsage().liveBlocks, before.liveBlocks + 1);  // (and those kept with it)
+        }
         SlabPool::Release(b, 624);
     }
     EXPECT_EQ(SlabPool::GetUsage().liveBlocks, before.liveBlocks);
