@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/model/Canvas.h"
 #include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
@@ -737,6 +738,43 @@ void CDrawCombo::DrawOutlineOnly(Gdiplus::Graphics* g) {
 
 void CDrawCombo::DrawOutlineOnly(CDC* dc) {
     WithGraphics(dc, [&](Gdiplus::Graphics* g) { DrawOutlineOnly(g); });
+}
+
+void CDrawCombo::DrawOutlineOnlyWithin(Gdiplus::Graphics* g, const RectF& box) {
+    if (!m_matTransform.IsIdentity() || !m_matShadow.IsIdentity()) {
+        DrawOutlineOnly(g);
+        return;
+    }
+    // The members of a large group are drawn where they reach into the box; a few (a figure being
+    // made or dragged alone) always, as they are.
+    const bool cull = m_lstMembers.size() >= 256;
+    InGroupFrame(g, true, [&](Gdiplus::Graphics* gr) {
+        for (CDrawObj* m : m_lstMembers) {
+            auto* group = dynamic_cast<CDrawCombo*>(m);
+            if (group && !dynamic_cast<CCanvas*>(m)) {
+                group->DrawOutlineOnlyWithin(gr, box);
+                continue;
+            }
+            if (cull) {
+                // (A reach that is not a number meets nothing here, and is drawn.)
+                const RectF reach = m->GetDrawBounds();
+                if (reach.X > box.GetRight() || reach.GetRight() < box.X || reach.Y > box.GetBottom() ||
+                    reach.GetBottom() < box.Y)
+                    continue;
+            }
+            m->DrawOutlineOnly(gr);
+        }
+    });
+}
+
+void CDrawCombo::DrawOutlineOnlyInClip(CDC* dc) {
+    const RectF* clip = dc ? dc->GetClipBox() : nullptr;
+    if (!clip) {
+        DrawOutlineOnly(dc);
+        return;
+    }
+    const RectF box = *clip;
+    WithGraphics(dc, [&](Gdiplus::Graphics* g) { DrawOutlineOnlyWithin(g, box); });
 }
 
 void CDrawCombo::DrawFeedbackFrames(Gdiplus::Graphics* g) {

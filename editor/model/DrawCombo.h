@@ -108,6 +108,11 @@ public:
     void Draw(CDC* dc) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
     void DrawOutlineOnly(CDC* dc) override;
+    // DrawOutlineOnly of the members that reach into 'box' (the frame the group is drawn in), groups
+    // among them likewise; a group with a transform of its own draws all its members. The CDC form
+    // takes the device's clip box (document units), and draws all without one.
+    void DrawOutlineOnlyWithin(Gdiplus::Graphics* g, const Gdiplus::RectF& box);
+    void DrawOutlineOnlyInClip(CDC* dc);
     void DrawFeedbackFrames(Gdiplus::Graphics* g) override;
     void DrawFeedbackFrames(CDC* dc) override;
     void DrawShadow(Gdiplus::Graphics* g) override;

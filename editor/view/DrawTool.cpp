@@ -647,7 +647,7 @@ void CDrawTool::EditProperties(IToolView*) {}
 void CDrawTool::DiscardWorking() {}
 
 void CDrawTool::Draw(CDC* dc) {
-    m_pWorking->DrawOutlineOnly(dc);
+    m_pWorking->DrawOutlineOnlyInClip(dc);  // what reaches into the part repainted
     DrawSnapMarker(dc);
     if (c_selectMode == kRubberBand && m_pView && dc) {
         // The band is redrawn with the view rather than inverted on the window.
