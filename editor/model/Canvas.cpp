@@ -669,7 +669,8 @@ int CCanvas::AddMember(CDrawObj* obj) {
 
 void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
                               std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                              std::unordered_set<const CDrawObj*>& placed, bool plainRebuilt) {
+                              std::unordered_set<const CDrawObj*>& placed,
+                              const std::function<void(CDrawObj*)>& rebuild) {
     std::unordered_map<GUID, CDrawObj*, GuidHash> wanted;
     wanted.reserve(objects.size());
     for (CDrawObj* obj : objects)
@@ -688,8 +689,7 @@ void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
         placed.insert(obj);
         if (old != obj)
             obj->m_pCanvas = this;
-        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
-            obj->RecalcPath();
+        rebuild(obj);
         obj->m_bPlaced = 1;
         if (old == obj)
             continue;  // already in place
@@ -719,6 +719,10 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     // figures) takes the way below, in its order.
     std::unordered_set<const CDrawObj*> placed;
     bool plainRebuilt = false;  // the objects of the plain kinds have their paths rebuilt already
+    const auto rebuild = [&plainRebuilt](CDrawObj* obj) {
+        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
+            obj->RecalcPath();
+    };
     if (objects.size() >= kManyObjects) {
         std::vector<CDrawObj*> plain;
         plain.reserve(objects.size());
@@ -729,12 +733,8 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
             plain[i]->RecalcPath();
             return true;
         });
-        ReplaceTopLevel(objects, *item, renamed, placed, plainRebuilt);
+        ReplaceTopLevel(objects, *item, renamed, placed, rebuild);
     }
-    const auto rebuild = [plainRebuilt](CDrawObj* obj) {
-        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
-            obj->RecalcPath();
-    };
     replaced = int(renamed.size());
     for (CDrawObj* obj : objects) {
         if (!obj || placed.count(obj))

@@ -17,6 +17,7 @@
 // Layer record: the group record (the layer's own object record and its figures), then the int32
 // flags active, locked, current and the transparency in percent. A layer is rebuilt before it is
 // stored, so its record holds what loading it gives back.
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_set>
@@ -252,10 +253,9 @@ private:
                 Touch touch);
     // AddObjects of many: the objects that replace figures of the layer itself (by GUID) take their
     // entries in one walk down the list, each recorded in 'item' and named in 'renamed' and 'placed'.
-    // Nothing when two objects carry one GUID. 'plainRebuilt': the objects of the plain kinds have
-    // their paths rebuilt already.
+    // Nothing when two objects carry one GUID. 'rebuild' brings each placed object's path up to date.
     void ReplaceTopLevel(const CObjList& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                         std::unordered_set<const CDrawObj*>& placed, bool plainRebuilt);
+                         std::unordered_set<const CDrawObj*>& placed, const std::function<void(CDrawObj*)>& rebuild);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);

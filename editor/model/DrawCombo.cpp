@@ -437,9 +437,7 @@ int CDrawCombo::RebuildBounds(bool normalizeEach) {
     // Many members of the plain kinds are rebuilt on several threads at once, each on its own; the
     // bounds are then summed in order.
     bool rebuilt = false;
-    if (m_lstMembers.size() >= FigureThreads::kManyFigures && FigureThreads::Threads() > 1 &&
-        std::all_of(m_lstMembers.begin(), m_lstMembers.end(),
-                    [](const CDrawObj* m) { return FigureThreads::PlainOnAnyThread(*m); })) {
+    if (FigureThreads::ManyPlain(m_lstMembers)) {
         const std::vector<CDrawObj*> members(m_lstMembers.begin(), m_lstMembers.end());
         rebuilt = FigureThreads::ForEach(members.size(), [&](size_t i) {
             members[i]->RecalcPath();

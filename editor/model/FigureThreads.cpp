@@ -26,6 +26,11 @@ bool PlainOnAnyThread(const CDrawObj& figure) {
            !figure.m_text->m_Texture.PeekBitmap();
 }
 
+bool ManyPlain(const std::list<CDrawObj*>& figures) {
+    return figures.size() >= kManyFigures && Threads() > 1 &&
+           std::all_of(figures.begin(), figures.end(), [](const CDrawObj* f) { return PlainOnAnyThread(*f); });
+}
+
 bool ForEach(size_t count, const std::function<bool(size_t)>& each, const std::function<bool()>& here) {
     std::atomic<bool> failed{false};
     std::atomic<size_t> next{0};

@@ -4,6 +4,7 @@
 // to other threads, each to one thread, and nothing else may touch them meanwhile.
 #include <cstddef>
 #include <functional>
+#include <list>
 
 class CDrawObj;
 
@@ -19,6 +20,9 @@ unsigned Threads();
 // own data alone (the rectangles, the ellipses, the five-pointed star) and holds no picture: such a
 // figure may be worked on by any thread.
 bool PlainOnAnyThread(const CDrawObj& figure);
+// Whether the list is long enough for threads (kManyFigures or more, with more than one thread) and
+// every figure in it is of the plain kinds.
+bool ManyPlain(const std::list<CDrawObj*>& figures);
 
 // Calls each(i) for i from 0 to count - 1, on this thread and on others at once, until one answers
 // false or throws: then false. 'here' runs on this thread first, meanwhile. Each thread hands the

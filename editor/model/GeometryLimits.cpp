@@ -94,8 +94,7 @@ bool GroupReadsBack(CDrawCombo& group) {
             if (!InRange(member->GetPosition()) || !InRange(member->GetWorldBounds())) return false;
             read[i] = std::move(member);
             return true;
-        },
-        [] { return true; });
+        });
     group.RecalcPath();  // as storing a group does
     if (!each) return false;
     for (std::unique_ptr<CDrawObj>& member : read) again->m_lstMembers.push_back(member.release());
@@ -121,10 +120,7 @@ bool ReadsBack(CDrawObj& figure) {
     try {
         if (typeid(figure) == typeid(CDrawCombo)) {
             auto& group = static_cast<CDrawCombo&>(figure);
-            if (group.m_lstMembers.size() >= FigureThreads::kManyFigures && FigureThreads::Threads() > 1 &&
-                std::all_of(group.m_lstMembers.begin(), group.m_lstMembers.end(),
-                            [](const CDrawObj* m) { return FigureThreads::PlainOnAnyThread(*m); }))
-                return GroupReadsBack(group);
+            if (FigureThreads::ManyPlain(group.m_lstMembers)) return GroupReadsBack(group);
         }
         std::unique_ptr<CArchive> room = CArchive::StoringInto(std::move(t_room));
         t_room.clear();
