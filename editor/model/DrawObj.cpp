@@ -578,8 +578,10 @@ void CDrawObj::SaveBoundRect() { m_rcSaved = m_rcBound; }
 RectF CDrawObj::GetSavedBoundRect() const { return m_rcSaved; }
 void CDrawObj::SetPosition(const RectF& rc) { m_rcBound = rc; }
 RectF CDrawObj::GetPosition() const { return m_rcBound; }
-RectF CDrawObj::GetAuxRect() const { return m_rcAux; }
-void CDrawObj::SetAuxRect(float x, float y, float width, float height) { m_rcAux = RectF(x, y, width, height); }
+RectF CDrawObj::GetAuxRect() const { return m_rcAux ? *m_rcAux : RectF(); }
+void CDrawObj::SetAuxRect(float x, float y, float width, float height) {
+    m_rcAux = std::make_unique<RectF>(x, y, width, height);
+}
 RectF CDrawObj::GetReferenceRect() const { return m_rcReference; }
 void CDrawObj::SetReferenceRect(float x, float y, float width, float height) {
     m_rcReference = RectF(x, y, width, height);
@@ -923,11 +925,11 @@ void CDrawObj::SetShadowPatternAlpha(float a) {
 }
 
 void CDrawObj::SetLogFont(LOGFONTA font) {
+    font.lfFaceName[sizeof font.lfFaceName - 1] = '\0';
     m_logFont = font;
-    m_logFont.lfFaceName[sizeof m_logFont.lfFaceName - 1] = '\0';
 }
-void CDrawObj::SetPitchAndFamily(uint8_t v) { m_logFont.lfPitchAndFamily = v; }
-void CDrawObj::SetCharSet(uint8_t v) { m_logFont.lfCharSet = v; }
+void CDrawObj::SetPitchAndFamily(uint8_t v) { m_logFont.Edit().lfPitchAndFamily = v; }
+void CDrawObj::SetCharSet(uint8_t v) { m_logFont.Edit().lfCharSet = v; }
 
 void CDrawObj::SetTextFontSize(int size) { m_text.Edit().SetTextFontSize(size); }
 void CDrawObj::SetFontName(const std::string& name) { m_text.Edit().SetFontName(name); }

@@ -351,44 +351,13 @@ protected:
     static bool BoxHandlePoint(const Gdiplus::RectF& r, int n, Gdiplus::PointF& p);
 
 public:
-    // --- members, in declaration order ---------------------------------------------------------
-    int m_bShowMarks = 0;                     // draw a small cross on each handle
+    // --- members ---------------------------------------------------------------------------------
+    // Laid out so that nothing is padded between them: a drawing holds one object per figure, and
+    // every edit that changes figures holds the other version of each.
     std::vector<LinkFigure> m_arrLinkFigures;  // connectors attached to the object
-    int m_bSelected = 0;                      // in a selection group: the reference member
-    Gdiplus::Color m_clrFrame{0xC8FF00FF};    // feedback frame colour
-    int m_nFrameStyle = 1;                    // line style of the feedback frame
-    Gdiplus::Color m_clrFrameInner{0xC8FFFFFF};  // thin frame over the wide one while selected
-    int m_bFillAdjusted = 0;                  // m_rcLayout was set on its own and no longer follows the bounds
-    int m_bPrintable = 1;                     // "打印"
-    int m_bVisible = 1;                       // "显示"
     std::string m_strTypeName;                // "图形名称"; each class sets its own
     GUID m_guid;                              // object id
-    int m_nObjectKind = 0;                    // type code; each class sets its own
     CDrawObj* m_pCanvas = nullptr;            // the layer or group that holds the object; not owned
-    int m_bPlaced = 0;                        // 0 while the creating drag lays the bounds out
-    LOGFONTA m_logFont{};                     // font of the text-on-path shapes
-    int m_nLockFlags = LOCK_DISSOLVE;         // LockFlag bits
-    Gdiplus::RectF m_rcBound;                 // bounds before the world transform
-    Gdiplus::RectF m_rcShadow;                // area covered by the shadow, kept by the shadow passes
-    Gdiplus::RectF m_rcAux;                   // spare rectangle
-    Gdiplus::RectF m_rcLayout;                // fill frame, in the frame of m_matRotate
-    Gdiplus::RectF m_rcReference;             // frame of the handles and the rotation centre
-    Gdiplus::RectF m_rcSaved;                 // bounds saved before an edit
-    Gdiplus::PointF m_ptRotateCenter;         // in the frame of m_rcReference
-    Gdiplus::PointF m_ptRotateHandle;         // in the frame of m_rcReference
-    Gdiplus::Matrix m_matTransform;           // world transform
-    Gdiplus::Matrix m_matShadow;              // shear preview and shadow bounds, in the object frame
-    Gdiplus::Matrix m_matRotate;              // rotation-only companion; frame of m_rcLayout
-    int m_nSmoothingMode = 2;                 // smoothing of every drawing pass (high quality)
-    double m_dAngle = 0;                      // accumulated rotation, radians
-    float m_fTension = 0.6f;                  // "曲线拉紧"
-    float m_fPickDistance = 6.0f;             // "拾取距离"
-    int m_bOutline = 0;                       // "轮廓"
-    float m_fHandleSize = 3.0f;               // half side of a handle square
-    float m_fScaleFactor = 1.0f;
-    int m_n3DStyle = 1;                       // "三维样式" of the text-on-path shapes
-    int m_n3DDepth = 8;                       // "深度" of the text-on-path shapes
-    int m_nTextOption = 0;                    // third setting of the text-on-path shapes
     struct RichEditDeleter {
         void operator()(CDrawEditEx* edit) const;
     };
@@ -399,6 +368,39 @@ public:
     SharedRecord<ShadowStruct> m_shadow;
     SharedRecord<TextStruct> m_text;
     SharedRecord<LineStruct> m_line;
+    SharedRecord<LOGFONTA> m_logFont;         // font of the text-on-path shapes
+    SharedCopy<Gdiplus::RectF> m_rcAux;       // spare rectangle (none: empty)
+    double m_dAngle = 0;                      // accumulated rotation, radians
+    Gdiplus::Matrix m_matTransform;           // world transform
+    Gdiplus::Matrix m_matShadow;              // shear preview and shadow bounds, in the object frame
+    Gdiplus::Matrix m_matRotate;              // rotation-only companion; frame of m_rcLayout
+    Gdiplus::RectF m_rcBound;                 // bounds before the world transform
+    Gdiplus::RectF m_rcShadow;                // area covered by the shadow, kept by the shadow passes
+    Gdiplus::RectF m_rcLayout;                // fill frame, in the frame of m_matRotate
+    Gdiplus::RectF m_rcReference;             // frame of the handles and the rotation centre
+    Gdiplus::RectF m_rcSaved;                 // bounds saved before an edit
+    Gdiplus::PointF m_ptRotateCenter;         // in the frame of m_rcReference
+    Gdiplus::PointF m_ptRotateHandle;         // in the frame of m_rcReference
+    int m_bShowMarks = 0;                     // draw a small cross on each handle
+    int m_bSelected = 0;                      // in a selection group: the reference member
+    Gdiplus::Color m_clrFrame{0xC8FF00FF};    // feedback frame colour
+    int m_nFrameStyle = 1;                    // line style of the feedback frame
+    Gdiplus::Color m_clrFrameInner{0xC8FFFFFF};  // thin frame over the wide one while selected
+    int m_bFillAdjusted = 0;                  // m_rcLayout was set on its own and no longer follows the bounds
+    int m_bPrintable = 1;                     // "打印"
+    int m_bVisible = 1;                       // "显示"
+    int m_nObjectKind = 0;                    // type code; each class sets its own
+    int m_bPlaced = 0;                        // 0 while the creating drag lays the bounds out
+    int m_nLockFlags = LOCK_DISSOLVE;         // LockFlag bits
+    int m_nSmoothingMode = 2;                 // smoothing of every drawing pass (high quality)
+    float m_fTension = 0.6f;                  // "曲线拉紧"
+    float m_fPickDistance = 6.0f;             // "拾取距离"
+    int m_bOutline = 0;                       // "轮廓"
+    float m_fHandleSize = 3.0f;               // half side of a handle square
+    float m_fScaleFactor = 1.0f;
+    int m_n3DStyle = 1;                       // "三维样式" of the text-on-path shapes
+    int m_n3DDepth = 8;                       // "深度" of the text-on-path shapes
+    int m_nTextOption = 0;                    // third setting of the text-on-path shapes
 };
 
 // --- free geometry helpers -----------------------------------------------------------------------

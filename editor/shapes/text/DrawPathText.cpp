@@ -55,7 +55,7 @@ CDrawPathText::CDrawPathText(CDrawObj* owner) : CDrawVertexChain(owner) {
     m_strTypeName = "Shape_PathText";
     m_text.Edit().SetTextFontSize(kDefaultFontSize);
     m_text.Edit().SetTextString(kDefaultText);
-    TextOnPath::InitFont(m_logFont, m_text);
+    TextOnPath::InitFont(m_logFont.Edit(), m_text);
 }
 
 CDrawPathText::~CDrawPathText() = default;
@@ -104,7 +104,7 @@ int CDrawPathText::RecalcPath() {
     m_pGuidePath = LineFrames::Spline(m_contour, m_fTension);
     TextOnPath::RefreshFont(m_logFont, m_text);
     if (m_bOutline) m_pGuidePath->WindingModeOutline(nullptr, TextOnPath::kOutlineFlatness);
-    m_pTextPath = TextOnPath::Layout(*m_pGuidePath, m_logFont,
+    m_pTextPath = TextOnPath::Layout(*m_pGuidePath, *m_logFont,
                                      {m_bUpright, m_fGlyphRotation, m_fSpacing, m_bMarkerLine}, GetText());
     RectF r = Bounds(*m_pGuidePath);
     if (m_pTextPath->GetPointCount() > 0) RectF::Union(r, r, Bounds(*m_pTextPath));

@@ -30,7 +30,7 @@ CDrawRoundText::CDrawRoundText(CDrawObj* owner) : CDrawObj(owner) {
     m_strTypeName = "Shape_RoundText";
     m_text.Edit().SetTextString(kDefaultText);
     m_text.Edit().SetTextFontSize(kDefaultFontSize);
-    TextOnPath::InitFont(m_logFont, m_text);
+    TextOnPath::InitFont(m_logFont.Edit(), m_text);
 }
 
 CDrawRoundText::~CDrawRoundText() = default;
@@ -80,7 +80,7 @@ std::unique_ptr<GraphicsPath> CDrawRoundText::BuildGuide(bool whole) const {
 int CDrawRoundText::RecalcPath() {
     m_pGuidePath = BuildGuide(false);
     TextOnPath::RefreshFont(m_logFont, m_text);
-    m_pTextPath = TextOnPath::Layout(*m_pGuidePath, m_logFont,
+    m_pTextPath = TextOnPath::Layout(*m_pGuidePath, *m_logFont,
                                      {m_bUpright, m_fGlyphRotation, m_fSpacing, m_bMarkerLine}, GetText());
     return 1;
 }

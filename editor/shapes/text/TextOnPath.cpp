@@ -58,6 +58,12 @@ void RefreshFont(LOGFONTA& font, const TextStruct& text) {
     SetFaceName(font, text.GetFontName());
 }
 
+void RefreshFont(SharedRecord<LOGFONTA>& font, const TextStruct& text) {
+    LOGFONTA refreshed = *font;
+    RefreshFont(refreshed, text);
+    if (std::memcmp(&refreshed, font.operator->(), sizeof refreshed) != 0) font.Edit() = refreshed;
+}
+
 std::unique_ptr<GraphicsPath> Layout(const GraphicsPath& guide, const LOGFONTA& font, const Glyphs& glyphs,
                                      const std::string& text) {
     auto out = std::make_unique<GraphicsPath>(Gdiplus::FillModeWinding);

@@ -41,6 +41,9 @@ struct Glyphs {
 void InitFont(LOGFONTA& font, const TextStruct& text);
 // Before a layout: the height and face name from the text record again.
 void RefreshFont(LOGFONTA& font, const TextStruct& text);
+// The same for a figure's font, which it shares with its copies: changed (and so its own) only when
+// the record gives another height or face name.
+void RefreshFont(SharedRecord<LOGFONTA>& font, const TextStruct& text);
 // Copies a face name into the 32-byte field, cut short at 31 bytes (never inside a character of the
 // UTF-8 text) and always ended by a zero.
 void SetFaceName(LOGFONTA& font, const std::string& face);

@@ -771,7 +771,7 @@ TEST(DrawObjAttributes, RecordSettersAndSmallState) {
     LOGFONTA f;
     std::memset(f.lfFaceName, 'x', sizeof f.lfFaceName);
     o.SetLogFont(f);
-    EXPECT_EQ(std::strlen(o.m_logFont.lfFaceName), 31u);
+    EXPECT_EQ(std::strlen(o.m_logFont->lfFaceName), 31u);
 }
 
 // --- named properties -------------------------------------------------------------------------------

@@ -62,7 +62,7 @@ TEST_F(FormatCommandsTest, EachCommandOnOneFigureIsOneStepWithItsTitle) {
     };
     const Case cases[] = {
         {"字体", [&] { return ApplyFontName(*layer, {"WenQuanYi Micro Hei", 134, 2}); },
-         [](const CDrawObj& o) { return o.GetFontName() == "WenQuanYi Micro Hei" && o.m_logFont.lfCharSet == 134; }},
+         [](const CDrawObj& o) { return o.GetFontName() == "WenQuanYi Micro Hei" && o.m_logFont->lfCharSet == 134; }},
         {"字体大小", [&] { return ApplyFontSize(*layer, 20); },
          [](const CDrawObj& o) { return o.m_text->GetTextFontSize() == 20; }},
         {"文本颜色", [&] { return ApplyTextColor(*layer, 0x00112233); },
@@ -178,7 +178,7 @@ TEST_F(FormatCommandsTest, AnEmptySelectionChangesOnlyTheLayersDefaults) {
     EXPECT_EQ(layer->m_fill->GetFillType(), 0);
     EXPECT_FLOAT_EQ(layer->m_line->GetLineWidth(), 6.0f);
     EXPECT_EQ(layer->GetFontName(), "Sans");
-    EXPECT_EQ(layer->m_logFont.lfCharSet, 0);  // the layer takes only the face name
+    EXPECT_EQ(layer->m_logFont->lfCharSet, 0);  // the layer takes only the face name
     EXPECT_EQ(layer->m_line->GetLineEndArrowStyle(), 12);
     EXPECT_EQ(RecordOf(*At(0)), a);
     EXPECT_EQ(RecordOf(*At(1)), b);

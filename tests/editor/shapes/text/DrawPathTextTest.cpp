@@ -55,7 +55,7 @@ TEST(DrawPathText, ConstructedWithItsDefaults) {
     EXPECT_EQ(t.GetName(), "Shape_PathText");
     EXPECT_EQ(t.GetText(), "测试路径TestThePath");
     EXPECT_EQ(t.m_text->GetTextFontSize(), 40);
-    EXPECT_EQ(t.m_logFont.lfHeight, -53);
+    EXPECT_EQ(t.m_logFont->lfHeight, -53);
     EXPECT_FLOAT_EQ(t.m_fTension, 0.6f);
     EXPECT_EQ(t.m_nProjection, 0);
     EXPECT_EQ(t.m_dProjectionAngle, 0.0);

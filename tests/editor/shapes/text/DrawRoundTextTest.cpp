@@ -55,10 +55,10 @@ TEST(DrawRoundText, ConstructedWithTheSealDefaults) {
     EXPECT_EQ(s.GetName(), "Shape_RoundText");
     EXPECT_EQ(s.GetText(), "测试印章图形");
     EXPECT_EQ(s.m_text->GetTextFontSize(), 40);
-    EXPECT_EQ(s.m_logFont.lfHeight, -53);
-    EXPECT_EQ(s.m_logFont.lfWeight, 400);
-    EXPECT_EQ(s.m_logFont.lfQuality, 2);
-    EXPECT_EQ(s.m_logFont.lfPitchAndFamily, 0x10);
+    EXPECT_EQ(s.m_logFont->lfHeight, -53);
+    EXPECT_EQ(s.m_logFont->lfWeight, 400);
+    EXPECT_EQ(s.m_logFont->lfQuality, 2);
+    EXPECT_EQ(s.m_logFont->lfPitchAndFamily, 0x10);
     EXPECT_EQ(s.m_bUpright, 1);
     EXPECT_EQ(s.m_fGlyphRotation, 360.0f);
     EXPECT_EQ(s.m_bMarkerLine, 1);
@@ -76,10 +76,10 @@ TEST(DrawRoundText, AFaceNameLongerThanTheFieldIsCutShort) {
     CDrawRoundText s(&layer);
     s.m_text.Edit().SetFontName(std::string(80, 'x'));
     s.RecalcPath();
-    EXPECT_EQ(std::string(s.m_logFont.lfFaceName), std::string(31, 'x'));
+    EXPECT_EQ(std::string(s.m_logFont->lfFaceName), std::string(31, 'x'));
     s.m_text.Edit().SetFontName(std::string(15, 'a') + "宋体宋体宋体");  // 15 + 18 bytes: the cut falls inside a character
     s.RecalcPath();
-    EXPECT_EQ(std::string(s.m_logFont.lfFaceName), std::string(15, 'a') + "宋体宋体宋");
+    EXPECT_EQ(std::string(s.m_logFont->lfFaceName), std::string(15, 'a') + "宋体宋体宋");
     EXPECT_EQ(TextOnPath::FontHeight(12), -16);
     EXPECT_EQ(TextOnPath::FontHeight(10), -13);  // 13.33 rounds down
     EXPECT_EQ(TextOnPath::FontHeight(11), -15);  // 14.67 rounds up
@@ -161,7 +161,7 @@ TEST(DrawRoundText, GlyphsFollowTheGuideUntilItEndsOrAnAdvanceIsZero) {
 
     // A spacing that makes the advance exactly 0 places nothing.
     CGlyphPathCache cache;
-    cache.SetFont(many->m_logFont, 1);
+    cache.SetFont(*many->m_logFont, 1);
     PointF pen(0, 0);
     cache.GetStringPath('H', 'H', pen, nullptr);
     ASSERT_GT(pen.X, 0);
