@@ -89,6 +89,11 @@ void GraphicsPath::Reserve(INT count) {
     m_types.reserve(size_t(count));
 }
 
+void GraphicsPath::Compact() {
+    if (m_points.capacity() > m_points.size()) m_points.shrink_to_fit();
+    if (m_types.capacity() > m_types.size()) m_types.shrink_to_fit();
+}
+
 void GraphicsPath::AppendPoint(const PointF& p, BYTE type) {
     if (m_points.capacity() == 0) {
         // Room for a small figure at once (a rectangle, a polygon of a few sides) rather than

@@ -31,6 +31,8 @@ public:
     // Room for 'count' points in all, so that a path whose size is known ahead holds no more memory
     // than its points (a figure's path lives as long as the figure).
     void Reserve(INT count);
+    // Gives back the room beyond the points held (a path that is kept rather than drawn once).
+    void Compact();
     FillMode GetFillMode() const { return m_fillMode; }
     Status SetFillMode(FillMode fillMode);
 

@@ -220,6 +220,7 @@ CUndoList::~CUndoList() {
 
 void CUndoList::AddItem(CUndoItem* item) {
     std::unique_ptr<CUndoItem> owned(item);
+    if (owned) owned->Compact();
     while (m_lstItems.begin() != m_posCurrent)
         m_lstItems.pop_front();
     m_lstItems.push_front(std::move(owned));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/Guid.h"
+#include "platform/SlabPool.h"
 
 class CCanvas;
 class CDrawCombo;
@@ -37,6 +38,11 @@ public:
 
     virtual void Undo() = 0;
     virtual void Redo() = 0;
+
+    // A step of an edit of many figures holds one command per figure: from the slab pool, like the
+    // figures themselves.
+    static void* operator new(size_t size) { return SlabPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
 
     int m_nPos = 0;                   // place of the change; its meaning depends on the command
     CCanvas* m_pCanvas = nullptr;     // the layer whose figures the command changes
@@ -132,8 +138,10 @@ public:
     // Appends the command; the item owns it from then on.
     void AddCommand(CUndoCommand* command);
     bool IsEmpty() const { return m_lstCommands.empty(); }
+    // Gives back the room beyond the commands held, once the item is complete.
+    void Compact() { m_lstCommands.shrink_to_fit(); }
 
-    std::list<std::unique_ptr<CUndoCommand>> m_lstCommands;
+    std::vector<std::unique_ptr<CUndoCommand>> m_lstCommands;
 };
 
 // The history of one layer. The items from the head up to m_posCurrent are undone; m_posCurrent and

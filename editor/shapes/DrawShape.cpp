@@ -67,6 +67,7 @@ void CDrawShape::TakePath(std::unique_ptr<GraphicsPath> path) {
     if (path && m_pPath && path->GetFillMode() == m_pPath->GetFillMode() && path->Types() == m_pPath->Types() &&
         path->Points() == m_pPath->Points())
         return;
+    if (path) path->Compact();  // kept as long as the figure and its copies
     m_pPath = std::move(path);
 }
 
