@@ -354,7 +354,7 @@ public:
     // --- members ---------------------------------------------------------------------------------
     // Laid out so that nothing is padded between them: a drawing holds one object per figure, and
     // every edit that changes figures holds the other version of each.
-    std::vector<LinkFigure> m_arrLinkFigures;  // connectors attached to the object
+    std::unique_ptr<std::vector<LinkFigure>> m_arrLinkFigures;  // connectors attached to the object (none: no list)
     std::string m_strTypeName;                // "图形名称"; each class sets its own
     GUID m_guid;                              // object id
     CDrawObj* m_pCanvas = nullptr;            // the layer or group that holds the object; not owned

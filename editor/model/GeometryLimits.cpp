@@ -1,6 +1,7 @@
 #include "editor/model/GeometryLimits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <typeinfo>
 #include <memory>
@@ -61,6 +62,33 @@ namespace {
 // copies its bytes and meets fresh pages at every step.
 thread_local std::vector<uint8_t> t_room;
 
+// When many figures are checked on several threads at once, each thread makes the figures it reads
+// on a copy of their owner kept for itself: the owner's settings, and records of the same content
+// held by this thread alone. The figure read starts as it would on the owner itself and is then
+// named the owner's; the owner's own records, which every figure of the layer shares, are not
+// counted up and down by every thread at once (a wait on one cache line for every figure).
+std::atomic<uint64_t> g_checkRuns{0};
+struct ThreadOwner {
+    const CDrawObj* owner = nullptr;
+    uint64_t run = 0;
+    std::unique_ptr<CDrawObj> copy;
+};
+thread_local ThreadOwner t_owner;
+
+CDrawObj* OwnerForThisThread(CDrawObj* owner, uint64_t run) {
+    if (!owner) return nullptr;
+    if (t_owner.copy && t_owner.owner == owner && t_owner.run == run) return t_owner.copy.get();
+    auto copy = std::make_unique<CDrawObj>(owner);
+    copy->m_fill = *owner->m_fill;
+    copy->m_shadow = *owner->m_shadow;
+    copy->m_text = *owner->m_text;
+    copy->m_line = *owner->m_line;
+    t_owner = {owner, run, std::move(copy)};
+    return t_owner.copy.get();
+}
+
+bool ReadsBackMadeOn(CDrawObj& figure, CDrawObj* maker);
+
 // ReadsBack of a group of many plain shapes, as its loader reads it: its own record, then each member
 // stored and read into a new figure of the group (on several threads), the group's bounds rebuilt
 // from the members read. Throws what the loading throws.
@@ -116,7 +144,13 @@ bool GroupReadsBack(CDrawCombo& group) {
 
 }  // namespace
 
-bool ReadsBack(CDrawObj& figure) {
+bool ReadsBack(CDrawObj& figure) { return ReadsBackMadeOn(figure, figure.m_pCanvas); }
+
+namespace {
+
+// ReadsBack with the figure read made on 'maker' (its owner, or a copy of it) and then named the
+// figure's owner's.
+bool ReadsBackMadeOn(CDrawObj& figure, CDrawObj* maker) {
     try {
         if (typeid(figure) == typeid(CDrawCombo)) {
             auto& group = static_cast<CDrawCombo&>(figure);
@@ -135,7 +169,8 @@ bool ReadsBack(CDrawObj& figure) {
                    std::string_view(name) == figure.GetRuntimeClass()) {
             // A new object of the class, as a loader makes it: a copy's points would only be read over.
             StoredGuidScope keep;
-            again = ObjectKindFactory::Create(figure.m_nObjectKind, figure.m_pCanvas);
+            again = ObjectKindFactory::Create(figure.m_nObjectKind, maker);
+            again->m_pCanvas = figure.m_pCanvas;
         } else {
             again.reset(figure.Clone(figure.m_pCanvas, 1));
         }
@@ -154,6 +189,8 @@ bool ReadsBack(CDrawObj& figure) {
     }
 }
 
+}  // namespace
+
 bool AllReadBack(const std::list<CDrawObj*>& figures) {
     if (figures.size() < FigureThreads::kManyFigures || FigureThreads::Threads() < 2) {
         for (CDrawObj* figure : figures)
@@ -163,8 +200,10 @@ bool AllReadBack(const std::list<CDrawObj*>& figures) {
     std::vector<CDrawObj*> anywhere, here;
     anywhere.reserve(figures.size());
     for (CDrawObj* figure : figures) (FigureThreads::PlainOnAnyThread(*figure) ? anywhere : here).push_back(figure);
+    const uint64_t run = ++g_checkRuns;
     return FigureThreads::ForEach(
-        anywhere.size(), [&](size_t i) { return ReadsBack(*anywhere[i]); },
+        anywhere.size(),
+        [&](size_t i) { return ReadsBackMadeOn(*anywhere[i], OwnerForThisThread(anywhere[i]->m_pCanvas, run)); },
         [&] {
             for (CDrawObj* figure : here)
                 if (!ReadsBack(*figure)) return false;

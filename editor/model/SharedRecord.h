@@ -45,8 +45,21 @@ public:
         return made;
     }
 
+    // A block that is never given back and whose holders are not counted: the defaults every new
+    // figure starts from, which figures made on many threads at once would otherwise all count up
+    // and down on one cache line. Its count reads as more than one holder.
+    template <class... Args> static SharedBlockPtr MakeLasting(Args&&... args) {
+        SharedBlockPtr made = Make(std::forward<Args>(args)...);
+        made.m_block->shares.store(kLasting, std::memory_order_relaxed);
+        return made;
+    }
+
     T* get() const { return m_block ? &m_block->value : nullptr; }
-    long use_count() const { return m_block ? m_block->shares.load(std::memory_order_acquire) : 0; }
+    long use_count() const {
+        if (!m_block) return 0;
+        const long shares = m_block->shares.load(std::memory_order_acquire);
+        return shares == kLasting ? 2 : shares;
+    }
     explicit operator bool() const { return m_block != nullptr; }
     bool operator==(const SharedBlockPtr& other) const { return m_block == other.m_block; }
     bool operator==(std::nullptr_t) const { return m_block == nullptr; }
@@ -60,11 +73,13 @@ private:
         T value;
     };
     void Swap(SharedBlockPtr& other) noexcept { std::swap(m_block, other.m_block); }
+    static constexpr long kLasting = -1;
+    bool Lasting() const { return m_block->shares.load(std::memory_order_relaxed) == kLasting; }
     void Hold() {
-        if (m_block) m_block->shares.fetch_add(1, std::memory_order_relaxed);
+        if (m_block && !Lasting()) m_block->shares.fetch_add(1, std::memory_order_relaxed);
     }
     void Drop() {
-        if (m_block && m_block->shares.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (m_block && !Lasting() && m_block->shares.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             m_block->~Block();
             SlabPool::Release(m_block, sizeof(Block));
         }
@@ -95,10 +110,10 @@ public:
     bool SharesWith(const SharedRecord& other) const { return m_record == other.m_record; }
 
 private:
-    // Every figure made with the defaults shares one record of them.
+    // Every figure made with the defaults shares one record of them, kept to the end.
     static const SharedBlockPtr<T>& Default() {
-        static const SharedBlockPtr<T> record = SharedBlockPtr<T>::Make();
-        return record;
+        static const SharedBlockPtr<T>* record = new SharedBlockPtr<T>(SharedBlockPtr<T>::MakeLasting());
+        return *record;
     }
 
     SharedBlockPtr<T> m_record;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "editor/model/FigureThreads.h"
+
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
@@ -148,9 +150,29 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     m->slots.reserve(figures.size());
     m->pending.clear();
     m->gone.clear();
+    // The boxes first: those of the plain kinds on several threads when there are many.
+    const std::vector<CDrawObj*> list(figures.begin(), figures.end());
+    std::vector<Box> boxes(list.size());
+    std::vector<size_t> here;
+    if (list.size() >= FigureThreads::kManyFigures && FigureThreads::Threads() > 1) {
+        std::vector<size_t> anywhere;
+        anywhere.reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            (FigureThreads::PlainOnAnyThread(*list[i]) ? anywhere : here).push_back(i);
+        if (!FigureThreads::ForEach(anywhere.size(), [&](size_t k) {
+                boxes[anywhere[k]] = ToBox(BoxOf(*list[anywhere[k]]));
+                return true;
+            }))
+            here.insert(here.end(), anywhere.begin(), anywhere.end());  // then all of them here
+    } else {
+        here.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) here[i] = i;
+    }
+    for (size_t i : here) boxes[i] = ToBox(BoxOf(*list[i]));
     const uint64_t step = kKeySpan / (figures.size() + 1);
     uint64_t key = 0;
-    for (CDrawObj* figure : figures) {
+    size_t index = 0;
+    for (CDrawObj* figure : list) {
         Impl::Slot* held;
         if (spare.empty()) {
             held = &m->slots[figure];
@@ -163,7 +185,7 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
         }
         Impl::Slot& slot = *held;
         slot.key = key += step;
-        Impl::SetBox(slot, ToBox(BoxOf(*figure)));
+        Impl::SetBox(slot, boxes[index++]);
         entries[slot.tree].emplace_back(slot.box, figure);
     }
     for (int c = 0; c < kClasses; ++c) m->trees[c] = Tree(entries[c].begin(), entries[c].end());  // packed

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/model/Canvas.h"
@@ -48,6 +49,38 @@ TEST(SharedRecord, ACopySharesUntilOneSideChanges) {
     // Records made with the defaults are one record until changed.
     SharedRecord<FillStruct> c, d;
     EXPECT_TRUE(c.SharesWith(d));
+}
+
+// The defaults every new record starts from are one record that no holder gives back: held and let
+// go on several threads at once, changed through one holder, they read as they were, and a record
+// set whole frees what it held (the sanitizer build checks the memory).
+TEST(SharedRecord, TheDefaultsOutliveEveryHolderAndNoChangeReachesThem) {
+    const float defaultWidth = SharedRecord<LineStruct>()->GetLineWidth();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 2000; ++i) {
+                SharedRecord<LineStruct> a;
+                SharedRecord<LineStruct> b = a;
+                if (i % 3 == t % 3) b.Edit().SetLineWidth(float(10 + t));
+                SharedRecord<LineStruct> c;
+                c = b;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    SharedRecord<LineStruct> fresh;
+    EXPECT_EQ(fresh->GetLineWidth(), defaultWidth);
+    // The only holder of the defaults still gets a record of its own to change.
+    fresh.Edit().SetLineWidth(defaultWidth + 4);
+    EXPECT_EQ(SharedRecord<LineStruct>()->GetLineWidth(), defaultWidth);
+    EXPECT_FALSE(fresh.SharesWith(SharedRecord<LineStruct>()));
+    // A record of its own, shared and then let go by each holder in turn, is freed once.
+    auto* held = new SharedRecord<LineStruct>(*fresh);
+    SharedRecord<LineStruct> other = *held;
+    delete held;
+    EXPECT_EQ(other->GetLineWidth(), defaultWidth + 4);
+    other.Edit().SetLineWidth(1);  // the one holder left changes in place
+    EXPECT_EQ(other->GetLineWidth(), 1);
 }
 
 // A clone reads the same records without a copy of its own; a change of either side (through the

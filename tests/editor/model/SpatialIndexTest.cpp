@@ -13,6 +13,7 @@
 #include "EditScript.h"
 #include "ModelTestShapes.h"
 #include "editor/model/Canvas.h"
+#include "editor/model/DrawCombo.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/SpatialIndex.h"
 #include "editor/shapes/closed/DrawRect.h"
@@ -164,6 +165,45 @@ TEST(SpatialIndex, FiguresReplacedAndPutBackBeforeARefreshAreFoundOnceWhereTheyA
         for (CDrawObj* f : figures) RectF::Union(all, all, CSpatialIndex::BoxOf(*f));
         ASSERT_TRUE(index.GetBounds(spanned));
         EXPECT_NEAR(spanned.GetRight(), all.GetRight(), 0.01) << count;
+    }
+}
+
+// A long list is boxed on several threads where its figures allow it: plain rectangles among groups
+// and test figures, each indexed by its own box, in its own place.
+TEST(SpatialIndex, ALongListOfMixedKindsIsIndexedFigureByFigure) {
+    CCanvas owner;
+    std::vector<std::unique_ptr<CDrawObj>> held;
+    CObjList figures;
+    for (int i = 0; i < 5000; ++i) {
+        const float x = float(i % 100) * 30, y = float(i / 100) * 30;
+        if (i % 7 == 3) {
+            held.emplace_back(MakeRect(&owner, x, y, 10 + float(i % 5), 10, i));
+        } else if (i % 11 == 5) {
+            auto group = std::make_unique<CDrawCombo>(&owner);
+            group->AddMember(MakeRect(group.get(), x, y, 5, 5, i));
+            group->RecalcBounds();
+            held.push_back(std::move(group));
+        } else {
+            auto rect = std::make_unique<CDrawRect>(&owner);
+            rect->CreateRect(RectF(x, y, 12 + float(i % 9), 8 + float(i % 4)));
+            rect->RecalcPath();
+            held.push_back(std::move(rect));
+        }
+        figures.push_back(held.back().get());
+    }
+    CSpatialIndex index;
+    index.Rebuild(figures);
+    EXPECT_TRUE(index.FollowsOrderOf(figures));
+    int i = 0;
+    for (CDrawObj* f : figures) {
+        RectF box;
+        ASSERT_TRUE(index.GetIndexedBox(f, box)) << i;
+        const RectF own = CSpatialIndex::BoxOf(*f);
+        EXPECT_NEAR(box.X, own.X, 1e-3) << i;
+        EXPECT_NEAR(box.Y, own.Y, 1e-3) << i;
+        EXPECT_NEAR(box.Width, own.Width, 1e-3) << i;
+        EXPECT_NEAR(box.Height, own.Height, 1e-3) << i;
+        ++i;
     }
 }
 
