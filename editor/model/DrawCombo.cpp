@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "editor/model/Canvas.h"
@@ -18,6 +19,18 @@ using Gdiplus::PointF;
 using Gdiplus::RectF;
 
 namespace {
+
+// A group of this many members or more draws, in the part of a window repainted, only the members
+// that reach into it; a few (a figure being made or dragged alone) are drawn as they are.
+constexpr size_t kManyToCull = 256;
+
+// Whether what the figure draws reaches into the box (a reach that is not a number meets nothing
+// here, and is drawn).
+bool MeetsBox(const CDrawObj& figure, const RectF& box) {
+    const RectF reach = figure.GetDrawBounds();
+    return !(reach.X > box.GetRight() || reach.GetRight() < box.X || reach.Y > box.GetBottom() ||
+             reach.GetBottom() < box.Y);
+}
 
 // Groups nest inside groups in a file; deeper nesting than this is no drawing anyone made, and the
 // reader stops with a format error instead of exhausting the stack.
@@ -712,7 +725,22 @@ void CDrawCombo::Draw(Gdiplus::Graphics* g) {
 }
 
 void CDrawCombo::Draw(CDC* dc) {
-    WithGraphics(dc, [&](Gdiplus::Graphics* g) { Draw(g); });
+    const RectF* clip = dc ? dc->GetClipBox() : nullptr;
+    if (!clip || typeid(*this) != typeid(CDrawCombo) || m_lstMembers.size() < kManyToCull ||
+        !m_matTransform.IsIdentity() || !m_matShadow.IsIdentity()) {
+        WithGraphics(dc, [&](Gdiplus::Graphics* g) { Draw(g); });
+        return;
+    }
+    const RectF box = *clip;
+    WithGraphics(dc, [&](Gdiplus::Graphics* g) {
+        InGroupFrame(g, false, [&](Gdiplus::Graphics* gr) {
+            for (CDrawObj* m : m_lstMembers) {
+                if (!MeetsBox(*m, box)) continue;
+                m->DrawShadow(gr);
+                m->Draw(gr);
+            }
+        });
+    });
 }
 
 void CDrawCombo::DrawShadow(Gdiplus::Graphics* g) {
@@ -745,7 +773,7 @@ void CDrawCombo::DrawOutlineOnlyWithin(Gdiplus::Graphics* g, const RectF& box) {
     }
     // The members of a large group are drawn where they reach into the box; a few (a figure being
     // made or dragged alone) always, as they are.
-    const bool cull = m_lstMembers.size() >= 256;
+    const bool cull = m_lstMembers.size() >= kManyToCull;
     InGroupFrame(g, true, [&](Gdiplus::Graphics* gr) {
         for (CDrawObj* m : m_lstMembers) {
             auto* group = dynamic_cast<CDrawCombo*>(m);
@@ -753,13 +781,7 @@ void CDrawCombo::DrawOutlineOnlyWithin(Gdiplus::Graphics* g, const RectF& box) {
                 group->DrawOutlineOnlyWithin(gr, box);
                 continue;
             }
-            if (cull) {
-                // (A reach that is not a number meets nothing here, and is drawn.)
-                const RectF reach = m->GetDrawBounds();
-                if (reach.X > box.GetRight() || reach.GetRight() < box.X || reach.Y > box.GetBottom() ||
-                    reach.GetBottom() < box.Y)
-                    continue;
-            }
+            if (cull && !MeetsBox(*m, box)) continue;
             m->DrawOutlineOnly(gr);
         }
     });

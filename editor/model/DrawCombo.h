@@ -105,6 +105,9 @@ public:
     int IsLinkable() const override { return 0; }
 
     void Draw(Gdiplus::Graphics* g) override;
+    // Through a device context with a clip box (the part of a window repainted), a large group of
+    // this class without a transform of its own draws the members that reach into the box, as the
+    // layer draws its figures; otherwise, and on any other surface, every member.
     void Draw(CDC* dc) override;
     void DrawOutlineOnly(Gdiplus::Graphics* g) override;
     void DrawOutlineOnly(CDC* dc) override;

@@ -103,6 +103,7 @@ bool GroupReadsBack(CDrawCombo& group) {
     const std::vector<CDrawObj*> members(group.m_lstMembers.begin(), group.m_lstMembers.end());
     std::vector<std::unique_ptr<CDrawObj>> read(members.size());
     CDrawCombo* const owner = again.get();
+    const uint64_t run = ++g_checkRuns;
     const bool each = FigureThreads::ForEach(
         members.size(),
         [&](size_t i) {
@@ -112,7 +113,8 @@ bool GroupReadsBack(CDrawCombo& group) {
             std::unique_ptr<CDrawObj> member;
             {
                 StoredGuidScope keep;
-                member = ObjectKindFactory::Create(members[i]->m_nObjectKind, owner);
+                member = ObjectKindFactory::Create(members[i]->m_nObjectKind, OwnerForThisThread(owner, run));
+                member->m_pCanvas = owner;
             }
             CArchive ar(stored->TakeBuffer());
             member->Serialize(ar);

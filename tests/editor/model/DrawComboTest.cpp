@@ -391,49 +391,56 @@ TEST(DrawCombo, ResizingGivesAMemberAtFortyFiveDegreesTheMeanScale) {
     EXPECT_NEAR(world.Y + world.Height / 2, centre.Y, 1e-2);
 }
 
-// The drag feedback of a large group draws the outlines of the members that reach into the part of
-// the window repainted, as the full pass draws them there; a small group, and a group with a
-// transform of its own, draw all their members.
+// The drag feedback of a large group, and its full pass through a window's repaint, draw the members
+// that reach into the part of the window repainted; a small group, and a group with a transform of
+// its own, draw all their members.
 TEST(DrawCombo, TheOutlinesOfALargeGroupAreDrawnWhereTheyMeetTheClipBox) {
-    CCanvas layer;
-    const auto groupOf = [&](int count) {
-        auto group = std::make_unique<CDrawCombo>(&layer);
-        for (int i = 0; i < count; ++i) {
-            auto* r = new CDrawRect(group.get());
-            r->CreateRect(RectF(float(i % 20) * 12 + 2, float(i / 20) * 12 + 2, 8, 8));
-            r->m_bPlaced = 1;
-            group->AddMember(r);
-        }
-        group->RecalcPath();
-        return group;
-    };
-    // Pixels on the left outline of the first figure (in the box) and of the last (outside it).
-    const auto drawn = [](CDrawCombo& group, const RectF* box, int x, int y) {
-        Gdiplus::Bitmap surface(260, 260);
-        Gdiplus::Graphics g(&surface);
-        g.Clear(Gdiplus::Color(0xFFFFFFFF));
-        CDC dc(g.GetCairo());
-        dc.SetClipBox(box);
-        group.DrawOutlineOnlyInClip(&dc);
-        Gdiplus::Color c;
-        surface.GetPixel(x, y, &c);
-        return c.GetValue() != 0xFFFFFFFFu;
-    };
-    const RectF box(0, 0, 40, 40);
-    auto large = groupOf(400);  // 20 rows of 20, the last at 230, 230
-    ASSERT_TRUE(drawn(*large, nullptr, 2, 6));
-    ASSERT_TRUE(drawn(*large, nullptr, 230, 234));
-    EXPECT_TRUE(drawn(*large, &box, 2, 6));
-    EXPECT_FALSE(drawn(*large, &box, 230, 234));
-    auto small = groupOf(200);  // 10 rows, the last at 230, 110
-    EXPECT_TRUE(drawn(*small, &box, 230, 114));
-    // Inside a group of its own (the working group of a drag holds the dragged group) it is the same.
-    CDrawCombo outer(&layer);
-    outer.AddMember(large.release());
-    EXPECT_TRUE(drawn(outer, &box, 2, 6));
-    EXPECT_FALSE(drawn(outer, &box, 230, 234));
-    // A transform of the group's own: everything is drawn.
-    auto moved = groupOf(400);
-    moved->m_matTransform.Translate(1, 0);
-    EXPECT_TRUE(drawn(*moved, &box, 231, 234));
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "the figures" : "their outlines");
+        CCanvas layer;
+        const auto groupOf = [&](int count) {
+            auto group = std::make_unique<CDrawCombo>(&layer);
+            for (int i = 0; i < count; ++i) {
+                auto* r = new CDrawRect(group.get());
+                r->CreateRect(RectF(float(i % 20) * 12 + 2, float(i / 20) * 12 + 2, 8, 8));
+                r->m_bPlaced = 1;
+                group->AddMember(r);
+            }
+            group->RecalcPath();
+            return group;
+        };
+        // Pixels on the left outline of the first figure (in the box) and of the last (outside it).
+        const auto drawn = [full](CDrawCombo& group, const RectF* box, int x, int y) {
+            Gdiplus::Bitmap surface(260, 260);
+            Gdiplus::Graphics g(&surface);
+            g.Clear(Gdiplus::Color(0xFFFFFFFF));
+            CDC dc(g.GetCairo());
+            dc.SetClipBox(box);
+            if (full)
+                group.Draw(&dc);
+            else
+                group.DrawOutlineOnlyInClip(&dc);
+            Gdiplus::Color c;
+            surface.GetPixel(x, y, &c);
+            return c.GetValue() != 0xFFFFFFFFu;
+        };
+        const RectF box(0, 0, 40, 40);
+        auto large = groupOf(400);  // 20 rows of 20, the last at 230, 230
+        ASSERT_TRUE(drawn(*large, nullptr, 2, 6));
+        ASSERT_TRUE(drawn(*large, nullptr, 230, 234));
+        EXPECT_TRUE(drawn(*large, &box, 2, 6));
+        EXPECT_FALSE(drawn(*large, &box, 230, 234));
+        auto small = groupOf(200);  // 10 rows, the last at 230, 110
+        EXPECT_TRUE(drawn(*small, &box, 230, 114));
+        // Inside a group of its own (the working group of a drag holds the dragged group) the feedback
+        // is the same; the full pass of that outer group, of one member, draws all of it.
+        CDrawCombo outer(&layer);
+        outer.AddMember(large.release());
+        EXPECT_TRUE(drawn(outer, &box, 2, 6));
+        EXPECT_EQ(drawn(outer, &box, 230, 234), full);
+        // A transform of the group's own: everything is drawn.
+        auto moved = groupOf(400);
+        moved->m_matTransform.Translate(1, 0);
+        EXPECT_TRUE(drawn(*moved, &box, 231, 234));
+    }
 }
