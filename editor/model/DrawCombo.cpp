@@ -311,10 +311,34 @@ void CDrawCombo::Serialize(CArchive& ar) {
 void CDrawCombo::StoreRecord(CArchive& ar) {
     CDrawObj::Serialize(ar);
     ar << static_cast<int32_t>(m_lstMembers.size());
+    if (FigureThreads::ManyPlain(m_lstMembers) && StoreManyPlainMembers(ar))
+        return;
     for (CDrawObj* m : m_lstMembers) {
         ar << static_cast<int32_t>(m->m_nObjectKind);
         m->Serialize(ar);
     }
+}
+
+bool CDrawCombo::StoreManyPlainMembers(CArchive& ar) const {
+    // A plain figure's stored form depends on the figure alone: runs of members are stored on
+    // several threads, each into bytes of its own, and the runs follow one another as the members
+    // do. Nothing is written until every run is stored.
+    constexpr size_t kRun = 512;
+    const std::vector<CDrawObj*> members(m_lstMembers.begin(), m_lstMembers.end());
+    std::vector<std::vector<uint8_t>> runs((members.size() + kRun - 1) / kRun);
+    const bool stored = FigureThreads::ForEach(runs.size(), [&](size_t k) {
+        const std::unique_ptr<CArchive> run = CArchive::StoringInto({});
+        for (size_t i = k * kRun; i < std::min(members.size(), (k + 1) * kRun); ++i) {
+            *run << static_cast<int32_t>(members[i]->m_nObjectKind);
+            members[i]->Serialize(*run);
+        }
+        runs[k] = run->TakeBuffer();
+        return true;
+    });
+    if (!stored)
+        return false;
+    for (const std::vector<uint8_t>& bytes : runs) ar.Write(bytes.data(), bytes.size());
+    return true;
 }
 
 // --- clone ------------------------------------------------------------------------------------------

@@ -196,6 +196,9 @@ protected:
     }
     // Writes the group record as the group stands (no rebuild before or after).
     void StoreRecord(CArchive& ar);
+    // The members' part of StoreRecord for a long list of plain figures, on several threads; false
+    // (nothing written) when that fails.
+    bool StoreManyPlainMembers(CArchive& ar) const;
     // Copies what a group's clone takes over from its source.
     void CopyGroupStateTo(CDrawCombo& copy, int copyGuid) const;
     // Rebuild of the bounds from the members; 'normalizeEach' normalises every further member's

@@ -9,6 +9,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/ObjectKindFactory.h"
 #include "editor/shapes/closed/DrawRect.h"
 #include "ModelTestShapes.h"
 
@@ -443,4 +444,38 @@ TEST(DrawCombo, TheOutlinesOfALargeGroupAreDrawnWhereTheyMeetTheClipBox) {
         moved->m_matTransform.Translate(1, 0);
         EXPECT_TRUE(drawn(*moved, &box, 231, 234));
     }
+}
+
+// A long group of plain figures is stored on several threads, run by run: the bytes are those of
+// its record, its count, then each member's kind and record in the members' order, as for any
+// group; read back, the members come in that order.
+TEST(DrawCombo, ALongGroupOfPlainFiguresStoresEveryMemberInItsPlace) {
+    ObjectKindFactory::Register<CDrawRect>(CDrawRect::kKind);
+    CCanvas layer;
+    CDrawCombo group(&layer);
+    for (int i = 0; i < 5000; ++i) {
+        auto* r = new CDrawRect(&group);
+        r->CreateRect(RectF(float(i % 70) * 11, float(i / 70) * 9, 5 + float(i % 7), 4 + float(i % 3)));
+        r->m_bPlaced = 1;
+        if (i % 13 == 0) r->SetLineWidth(float(1 + i % 5));
+        group.AddMember(r);
+    }
+    group.RecalcPath();
+    CArchive expected;
+    group.CDrawObj::Serialize(expected);
+    expected << static_cast<int32_t>(group.m_lstMembers.size());
+    for (CDrawObj* m : group.m_lstMembers) {
+        expected << static_cast<int32_t>(m->m_nObjectKind);
+        m->Serialize(expected);
+    }
+    CArchive stored;
+    group.Serialize(stored);
+    ASSERT_EQ(stored.GetBuffer(), expected.GetBuffer());
+
+    CArchive ar(stored.GetBuffer());
+    CDrawCombo again(&layer);
+    again.Serialize(ar);
+    ASSERT_EQ(again.m_lstMembers.size(), group.m_lstMembers.size());
+    auto it = again.m_lstMembers.begin();
+    for (CDrawObj* m : group.m_lstMembers) EXPECT_EQ((*it++)->m_guid, m->m_guid);
 }
