@@ -16,11 +16,15 @@ namespace FigureThreads {
 
 unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
-bool PlainOnAnyThread(const CDrawObj& figure) {
-    switch (figure.m_nObjectKind) {
-    case 4: case 5: case 6: case 7: case 8: case 26: break;
+bool PlainKind(int kind) {
+    switch (kind) {
+    case 4: case 5: case 6: case 7: case 8: case 26: return true;
     default: return false;
     }
+}
+
+bool PlainOnAnyThread(const CDrawObj& figure) {
+    if (!PlainKind(figure.m_nObjectKind)) return false;
     // A picture in a record is decoded on loading: that is left to the window's thread.
     return !figure.m_fill->m_Texture.PeekBitmap() && !figure.m_shadow->m_Texture.PeekBitmap() &&
            !figure.m_text->m_Texture.PeekBitmap();

@@ -20,6 +20,9 @@ unsigned Threads();
 // own data alone (the rectangles, the ellipses, the five-pointed star) and holds no picture: such a
 // figure may be worked on by any thread.
 bool PlainOnAnyThread(const CDrawObj& figure);
+// Whether figures of the kind are of the plain closed shapes (a rectangle, an ellipse, the star and
+// their kin): never a group, never a connector.
+bool PlainKind(int kind);
 // Whether the list is long enough for threads (kManyFigures or more, with more than one thread) and
 // every figure in it is of the plain kinds.
 bool ManyPlain(const std::list<CDrawObj*>& figures);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "editor/model/FigureThreads.h"
 #include "editor/model/LinkEnds.h"
 #include "platform/GuidHash.h"
 
@@ -14,6 +15,7 @@ namespace {
 // Calls fn on the object and on every object inside it (members of groups, however deep).
 template <class Fn> void ForEachObject(CDrawObj* obj, Fn&& fn) {
     fn(obj);
+    if (FigureThreads::PlainKind(obj->m_nObjectKind)) return;  // (no group: no cast to find out)
     if (auto* group = dynamic_cast<CDrawCombo*>(obj))
         for (CDrawObj* m : group->m_lstMembers) ForEachObject(m, fn);
 }
@@ -222,7 +224,7 @@ struct CLayerIndex::Impl {
     // Indexes what the figure holds; 'itself': a connector is to follow as well (not one that
     // changed because it followed).
     void TakeIn(CDrawObj* figure, bool itself) {
-        if (IsConnector(figure)) {
+        if (!FigureThreads::PlainKind(figure->m_nObjectKind) && IsConnector(figure)) {
             connectors.insert(figure);
             if (itself && !allChanged) newConnectors.insert(figure);
             const auto* ends = dynamic_cast<const ILinkEnds*>(figure);
@@ -237,8 +239,13 @@ struct CLayerIndex::Impl {
     // A new version of a plain figure (no group, no connector) takes the old one's place under its
     // GUID, which both carry: the pair is pointed at it rather than taken out and put in again.
     bool Repoint(const CDrawObj* old, CDrawObj* figure) {
-        if (old == figure || !(old->m_guid == figure->m_guid) || IsConnector(old) || IsConnector(figure) ||
-            dynamic_cast<const CDrawCombo*>(old) || dynamic_cast<const CDrawCombo*>(figure))
+        if (old == figure || !(old->m_guid == figure->m_guid))
+            return false;
+        const auto groupOrConnector = [](const CDrawObj* f) {
+            return !FigureThreads::PlainKind(f->m_nObjectKind) &&
+                   (IsConnector(f) || dynamic_cast<const CDrawCombo*>(f));
+        };
+        if (groupOrConnector(old) || groupOrConnector(figure))
             return false;
         const auto [from, to] = holders.equal_range(figure->m_guid);
         auto oldPair = holders.end();
