@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -169,6 +171,7 @@ void* Allocate(size_t size, size_t) { return ::operator new(size); }
 // Plain delete: clang leaves sized deallocation off by default.
 void Release(void* block, size_t) noexcept { ::operator delete(block); }
 void Trim() {}
+void Prepare(size_t) {}
 
 #else
 
@@ -307,6 +310,50 @@ void Trim() {
     std::lock_guard<std::mutex> guard(pool.lock);
     for (Slab* slab : pool.spare) Unmap(pool, slab);
     pool.spare.clear();
+}
+
+void Prepare(size_t bytes) {
+    const size_t wanted = (bytes + kSlabSize - kHeader - 1) / (kSlabSize - kHeader);
+    size_t have;
+    {
+        Pool& pool = ThePool();
+        std::lock_guard<std::mutex> guard(pool.lock);
+        have = pool.spare.size();
+    }
+    if (wanted <= have)
+        return;
+    // New slabs are mapped and their pages touched here, before any block of them is handed out,
+    // then kept as spares: the next blocks of any size are cut from them.
+    std::vector<Slab*> made;
+    try {
+        for (size_t i = have; i < wanted; ++i) made.push_back(MapSlab(true));
+    } catch (const std::bad_alloc&) {
+        // as many as the system gave
+    }
+    if (made.empty())
+        return;
+    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 8u);
+    const auto touch = [&](size_t from) {
+        for (size_t i = from; i < made.size(); i += threads) {
+            volatile char* page = reinterpret_cast<char*>(made[i]);
+            for (size_t at = 0; at < kSlabSize; at += 4096) page[at] = 0;
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (unsigned t = 1; t < threads && t < made.size(); ++t) workers.emplace_back(touch, t);
+    } catch (const std::system_error&) {
+        // fewer threads: this one touches what the missing ones would have
+        for (size_t t = workers.size() + 1; t < threads; ++t) touch(t);
+    }
+    touch(0);
+    for (std::thread& w : workers) w.join();
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    for (Slab* slab : made) {
+        pool.spare.push_back(slab);
+        ++pool.usage.slabs;
+    }
 }
 
 #endif

@@ -22,6 +22,12 @@ void Release(void* block, size_t size) noexcept;
 // Gives the empty slabs kept for the next blocks back to the system.
 void Trim();
 
+// Before many blocks are taken at once (a copy of a large selection): makes sure that empty slabs
+// for about 'bytes' more are at hand, their pages made on several threads at once. The system
+// clears every fresh page on its first touch; met one after another by the copies, those pages
+// cost more than the copies themselves.
+void Prepare(size_t bytes);
+
 // While one lives on a thread, the blocks the thread gives back are kept for it (a few of each
 // size) and handed out to it again without the pool's lock: for work that makes and drops many
 // small objects on several threads at once. The kept blocks count as in use until it ends, when they

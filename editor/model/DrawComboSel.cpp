@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "attributes/records/PenAndBrush.h"
+#include "editor/model/FigureThreads.h"
+#include "platform/SlabPool.h"
 #include "platform/ClampedInt.h"
 
 using Gdiplus::Matrix;
@@ -18,6 +20,8 @@ namespace {
 
 constexpr float kSelectionMargin = 15.0f;  // the handles lie this far outside the bounds
 constexpr float kRotateHandleLift = 20.0f;
+// About the memory of one figure's object (a rectangle's, an ellipse's), for memory made ahead.
+constexpr size_t kAboutAFigure = sizeof(CDrawObj) + 64;
 
 RectF Grown(RectF rc, float d) {
     rc.Inflate(d, d);
@@ -33,6 +37,10 @@ CDrawComboSel::CDrawComboSel(CDrawObj* owner) : CDrawCombo(owner) {
 
 CDrawObj* CDrawComboSel::Clone(CDrawObj* owner, int copyGuid) const {
     std::unique_ptr<CDrawComboSel> copy(NewCopy<CDrawComboSel>(owner, copyGuid));
+    // The copy of a large selection (what every move, nudge or alignment of it starts from): the
+    // memory of its figures is made ahead, on several threads.
+    if (m_lstMembers.size() >= FigureThreads::kManyFigures)
+        SlabPool::Prepare(m_lstMembers.size() * kAboutAFigure);
     for (CDrawObj* m : m_lstMembers)
         if (CDrawObj* c = m->Clone(const_cast<CDrawComboSel*>(this), copyGuid))
             copy->AddMember(c);

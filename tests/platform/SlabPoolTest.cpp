@@ -161,6 +161,36 @@ TEST(SlabPool, ACopyOfTheBlocksInUseDroppedKeepsItsSlabsForTheNext) {
     EXPECT_LE(after.slabs, std::max<size_t>(before.slabs, 8));
 }
 
+// Memory made ahead for many blocks: the slabs are there before the blocks are taken, the blocks
+// then need no more of them, each block is whole and apart from the others (written over and read
+// back), and the slabs go back with the blocks.
+TEST(SlabPool, SlabsMadeAheadServeTheBlocksThatFollow) {
+    SlabPool::Trim();
+    const SlabPool::Usage before = SlabPool::GetUsage();
+    constexpr size_t kSize = 432, kCount = 30000;
+    SlabPool::Prepare(kSize * kCount);
+    const size_t prepared = SlabPool::GetUsage().slabs;
+    std::vector<unsigned char*> blocks;
+    for (size_t i = 0; i < kCount; ++i) {
+        blocks.push_back(static_cast<unsigned char*>(SlabPool::Allocate(kSize)));
+        std::memset(blocks.back(), int(i % 251), kSize);
+    }
+    const size_t used = SlabPool::GetUsage().slabs;
+    for (size_t i = 0; i < kCount; ++i) {
+        EXPECT_EQ(blocks[i][0], i % 251) << i;
+        EXPECT_EQ(blocks[i][kSize - 1], i % 251) << i;
+    }
+    for (unsigned char* b : blocks) SlabPool::Release(b, kSize);
+    SlabPool::Trim();
+    const SlabPool::Usage after = SlabPool::GetUsage();
+    EXPECT_EQ(after.liveBlocks, before.liveBlocks);
+    EXPECT_LE(after.slabs, before.slabs);
+    if (used == before.slabs)
+        GTEST_SKIP() << "the pool hands blocks from the system's heap in this build";
+    EXPECT_GE(prepared, before.slabs + kSize * kCount / (size_t(2) << 20));
+    EXPECT_LE(used, prepared + 1);  // (a slab of a class begun before, and its rounding)
+}
+
 // Small blocks that need no more than 8-byte alignment take the next multiple of 8 bytes, and a
 // figure's block the next multiple of 16: the slabs a drawing's worth of them needs are counted.
 TEST(SlabPool, BlocksTakeLittleMoreThanTheirSize) {
