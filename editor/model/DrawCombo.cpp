@@ -320,24 +320,22 @@ void CDrawCombo::StoreRecord(CArchive& ar) {
 }
 
 bool CDrawCombo::StoreManyPlainMembers(CArchive& ar) const {
-    // A plain figure's stored form depends on the figure alone: runs of members are stored on
-    // several threads, each into bytes of its own, and the runs follow one another as the members
-    // do. Nothing is written until every run is stored.
-    constexpr size_t kRun = 512;
+    // A plain figure's stored form depends on the figure alone: the members are stored on several
+    // threads, each run of them (as the threads take them) into bytes of its own, and the runs follow
+    // one another as the members do. Nothing is written until every member is stored.
+    using FigureThreads::kRun;
     const std::vector<CDrawObj*> members(m_lstMembers.begin(), m_lstMembers.end());
-    std::vector<std::vector<uint8_t>> runs((members.size() + kRun - 1) / kRun);
-    const bool stored = FigureThreads::ForEach(runs.size(), [&](size_t k) {
-        const std::unique_ptr<CArchive> run = CArchive::StoringInto({});
-        for (size_t i = k * kRun; i < std::min(members.size(), (k + 1) * kRun); ++i) {
-            *run << static_cast<int32_t>(members[i]->m_nObjectKind);
-            members[i]->Serialize(*run);
-        }
-        runs[k] = run->TakeBuffer();
+    std::vector<std::unique_ptr<CArchive>> runs((members.size() + kRun - 1) / kRun);
+    const bool stored = FigureThreads::ForEach(members.size(), [&](size_t i) {
+        std::unique_ptr<CArchive>& run = runs[i / kRun];
+        if (!run) run = CArchive::StoringInto({});
+        *run << static_cast<int32_t>(members[i]->m_nObjectKind);
+        members[i]->Serialize(*run);
         return true;
     });
     if (!stored)
         return false;
-    for (const std::vector<uint8_t>& bytes : runs) ar.Write(bytes.data(), bytes.size());
+    for (const std::unique_ptr<CArchive>& run : runs) ar.Write(run->GetBuffer().data(), run->GetBuffer().size());
     return true;
 }
 

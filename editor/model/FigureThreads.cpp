@@ -39,13 +39,12 @@ bool ForEach(size_t count, const std::function<bool(size_t)>& each, const std::f
     std::atomic<bool> failed{false};
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        constexpr size_t kChunk = 256;
         SlabPool::ThreadBlocks blocks;  // figures made and dropped: no waiting on the pool's lock
         try {
             for (;;) {
-                const size_t from = next.fetch_add(kChunk);
+                const size_t from = next.fetch_add(kRun);
                 if (from >= count || failed) return;
-                for (size_t i = from; i < std::min(from + kChunk, count); ++i)
+                for (size_t i = from; i < std::min(from + kRun, count); ++i)
                     if (!each(i)) {
                         failed = true;
                         return;

@@ -30,6 +30,9 @@ bool ManyPlain(const std::list<CDrawObj*>& figures);
 // Calls each(i) for i from 0 to count - 1, on this thread and on others at once, until one answers
 // false or throws: then false. 'here' runs on this thread first, meanwhile. Each thread hands the
 // pool blocks it drops back to itself (SlabPool::ThreadBlocks).
+// The indices are handed out in runs of kRun, each starting at a multiple of kRun and worked by one
+// thread, in order.
+constexpr size_t kRun = 256;
 bool ForEach(size_t count, const std::function<bool(size_t)>& each, const std::function<bool()>& here = {});
 
 }  // namespace FigureThreads

@@ -256,7 +256,15 @@ ks_wait_file() {
 }
 
 ks_shot_all() { import -window root "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
-ks_shot()   { xwd -root -silent | convert xwd:- "$E2E_OUT/$1.png"; echo "$E2E_OUT/$1.png"; }
+# (A capture that yields no picture, as on a busy machine it can, is taken again.)
+ks_shot()   {
+  local out="$E2E_OUT/$1.png" try
+  for try in 1 2 3; do
+    xwd -root -silent | convert xwd:- "$out" && [ -s "$out" ] && break
+    rm -f "$out"
+  done
+  echo "$out"
+}
 
 ks_active() {
   local id end; end=$(ks_deadline "${2:-}"); while :; do
