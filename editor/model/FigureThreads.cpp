@@ -70,4 +70,22 @@ bool ForEach(size_t count, const std::function<bool(size_t)>& each, const std::f
     return !failed;
 }
 
+bool ForEachFigure(const std::vector<CDrawObj*>& figures, const std::function<bool(size_t, bool)>& each) {
+    if (figures.size() < kManyFigures || Threads() < 2) {
+        for (size_t i = 0; i < figures.size(); ++i)
+            if (!each(i, false)) return false;
+        return true;
+    }
+    std::vector<size_t> anywhere, here;
+    anywhere.reserve(figures.size());
+    for (size_t i = 0; i < figures.size(); ++i) (PlainOnAnyThread(*figures[i]) ? anywhere : here).push_back(i);
+    return ForEach(
+        anywhere.size(), [&](size_t k) { return each(anywhere[k], true); },
+        [&] {
+            for (size_t i : here)
+                if (!each(i, false)) return false;
+            return true;
+        });
+}
+
 }  // namespace FigureThreads

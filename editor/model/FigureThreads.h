@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <vector>
 
 class CDrawObj;
 
@@ -34,5 +35,11 @@ bool ManyPlain(const std::list<CDrawObj*>& figures);
 // thread, in order.
 constexpr size_t kRun = 256;
 bool ForEach(size_t count, const std::function<bool(size_t)>& each, const std::function<bool()>& here = {});
+
+// Calls each(i, onThreads) for every figure of the list, until one answers false or throws: then
+// false. In a list of kManyFigures or more (with more than one thread), the figures that
+// PlainOnAnyThread allows go to several threads at once (onThreads true) while this thread does the
+// others; otherwise all are done here, in order.
+bool ForEachFigure(const std::vector<CDrawObj*>& figures, const std::function<bool(size_t, bool)>& each);
 
 }  // namespace FigureThreads

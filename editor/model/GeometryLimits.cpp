@@ -194,23 +194,12 @@ bool ReadsBackMadeOn(CDrawObj& figure, CDrawObj* maker) {
 }  // namespace
 
 bool AllReadBack(const std::list<CDrawObj*>& figures) {
-    if (figures.size() < FigureThreads::kManyFigures || FigureThreads::Threads() < 2) {
-        for (CDrawObj* figure : figures)
-            if (!ReadsBack(*figure)) return false;
-        return true;
-    }
-    std::vector<CDrawObj*> anywhere, here;
-    anywhere.reserve(figures.size());
-    for (CDrawObj* figure : figures) (FigureThreads::PlainOnAnyThread(*figure) ? anywhere : here).push_back(figure);
+    const std::vector<CDrawObj*> list(figures.begin(), figures.end());
     const uint64_t run = ++g_checkRuns;
-    return FigureThreads::ForEach(
-        anywhere.size(),
-        [&](size_t i) { return ReadsBackMadeOn(*anywhere[i], OwnerForThisThread(anywhere[i]->m_pCanvas, run)); },
-        [&] {
-            for (CDrawObj* figure : here)
-                if (!ReadsBack(*figure)) return false;
-            return true;
-        });
+    return FigureThreads::ForEachFigure(list, [&](size_t i, bool onThreads) {
+        CDrawObj& figure = *list[i];
+        return onThreads ? ReadsBackMadeOn(figure, OwnerForThisThread(figure.m_pCanvas, run)) : ReadsBack(figure);
+    });
 }
 
 void Require(bool inRange, const char* what) {

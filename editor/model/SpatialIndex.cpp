@@ -153,22 +153,12 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     // The boxes first: those of the plain kinds on several threads when there are many.
     const std::vector<CDrawObj*> list(figures.begin(), figures.end());
     std::vector<Box> boxes(list.size());
-    std::vector<size_t> here;
-    if (list.size() >= FigureThreads::kManyFigures && FigureThreads::Threads() > 1) {
-        std::vector<size_t> anywhere;
-        anywhere.reserve(list.size());
-        for (size_t i = 0; i < list.size(); ++i)
-            (FigureThreads::PlainOnAnyThread(*list[i]) ? anywhere : here).push_back(i);
-        if (!FigureThreads::ForEach(anywhere.size(), [&](size_t k) {
-                boxes[anywhere[k]] = ToBox(BoxOf(*list[anywhere[k]]));
-                return true;
-            }))
-            here.insert(here.end(), anywhere.begin(), anywhere.end());  // then all of them here
-    } else {
-        here.resize(list.size());
-        for (size_t i = 0; i < list.size(); ++i) here[i] = i;
-    }
-    for (size_t i : here) boxes[i] = ToBox(BoxOf(*list[i]));
+    const auto box = [&](size_t i, bool) {
+        boxes[i] = ToBox(BoxOf(*list[i]));
+        return true;
+    };
+    if (!FigureThreads::ForEachFigure(list, box))
+        for (size_t i = 0; i < list.size(); ++i) box(i, false);  // no threads to be had: all of them here
     const uint64_t step = kKeySpan / (figures.size() + 1);
     uint64_t key = 0;
     size_t index = 0;
