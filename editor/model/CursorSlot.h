@@ -16,10 +16,10 @@ struct CursorSlot {
         Arrow,
     };
     System system = System::Arrow;
-    int slot = -1;
+    int8_t slot = -1;  // two bytes in all: the shapes that are drawn point by point keep one each
 
     static constexpr CursorSlot Sys(System s) { return CursorSlot{s, -1}; }
-    static constexpr CursorSlot Table(int n) { return CursorSlot{System::None, n}; }
+    static constexpr CursorSlot Table(int n) { return CursorSlot{System::None, static_cast<int8_t>(n)}; }
     constexpr bool IsTable() const { return system == System::None; }
     friend constexpr bool operator==(const CursorSlot&, const CursorSlot&) = default;
 };

@@ -143,7 +143,10 @@ void CDrawObj::CopyCommonTo(CDrawObj& copy, int copyGuid) const {
     copy.m_bPlaced = m_bPlaced;
     copy.m_bFillAdjusted = m_bFillAdjusted;
     copy.m_rcLayout = m_rcLayout;
-    copy.m_rcAux = m_rcAux;
+    if (m_extras && m_extras->m_rcAux) {
+        const RectF& aux = *m_extras->m_rcAux;
+        copy.SetAuxRect(aux.X, aux.Y, aux.Width, aux.Height);
+    }
     copy.m_matTransform.Reset();
     copy.m_matTransform.Multiply(&m_matTransform);
     copy.m_matShadow.Reset();
@@ -578,9 +581,10 @@ void CDrawObj::SaveBoundRect() { m_rcSaved = m_rcBound; }
 RectF CDrawObj::GetSavedBoundRect() const { return m_rcSaved; }
 void CDrawObj::SetPosition(const RectF& rc) { m_rcBound = rc; }
 RectF CDrawObj::GetPosition() const { return m_rcBound; }
-RectF CDrawObj::GetAuxRect() const { return m_rcAux ? *m_rcAux : RectF(); }
+RectF CDrawObj::GetAuxRect() const { return m_extras && m_extras->m_rcAux ? *m_extras->m_rcAux : RectF(); }
 void CDrawObj::SetAuxRect(float x, float y, float width, float height) {
-    m_rcAux = std::make_unique<RectF>(x, y, width, height);
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    m_extras->m_rcAux = RectF(x, y, width, height);
 }
 RectF CDrawObj::GetReferenceRect() const { return m_rcReference; }
 void CDrawObj::SetReferenceRect(float x, float y, float width, float height) {

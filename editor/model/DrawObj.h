@@ -34,6 +34,7 @@
 #include "editor/model/LogFont.h"
 #include "editor/model/PropertyValue.h"
 #include "editor/model/SharedRecord.h"
+#include "editor/model/TypeName.h"
 #include "platform/Gdiplus.h"
 #include "platform/Guid.h"
 #include "platform/SlabPool.h"
@@ -354,14 +355,19 @@ public:
     // --- members ---------------------------------------------------------------------------------
     // Laid out so that nothing is padded between them: a drawing holds one object per figure, and
     // every edit that changes figures holds the other version of each.
-    std::unique_ptr<std::vector<LinkFigure>> m_arrLinkFigures;  // connectors attached to the object (none: no list)
-    std::string m_strTypeName;                // "图形名称"; each class sets its own
+    TypeName m_strTypeName;                   // "图形名称"; each class sets its own
     GUID m_guid;                              // object id
     CDrawObj* m_pCanvas = nullptr;            // the layer or group that holds the object; not owned
     struct RichEditDeleter {
         void operator()(CDrawEditEx* edit) const;
     };
-    std::unique_ptr<CDrawEditEx, RichEditDeleter> m_editRich;  // RTF renderer, made by the rich-text pass when needed
+    // What few figures have, held apart so that the others do not carry room for it.
+    struct Extras {
+        std::vector<LinkFigure> m_arrLinkFigures;                  // connectors attached to the object
+        std::unique_ptr<CDrawEditEx, RichEditDeleter> m_editRich;  // RTF renderer, made by the rich-text pass
+        std::optional<Gdiplus::RectF> m_rcAux;                     // spare rectangle (none: empty)
+    };
+    std::unique_ptr<Extras> m_extras;         // none until one of them is wanted
     // The attribute records, shared with the object's copies until one of them changes its own: read
     // them through ->, change them through Edit().
     SharedRecord<FillStruct> m_fill;
@@ -369,7 +375,6 @@ public:
     SharedRecord<TextStruct> m_text;
     SharedRecord<LineStruct> m_line;
     SharedRecord<LOGFONTA> m_logFont;         // font of the text-on-path shapes
-    SharedCopy<Gdiplus::RectF> m_rcAux;       // spare rectangle (none: empty)
     double m_dAngle = 0;                      // accumulated rotation, radians
     Gdiplus::Matrix m_matTransform;           // world transform
     Gdiplus::Matrix m_matShadow;              // shear preview and shadow bounds, in the object frame

@@ -37,7 +37,7 @@ int TextureStyleOf(const std::string& text) {
 
 int CDrawObj::GetPropertyValue(const std::string& name, PropertyValue& value) const {
     if (name == "图形名称") {
-        value = m_strTypeName;
+        value = m_strTypeName.str();
         return 1;
     }
     if (const int* bit = FindLockBit(name)) {

@@ -90,10 +90,11 @@ public:
     int HitTestNodeVertex(Gdiplus::PointF& pt) const;
 
     // --- members -----------------------------------------------------------------------------------
+    int m_bClosed = 0;            // the closing state; each class says what it means to it (first: it
+                                  // fits in the room the base class leaves at its end)
     // In contour coordinates. Clones share it: read through -> or *, change through m_contour.Edit()
     // (and take positions for a change from the edited contour, not from a shared one).
     SharedRecord<RazevoVari::Bound> m_contour;
-    int m_bClosed = 0;            // the closing state; each class says what it means to it
 
 protected:
     // How the node handles of a mode (2 or 3) are drawn: alternating (odd handles, the vertices, green
