@@ -355,8 +355,6 @@ public:
     // --- members ---------------------------------------------------------------------------------
     // Laid out so that nothing is padded between them: a drawing holds one object per figure, and
     // every edit that changes figures holds the other version of each.
-    TypeName m_strTypeName;                   // "图形名称"; each class sets its own
-    GUID m_guid;                              // object id
     CDrawObj* m_pCanvas = nullptr;            // the layer or group that holds the object; not owned
     struct RichEditDeleter {
         void operator()(CDrawEditEx* edit) const;
@@ -376,6 +374,8 @@ public:
     SharedRecord<LineStruct> m_line;
     SharedRecord<LOGFONTA> m_logFont;         // font of the text-on-path shapes
     double m_dAngle = 0;                      // accumulated rotation, radians
+    TypeName m_strTypeName;                   // "图形名称"; each class sets its own
+    GUID m_guid;                              // object id
     Gdiplus::Matrix m_matTransform;           // world transform
     Gdiplus::Matrix m_matShadow;              // shear preview and shadow bounds, in the object frame
     Gdiplus::Matrix m_matRotate;              // rotation-only companion; frame of m_rcLayout
@@ -386,18 +386,12 @@ public:
     Gdiplus::RectF m_rcSaved;                 // bounds saved before an edit
     Gdiplus::PointF m_ptRotateCenter;         // in the frame of m_rcReference
     Gdiplus::PointF m_ptRotateHandle;         // in the frame of m_rcReference
-    int m_bShowMarks = 0;                     // draw a small cross on each handle
-    int m_bSelected = 0;                      // in a selection group: the reference member
     Gdiplus::Color m_clrFrame{0xC8FF00FF};    // feedback frame colour
-    int m_nFrameStyle = 1;                    // line style of the feedback frame
     Gdiplus::Color m_clrFrameInner{0xC8FFFFFF};  // thin frame over the wide one while selected
     int m_bFillAdjusted = 0;                  // m_rcLayout was set on its own and no longer follows the bounds
     int m_bPrintable = 1;                     // "打印"
     int m_bVisible = 1;                       // "显示"
-    int m_nObjectKind = 0;                    // type code; each class sets its own
     int m_bPlaced = 0;                        // 0 while the creating drag lays the bounds out
-    int m_nLockFlags = LOCK_DISSOLVE;         // LockFlag bits
-    int m_nSmoothingMode = 2;                 // smoothing of every drawing pass (high quality)
     float m_fTension = 0.6f;                  // "曲线拉紧"
     float m_fPickDistance = 6.0f;             // "拾取距离"
     int m_bOutline = 0;                       // "轮廓"
@@ -406,6 +400,14 @@ public:
     int m_n3DStyle = 1;                       // "三维样式" of the text-on-path shapes
     int m_n3DDepth = 8;                       // "深度" of the text-on-path shapes
     int m_nTextOption = 0;                    // third setting of the text-on-path shapes
+    // Settings that are never stored and take a few small values, last, in the bytes they need: the
+    // members of the shape classes take the room left after them.
+    int16_t m_nLockFlags = LOCK_DISSOLVE;     // LockFlag bits
+    int8_t m_nObjectKind = 0;                 // type code; each class sets its own
+    int8_t m_nSmoothingMode = 2;              // smoothing of every drawing pass (high quality)
+    int8_t m_nFrameStyle = 1;                 // line style of the feedback frame
+    int8_t m_bShowMarks = 0;                  // draw a small cross on each handle
+    int8_t m_bSelected = 0;                   // in a selection group: the reference member
 };
 
 // --- free geometry helpers -----------------------------------------------------------------------
