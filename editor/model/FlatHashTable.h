@@ -23,9 +23,7 @@
 template <class Slot, class Traits> class FlatHashTable {
 public:
     size_t Size() const { return m_count; }
-    bool IsEmpty() const { return m_count == 0; }
     size_t Capacity() const { return m_slots.size(); }
-    size_t BytesUsed() const { return m_slots.capacity() * sizeof(Slot); }
 
     // Empties the table and sizes it for 'expected' slots (the memory of a larger one goes).
     void Reset(size_t expected = 0) {

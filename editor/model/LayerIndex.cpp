@@ -58,6 +58,7 @@ struct KeyTraits {
     static KeySlot Empty() { return {}; }
 };
 using KeyTable = FlatHashTable<KeySlot, KeyTraits>;
+static_assert(sizeof(PlaceSlot) == 12 && sizeof(KeySlot) == 8);
 
 // Adds the pair unless it is there already.
 void AddPair(KeyTable& table, uint32_t key, uint32_t node) {
