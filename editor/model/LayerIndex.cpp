@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "editor/model/FigureThreads.h"
+#include "editor/model/FlatHashTable.h"
 #include "editor/model/LinkEnds.h"
 #include "platform/GuidHash.h"
 
@@ -20,23 +20,53 @@ template <class Fn> void ForEachObject(CDrawObj* obj, Fn&& fn) {
         for (CDrawObj* m : group->m_lstMembers) ForEachObject(m, fn);
 }
 
-using GuidMap = std::unordered_multimap<GUID, CDrawObj*, GuidHash>;
+constexpr uint32_t kNil = std::numeric_limits<uint32_t>::max();
+
+// The key under which an object is filed by its GUID: 32 bits of the GUID's hash. Two GUIDs of a
+// layer share one by chance about once in four billion pairs; the figures filed under a key are
+// candidates for each of its GUIDs.
+uint32_t KeyOf(const GUID& guid) { return uint32_t(GuidHash{}(guid) >> 32); }
+
+// A figure of the layer and its node in the tree of places: twelve bytes (the pointer kept in two
+// halves, so that a slot needs no eight-byte alignment). No figure is null: a null pointer is empty.
+struct PlaceSlot {
+    uint32_t low = 0, high = 0;
+    uint32_t node = kNil;
+
+    static uint64_t Bits(const CDrawObj* figure) { return uint64_t(reinterpret_cast<uintptr_t>(figure)); }
+    static PlaceSlot Of(const CDrawObj* figure, uint32_t node) {
+        const uint64_t bits = Bits(figure);
+        return {uint32_t(bits), uint32_t(bits >> 32), node};
+    }
+    uint64_t FigureBits() const { return uint64_t(low) | (uint64_t(high) << 32); }
+};
+struct PlaceTraits {
+    static uint64_t Hash(const PlaceSlot& s) { return s.FigureBits(); }
+    static bool IsEmpty(const PlaceSlot& s) { return (s.low | s.high) == 0; }
+    static PlaceSlot Empty() { return {}; }
+};
+using PlaceTable = FlatHashTable<PlaceSlot, PlaceTraits>;
+
+// The key of a GUID and the node of a figure filed under it: eight bytes.
+struct KeySlot {
+    uint32_t key = 0;
+    uint32_t node = kNil;
+};
+struct KeyTraits {
+    static uint64_t Hash(const KeySlot& s) { return s.key; }
+    static bool IsEmpty(const KeySlot& s) { return s.node == kNil; }
+    static KeySlot Empty() { return {}; }
+};
+using KeyTable = FlatHashTable<KeySlot, KeyTraits>;
+static_assert(sizeof(PlaceSlot) == 12 && sizeof(KeySlot) == 8);
 
 // Adds the pair unless it is there already.
-void AddPair(GuidMap& map, const GUID& guid, CDrawObj* figure) {
-    const auto [from, to] = map.equal_range(guid);
-    for (auto it = from; it != to; ++it)
-        if (it->second == figure) return;
-    map.emplace(guid, figure);
+void AddPair(KeyTable& table, uint32_t key, uint32_t node) {
+    table.InsertUnique({key, node}, [&](const KeySlot& s) { return s.key == key && s.node == node; });
 }
 
-void ErasePair(GuidMap& map, const GUID& guid, const CDrawObj* figure) {
-    const auto [from, to] = map.equal_range(guid);
-    for (auto it = from; it != to; ++it)
-        if (it->second == figure) {
-            map.erase(it);
-            return;
-        }
+void ErasePair(KeyTable& table, uint32_t key, uint32_t node) {
+    table.EraseFirst(key, [&](const KeySlot& s) { return s.key == key && s.node == node; });
 }
 
 }  // namespace
@@ -44,11 +74,11 @@ void ErasePair(GuidMap& map, const GUID& guid, const CDrawObj* figure) {
 // The places are a treap over the entries in list order (no keys: a node's place is the number of
 // nodes before it in order), with subtree sizes for the counting and parent links for the way up.
 struct CLayerIndex::Impl {
-    static constexpr uint32_t kNil = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kNil = ::kNil;
     struct Node {
         uint32_t left = kNil, right = kNil, parent = kNil;
         uint32_t priority = 0;
-        uint32_t size = 1;
+        uint32_t size = 1;  // 0: a node let go, free for the next insertion
         CObjList::iterator entry;
     };
 
@@ -56,9 +86,13 @@ struct CLayerIndex::Impl {
     std::vector<uint32_t> unused;  // nodes free for the next insertion
     uint32_t root = kNil;
     uint32_t seed = 0x2545F491u;
-    std::unordered_map<const CDrawObj*, uint32_t> place;  // figure -> its node
-    GuidMap holders;  // GUID of an object -> a figure that holds it (or did, unsaid)
-    GuidMap tied;     // GUID named by a connector's end -> the connector
+    // The lookups are flat tables of small slots, not nodes of their own: a figure's node in the tree
+    // stands for the figure. The ones by GUID file a node under the key of the GUID (KeyOf): GUIDs of
+    // one key share their nodes, which are only candidates anyway, and a node let go (size 0) or
+    // taken again by another figure is a candidate that fails the check (or is dropped when met).
+    PlaceTable place;  // figure -> its node
+    KeyTable holders;  // key of an object's GUID -> the node of a figure that holds it (or did, unsaid)
+    KeyTable tied;     // key of a GUID named by a connector's end -> the connector's node
     std::unordered_set<CDrawObj*> connectors;
     std::vector<GUID> changed;                    // objects whose connectors are to follow (repeats)
     std::unordered_set<CDrawObj*> newConnectors;  // connectors added or changed since, to follow
@@ -199,11 +233,25 @@ struct CLayerIndex::Impl {
             k = 0;
             return true;
         }
-        const auto below = place.find(*std::prev(at));
-        if (below == place.end()) return false;
-        k = Rank(below->second) + 1;
+        const uint32_t below = NodeOf(*std::prev(at));
+        if (below == kNil) return false;
+        k = Rank(below) + 1;
         return true;
     }
+
+    // --- the lookups' tables ---------------------------------------------------------------------------
+    uint32_t NodeOf(const CDrawObj* figure) const {
+        const uint64_t bits = PlaceSlot::Bits(figure);
+        const PlaceSlot* s = place.Find(bits, [&](const PlaceSlot& slot) { return slot.FigureBits() == bits; });
+        return s ? s->node : kNil;
+    }
+    bool EraseFigure(const CDrawObj* figure) {
+        const uint64_t bits = PlaceSlot::Bits(figure);
+        return place.EraseFirst(bits, [&](const PlaceSlot& slot) { return slot.FigureBits() == bits; });
+    }
+    // Whether the node holds a figure of the layer (and not one let go).
+    bool Live(uint32_t n) const { return nodes[n].size != 0; }
+    CDrawObj* FigureAt(uint32_t n) const { return *nodes[n].entry; }
 
     // --- GUIDs and connectors ------------------------------------------------------------------------
     void Changed(const GUID& guid) {
@@ -223,22 +271,22 @@ struct CLayerIndex::Impl {
     }
     // Indexes what the figure holds; 'itself': a connector is to follow as well (not one that
     // changed because it followed).
-    void TakeIn(CDrawObj* figure, bool itself) {
+    void TakeIn(CDrawObj* figure, uint32_t node, bool itself) {
         if (!FigureThreads::PlainKind(figure->m_nObjectKind) && IsConnector(figure)) {
             connectors.insert(figure);
             if (itself && !allChanged) newConnectors.insert(figure);
             const auto* ends = dynamic_cast<const ILinkEnds*>(figure);
             for (const GUID& end : {ends->GetStartFigure(), ends->GetEndFigure()})
-                if (!end.IsNil()) AddPair(tied, end, figure);
+                if (!end.IsNil()) AddPair(tied, KeyOf(end), node);
         }
         ForEachObject(figure, [&](CDrawObj* obj) {
-            AddPair(holders, obj->m_guid, figure);
+            AddPair(holders, KeyOf(obj->m_guid), node);
             Changed(obj->m_guid);
         });
     }
     // A new version of a plain figure (no group, no connector) takes the old one's place under its
-    // GUID, which both carry: the pair is pointed at it rather than taken out and put in again.
-    bool Repoint(const CDrawObj* old, CDrawObj* figure) {
+    // GUID, which both carry: the node's pair stands for it as it stood for the old one.
+    bool Repoint(const CDrawObj* old, CDrawObj* figure, uint32_t node) {
         if (old == figure || !(old->m_guid == figure->m_guid))
             return false;
         const auto groupOrConnector = [](const CDrawObj* f) {
@@ -247,33 +295,38 @@ struct CLayerIndex::Impl {
         };
         if (groupOrConnector(old) || groupOrConnector(figure))
             return false;
-        const auto [from, to] = holders.equal_range(figure->m_guid);
-        auto oldPair = holders.end();
-        for (auto it = from; it != to; ++it) {
-            if (it->second == figure) return false;  // already there: the general way sorts it out
-            if (it->second == old) oldPair = it;
-        }
-        if (oldPair == holders.end()) return false;
-        oldPair->second = figure;
+        const uint32_t key = KeyOf(figure->m_guid);
+        if (!holders.Find(key, [&](const KeySlot& s) { return s.key == key && s.node == node; }))
+            return false;
         newConnectors.erase(const_cast<CDrawObj*>(old));
         Changed(figure->m_guid);
         return true;
     }
-    void LetGo(CDrawObj* figure) {
+    // Takes out what the figure at the node holds.
+    void LetGo(CDrawObj* figure, uint32_t node) {
         ForEachObject(figure, [&](CDrawObj* obj) {
-            ErasePair(holders, obj->m_guid, figure);
+            ErasePair(holders, KeyOf(obj->m_guid), node);
             Changed(obj->m_guid);
         });
         newConnectors.erase(figure);
         if (connectors.erase(figure)) {
             const auto* ends = dynamic_cast<const ILinkEnds*>(figure);
-            for (const GUID& end : {ends->GetStartFigure(), ends->GetEndFigure()}) ErasePair(tied, end, figure);
+            for (const GUID& end : {ends->GetStartFigure(), ends->GetEndFigure()})
+                ErasePair(tied, KeyOf(end), node);
         }
+    }
+    // Whether the figure holds an object whose GUID has the key.
+    static bool HoldsKey(CDrawObj* figure, uint32_t key) {
+        bool found = false;
+        ForEachObject(figure, [&](CDrawObj* obj) { found = found || KeyOf(obj->m_guid) == key; });
+        return found;
     }
 };
 
 CLayerIndex::CLayerIndex() : m(std::make_unique<Impl>()) {}
 CLayerIndex::~CLayerIndex() = default;
+
+uint32_t CLayerIndex::GuidKey(const GUID& guid) { return KeyOf(guid); }
 
 bool CLayerIndex::IsConnector(const CDrawObj* figure) { return dynamic_cast<const ILinkEnds*>(figure) != nullptr; }
 
@@ -281,18 +334,16 @@ void CLayerIndex::Rebuild(CObjList& figures) {
     ++m->builds;
     m->nodes.clear();
     m->unused.clear();
-    m->place.clear();
-    m->holders.clear();
-    m->tied.clear();
+    const size_t n = figures.size();
+    m->place.Reset(n);
+    m->holders.Reset(n);
+    m->tied.Reset();
     m->connectors.clear();
     m->ForgetChanges();
     m->allChanged = true;
     m->root = Impl::kNil;
     m->Forget();
-    const size_t n = figures.size();
     m->nodes.reserve(n);
-    m->place.reserve(n);
-    m->holders.reserve(n);
     // A Cartesian tree of the entries by their priorities, built along the list with the stack of its
     // right spine; a node's subtree spans the entries between the nearest higher ones on either side.
     std::vector<uint32_t> spine;
@@ -311,60 +362,59 @@ void CLayerIndex::Rebuild(CObjList& figures) {
             before[x] = spine.back();
         }
         spine.push_back(x);
-        m->place.emplace(*it, x);
+        const uint64_t bits = PlaceSlot::Bits(*it);
+        m->place.InsertUnique(PlaceSlot::Of(*it, x), [&](const PlaceSlot& s) { return s.FigureBits() == bits; });
     }
     for (uint32_t x = 0; x < n; ++x)
         m->nodes[x].size = after[x] - (before[x] == Impl::kNil ? 0 : before[x] + 1);
     m->SetRoot(spine.empty() ? Impl::kNil : spine.front());
-    for (CDrawObj* figure : figures) m->TakeIn(figure, true);
+    for (uint32_t x = 0; x < n; ++x) m->TakeIn(m->FigureAt(x), x, true);
 }
 
-size_t CLayerIndex::GetCount() const { return m->place.size(); }
+size_t CLayerIndex::GetCount() const { return m->place.Size(); }
 size_t CLayerIndex::GetBuildCount() const { return m->builds; }
 size_t CLayerIndex::GetConnectorCount() const { return m->connectors.size(); }
-bool CLayerIndex::Contains(const CDrawObj* figure) const { return m->place.count(figure) != 0; }
+bool CLayerIndex::Contains(const CDrawObj* figure) const { return m->NodeOf(figure) != Impl::kNil; }
 
 bool CLayerIndex::Inserted(CObjList& figures, CObjList::iterator at) {
     CDrawObj* figure = *at;
     uint32_t k = 0;
-    if (m->place.count(figure) || !m->PlaceOf(figures, at, k))
+    if (m->NodeOf(figure) != Impl::kNil || !m->PlaceOf(figures, at, k))
         return false;  // one object in two entries, or a neighbour the index does not know
     const uint32_t n = m->NewNode(at);
     m->InsertAt(n, k);
-    m->place.emplace(figure, n);
-    m->TakeIn(figure, true);
+    m->place.Insert(PlaceSlot::Of(figure, n));
+    m->TakeIn(figure, n, true);
     return true;
 }
 
 bool CLayerIndex::Removed(const CDrawObj* figure) {
-    const auto it = m->place.find(figure);
-    if (it == m->place.end()) return false;
-    const uint32_t n = it->second;
+    const uint32_t n = m->NodeOf(figure);
+    if (n == Impl::kNil) return false;
     m->Unlink(n);
+    m->nodes[n].size = 0;
     m->unused.push_back(n);
-    m->place.erase(it);
-    m->LetGo(const_cast<CDrawObj*>(figure));
+    m->EraseFigure(figure);
+    m->LetGo(const_cast<CDrawObj*>(figure), n);
     return true;
 }
 
 bool CLayerIndex::Replaced(CObjList::iterator at, const CDrawObj* old) {
     CDrawObj* figure = *at;
-    const auto it = m->place.find(old);
-    if (it == m->place.end() || (figure != old && m->place.count(figure)))
+    const uint32_t n = m->NodeOf(old);
+    if (n == Impl::kNil || (figure != old && m->NodeOf(figure) != Impl::kNil))
         return false;
-    auto entry = m->place.extract(it);
-    entry.key() = figure;  // the same entry, now holding the new version
-    m->place.insert(std::move(entry));
-    if (m->Repoint(old, figure)) return true;
-    m->LetGo(const_cast<CDrawObj*>(old));
-    m->TakeIn(figure, true);
+    m->EraseFigure(old);  // the same node, now holding the new version
+    m->place.Insert(PlaceSlot::Of(figure, n));
+    if (m->Repoint(old, figure, n)) return true;
+    m->LetGo(const_cast<CDrawObj*>(old), n);
+    m->TakeIn(figure, n, true);
     return true;
 }
 
 bool CLayerIndex::Moved(CObjList& figures, CObjList::iterator at) {
-    const auto it = m->place.find(*at);
-    if (it == m->place.end()) return false;
-    const uint32_t n = it->second;
+    const uint32_t n = m->NodeOf(*at);
+    if (n == Impl::kNil) return false;
     m->Unlink(n);
     uint32_t k = 0;
     if (!m->PlaceOf(figures, at, k)) return false;
@@ -374,20 +424,21 @@ bool CLayerIndex::Moved(CObjList& figures, CObjList::iterator at) {
 }
 
 void CLayerIndex::Touch(const CDrawObj* figure, bool itself) {
-    if (Contains(figure)) m->TakeIn(const_cast<CDrawObj*>(figure), itself);
+    const uint32_t n = m->NodeOf(figure);
+    if (n != Impl::kNil) m->TakeIn(const_cast<CDrawObj*>(figure), n, itself);
 }
 
 int CLayerIndex::IndexOf(const CDrawObj* figure) const {
-    const auto it = m->place.find(figure);
-    return it == m->place.end() ? -1 : int(m->Rank(it->second));
+    const uint32_t n = m->NodeOf(figure);
+    return n == Impl::kNil ? -1 : int(m->Rank(n));
 }
 
 CObjList::iterator CLayerIndex::At(int index) const { return m->nodes[m->Select(uint32_t(index))].entry; }
 
 bool CLayerIndex::EntryOf(const CDrawObj* figure, CObjList::iterator& entry) const {
-    const auto it = m->place.find(figure);
-    if (it == m->place.end()) return false;
-    entry = m->nodes[it->second].entry;
+    const uint32_t n = m->NodeOf(figure);
+    if (n == Impl::kNil) return false;
+    entry = m->nodes[n].entry;
     return true;
 }
 
@@ -404,16 +455,14 @@ void CLayerIndex::SortByPlace(std::vector<CDrawObj*>& figures) const {
 
 void CLayerIndex::FiguresHolding(const GUID& guid, std::vector<CDrawObj*>& figures) {
     figures.clear();
-    const auto [from, to] = m->holders.equal_range(guid);
-    for (auto it = from; it != to;) {
+    const uint32_t key = KeyOf(guid);
+    m->holders.Scan(key, [&](const KeySlot& s) {
+        if (s.key != key) return false;
         // A figure that left the layer with the GUID still inside it, unsaid: no candidate.
-        if (!Contains(it->second)) {
-            it = m->holders.erase(it);
-            continue;
-        }
-        figures.push_back(it->second);
-        ++it;
-    }
+        if (!m->Live(s.node)) return true;
+        figures.push_back(m->FigureAt(s.node));
+        return false;
+    });
     SortByPlace(figures);
 }
 
@@ -423,22 +472,33 @@ void CLayerIndex::FiguresWithGuid(const GUID& guid, std::vector<CDrawObj*>& figu
                   figures.end());
 }
 
-void CLayerIndex::Forget(const GUID& guid, const CDrawObj* figure) { ErasePair(m->holders, guid, figure); }
+void CLayerIndex::Forget(const GUID& guid, const CDrawObj* figure) {
+    const uint32_t n = m->NodeOf(figure);
+    const uint32_t key = KeyOf(guid);
+    // Filed under the key for another GUID of it that it does hold: it stays a candidate for that one.
+    if (n == Impl::kNil || Impl::HoldsKey(m->FigureAt(n), key)) return;
+    ErasePair(m->holders, key, n);
+}
 
 void CLayerIndex::ConnectorsTiedTo(const GUID& guid, std::vector<CDrawObj*>& connectors) {
     if (guid.IsNil()) return;
-    const auto [from, to] = m->tied.equal_range(guid);
-    for (auto it = from; it != to;) {
+    const uint32_t key = KeyOf(guid);
+    m->tied.Scan(key, [&](const KeySlot& s) {
+        if (s.key != key) return false;
         // Only a connector of the layer whose end names the GUID now (ends are set before a
-        // connector joins the layer; a pair left behind is dropped here).
-        const auto* ends = Contains(it->second) ? dynamic_cast<const ILinkEnds*>(it->second) : nullptr;
-        if (!ends || (ends->GetStartFigure() != guid && ends->GetEndFigure() != guid)) {
-            it = m->tied.erase(it);
-            continue;
+        // connector joins the layer; a pair left behind is dropped here, unless an end names
+        // another GUID of the key).
+        CDrawObj* figure = m->Live(s.node) ? m->FigureAt(s.node) : nullptr;
+        const auto* ends = figure ? dynamic_cast<const ILinkEnds*>(figure) : nullptr;
+        if (!ends) return true;
+        const GUID start = ends->GetStartFigure(), end = ends->GetEndFigure();
+        if (start == guid || end == guid) {
+            connectors.push_back(figure);
+            return false;
         }
-        connectors.push_back(it->second);
-        ++it;
-    }
+        const auto named = [&](const GUID& g) { return !g.IsNil() && KeyOf(g) == key; };
+        return !named(start) && !named(end);
+    });
 }
 
 void CLayerIndex::TakeConnectorsToFollow(std::vector<CDrawObj*>& connectors) {
@@ -453,7 +513,7 @@ void CLayerIndex::TakeConnectorsToFollow(std::vector<CDrawObj*>& connectors) {
 }
 
 bool CLayerIndex::FollowsOrderOf(const CObjList& figures) const {
-    if (figures.size() != m->place.size() || m->Size(m->root) != figures.size()) return false;
+    if (figures.size() != m->place.Size() || m->Size(m->root) != figures.size()) return false;
     if (m->root != Impl::kNil && m->nodes[m->root].parent != Impl::kNil) return false;
     // In order along the tree, against the list; each node's size, links and priority checked.
     std::vector<uint32_t> stack;
@@ -468,8 +528,7 @@ bool CLayerIndex::FollowsOrderOf(const CObjList& figures) const {
         stack.pop_back();
         const Impl::Node& node = m->nodes[n];
         if (entry == figures.end() || CObjList::const_iterator(node.entry) != entry) return false;
-        const auto held = m->place.find(*entry);
-        if (held == m->place.end() || held->second != n) return false;
+        if (m->NodeOf(*entry) != n) return false;
         if (node.size != 1 + m->Size(node.left) + m->Size(node.right)) return false;
         for (uint32_t child : {node.left, node.right})
             if (child != Impl::kNil && (m->nodes[child].parent != n || m->nodes[child].priority > node.priority))

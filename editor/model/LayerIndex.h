@@ -58,6 +58,9 @@ public:
     void FiguresWithGuid(const GUID& guid, std::vector<CDrawObj*>& figures);
     // Tells the index that 'figure' holds no object with the GUID (a candidate that failed the check).
     void Forget(const GUID& guid, const CDrawObj* figure);
+    // The key the figures are filed under by GUID: GUIDs that share it share their candidates (and
+    // none loses any by a Forget for another).
+    static uint32_t GuidKey(const GUID& guid);
 
     // --- connectors ----------------------------------------------------------------------------------
     // The connectors whose start or end names the GUID, appended to 'connectors' (unordered).
