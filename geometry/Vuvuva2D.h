@@ -15,13 +15,14 @@ public:
     Vuvuva2D() = default;
     Vuvuva2D(double px, double py) : y(py), x(px) {}
     Vuvuva2D(const Vuvuva2D&) = default;
-    virtual ~Vuvuva2D() = default;
+    // No virtual members: a point is two doubles and nothing more, and a contour keeps its vertices
+    // by the hundred thousand.
 
     Vuvuva2D& operator=(const Vuvuva2D&) = default;
     Vuvuva2D& operator=(const CPoint& p);
 
     // Archive form: x then y as 8-byte doubles.
-    virtual void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar);
 
     void Set(double px, double py) { x = px; y = py; }
     Vuvuva2D* Clone() const { return new Vuvuva2D(*this); }
