@@ -171,6 +171,7 @@ void* Allocate(size_t size, size_t) { return ::operator new(size); }
 // Plain delete: clang leaves sized deallocation off by default.
 void Release(void* block, size_t) noexcept { ::operator delete(block); }
 void Trim() {}
+bool TrimSpares() { return false; }
 void Prepare(size_t) {}
 
 #else
@@ -310,6 +311,17 @@ void Trim() {
     std::lock_guard<std::mutex> guard(pool.lock);
     for (Slab* slab : pool.spare) Unmap(pool, slab);
     pool.spare.clear();
+}
+
+bool TrimSpares() {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.spare.size() <= kSpareSlabs) return false;
+    while (pool.spare.size() > kSpareSlabs) {
+        Unmap(pool, pool.spare.back());
+        pool.spare.pop_back();
+    }
+    return true;
 }
 
 void Prepare(size_t bytes) {

@@ -21,6 +21,10 @@ void Release(void* block, size_t size) noexcept;
 
 // Gives the empty slabs kept for the next blocks back to the system.
 void Trim();
+// The same for the spares beyond the few always kept: for when the work that made and dropped many
+// blocks is over (the editor idle again), so that memory no figure holds does not stay with the
+// program. Whether any went back.
+bool TrimSpares();
 
 // Before many blocks are taken at once (a copy of a large selection): makes sure that empty slabs
 // for about 'bytes' more are at hand, their pages made on several threads at once. The system

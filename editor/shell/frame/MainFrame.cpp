@@ -1,5 +1,7 @@
 #include "editor/shell/frame/MainFrame.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -41,6 +43,7 @@
 #include "editor/shell/frame/WindowsDialog.h"
 #include "editor/shell/schemes/StyleSchemeViewBar.h"
 #include "editor/shell/stencils/DrawStencilBar.h"
+#include "platform/SlabPool.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/Rulers.h"
@@ -207,7 +210,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         e.Skip();
-        if (!wxWindow::GetCapture()) FitToolBars();
+        if (wxWindow::GetCapture()) return;
+        FitToolBars();
+        // An edit of many figures makes and drops copies of them (the check that they read back, the
+        // lists of the step): once it is over, the memory no figure holds goes back to the system.
+        if (SlabPool::TrimSpares()) malloc_trim(0);
     });
     Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);
