@@ -49,8 +49,8 @@ public:
             fn(m_pObject);
     }
 
-    // A step of an edit of many figures holds one command per figure: from the slab pool, like the
-    // figures themselves.
+    // A step that adds or removes many figures holds one command per figure: from the slab pool, like
+    // the figures themselves.
     static void* operator new(size_t size) { return SlabPool::Allocate(size); }
     static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
 
