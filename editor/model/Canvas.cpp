@@ -24,6 +24,7 @@ using UndoManger::CUndoDel;
 using UndoManger::CUndoItem;
 using UndoManger::CUndoOrder;
 using UndoManger::CUndoReplace;
+using UndoManger::CUndoReplaceMany;
 
 namespace {
 
@@ -623,7 +624,7 @@ int CCanvas::Undo() {
     m_lstRedoTitles.splice(m_lstRedoTitles.begin(), m_lstUndoTitles, m_lstUndoTitles.begin());
     m_bReplaying = true;
     if (m_undoList.m_posCurrent != m_undoList.m_lstItems.end())
-        ExpectChanges((*m_undoList.m_posCurrent)->m_lstCommands.size());
+        ExpectChanges((*m_undoList.m_posCurrent)->FigureCount());
     m_undoList.Undo();
     m_bReplaying = false;
     RefreshIndex();
@@ -641,7 +642,7 @@ int CCanvas::Redo() {
     m_lstUndoTitles.splice(m_lstUndoTitles.begin(), m_lstRedoTitles, m_lstRedoTitles.begin());
     m_bReplaying = true;
     if (m_undoList.m_posCurrent != m_undoList.m_lstItems.begin())
-        ExpectChanges((*std::prev(m_undoList.m_posCurrent))->m_lstCommands.size());
+        ExpectChanges((*std::prev(m_undoList.m_posCurrent))->FigureCount());
     m_undoList.Redo();
     m_bReplaying = false;
     RefreshIndex();
@@ -677,6 +678,11 @@ void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
         if (obj && !wanted.emplace(obj->m_guid, obj).second)
             return;  // one GUID twice: each takes its turn below
     placed.reserve(objects.size());
+    // One command for the whole walk: a place and the old version per figure replaced.
+    std::unique_ptr<CUndoReplaceMany> replacements(new CUndoReplaceMany);
+    replacements->m_pCanvas = this;
+    replacements->m_places.reserve(objects.size());
+    replacements->m_held.reserve(objects.size());
     const int count = GetMemberCount();
     int index = 0;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it, ++index) {
@@ -693,17 +699,16 @@ void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
         obj->m_bPlaced = 1;
         if (old == obj)
             continue;  // already in place
-        auto* cmd = new CUndoReplace;
-        cmd->m_pCanvas = this;
-        cmd->m_guidGroup = GUID{};
-        cmd->m_nPos = count - index - 1;
-        cmd->m_pObject = old;
+        replacements->Add(count - index - 1, old);
         *it = obj;
         ++m_nMembersChanged;
         MembersEdited(MemberEdit::replaced, it, old);
         renamed.emplace_back(old, obj);
-        item.AddCommand(cmd);
     }
+    if (replacements->IsEmpty())
+        return;
+    replacements->Compact();
+    item.AddCommand(replacements.release());
 }
 
 int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {

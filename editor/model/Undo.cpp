@@ -70,6 +70,56 @@ void CUndoReplace::Swap() {
     RebuildGroup(list);
 }
 
+CUndoReplaceMany::~CUndoReplaceMany() {
+    for (CDrawObj* held : m_held)
+        delete held;
+}
+
+void CUndoReplaceMany::Add(int place, CDrawObj* held) {
+    m_places.push_back(place);
+    m_held.push_back(held);
+}
+
+void CUndoReplaceMany::Compact() {
+    m_places.shrink_to_fit();
+    m_held.shrink_to_fit();
+}
+
+void CUndoReplaceMany::ForEachHeld(const std::function<void(const CDrawObj*)>& fn) const {
+    for (const CDrawObj* held : m_held)
+        if (held)
+            fn(held);
+}
+
+void CUndoReplaceMany::Swap(size_t i, CDrawCombo* list) {
+    CDrawObj*& held = m_held[i];
+    if (!held)
+        return;
+    const int index = list->GetMemberCount() - 1 - m_places[i];
+    if (!list->GetMemberAt(index))
+        return;
+    CDrawObj* out = list->SetMemberAt(index, held);
+    held->m_pCanvas = list;
+    held = out;
+}
+
+void CUndoReplaceMany::Undo() {
+    // The layer's own list: no group to rebuild after a swap.
+    CDrawCombo* list = m_pCanvas;
+    if (!list)
+        return;
+    for (size_t i = m_held.size(); i-- > 0;)
+        Swap(i, list);
+}
+
+void CUndoReplaceMany::Redo() {
+    CDrawCombo* list = m_pCanvas;
+    if (!list)
+        return;
+    for (size_t i = 0; i < m_held.size(); ++i)
+        Swap(i, list);
+}
+
 CUndoCombo::~CUndoCombo() {
     // The held group still names its members, which are figures of the layer.
     if (auto* group = dynamic_cast<CDrawCombo*>(m_pObject))
@@ -198,6 +248,13 @@ void CUndoOrder::Redo() { MoveMemberAt(m_pCanvas, m_nPos, m_nNewPos, /*after=*/m
 void CUndoItem::AddCommand(CUndoCommand* command) {
     if (command)
         m_lstCommands.emplace_back(command);
+}
+
+size_t CUndoItem::FigureCount() const {
+    size_t count = 0;
+    for (const auto& command : m_lstCommands)
+        count += command->FigureCount();
+    return count;
 }
 
 void CUndoItem::Undo() {

@@ -16,6 +16,8 @@
 // The group is looked up by its GUID each time the command runs, so a command never holds a pointer
 // to a group that may have been deleted since; when the layer no longer holds such a group the
 // command does nothing and keeps what it holds.
+#include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -39,8 +41,16 @@ public:
     virtual void Undo() = 0;
     virtual void Redo() = 0;
 
-    // A step of an edit of many figures holds one command per figure: from the slab pool, like the
-    // figures themselves.
+    // The figures the command adds, removes or replaces when it runs (one for most commands).
+    virtual size_t FigureCount() const { return 1; }
+    // Calls fn on every object the command holds out of the list now.
+    virtual void ForEachHeld(const std::function<void(const CDrawObj*)>& fn) const {
+        if (m_pObject)
+            fn(m_pObject);
+    }
+
+    // A step that adds or removes many figures holds one command per figure: from the slab pool, like
+    // the figures themselves.
     static void* operator new(size_t size) { return SlabPool::Allocate(size); }
     static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
 
@@ -91,6 +101,32 @@ private:
     void Swap();
 };
 
+// Many figures of the layer's own list (m_guidGroup nil) put in place of other versions of them in
+// one walk: entry i is what one CUndoReplace with m_nPos = m_places[i] and m_pObject = m_held[i]
+// would be, the entries in the order those commands would have been recorded. Undo swaps them last
+// to first, Redo first to last; m_held[i] always holds the version that is out of the list and is
+// owned by the command. m_pObject is unused.
+class CUndoReplaceMany : public CUndoCommand {
+public:
+    ~CUndoReplaceMany() override;
+    void Undo() override;
+    void Redo() override;
+    size_t FigureCount() const override { return m_held.size(); }
+    void ForEachHeld(const std::function<void(const CDrawObj*)>& fn) const override;
+
+    // Appends an entry; the command owns 'held' from then on.
+    void Add(int place, CDrawObj* held);
+    // Gives back the room beyond the entries held, once recording is done.
+    void Compact();
+    bool IsEmpty() const { return m_held.empty(); }
+
+    std::vector<int> m_places;       // each entry's place from the top
+    std::vector<CDrawObj*> m_held;   // the version out of the list, one per entry
+
+private:
+    void Swap(size_t i, CDrawCombo* list);
+};
+
 // Figures gathered into a new group appended at the top; m_nPos is 0. Position i is the index from
 // the bottom, before the grouping, of the figure that became the group's i-th member.
 class CUndoCombo : public CUndoCommand {
@@ -138,6 +174,8 @@ public:
     // Appends the command; the item owns it from then on.
     void AddCommand(CUndoCommand* command);
     bool IsEmpty() const { return m_lstCommands.empty(); }
+    // The figures the action adds, removes or replaces: its commands' figures summed.
+    size_t FigureCount() const;
     // Gives back the room beyond the commands held, once the item is complete.
     void Compact() { m_lstCommands.shrink_to_fit(); }
 

@@ -14,8 +14,7 @@
 
 namespace {
 
-// The figures that undo (or redo) replays: one command of the step per figure added, removed or
-// replaced.
+// The figures that undo (or redo) replays: those the step's commands add, remove or replace.
 size_t FiguresOfStep(const CCanvas& layer, bool undo) {
     const auto& history = layer.m_undoList;
     auto step = history.m_posCurrent;
@@ -27,7 +26,7 @@ size_t FiguresOfStep(const CCanvas& layer, bool undo) {
             return 0;
         --step;
     }
-    return (*step)->m_lstCommands.size();
+    return (*step)->FigureCount();
 }
 
 bool IsCommandEvent(const wxEvent& event) {

@@ -32,7 +32,7 @@ std::vector<GUID> AskedGuids(Script& s) {
     for (const CDrawObj* obj : s.Objects()) guids.push_back(obj->m_guid);
     for (const auto& item : s.m_layer.m_undoList.m_lstItems)
         for (const auto& cmd : item->m_lstCommands)
-            if (cmd->m_pObject) guids.push_back(cmd->m_pObject->m_guid);
+            cmd->ForEachHeld([&](const CDrawObj* held) { guids.push_back(held->m_guid); });
     guids.push_back(GUID{});
     guids.push_back(GUID{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}});
     return guids;

@@ -175,3 +175,32 @@ TEST_F(BusyEditGui, UndoAndRedoOfEveryStepAndOnePastEachEnd) {
         EXPECT_EQ(size_t(Layer()->GetMemberCount()), step.figures);
     }
 }
+
+// A step that replaced many of the layer's own figures (all of them aligned, then moved a step) is
+// undone and redone under the busy cursor, as its figures count, not the commands that hold them.
+TEST_F(BusyEditGui, UndoAndRedoOfAnEditOfManyOfTheLayersFigures) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    const size_t many = CBusyEdit::kManyFigures;
+    AddRectangles(many, 200);
+    using namespace ViewCmd;
+    Command(kEditSelectAll);
+    const size_t stepsBefore = Layer()->m_lstUndoTitles.size();
+    Command(kAlignLeft);
+    ASSERT_EQ(Layer()->m_lstUndoTitles.size(), stepsBefore + 1);
+    ASSERT_EQ(Layer()->m_undoList.m_posCurrent->get()->FigureCount(), many);
+    std::vector<bool> busy;
+    view->GetDocument()->Bind(wxEVT_MENU, [&busy](wxCommandEvent& event) {
+        busy.push_back(wxIsBusy());
+        event.Skip();
+    });
+    for (int command : {kEditUndo, kEditRedo, kEditUndo}) {
+        SCOPED_TRACE(command == kEditUndo ? "undo" : "redo");
+        busy.clear();
+        Command(command);
+        ASSERT_EQ(busy.size(), 1u);
+        EXPECT_TRUE(busy.front());
+        EXPECT_FALSE(wxIsBusy());
+        EXPECT_EQ(size_t(Layer()->GetMemberCount()), many);
+    }
+}
