@@ -213,8 +213,16 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         if (wxWindow::GetCapture()) return;
         FitToolBars();
         // An edit of many figures makes and drops copies of them (the check that they read back, the
-        // lists of the step): once it is over, the memory no figure holds goes back to the system.
-        if (SlabPool::TrimSpares()) malloc_trim(0);
+        // lists of the step, on several threads and their heaps), and opening a drawing reads it
+        // through buffers: once such work is over, the memory no figure holds goes back to the
+        // system. Work on many figures shows in the blocks the figures take.
+        const bool spares = SlabPool::TrimSpares();
+        const size_t blocks = SlabPool::GetUsage().liveBlocks;
+        const size_t changed = blocks > m_blocksAtTrim ? blocks - m_blocksAtTrim : m_blocksAtTrim - blocks;
+        if (spares || changed >= kBlocksOfMuchWork) {
+            m_blocksAtTrim = blocks;
+            malloc_trim(0);
+        }
     });
     Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, kPaneToggleFirst, kPaneToggleLast);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, kPaneToggleFirst, kPaneToggleLast);

@@ -251,4 +251,8 @@ private:
     std::vector<BarPlace> m_barsFitted;  // as FitToolBars last laid them, as the layout placed them
     std::vector<BarPlace> m_barsApplied;  // as FitToolBars last laid them, as it asked
     bool m_bFittingBars = false;
+    // The free heap goes back to the system once the frame is idle after work on this many figures'
+    // blocks (made or dropped); the blocks in use when it last did.
+    static constexpr size_t kBlocksOfMuchWork = 4096;
+    size_t m_blocksAtTrim = 0;
 };
