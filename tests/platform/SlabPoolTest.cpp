@@ -161,6 +161,38 @@ TEST(SlabPool, ACopyOfTheBlocksInUseDroppedKeepsItsSlabsForTheNext) {
     EXPECT_LE(after.slabs, std::max<size_t>(before.slabs, 8));
 }
 
+// When the work that dropped a copy is over, its empty slabs go back, all but a few; the blocks in
+// use stay where they are.
+TEST(SlabPool, TheSlabsOfADroppedCopyGoBackWhenTheWorkIsOverAllButAFew) {
+    SlabPool::Trim();
+    const SlabPool::Usage before = SlabPool::GetUsage();
+    std::vector<unsigned char*> drawing, copy;
+    for (int i = 0; i < 20000; ++i) {
+        drawing.push_back(static_cast<unsigned char*>(SlabPool::Allocate(1360)));
+        std::memset(drawing.back(), i % 251, 1360);
+    }
+    const size_t inUse = SlabPool::GetUsage().slabs;
+    for (int i = 0; i < 20000; ++i) copy.push_back(static_cast<unsigned char*>(SlabPool::Allocate(1360)));
+    const size_t withCopy = SlabPool::GetUsage().slabs;
+    for (unsigned char* b : copy) SlabPool::Release(b, 1360);
+    if (withCopy == before.slabs) {  // the blocks come from the system's heap (a sanitizer's build)
+        for (unsigned char* b : drawing) SlabPool::Release(b, 1360);
+        GTEST_SKIP() << "the pool hands blocks from the system's heap in this build";
+    }
+    ASSERT_GT(withCopy, inUse + 8);
+    EXPECT_EQ(SlabPool::GetUsage().slabs, withCopy);  // kept while the work may go on
+    EXPECT_TRUE(SlabPool::TrimSpares());
+    EXPECT_EQ(SlabPool::GetUsage().slabs, inUse + 8);
+    EXPECT_FALSE(SlabPool::TrimSpares());
+    EXPECT_EQ(SlabPool::GetUsage().slabs, inUse + 8);
+    for (size_t i = 0; i < drawing.size(); ++i) {
+        EXPECT_EQ(drawing[i][0], i % 251) << i;
+        EXPECT_EQ(drawing[i][1359], i % 251) << i;
+    }
+    for (unsigned char* b : drawing) SlabPool::Release(b, 1360);
+    EXPECT_EQ(SlabPool::GetUsage().liveBlocks, before.liveBlocks);
+}
+
 // Memory made ahead for many blocks: the slabs are there before the blocks are taken, the blocks
 // then need no more of them, each block is whole and apart from the others (written over and read
 // back), and the slabs go back with the blocks.
