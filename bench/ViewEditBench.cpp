@@ -163,15 +163,16 @@ void Settle() {
 // --- memory -------------------------------------------------------------------------------------------
 
 // Memory in use, counted so that two readings a step apart differ by what the step keeps: the
-// allocator's bytes in use (mallinfo2) and the slab pool's blocks in use, with the process's resident
-// set beside (which also counts memory kept for later, and so moves in larger and later steps).
+// allocator's bytes in use (mallinfo2: in its heaps, and in the blocks it maps apart for large ones)
+// and the slab pool's blocks in use, with the process's resident set beside (which also counts memory
+// kept for later, and so moves in larger and later steps).
 struct Memory {
     double heap = 0, rss = 0;  // bytes
 };
 Memory MemoryNow() {
     Memory m;
     const struct mallinfo2 info = mallinfo2();
-    m.heap = double(info.uordblks) + double(SlabPool::GetUsage().liveBytes);
+    m.heap = double(info.uordblks) + double(info.hblkhd) + double(SlabPool::GetUsage().liveBytes);
     long pages = 0, resident = 0;
     if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
@@ -513,6 +514,17 @@ std::vector<Edit> MakeEdits() {
     edits.push_back({"nudge (arrow key)", true, SelectAll, [](Drawing& d) { d.Key(WXK_RIGHT); },
                      [movedBy](Drawing& d) { return movedBy(d, d.view->GetNudgeStep(), 0) && Titled(d, "调整位置"); },
                      home});
+    // The same after a first nudge: what each nudge of a run adds, without what the first edit after
+    // opening builds once (the layer's lookups).
+    edits.push_back({"nudge again (arrow key)", true,
+                     [](Drawing& d) {
+                         SelectAll(d);
+                         d.Key(WXK_RIGHT);
+                         Settle();
+                     },
+                     [](Drawing& d) { d.Key(WXK_RIGHT); },
+                     [movedBy](Drawing& d) { return movedBy(d, 2 * d.view->GetNudgeStep(), 0) && Titled(d, "调整位置"); },
+                     [movedBy](Drawing& d) { return movedBy(d, d.view->GetNudgeStep(), 0); }});
     edits.push_back({"move (drag)", true,
                      [](Drawing& d) {
                          SelectAll(d);

@@ -43,13 +43,13 @@
 #include "editor/shell/frame/WindowsDialog.h"
 #include "editor/shell/schemes/StyleSchemeViewBar.h"
 #include "editor/shell/stencils/DrawStencilBar.h"
-#include "platform/SlabPool.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/Rulers.h"
 #include "editor/view/ViewCommandTable.h"
 #include "editor/view/ViewCommands.h"
 #include "platform/DataPaths.h"
+#include "platform/SlabPool.h"
 
 namespace {
 
