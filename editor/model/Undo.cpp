@@ -57,17 +57,28 @@ void CUndoCommand::DeleteHeld() {
     m_pObject = nullptr;
 }
 
+namespace {
+
+// Puts 'held' in the list's entry with 'place' entries above it and takes the entry's object into
+// 'held'; false (nothing done) without a list, a held object or such an entry.
+bool SwapWithEntry(CDrawCombo* list, int place, CDrawObj*& held) {
+    if (!list || !held)
+        return false;
+    const int index = list->GetMemberCount() - 1 - place;
+    if (!list->GetMemberAt(index))
+        return false;
+    CDrawObj* out = list->SetMemberAt(index, held);
+    held->m_pCanvas = list;
+    held = out;
+    return true;
+}
+
+}  // namespace
+
 void CUndoReplace::Swap() {
     CDrawCombo* list = List();
-    if (!list || !m_pObject)
-        return;
-    const int index = list->GetMemberCount() - 1 - m_nPos;
-    if (!list->GetMemberAt(index))
-        return;
-    CDrawObj* out = list->SetMemberAt(index, m_pObject);
-    m_pObject->m_pCanvas = list;
-    m_pObject = out;
-    RebuildGroup(list);
+    if (SwapWithEntry(list, m_nPos, m_pObject))
+        RebuildGroup(list);
 }
 
 CUndoReplaceMany::~CUndoReplaceMany() {
@@ -91,17 +102,7 @@ void CUndoReplaceMany::ForEachHeld(const std::function<void(const CDrawObj*)>& f
             fn(held);
 }
 
-void CUndoReplaceMany::Swap(size_t i, CDrawCombo* list) {
-    CDrawObj*& held = m_held[i];
-    if (!held)
-        return;
-    const int index = list->GetMemberCount() - 1 - m_places[i];
-    if (!list->GetMemberAt(index))
-        return;
-    CDrawObj* out = list->SetMemberAt(index, held);
-    held->m_pCanvas = list;
-    held = out;
-}
+void CUndoReplaceMany::Swap(size_t i, CDrawCombo* list) { SwapWithEntry(list, m_places[i], m_held[i]); }
 
 void CUndoReplaceMany::Undo() {
     // The layer's own list: no group to rebuild after a swap.
