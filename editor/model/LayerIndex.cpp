@@ -58,15 +58,22 @@ struct KeyTraits {
     static KeySlot Empty() { return {}; }
 };
 using KeyTable = FlatHashTable<KeySlot, KeyTraits>;
+// What picks a slot out of its run: the figure's own slot; the pair of a key and a node.
+auto SameFigure(uint64_t bits) {
+    return [bits](const PlaceSlot& s) { return s.FigureBits() == bits; };
+}
+auto SamePair(uint32_t key, uint32_t node) {
+    return [key, node](const KeySlot& s) { return s.key == key && s.node == node; };
+}
 static_assert(sizeof(PlaceSlot) == 12 && sizeof(KeySlot) == 8);
 
 // Adds the pair unless it is there already.
 void AddPair(KeyTable& table, uint32_t key, uint32_t node) {
-    table.InsertUnique({key, node}, [&](const KeySlot& s) { return s.key == key && s.node == node; });
+    table.InsertUnique({key, node}, SamePair(key, node));
 }
 
 void ErasePair(KeyTable& table, uint32_t key, uint32_t node) {
-    table.EraseFirst(key, [&](const KeySlot& s) { return s.key == key && s.node == node; });
+    table.EraseFirst(key, SamePair(key, node));
 }
 
 }  // namespace
@@ -242,12 +249,12 @@ struct CLayerIndex::Impl {
     // --- the lookups' tables ---------------------------------------------------------------------------
     uint32_t NodeOf(const CDrawObj* figure) const {
         const uint64_t bits = PlaceSlot::Bits(figure);
-        const PlaceSlot* s = place.Find(bits, [&](const PlaceSlot& slot) { return slot.FigureBits() == bits; });
+        const PlaceSlot* s = place.Find(bits, SameFigure(bits));
         return s ? s->node : kNil;
     }
     bool EraseFigure(const CDrawObj* figure) {
         const uint64_t bits = PlaceSlot::Bits(figure);
-        return place.EraseFirst(bits, [&](const PlaceSlot& slot) { return slot.FigureBits() == bits; });
+        return place.EraseFirst(bits, SameFigure(bits));
     }
     // Whether the node holds a figure of the layer (and not one let go).
     bool Live(uint32_t n) const { return nodes[n].size != 0; }
@@ -296,7 +303,7 @@ struct CLayerIndex::Impl {
         if (groupOrConnector(old) || groupOrConnector(figure))
             return false;
         const uint32_t key = KeyOf(figure->m_guid);
-        if (!holders.Find(key, [&](const KeySlot& s) { return s.key == key && s.node == node; }))
+        if (!holders.Find(key, SamePair(key, node)))
             return false;
         newConnectors.erase(const_cast<CDrawObj*>(old));
         Changed(figure->m_guid);
@@ -363,7 +370,7 @@ void CLayerIndex::Rebuild(CObjList& figures) {
         }
         spine.push_back(x);
         const uint64_t bits = PlaceSlot::Bits(*it);
-        m->place.InsertUnique(PlaceSlot::Of(*it, x), [&](const PlaceSlot& s) { return s.FigureBits() == bits; });
+        m->place.InsertUnique(PlaceSlot::Of(*it, x), SameFigure(bits));
     }
     for (uint32_t x = 0; x < n; ++x)
         m->nodes[x].size = after[x] - (before[x] == Impl::kNil ? 0 : before[x] + 1);
