@@ -7,10 +7,10 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "editor/model/FigureThreads.h"
+#include "editor/model/FlatHashTable.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -62,15 +62,25 @@ RectF ToRectF(const Box& b) {
 }  // namespace
 
 struct CSpatialIndex::Impl {
+    // A figure's place in the index, kept in one flat table (no heap block per figure): a drawing
+    // holds one per figure.
     struct Slot {
+        const CDrawObj* figure = nullptr;  // null: an empty slot of the table
         uint64_t key = 0;  // order from the bottom; never 0
         Box box;           // valid when 'boxed'
         bool boxed = false;
         uint8_t tree = 0;  // the size class whose tree holds the box, when 'boxed'
         bool pending = false;  // in 'pending', its box to be taken
     };
+    struct SlotTraits {
+        static uint64_t Hash(const Slot& s) { return HashOf(s.figure); }
+        static bool IsEmpty(const Slot& s) { return s.figure == nullptr; }
+        static Slot Empty() { return Slot{}; }
+    };
+    static uint64_t HashOf(const CDrawObj* figure) { return uint64_t(reinterpret_cast<uintptr_t>(figure)) >> 3; }
     Tree trees[kClasses];
-    std::unordered_map<const CDrawObj*, Slot> slots;
+    // Pointers to slots hold until the next slot is added or taken out.
+    FlatHashTable<Slot, SlotTraits> slots;
     std::vector<CDrawObj*> pending;
     // Entries of objects gone from the list (replaced or removed), still in their trees: taken out
     // at the next Refresh, or dropped with the trees when it rebuilds them. An edit of many figures
@@ -80,8 +90,18 @@ struct CSpatialIndex::Impl {
     size_t renumbered = 0;
 
     Slot* Find(const CDrawObj* figure) {
-        auto it = slots.find(figure);
-        return it == slots.end() ? nullptr : &it->second;
+        return slots.Find(HashOf(figure), [figure](const Slot& s) { return s.figure == figure; });
+    }
+    const Slot* Find(const CDrawObj* figure) const { return const_cast<Impl*>(this)->Find(figure); }
+    // The figure's slot, added (fresh) when it has none.
+    Slot& Hold(const CDrawObj* figure) {
+        Slot fresh;
+        fresh.figure = figure;
+        slots.InsertUnique(fresh, [figure](const Slot& s) { return s.figure == figure; });
+        return *Find(figure);
+    }
+    void Erase(const CDrawObj* figure) {
+        slots.EraseFirst(HashOf(figure), [figure](const Slot& s) { return s.figure == figure; });
     }
     void MarkPending(CDrawObj* figure, Slot& slot) {
         if (slot.pending)
@@ -102,8 +122,8 @@ struct CSpatialIndex::Impl {
     }
     // Whether a tree's entry is the live entry of its object.
     bool Live(const Entry& e) const {
-        const auto it = slots.find(e.second);
-        return it != slots.end() && it->second.boxed && bg::equals(it->second.box, e.first);
+        const Slot* slot = Find(e.second);
+        return slot && slot->boxed && bg::equals(slot->box, e.first);
     }
     // The slot's box and the tree it belongs in; the caller enters it there.
     static void SetBox(Slot& slot, const Box& box) {
@@ -142,12 +162,7 @@ RectF CSpatialIndex::BoxOf(const CDrawObj& figure) {
 void CSpatialIndex::Rebuild(const CObjList& figures) {
     ++m->builds;
     std::vector<Entry> entries[kClasses];
-    // The slots' memory is used again for the figures as they are now (after an edit of many, most
-    // are other objects): no block freed and made again for each.
-    std::vector<decltype(m->slots)::node_type> spare;
-    spare.reserve(m->slots.size());
-    while (!m->slots.empty()) spare.push_back(m->slots.extract(m->slots.begin()));
-    m->slots.reserve(figures.size());
+    m->slots.Reset(figures.size());
     m->pending.clear();
     m->gone.clear();
     // The boxes first: those of the plain kinds on several threads when there are many.
@@ -163,17 +178,7 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     uint64_t key = 0;
     size_t index = 0;
     for (CDrawObj* figure : list) {
-        Impl::Slot* held;
-        if (spare.empty()) {
-            held = &m->slots[figure];
-        } else {
-            auto node = std::move(spare.back());
-            spare.pop_back();
-            node.key() = figure;
-            node.mapped() = Impl::Slot{};
-            held = &m->slots.insert(std::move(node)).position->second;  // (a figure listed twice: one slot)
-        }
-        Impl::Slot& slot = *held;
+        Impl::Slot& slot = m->Hold(figure);  // (a figure listed twice: one slot)
         slot.key = key += step;
         Impl::SetBox(slot, boxes[index++]);
         entries[slot.tree].emplace_back(slot.box, figure);
@@ -181,11 +186,11 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     for (int c = 0; c < kClasses; ++c) m->trees[c] = Tree(entries[c].begin(), entries[c].end());  // packed
 }
 
-size_t CSpatialIndex::GetCount() const { return m->slots.size(); }
+size_t CSpatialIndex::GetCount() const { return m->slots.Size(); }
 size_t CSpatialIndex::GetPendingCount() const { return m->pending.size(); }
 size_t CSpatialIndex::GetBuildCount() const { return m->builds; }
 size_t CSpatialIndex::GetRenumberedCount() const { return m->renumbered; }
-bool CSpatialIndex::Contains(const CDrawObj* figure) const { return m->slots.count(figure) != 0; }
+bool CSpatialIndex::Contains(const CDrawObj* figure) const { return m->Find(figure) != nullptr; }
 
 bool CSpatialIndex::Renumber(const CObjList& figures) {
     const uint64_t step = kKeySpan / (figures.size() + 1);
@@ -279,9 +284,9 @@ bool CSpatialIndex::RenumberAround(const CObjList& figures, CObjList::const_iter
 
 bool CSpatialIndex::Inserted(const CObjList& figures, CObjList::const_iterator at) {
     CDrawObj* figure = *at;
-    if (m->slots.count(figure))
+    if (m->Find(figure))
         return false;  // one object in two entries: nothing an index can follow
-    Impl::Slot& slot = m->slots[figure];
+    Impl::Slot& slot = m->Hold(figure);
     slot.key = KeyAt(figures, at);
     if (slot.key == 0)
         return false;
@@ -290,23 +295,23 @@ bool CSpatialIndex::Inserted(const CObjList& figures, CObjList::const_iterator a
 }
 
 bool CSpatialIndex::Removed(const CDrawObj* figure) {
-    auto it = m->slots.find(figure);
-    if (it == m->slots.end())
+    Impl::Slot* slot = m->Find(figure);
+    if (!slot)
         return false;
-    m->UnboxLater(figure, it->second);
-    m->slots.erase(it);  // a pending mention of it is skipped by Refresh
+    m->UnboxLater(figure, *slot);
+    m->Erase(figure);  // a pending mention of it is skipped by Refresh
     return true;
 }
 
 bool CSpatialIndex::Replaced(CObjList::const_iterator at, const CDrawObj* old) {
     CDrawObj* figure = *at;
-    auto it = m->slots.find(old);
-    if (it == m->slots.end() || (figure != old && m->slots.count(figure)))
+    Impl::Slot* held = m->Find(old);
+    if (!held || (figure != old && m->Find(figure)))
         return false;
-    const uint64_t key = it->second.key;
-    m->UnboxLater(old, it->second);
-    m->slots.erase(it);
-    Impl::Slot& slot = m->slots[figure];
+    const uint64_t key = held->key;
+    m->UnboxLater(old, *held);
+    m->Erase(old);
+    Impl::Slot& slot = m->Hold(figure);
     slot.key = key;
     m->MarkPending(figure, slot);
     return true;
@@ -324,16 +329,15 @@ bool CSpatialIndex::Moved(const CObjList& figures, CObjList::const_iterator at) 
 }
 
 void CSpatialIndex::Touch(const CDrawObj* figure) {
-    auto it = m->slots.find(figure);
-    if (it != m->slots.end())
-        m->MarkPending(const_cast<CDrawObj*>(figure), it->second);
+    if (Impl::Slot* slot = m->Find(figure))
+        m->MarkPending(const_cast<CDrawObj*>(figure), *slot);
 }
 
 void CSpatialIndex::Refresh(const CObjList& figures) {
     if (m->pending.empty() && m->gone.empty())
         return;
     const size_t changes = std::max(m->pending.size(), m->gone.size());
-    if (changes > kManyPending && changes * 4 > m->slots.size()) {
+    if (changes > kManyPending && changes * 4 > m->slots.Size()) {
         Rebuild(figures);
         return;
     }
@@ -367,7 +371,7 @@ void CSpatialIndex::Query(const RectF& box, std::vector<CDrawObj*>& figures, con
             tree.query(bgi::intersects(area), boost::make_function_output_iterator([&](const Entry& e) {
                            if (!m->Live(e))
                                return;
-                           const uint64_t key = m->slots.find(e.second)->second.key;
+                           const uint64_t key = m->Find(e.second)->key;
                            if (key < limit)
                                found.emplace_back(key, e.second);
                        }));
@@ -403,7 +407,7 @@ bool CSpatialIndex::GetBounds(RectF& box) const {
 }
 
 bool CSpatialIndex::FollowsOrderOf(const CObjList& figures) const {
-    if (figures.size() != m->slots.size())
+    if (figures.size() != m->slots.Size())
         return false;
     uint64_t last = 0;
     for (const CDrawObj* figure : figures) {
