@@ -32,6 +32,7 @@ using Tree = bgi::rtree<Entry, bgi::quadratic<16>>;
 // Within a class the nodes stay about as large as their figures.
 constexpr int kClasses = 6;
 constexpr float kSmallestClass = 64.0f;
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 int ClassOf(const Box& b) {
     const float side = std::max(b.max_corner().get<0>() - b.min_corner().get<0>(),
@@ -63,18 +64,26 @@ RectF ToRectF(const Box& b) {
 
 struct CSpatialIndex::Impl {
     // A figure's place in the index, kept in one flat table (no heap block per figure): a drawing
-    // holds one per figure.
+    // holds one per figure, in 32 bytes.
     struct Slot {
-        const CDrawObj* figure = nullptr;  // null: an empty slot of the table
+        // The figure (null: an empty slot of the table), its lowest bit set while it waits in
+        // 'pending' for its box to be taken (a figure's address is even).
+        uintptr_t held = 0;
         uint64_t key = 0;  // order from the bottom; never 0
-        Box box;           // valid when 'boxed'
-        bool boxed = false;
-        uint8_t tree = 0;  // the size class whose tree holds the box, when 'boxed'
-        bool pending = false;  // in 'pending', its box to be taken
+        // The box the figure is entered by in the tree of its size class; NaN corners while it is
+        // in no tree.
+        Box box = Box(Point(kNaN, kNaN), Point(kNaN, kNaN));
+
+        const CDrawObj* Figure() const { return reinterpret_cast<const CDrawObj*>(held & ~uintptr_t(1)); }
+        bool IsPending() const { return held & 1; }
+        void SetPending(bool pending) { held = (held & ~uintptr_t(1)) | uintptr_t(pending); }
+        bool IsBoxed() const { return !std::isnan(box.min_corner().get<0>()); }
+        void Unboxed() { box = Slot().box; }
+        int TreeOf() const { return ClassOf(box); }
     };
     struct SlotTraits {
-        static uint64_t Hash(const Slot& s) { return HashOf(s.figure); }
-        static bool IsEmpty(const Slot& s) { return s.figure == nullptr; }
+        static uint64_t Hash(const Slot& s) { return HashOf(s.Figure()); }
+        static bool IsEmpty(const Slot& s) { return s.held == 0; }
         static Slot Empty() { return Slot{}; }
     };
     static uint64_t HashOf(const CDrawObj* figure) { return uint64_t(reinterpret_cast<uintptr_t>(figure)) >> 3; }
@@ -90,50 +99,44 @@ struct CSpatialIndex::Impl {
     size_t renumbered = 0;
 
     Slot* Find(const CDrawObj* figure) {
-        return slots.Find(HashOf(figure), [figure](const Slot& s) { return s.figure == figure; });
+        return slots.Find(HashOf(figure), [figure](const Slot& s) { return s.Figure() == figure; });
     }
     const Slot* Find(const CDrawObj* figure) const { return const_cast<Impl*>(this)->Find(figure); }
     // The figure's slot, added (fresh) when it has none.
     Slot& Hold(const CDrawObj* figure) {
         Slot fresh;
-        fresh.figure = figure;
-        slots.InsertUnique(fresh, [figure](const Slot& s) { return s.figure == figure; });
+        fresh.held = reinterpret_cast<uintptr_t>(figure);
+        slots.InsertUnique(fresh, [figure](const Slot& s) { return s.Figure() == figure; });
         return *Find(figure);
     }
     void Erase(const CDrawObj* figure) {
-        slots.EraseFirst(HashOf(figure), [figure](const Slot& s) { return s.figure == figure; });
+        slots.EraseFirst(HashOf(figure), [figure](const Slot& s) { return s.Figure() == figure; });
     }
     void MarkPending(CDrawObj* figure, Slot& slot) {
-        if (slot.pending)
+        if (slot.IsPending())
             return;
-        slot.pending = true;
+        slot.SetPending(true);
         pending.push_back(figure);
     }
     void Unbox(const CDrawObj* figure, Slot& slot) {
-        if (slot.boxed)
-            trees[slot.tree].remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
-        slot.boxed = false;
+        if (slot.IsBoxed())
+            trees[slot.TreeOf()].remove(Entry(slot.box, const_cast<CDrawObj*>(figure)));
+        slot.Unboxed();
     }
     // The slot's object leaves the list: its entry is taken out later (see 'gone').
     void UnboxLater(const CDrawObj* figure, Slot& slot) {
-        if (slot.boxed)
-            gone.emplace_back(slot.tree, Entry(slot.box, const_cast<CDrawObj*>(figure)));
-        slot.boxed = false;
+        if (slot.IsBoxed())
+            gone.emplace_back(uint8_t(slot.TreeOf()), Entry(slot.box, const_cast<CDrawObj*>(figure)));
+        slot.Unboxed();
     }
     // Whether a tree's entry is the live entry of its object.
     bool Live(const Entry& e) const {
         const Slot* slot = Find(e.second);
-        return slot && slot->boxed && bg::equals(slot->box, e.first);
-    }
-    // The slot's box and the tree it belongs in; the caller enters it there.
-    static void SetBox(Slot& slot, const Box& box) {
-        slot.box = box;
-        slot.tree = uint8_t(ClassOf(box));
-        slot.boxed = true;
+        return slot && slot->IsBoxed() && bg::equals(slot->box, e.first);
     }
     void Enter(CDrawObj* figure, Slot& slot, const Box& box) {
-        SetBox(slot, box);
-        trees[slot.tree].insert(Entry(box, figure));
+        slot.box = box;
+        trees[slot.TreeOf()].insert(Entry(box, figure));
     }
 };
 
@@ -180,8 +183,8 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     for (CDrawObj* figure : list) {
         Impl::Slot& slot = m->Hold(figure);  // (a figure listed twice: one slot)
         slot.key = key += step;
-        Impl::SetBox(slot, boxes[index++]);
-        entries[slot.tree].emplace_back(slot.box, figure);
+        slot.box = boxes[index++];
+        entries[slot.TreeOf()].emplace_back(slot.box, figure);
     }
     for (int c = 0; c < kClasses; ++c) m->trees[c] = Tree(entries[c].begin(), entries[c].end());  // packed
 }
@@ -347,11 +350,11 @@ void CSpatialIndex::Refresh(const CObjList& figures) {
     pending.swap(m->pending);
     for (CDrawObj* figure : pending) {
         Impl::Slot* slot = m->Find(figure);
-        if (!slot || !slot->pending)
+        if (!slot || !slot->IsPending())
             continue;  // removed since, or mentioned twice
         m->Unbox(figure, *slot);
         m->Enter(figure, *slot, ToBox(BoxOf(*figure)));
-        slot->pending = false;
+        slot->SetPending(false);
     }
 }
 
@@ -383,7 +386,7 @@ void CSpatialIndex::Query(const RectF& box, std::vector<CDrawObj*>& figures, con
 
 bool CSpatialIndex::GetIndexedBox(const CDrawObj* figure, RectF& box) const {
     const Impl::Slot* slot = m->Find(figure);
-    if (!slot || !slot->boxed || slot->pending)
+    if (!slot || !slot->IsBoxed() || slot->IsPending())
         return false;
     box = ToRectF(slot->box);
     return true;
