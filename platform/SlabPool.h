@@ -52,3 +52,14 @@ struct Usage {
 Usage GetUsage();
 
 }  // namespace SlabPool
+
+// An allocator for the standard containers whose nodes a drawing holds one of per figure (the
+// layers' lists): each node a block of the pool, without the allocator's header beside it.
+template <class T> struct SlabAllocator {
+    using value_type = T;
+    SlabAllocator() = default;
+    template <class U> SlabAllocator(const SlabAllocator<U>&) noexcept {}  // NOLINT: rebinding
+    T* allocate(size_t n) { return static_cast<T*>(SlabPool::Allocate(n * sizeof(T), alignof(T))); }
+    void deallocate(T* block, size_t n) noexcept { SlabPool::Release(block, n * sizeof(T)); }
+    template <class U> bool operator==(const SlabAllocator<U>&) const noexcept { return true; }
+};

@@ -19,8 +19,7 @@
 #include <string>
 
 #include "editor/model/DrawObj.h"
-
-using CObjList = std::list<CDrawObj*>;
+#include "editor/model/ObjList.h"
 
 class CDrawCombo : public CDrawObj {
 public:

@@ -30,7 +30,7 @@ bool PlainOnAnyThread(const CDrawObj& figure) {
            !figure.m_text->m_Texture.PeekBitmap();
 }
 
-bool ManyPlain(const std::list<CDrawObj*>& figures) {
+bool ManyPlain(const CObjList& figures) {
     return figures.size() >= kManyFigures && Threads() > 1 &&
            std::all_of(figures.begin(), figures.end(), [](const CDrawObj* f) { return PlainOnAnyThread(*f); });
 }

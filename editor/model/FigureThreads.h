@@ -4,8 +4,9 @@
 // to other threads, each to one thread, and nothing else may touch them meanwhile.
 #include <cstddef>
 #include <functional>
-#include <list>
 #include <vector>
+
+#include "editor/model/ObjList.h"
 
 class CDrawObj;
 
@@ -26,7 +27,7 @@ bool PlainOnAnyThread(const CDrawObj& figure);
 bool PlainKind(int kind);
 // Whether the list is long enough for threads (kManyFigures or more, with more than one thread) and
 // every figure in it is of the plain kinds.
-bool ManyPlain(const std::list<CDrawObj*>& figures);
+bool ManyPlain(const CObjList& figures);
 
 // Calls each(i) for i from 0 to count - 1, on this thread and on others at once, until one answers
 // false or throws: then false. 'here' runs on this thread first, meanwhile. Each thread hands the

@@ -193,7 +193,7 @@ bool ReadsBackMadeOn(CDrawObj& figure, CDrawObj* maker) {
 
 }  // namespace
 
-bool AllReadBack(const std::list<CDrawObj*>& figures) {
+bool AllReadBack(const CObjList& figures) {
     const std::vector<CDrawObj*> list(figures.begin(), figures.end());
     const uint64_t run = ++g_checkRuns;
     return FigureThreads::ForEachFigure(list, [&](size_t i, bool onThreads) {

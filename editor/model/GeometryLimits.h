@@ -22,9 +22,9 @@
 // A record beyond the limit is refused as a broken one: the loaders throw BeyondReach, a
 // CArchiveException (badFormat), the document keeps what it had and the user is told that a figure
 // lies beyond the drawing's reach.
-#include <list>
 #include <string>
 
+#include "editor/model/ObjList.h"
 #include "platform/Archive.h"
 #include "platform/GdiplusTypes.h"
 
@@ -77,7 +77,7 @@ bool ReadsBack(CDrawObj& figure);
 // Whether every one of the figures reads back. Many plain closed shapes (whose records are read
 // without fonts, pictures or anything else threads would share) are checked on several threads at
 // once; each figure is checked by one thread, and nothing else may change them meanwhile.
-bool AllReadBack(const std::list<CDrawObj*>& figures);
+bool AllReadBack(const CObjList& figures);
 
 // Loading: throws BeyondReach saying "<what> lies beyond the drawing's reach" when 'inRange' is false.
 void Require(bool inRange, const char* what);
