@@ -112,7 +112,7 @@ CDrawObj::CDrawObj(CDrawObj* owner) : m_guid(NewGuidUnlessStored()) {
     m_bPlaced = owner->m_bPlaced;
     m_nLockFlags = owner->m_nLockFlags;
     m_fHandleSize = owner->m_fHandleSize;
-    m_fScaleFactor = owner->m_fScaleFactor;
+    if (owner->GetScaleFactor() != 1.0f) CDrawObj::SetScaleFactor(owner->GetScaleFactor());
     m_n3DStyle = owner->m_n3DStyle;
     m_n3DDepth = owner->m_n3DDepth;
     m_nTextOption = owner->m_nTextOption;
@@ -334,11 +334,12 @@ void CDrawObj::SetColorAlpha(uint8_t alpha) { m_clrFrame = WithAlpha(m_clrFrame,
 
 int CDrawObj::SetScaleFactor(float factor) {
     float v = std::fabs(factor);
-    if (v == m_fScaleFactor) return 0;
-    m_fScaleFactor = v;
+    if (v == GetScaleFactor()) return 0;
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    m_extras->m_fScaleFactor = v;
     return 1;
 }
-float CDrawObj::GetScaleFactor() const { return m_fScaleFactor; }
+float CDrawObj::GetScaleFactor() const { return m_extras ? m_extras->m_fScaleFactor : 1.0f; }
 int CDrawObj::QueryReserved() const { return 0; }
 int CDrawObj::IsLinkable() const { return 1; }
 

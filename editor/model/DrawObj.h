@@ -364,6 +364,7 @@ public:
         std::vector<LinkFigure> m_arrLinkFigures;                  // connectors attached to the object
         std::unique_ptr<CDrawEditEx, RichEditDeleter> m_editRich;  // RTF renderer, made by the rich-text pass
         std::optional<Gdiplus::RectF> m_rcAux;                     // spare rectangle (none: empty)
+        float m_fScaleFactor = 1.0f;                               // GetScaleFactor
     };
     std::unique_ptr<Extras> m_extras;         // none until one of them is wanted
     // The attribute records, shared with the object's copies until one of them changes its own: read
@@ -396,7 +397,6 @@ public:
     float m_fPickDistance = 6.0f;             // "拾取距离"
     int m_bOutline = 0;                       // "轮廓"
     float m_fHandleSize = 3.0f;               // half side of a handle square
-    float m_fScaleFactor = 1.0f;
     int m_n3DStyle = 1;                       // "三维样式" of the text-on-path shapes
     int m_n3DDepth = 8;                       // "深度" of the text-on-path shapes
     int m_nTextOption = 0;                    // third setting of the text-on-path shapes
