@@ -24,9 +24,9 @@ namespace {
 
 constexpr size_t kSlabSize = size_t(2) << 20;  // one huge page; slabs are aligned to it
 // Block sizes: multiples of 8 bytes up to kTiny (blocks that need no more than 8-byte alignment:
-// a contour's vertex is 40 bytes, not 48), of 16 up to kSmall (a figure takes the next 16 bytes,
-// not the next cache line), of a cache line above.
-constexpr size_t kTiny = 128;
+// a figure of 344 bytes takes 344, not 352), of 16 up to kSmall (not the next cache line), of a
+// cache line above.
+constexpr size_t kTiny = 512;
 constexpr size_t kSmall = 2048;
 constexpr size_t kLargest = 16384;  // larger blocks come from operator new
 constexpr size_t kTinyClasses = kTiny / 8;

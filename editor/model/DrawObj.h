@@ -86,8 +86,9 @@ public:
     CDrawObj(const CDrawObj&) = delete;
     CDrawObj& operator=(const CDrawObj&) = delete;
     // Drawable objects come in their thousands in a few sizes and mostly go together: their memory
-    // is cut from the slab pool rather than searched for in the general heap.
-    static void* operator new(size_t size) { return SlabPool::Allocate(size); }
+    // is cut from the slab pool rather than searched for in the general heap, aligned as the class
+    // needs (no drawable class holds a member aligned beyond it; NewCopy checks).
+    static void* operator new(size_t size) { return SlabPool::Allocate(size, alignof(CDrawObj)); }
     static void operator delete(void* block, size_t size) noexcept { SlabPool::Release(block, size); }
 
     // --- virtual operations, in their fixed order ---------------------------------------------
@@ -337,6 +338,7 @@ protected:
     // The new object of a class's Clone, made on its new owner by the class's owner constructor. A
     // copy that is to keep the original's GUID (copyGuid) gets none of its own made for it.
     template <class T> static T* NewCopy(CDrawObj* owner, int copyGuid) {
+        static_assert(alignof(T) <= alignof(CDrawObj), "operator new aligns for CDrawObj only");
         std::optional<StoredGuidScope> keep;
         if (copyGuid) keep.emplace();
         return new T(owner);
