@@ -52,6 +52,33 @@ TEST(SlabPool, BlocksOfMixedSizesNeverOverlapThroughRandomAllocationAndRelease) 
     }
 }
 
+// Up to 512 bytes a block that needs no more than 8-byte alignment takes its size rounded to 8 (a
+// figure of 344 bytes takes 344, not 352); one aligned for any object takes the next multiple of 16.
+TEST(SlabPool, SmallBlocksTakeTheNextEightBytesUnlessTheyNeedSixteenByteAlignment) {
+    struct Case {
+        size_t size, alignment, taken;
+    };
+    const Case cases[] = {{344, 8, 344}, {344, 16, 352}, {504, 8, 504}, {505, 8, 512}, {136, 8, 136}, {520, 8, 528}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes aligned to " << c.alignment);
+        const SlabPool::Usage before = SlabPool::GetUsage();
+        std::vector<uint8_t*> blocks;
+        for (int i = 0; i < 64; ++i) {
+            auto* p = static_cast<uint8_t*>(SlabPool::Allocate(c.size, c.alignment));
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % c.alignment, 0u);
+            std::memset(p, i, c.size);
+            blocks.push_back(p);
+        }
+        const SlabPool::Usage full = SlabPool::GetUsage();
+        if (full.liveBlocks > before.liveBlocks)  // (not when the blocks come from operator new)
+            EXPECT_EQ(full.liveBytes - before.liveBytes, 64 * c.taken);
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_TRUE(std::all_of(blocks[i], blocks[i] + c.size, [&](uint8_t v) { return v == uint8_t(i); }));
+            SlabPool::Release(blocks[i], c.size);
+        }
+    }
+}
+
 // Within a thread's scope the blocks it gives back come back to it, on several threads at once; the
 // blocks of each thread never overlap another's, and when the scopes end every block is back in the
 // pool: the counts are as before.

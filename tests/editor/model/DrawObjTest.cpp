@@ -155,6 +155,24 @@ TEST(DrawObjConstruct, DefaultsAndOwnerCopySet) {
     ExpectRect(p.m_rcBound, 0, 0, 0, 0);
 }
 
+// The scale factor is held apart with the few settings that few figures have: a figure made for an
+// owner takes the owner's, and a figure that never sets one other than 1 holds none of that room.
+TEST(DrawObjConstruct, TheOwnersScaleFactorIsTakenAndTheDefaultHoldsNoExtraRoom) {
+    CDrawObj plain;
+    CDrawObj a(&plain);
+    EXPECT_EQ(a.GetScaleFactor(), 1.0f);
+    EXPECT_EQ(a.SetScaleFactor(-1), 0);  // the factor it has: nothing changes
+    EXPECT_EQ(a.m_extras, nullptr);
+
+    CDrawObj scaled;
+    EXPECT_EQ(scaled.SetScaleFactor(-2.5f), 1);
+    CDrawObj b(&scaled);
+    EXPECT_EQ(b.GetScaleFactor(), 2.5f);
+    EXPECT_EQ(b.SetScaleFactor(1), 1);
+    EXPECT_EQ(b.GetScaleFactor(), 1.0f);
+    EXPECT_EQ(scaled.GetScaleFactor(), 2.5f);
+}
+
 TEST(DrawObjClone, GuidFlagAndLockUnion) {
     CDrawObj layer;
     layer.m_nLockFlags = 0x801;
