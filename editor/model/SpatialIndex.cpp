@@ -166,8 +166,9 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
     ++m->builds;
     std::vector<Entry> entries[kClasses];
     m->slots.Reset(figures.size());
-    m->pending.clear();
-    m->gone.clear();
+    // (Their memory goes too: after an edit of many figures they held one entry each.)
+    std::vector<CDrawObj*>().swap(m->pending);
+    decltype(m->gone)().swap(m->gone);
     // The boxes first: those of the plain kinds on several threads when there are many.
     const std::vector<CDrawObj*> list(figures.begin(), figures.end());
     std::vector<Box> boxes(list.size());
