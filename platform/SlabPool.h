@@ -19,7 +19,8 @@ void* Allocate(size_t size, size_t alignment = alignof(std::max_align_t));
 // Gives back a block from Allocate with the same size.
 void Release(void* block, size_t size) noexcept;
 
-// Gives the empty slabs kept for the next blocks back to the system.
+// Gives the empty slabs kept for the next blocks back to the system, and the pages of the slabs in
+// use that no block has reached yet.
 void Trim();
 // The same for the spares beyond the few always kept: for when the work that made and dropped many
 // blocks is over (the editor idle again), so that memory no figure holds does not stay with the

@@ -10,6 +10,9 @@
 
 #include "platform/SlabPool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 struct Block {
@@ -77,6 +80,47 @@ TEST(SlabPool, SmallBlocksTakeTheNextEightBytesUnlessTheyNeedSixteenByteAlignmen
             SlabPool::Release(blocks[i], c.size);
         }
     }
+}
+
+// Trim gives back the pages of a slab in use that no block has reached yet: the blocks that follow
+// lie on pages the process no longer holds until they are written, and then hold what is written.
+TEST(SlabPool, TrimGivesBackThePagesNoBlockHasReachedYet) {
+    constexpr size_t kSize = 1488;  // a size no other test takes: its slab's next blocks are untouched ones
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto resident = [page](const void* p) {
+        unsigned char in = 0;
+        void* start = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(page - 1));
+        EXPECT_EQ(mincore(start, size_t(page), &in), 0);
+        return (in & 1) != 0;
+    };
+    // A class's first slab lies on small pages; the blocks beyond it fill the start of a second one,
+    // which lies on a huge page where the system offers them (all of it in memory once touched).
+    std::vector<unsigned char*> blocks;
+    for (size_t i = 0; i < (size_t(2) << 20) / kSize + 100; ++i) {
+        blocks.push_back(static_cast<unsigned char*>(SlabPool::Allocate(kSize)));
+        std::memset(blocks.back(), int(i % 199), kSize);
+    }
+    const SlabPool::Usage before = SlabPool::GetUsage();
+    SlabPool::Trim();
+    std::vector<unsigned char*> next;
+    for (int i = 0; i < 8; ++i) next.push_back(static_cast<unsigned char*>(SlabPool::Allocate(kSize)));
+    if (before.liveBlocks == SlabPool::GetUsage().liveBlocks) {  // the blocks come from the system's heap
+        for (unsigned char* b : next) SlabPool::Release(b, kSize);
+        for (unsigned char* b : blocks) SlabPool::Release(b, kSize);
+        GTEST_SKIP() << "the pool hands blocks from the system's heap in this build";
+    }
+    // The last of the next blocks starts more than a page after the first: on a page given back.
+    ASSERT_GT(next.back() - next.front(), page);
+    EXPECT_FALSE(resident(next.back()));
+    for (size_t i = 0; i < next.size(); ++i) std::memset(next[i], int(200 + i), kSize);
+    EXPECT_TRUE(resident(next.back()));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        ASSERT_EQ(blocks[i][0], i % 199) << i;
+        ASSERT_EQ(blocks[i][kSize - 1], i % 199) << i;
+    }
+    for (size_t i = 0; i < next.size(); ++i) EXPECT_EQ(next[i][kSize - 1], 200 + i) << i;
+    for (unsigned char* b : next) SlabPool::Release(b, kSize);
+    for (unsigned char* b : blocks) SlabPool::Release(b, kSize);
 }
 
 // Within a thread's scope the blocks it gives back come back to it, on several threads at once; the

@@ -215,12 +215,15 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         // An edit of many figures makes and drops copies of them (the check that they read back, the
         // lists of the step, on several threads and their heaps), and opening a drawing reads it
         // through buffers: once such work is over, the memory no figure holds goes back to the
-        // system. Work on many figures shows in the blocks the figures take.
+        // system, the slab pool's empty slabs and untouched pages included (the next edit of many
+        // makes its own). Work on many figures shows in the blocks the figures take; small edits
+        // keep a few empty slabs at hand.
         const bool spares = SlabPool::TrimSpares();
         const size_t blocks = SlabPool::GetUsage().liveBlocks;
         const size_t changed = blocks > m_blocksAtTrim ? blocks - m_blocksAtTrim : m_blocksAtTrim - blocks;
         if (spares || changed >= kBlocksOfMuchWork) {
             m_blocksAtTrim = blocks;
+            SlabPool::Trim();
             malloc_trim(0);
         }
     });
