@@ -313,14 +313,17 @@ void Trim() {
     for (Slab* slab : pool.spare) Unmap(pool, slab);
     pool.spare.clear();
     // The part of each slab with room that no block has reached yet: on a huge page, a class's last
-    // slab is all in memory from its first block on. The pages are made again as blocks reach them.
+    // slab is all in memory from its first block on. The pages are made again, small ones, as blocks
+    // reach them (else the system would soon lay a huge page there again, for the pages in use).
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     for (Slab* first : pool.withRoom)
         for (Slab* slab = first; slab; slab = slab->next) {
             const uintptr_t from = (reinterpret_cast<uintptr_t>(slab->unused) + page - 1) & ~(page - 1);
             const uintptr_t to = reinterpret_cast<uintptr_t>(slab) + kSlabSize;
-            if (from < to)
-                madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+            if (from >= to)
+                continue;
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_NOHUGEPAGE);
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
         }
 }
 
