@@ -26,6 +26,9 @@ public:
     CEdgeList() = default;
     // A copy of the other ring's vertices in ring order from its head.
     explicit CEdgeList(const CEdgeList* other);
+    // Not copied as a whole: a ring in a contour tells its contour of removed vertices.
+    CEdgeList(const CEdgeList&) = delete;
+    CEdgeList& operator=(const CEdgeList&) = delete;
 
     using IndexList::GetCount;
     using IndexList::GetSize;
