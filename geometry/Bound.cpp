@@ -18,19 +18,19 @@ CEdgeList::CEdgeList(const CEdgeList* other) {
 }
 
 POSITION CEdgeList::Append(const Vuvuva2D& p) {
-    POSITION pos = CList::AddTail(p);
+    POSITION pos = IndexList::AddTail(p);
     if (!m_head) m_head = pos;
     return pos;
 }
 
 POSITION CEdgeList::Next(POSITION pos) const {
-    CList::GetNext(pos);
-    return pos ? pos : CList::GetHeadPosition();
+    IndexList::GetNext(pos);
+    return pos ? pos : IndexList::GetHeadPosition();
 }
 
 POSITION CEdgeList::Prev(POSITION pos) const {
-    CList::GetPrev(pos);
-    return pos ? pos : CList::GetTailPosition();
+    IndexList::GetPrev(pos);
+    return pos ? pos : IndexList::GetTailPosition();
 }
 
 const Vuvuva2D& CEdgeList::GetNext(POSITION& pos) const {
@@ -52,13 +52,13 @@ Vuvuva2D& CEdgeList::GetPrev(POSITION& pos) { return const_cast<Vuvuva2D&>(std::
 POSITION CEdgeList::IsSelected(Vuvuva2D p) const {
     for (POSITION pos = m_head; pos;) {
         POSITION here = pos;
-        if (CList::GetNext(pos).disFrom(p) < kVertexHit) return here;
+        if (IndexList::GetNext(pos).disFrom(p) < kVertexHit) return here;
     }
     return nullptr;
 }
 
 POSITION CEdgeList::AddHead(const Vuvuva2D& p) {
-    m_head = CList::AddHead(p);
+    m_head = IndexList::AddHead(p);
     return m_head;
 }
 
@@ -69,18 +69,19 @@ void CEdgeList::AddHead(const CEdgeList* other) {
     copy.reserve(size_t(n));
     POSITION pos = other->m_head;
     for (int i = 0; i < n; ++i) copy.push_back(other->GetNext(pos));
-    for (const auto& v : copy) CList::AddTail(v);
+    Reserve(GetCount() + n);
+    for (const auto& v : copy) IndexList::AddTail(v);
     LockHeadPosition();
 }
 
 POSITION CEdgeList::InsertBefore(POSITION pos, const Vuvuva2D& p) {
     if (IsEmpty()) return Append(p);
-    return CList::InsertBefore(pos, p);
+    return IndexList::InsertBefore(pos, p);
 }
 
 POSITION CEdgeList::InsertAfter(POSITION pos, const Vuvuva2D& p) {
     if (IsEmpty()) return Append(p);
-    return CList::InsertAfter(pos, p);
+    return IndexList::InsertAfter(pos, p);
 }
 
 void CEdgeList::RemoveAt(POSITION pos) {
@@ -88,12 +89,12 @@ void CEdgeList::RemoveAt(POSITION pos) {
     POSITION before = GetCount() > 1 ? Prev(pos) : nullptr;
     if (m_head == pos) m_head = before;
     if (m_owner) m_owner->VertexRemoved(pos, before);
-    CList::RemoveAt(pos);
+    IndexList::RemoveAt(pos);
 }
 
 void CEdgeList::RemoveAll() {
     if (m_owner) m_owner->m_model.RemoveAll();
-    CList::RemoveAll();
+    IndexList::RemoveAll();
     m_head = nullptr;
 }
 
@@ -111,10 +112,11 @@ void CEdgeList::Serialize(CArchive& ar) {
     ar >> n;
     if (n < 0) throw CArchiveException(CArchiveException::badFormat, "negative vertex count");
     ar.CheckCount(uint64_t(n), 16);
+    Reserve(GetCount() + n);
     for (int32_t i = 0; i < n; ++i) {
         Vuvuva2D v;
         v.Serialize(ar);
-        CList::AddTail(v);
+        IndexList::AddTail(v);
     }
     LockHeadPosition();
 }
@@ -147,6 +149,7 @@ void Bound::CopyFrom(const Bound& other) {
 void Bound::BuildModel(const std::vector<int>& types) {
     m_model.RemoveAll();
     if (m_ring.IsEmpty()) return;
+    m_model.Reserve(int(types.size()));
     POSITION v = m_ring.GetHeadPosition();
     for (int t : types) {
         m_model.AddTail(EdgeStru{t, v});
@@ -209,6 +212,7 @@ void Bound::Serialize(CArchive& ar) {
     // All of it read: the contour takes it (a read that failed above left it as it was).
     ClearAllPoint();
     closed = closedFlag;
+    m_ring.Reserve(n);
     for (const Vuvuva2D& v : vertices) m_ring.Append(v);
     BuildModel(types);
 }
@@ -253,7 +257,7 @@ void Bound::Create(Vuvuva2D p) {
 int Bound::AddLine(POSITION edge, Vuvuva2D p) {
     if (!edge || !closed) return -1;
     const EdgeStru& e = m_model.GetAt(edge);
-    POSITION after = e.type == kEdgeArc ? m_ring.Next(e.start) : e.start;
+    POSITION after = e.type == kEdgeArc ? m_ring.Next(e.start) : POSITION(e.start);
     POSITION v = m_ring.InsertAfter(after, p);
     m_model.InsertAfter(edge, EdgeStru{kEdgeSegment, v});
     return 0;
@@ -392,6 +396,8 @@ void Bound::ClearAllPoint() {
 bool Bound::CreateLineTolerance(const Line2D* l) {
     ClearAllPoint();
     closed = 0;
+    m_ring.Reserve(2);
+    m_model.Reserve(1);
     POSITION a = m_ring.Append(l->P1);
     m_ring.Append(l->P2);
     m_model.AddTail(EdgeStru{kEdgeSegment, a});
@@ -405,12 +411,16 @@ bool Bound::CreateRectTolerance(const CRect& r) {
                                  {double(r.right), double(r.top)},
                                  {double(r.right), double(r.bottom)},
                                  {double(r.left), double(r.bottom)}};
+    m_ring.Reserve(4);
+    m_model.Reserve(4);
     for (const auto& c : corners) m_model.AddTail(EdgeStru{kEdgeSegment, m_ring.Append(c)});
     return true;
 }
 
 bool Bound::CreateCircleTolerance(const Circle2D* c) {
     closed = 1;
+    m_ring.Reserve(m_ring.GetCount() + 8);
+    m_model.Reserve(m_model.GetCount() + 4);
     for (int k = 0; k < 8; ++k) {
         POSITION v = m_ring.Append(c->GetP(k * k2Pi * 0.125));
         if (k % 2 == 0) m_model.AddTail(EdgeStru{kEdgeArc, v});
@@ -420,6 +430,8 @@ bool Bound::CreateCircleTolerance(const Circle2D* c) {
 
 bool Bound::CreateNPolyTolerance(const Circle2D* c, int n, double offset) {
     closed = 1;
+    m_ring.Reserve(m_ring.GetCount() + n);
+    m_model.Reserve(m_model.GetCount() + n);
     for (int k = 0; k < n; ++k)
         m_model.AddTail(EdgeStru{kEdgeSegment, m_ring.Append(c->GetP(k * k2Pi / n + offset))});
     return true;
@@ -427,6 +439,8 @@ bool Bound::CreateNPolyTolerance(const Circle2D* c, int n, double offset) {
 
 bool Bound::CreateIrrPolyTolerance(const std::vector<Vuvuva2D>& points) {
     closed = 1;
+    m_ring.Reserve(m_ring.GetCount() + int(points.size()));
+    m_model.Reserve(m_model.GetCount() + int(points.size()));
     for (const auto& p : points) m_model.AddTail(EdgeStru{kEdgeSegment, m_ring.Append(p)});
     return true;
 }
@@ -434,6 +448,8 @@ bool Bound::CreateIrrPolyTolerance(const std::vector<Vuvuva2D>& points) {
 bool Bound::CreateRoundPolyTolerance(const std::vector<Vuvuva2D>& points) {
     closed = 1;
     size_t n = points.size();
+    m_ring.Reserve(m_ring.GetCount() + int(n));
+    m_model.Reserve(m_model.GetCount() + int((n + 1) / 2));
     for (size_t k = 0; k < n; ++k) {
         POSITION v = m_ring.Append(points[k == 0 ? 0 : n - k]);
         if (k % 2 == 0) m_model.AddTail(EdgeStru{kEdgeArc, v});
@@ -443,6 +459,8 @@ bool Bound::CreateRoundPolyTolerance(const std::vector<Vuvuva2D>& points) {
 
 bool Bound::CreateArcTolerance(const Arc2D* a) {
     closed = 1;
+    m_ring.Reserve(m_ring.GetCount() + 4);
+    m_model.Reserve(m_model.GetCount() + 3);
     POSITION c = m_ring.Append(a->center);
     POSITION p1 = m_ring.Append(a->P1);
     m_ring.Append(a->GetP((a->startAngle + a->endAngle) / 2));
@@ -618,6 +636,8 @@ int Bound::ConvexHull() {
 
     ClearAllPoint();
     closed = 1;
+    m_ring.Reserve(int(hull.size()));
+    m_model.Reserve(int(hull.size()));
     for (const auto& v : hull) m_model.AddTail(EdgeStru{kEdgeSegment, m_ring.Append(v)});
 
     int result = kMergeOk;

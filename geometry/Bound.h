@@ -2,7 +2,8 @@
 // Bound: a contour, an open or closed chain of segments and circular arcs over a ring of vertices.
 //
 // The contour is two linked lists that refer to each other: the vertex ring (CEdgeList) and the edge
-// model (a list of EdgeStru, each an edge type and the POSITION of its first vertex). A segment uses
+// model (a list of EdgeStru, each an edge type and the POSITION of its first vertex). Both are
+// IndexLists, each element in one array: a drawing holds a contour per figure. A segment uses
 // its start vertex and the next one; an arc uses three consecutive vertices (start, a point of the
 // arc, end). The edges, in model order, consume the ring's vertices in ring order from the head, so a
 // contour is fully described by its vertex list and its list of types: that is its archive form.
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "geometry/Edge2D.h"
-#include "platform/FrameworkList.h"
+#include "geometry/IndexList.h"
 
 class CArchive;
 
@@ -20,26 +21,28 @@ namespace RazevoVari {
 class Bound;
 
 // The vertex ring: a list of points whose walk wraps around, starting and ending at the head.
-class CEdgeList : protected CList<Vuvuva2D> {
+class CEdgeList : protected IndexList<Vuvuva2D> {
 public:
     CEdgeList() = default;
     // A copy of the other ring's vertices in ring order from its head.
     explicit CEdgeList(const CEdgeList* other);
-    ~CEdgeList() override = default;
+    // Not copied as a whole: a ring in a contour tells its contour of removed vertices.
+    CEdgeList(const CEdgeList&) = delete;
+    CEdgeList& operator=(const CEdgeList&) = delete;
 
-    using CList::GetCount;
-    using CList::GetSize;
-    using CList::IsEmpty;
-    using CList::GetTailPosition;
-    using CList::GetTail;
-    using CList::GetAt;
-    using CList::SetAt;
-    using CList::Find;
-    using CList::FindIndex;
+    using IndexList::GetCount;
+    using IndexList::GetSize;
+    using IndexList::IsEmpty;
+    using IndexList::GetTailPosition;
+    using IndexList::GetTail;
+    using IndexList::GetAt;
+    using IndexList::SetAt;
+    using IndexList::Find;
+    using IndexList::FindIndex;
 
     POSITION GetHeadPosition() const { return m_head; }
     // The head becomes the list's first vertex.
-    void LockHeadPosition() { m_head = CList::GetHeadPosition(); }
+    void LockHeadPosition() { m_head = IndexList::GetHeadPosition(); }
     Vuvuva2D& GetHead() { return GetAt(m_head); }
     const Vuvuva2D& GetHead() const { return GetAt(m_head); }
 
@@ -71,7 +74,7 @@ public:
     void RemoveAll();
 
     // The ring's own form: int32 count, then the vertices from the head. Loading appends.
-    virtual void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar);
 
 private:
     friend class Bound;
@@ -84,7 +87,7 @@ private:
 // One edge of the contour's model.
 struct EdgeStru {
     int type = kEdgeSegment;  // kEdgeArc or kEdgeSegment
-    POSITION start = nullptr;  // its first vertex in the ring
+    IndexPosition start;  // its first vertex in the ring (a POSITION, in 32 bits)
 };
 
 class Bound {
@@ -94,12 +97,12 @@ public:
     Bound();
     Bound(const Bound& other);
     Bound& operator=(const Bound& other);
-    virtual ~Bound();
+    ~Bound();
 
     // The archive form of the drawing file: int32 closed, int32 n, n vertices (x, y doubles) from
     // the head, int32 m, m int32 edge types. A malformed record throws CArchiveException (badFormat)
     // and leaves the contour as it was.
-    virtual void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar);
 
     // ---- building
     // Appends a vertex (and a segment from the previous last vertex); -1 when closed.
@@ -150,8 +153,8 @@ public:
     POSITION GetTailPosition() const { return m_model.GetTailPosition(); }
     int GetCount() const { return m_model.GetCount(); }
     bool IsEmpty() const { return m_model.IsEmpty(); }
-    CList<EdgeStru>& GetModel() { return m_model; }
-    const CList<EdgeStru>& GetModel() const { return m_model; }
+    IndexList<EdgeStru>& GetModel() { return m_model; }
+    const IndexList<EdgeStru>& GetModel() const { return m_model; }
     Edge* GetNext(POSITION& edge) const;
     Edge* GetPrev(POSITION& edge) const;
     Edge* GetAt(POSITION edge) const;
@@ -214,7 +217,7 @@ private:
     void BuildModel(const std::vector<int>& types);
 
     CEdgeList m_ring;
-    CList<EdgeStru> m_model;
+    IndexList<EdgeStru> m_model;
 };
 
 }  // namespace RazevoVari
