@@ -67,10 +67,8 @@ GraphicsPath& GraphicsPath::operator=(const GraphicsPath& other) {
     if (this != &other) {
         if (other.m_count > 0 && other.m_count <= m_capacity) {
             // The room held serves (as a vector's would).
-            if (other.m_count > 0) {
-                std::memcpy(m_points, other.m_points, other.m_count * sizeof(PointF));
-                std::memcpy(TypeData(), other.TypeData(), other.m_count);
-            }
+            std::memcpy(m_points, other.m_points, other.m_count * sizeof(PointF));
+            std::memcpy(TypeData(), other.TypeData(), other.m_count);
             m_count = other.m_count;
         } else {
             Assign(other.m_points, other.TypeData(), other.m_count);
