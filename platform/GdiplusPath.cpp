@@ -1,11 +1,15 @@
 #include "platform/GdiplusPath.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 
 #include "platform/ClampedInt.h"
 #include "platform/GdiplusDetail.h"
 #include "platform/GdiplusPen.h"
+#include "platform/SlabPool.h"
 
 namespace Gdiplus {
 
@@ -13,6 +17,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr BYTE kTypeMask = PathPointTypePathTypeMask;
+
+// The bytes of a block of room for 'capacity' points and their types.
+size_t BlockBytes(uint32_t capacity) { return size_t(capacity) * (sizeof(PointF) + sizeof(BYTE)); }
 
 double Rad(double degrees) { return degrees * kPi / 180.0; }
 
@@ -35,14 +42,98 @@ GraphicsPath::GraphicsPath(const PointF* points, const BYTE* types, INT count, F
         m_lastStatus = InvalidParameter;
         return;
     }
-    m_points.assign(points, points + count);
-    m_types.assign(types, types + count);
-    m_newFigure = count == 0 || (m_types.back() & PathPointTypeCloseSubpath);
+    Assign(points, types, size_t(count));
+    m_newFigure = count == 0 || (types[count - 1] & PathPointTypeCloseSubpath);
+}
+
+GraphicsPath::GraphicsPath(const GraphicsPath& other)
+    : m_fillMode(other.m_fillMode), m_newFigure(other.m_newFigure), m_lastStatus(other.m_lastStatus) {
+    Assign(other.m_points, other.TypeData(), other.m_count);
+}
+
+GraphicsPath::GraphicsPath(GraphicsPath&& other) noexcept
+    : m_points(other.m_points),
+      m_count(other.m_count),
+      m_capacity(other.m_capacity),
+      m_fillMode(other.m_fillMode),
+      m_newFigure(other.m_newFigure),
+      m_lastStatus(other.m_lastStatus) {
+    other.m_points = nullptr;
+    other.m_count = 0;
+    other.m_capacity = 0;
+}
+
+GraphicsPath& GraphicsPath::operator=(const GraphicsPath& other) {
+    if (this != &other) {
+        if (other.m_count > 0 && other.m_count <= m_capacity) {
+            // The room held serves (as a vector's would).
+            std::memcpy(m_points, other.m_points, other.m_count * sizeof(PointF));
+            std::memcpy(TypeData(), other.TypeData(), other.m_count);
+            m_count = other.m_count;
+        } else {
+            Assign(other.m_points, other.TypeData(), other.m_count);
+        }
+        m_fillMode = other.m_fillMode;
+        m_newFigure = other.m_newFigure;
+        m_lastStatus = other.m_lastStatus;
+    }
+    return *this;
+}
+
+GraphicsPath& GraphicsPath::operator=(GraphicsPath&& other) noexcept {
+    if (this != &other) {
+        SlabPool::Release(m_points, BlockBytes(m_capacity));
+        m_points = other.m_points;
+        m_count = other.m_count;
+        m_capacity = other.m_capacity;
+        m_fillMode = other.m_fillMode;
+        m_newFigure = other.m_newFigure;
+        m_lastStatus = other.m_lastStatus;
+        other.m_points = nullptr;
+        other.m_count = 0;
+        other.m_capacity = 0;
+    }
+    return *this;
+}
+
+GraphicsPath::~GraphicsPath() { SlabPool::Release(m_points, BlockBytes(m_capacity)); }
+
+void GraphicsPath::Reallocate(uint32_t capacity) {
+    PointF* block = capacity > 0 ? static_cast<PointF*>(SlabPool::Allocate(BlockBytes(capacity), alignof(PointF)))
+                                 : nullptr;
+    const uint32_t kept = std::min(m_count, capacity);
+    if (kept > 0) {
+        std::memcpy(block, m_points, kept * sizeof(PointF));
+        std::memcpy(reinterpret_cast<BYTE*>(block + capacity), TypeData(), kept);
+    }
+    SlabPool::Release(m_points, BlockBytes(m_capacity));
+    m_points = block;
+    m_count = kept;
+    m_capacity = capacity;
+}
+
+void GraphicsPath::Grow(size_t count) {
+    if (count <= m_capacity) return;
+    if (count > size_t(INT_MAX)) throw std::length_error("GraphicsPath: too many points");
+    // Room for a small figure at once (a rectangle, a polygon of a few sides) rather than growing
+    // through 1, 2 and 4 points; then doubling.
+    const size_t doubled = std::min(std::max<size_t>(size_t(m_capacity) * 2, 8), size_t(INT_MAX));
+    Reallocate(uint32_t(std::max(count, doubled)));
+}
+
+void GraphicsPath::Assign(const PointF* points, const BYTE* types, size_t count) {
+    if (count > size_t(INT_MAX)) throw std::length_error("GraphicsPath: too many points");
+    m_count = 0;
+    if (count != m_capacity) Reallocate(uint32_t(count));
+    if (count > 0) {
+        std::memcpy(m_points, points, count * sizeof(PointF));
+        std::memcpy(TypeData(), types, count);
+    }
+    m_count = uint32_t(count);
 }
 
 Status GraphicsPath::Reset() {
-    m_points.clear();
-    m_types.clear();
+    Reallocate(0);  // an empty path holds no block
     m_fillMode = FillModeAlternate;
     m_newFigure = true;
     return Ok;
@@ -59,63 +150,54 @@ Status GraphicsPath::StartFigure() {
 }
 
 Status GraphicsPath::CloseFigure() {
-    if (!m_types.empty()) m_types.back() |= PathPointTypeCloseSubpath;
+    if (m_count > 0) TypeData()[m_count - 1] |= PathPointTypeCloseSubpath;
     m_newFigure = true;
     return Ok;
 }
 
 Status GraphicsPath::CloseAllFigures() {
-    for (size_t i = 0; i < m_types.size(); ++i) {
-        bool last = i + 1 == m_types.size() || (m_types[i + 1] & kTypeMask) == PathPointTypeStart;
-        if (last) m_types[i] |= PathPointTypeCloseSubpath;
+    BYTE* types = TypeData();
+    for (size_t i = 0; i < m_count; ++i) {
+        bool last = i + 1 == m_count || (types[i + 1] & kTypeMask) == PathPointTypeStart;
+        if (last) types[i] |= PathPointTypeCloseSubpath;
     }
     m_newFigure = true;
     return Ok;
 }
 
 Status GraphicsPath::SetMarker() {
-    if (!m_types.empty()) m_types.back() |= PathPointTypePathMarker;
+    if (m_count > 0) TypeData()[m_count - 1] |= PathPointTypePathMarker;
     return Ok;
 }
 
 Status GraphicsPath::ClearMarkers() {
-    for (auto& t : m_types) t &= BYTE(~PathPointTypePathMarker);
+    BYTE* types = TypeData();
+    for (size_t i = 0; i < m_count; ++i) types[i] &= BYTE(~PathPointTypePathMarker);
     return Ok;
 }
 
 void GraphicsPath::Reserve(INT count) {
-    if (count <= 0) return;
-    m_points.reserve(size_t(count));
-    m_types.reserve(size_t(count));
+    if (count <= 0 || uint32_t(count) <= m_capacity) return;
+    Reallocate(uint32_t(count));
 }
 
 void GraphicsPath::Compact() {
-    if (m_points.capacity() > m_points.size()) m_points.shrink_to_fit();
-    if (m_types.capacity() > m_types.size()) m_types.shrink_to_fit();
+    if (m_capacity > m_count) Reallocate(m_count);
 }
 
 void GraphicsPath::AppendPoint(const PointF& p, BYTE type) {
-    if (m_points.capacity() == 0) {
-        // Room for a small figure at once (a rectangle, a polygon of a few sides) rather than
-        // growing through 1, 2 and 4 points.
-        m_points.reserve(8);
-        m_types.reserve(8);
-    }
     if (m_newFigure) {
-        m_points.push_back(p);
-        m_types.push_back(PathPointTypeStart);
+        Push(p, PathPointTypeStart);
         m_newFigure = false;
         return;
     }
-    m_points.push_back(p);
-    m_types.push_back(type);
+    Push(p, type);
 }
 
 void GraphicsPath::AppendBezierTail(const PointF& c1, const PointF& c2, const PointF& end) {
-    m_points.push_back(c1);
-    m_points.push_back(c2);
-    m_points.push_back(end);
-    m_types.insert(m_types.end(), 3, BYTE(PathPointTypeBezier));
+    const PointF tail[3] = {c1, c2, end};  // before the room grows, should they be points held
+    Grow(size_t(m_count) + 3);
+    for (const PointF& p : tail) Push(p, PathPointTypeBezier);
 }
 
 Status GraphicsPath::AddLine(const PointF& pt1, const PointF& pt2) {
@@ -129,7 +211,7 @@ Status GraphicsPath::AddLines(const PointF* points, INT count) {
     if (!points || count <= 0) return Fail(InvalidParameter);
     for (INT i = 0; i < count; ++i) {
         // The first point joins an open figure by a line unless it is already its last point.
-        if (i == 0 && !m_newFigure && !m_points.empty() && m_points.back() == points[0]) continue;
+        if (i == 0 && !m_newFigure && m_count > 0 && m_points[m_count - 1] == points[0]) continue;
         AppendPoint(points[i], PathPointTypeLine);
     }
     return Ok;
@@ -146,7 +228,7 @@ Status GraphicsPath::AddBezier(REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL
 
 Status GraphicsPath::AddBeziers(const PointF* points, INT count) {
     if (!points || count < 4 || (count - 1) % 3 != 0) return Fail(InvalidParameter);
-    if (m_newFigure || m_points.empty() || !(m_points.back() == points[0]))
+    if (m_newFigure || m_count == 0 || !(m_points[m_count - 1] == points[0]))
         AppendPoint(points[0], PathPointTypeLine);
     for (INT i = 1; i + 2 < count; i += 3) AppendBezierTail(points[i], points[i + 1], points[i + 2]);
     return Ok;
@@ -189,7 +271,7 @@ void GraphicsPath::AddArcBeziers(const RectF& rect, REAL startAngle, REAL sweepA
     double t0 = ParamOfRay(a0, rx, ry);
     const double tStart = t0;
     PointF first = pointAt(t0);
-    if (continueFigure && !m_newFigure && !m_points.empty() && m_points.back() == first) {
+    if (continueFigure && !m_newFigure && m_count > 0 && m_points[m_count - 1] == first) {
         // already there
     } else {
         AppendPoint(first, PathPointTypeLine);
@@ -274,9 +356,7 @@ Status GraphicsPath::AddCurve(const PointF* points, INT count, INT offset, INT n
     // Tangents use the neighbours outside the chosen span, so the segments match the whole curve's.
     GraphicsPath whole;
     whole.AddCardinal(points, count, tension, false);
-    const auto& wp = whole.m_points;
-    std::vector<PointF> beziers(wp.begin() + offset * 3, wp.begin() + (offset + numberOfSegments) * 3 + 1);
-    return AddBeziers(beziers.data(), INT(beziers.size()));
+    return AddBeziers(whole.m_points + offset * 3, numberOfSegments * 3 + 1);
 }
 
 Status GraphicsPath::AddClosedCurve(const PointF* points, INT count) { return AddClosedCurve(points, count, 0.5f); }
@@ -291,26 +371,30 @@ Status GraphicsPath::AddClosedCurve(const PointF* points, INT count, REAL tensio
 
 Status GraphicsPath::AddPath(const GraphicsPath* addingPath, bool connect) {
     if (!addingPath) return Fail(InvalidParameter);
-    if (addingPath->m_points.empty()) return Ok;
-    std::vector<PointF> pts = addingPath->m_points;
-    std::vector<BYTE> types = addingPath->m_types;
-    if (connect && !m_newFigure && !m_points.empty()) {
-        if (m_points.back() == pts[0]) {
-            pts.erase(pts.begin());
-            types.erase(types.begin());
-        } else {
-            types[0] = BYTE((types[0] & ~kTypeMask) | PathPointTypeLine);
-        }
+    const uint32_t n = addingPath->m_count;
+    if (n == 0) return Ok;
+    // The first point is dropped where it is the open figure's last one, or joins it by a line.
+    uint32_t from = 0;
+    bool joined = false;
+    if (connect && !m_newFigure && m_count > 0) {
+        if (m_points[m_count - 1] == addingPath->m_points[0])
+            from = 1;
+        else
+            joined = true;
     }
-    m_points.insert(m_points.end(), pts.begin(), pts.end());
-    m_types.insert(m_types.end(), types.begin(), types.end());
+    const uint32_t start = m_count;
+    Grow(size_t(m_count) + (n - from));  // (before reading the points: the path may be adding itself)
+    std::memcpy(m_points + start, addingPath->m_points + from, (n - from) * sizeof(PointF));
+    std::memcpy(TypeData() + start, addingPath->TypeData() + from, n - from);
+    m_count = start + (n - from);
+    if (joined) TypeData()[start] = BYTE((TypeData()[start] & ~kTypeMask) | PathPointTypeLine);
     m_newFigure = addingPath->m_newFigure;
     return Ok;
 }
 
 Status GraphicsPath::Transform(const Matrix* matrix) {
     if (!matrix) return Ok;
-    if (!m_points.empty()) matrix->TransformPoints(m_points.data(), INT(m_points.size()));
+    if (m_count > 0) matrix->TransformPoints(m_points, INT(m_count));
     return Ok;
 }
 
@@ -319,22 +403,22 @@ Status GraphicsPath::Flatten(const Matrix* matrix, REAL flatness) {
     double tol = flatness > 0 ? flatness : 0.25;
     std::vector<PointF> pts;
     std::vector<BYTE> types;
-    pts.reserve(m_points.size());
-    types.reserve(m_types.size());
-    for (size_t i = 0; i < m_points.size(); ++i) {
-        BYTE t = m_types[i];
-        if ((t & kTypeMask) == PathPointTypeBezier && i + 2 < m_points.size() && i > 0) {
+    const BYTE* oldTypes = TypeData();
+    pts.reserve(m_count);
+    types.reserve(m_count);
+    for (size_t i = 0; i < m_count; ++i) {
+        BYTE t = oldTypes[i];
+        if ((t & kTypeMask) == PathPointTypeBezier && i + 2 < m_count && i > 0) {
             detail::FlattenBezier(m_points[i - 1], m_points[i], m_points[i + 1], m_points[i + 2], tol, pts);
             types.resize(pts.size(), PathPointTypeLine);
-            types.back() |= BYTE(m_types[i + 2] & ~kTypeMask);
+            types.back() |= BYTE(oldTypes[i + 2] & ~kTypeMask);
             i += 2;
             continue;
         }
         pts.push_back(m_points[i]);
         types.push_back(t);
     }
-    m_points.swap(pts);
-    m_types.swap(types);
+    Assign(pts.data(), types.data(), pts.size());
     return Ok;
 }
 
@@ -361,9 +445,9 @@ Status GraphicsPath::Outline(const Matrix* matrix, REAL flatness) {
 }
 
 Status GraphicsPath::Reverse() {
-    size_t n = m_points.size();
+    const size_t n = m_count;
     if (n == 0) return Ok;
-    std::vector<PointF> pts(m_points.rbegin(), m_points.rend());
+    const BYTE* oldTypes = TypeData();
     std::vector<BYTE> types(n);
     // Walk the figures of the original from last to first; within a figure the segment type that
     // ended at point j now ends at point j - 1.
@@ -371,34 +455,34 @@ Status GraphicsPath::Reverse() {
     size_t out = 0;
     while (end > 0) {
         size_t start = end - 1;
-        while (start > 0 && (m_types[start] & kTypeMask) != PathPointTypeStart) --start;
-        bool closed = m_types[end - 1] & PathPointTypeCloseSubpath;
+        while (start > 0 && (oldTypes[start] & kTypeMask) != PathPointTypeStart) --start;
+        bool closed = oldTypes[end - 1] & PathPointTypeCloseSubpath;
         for (size_t j = end; j-- > start;) {
             BYTE t;
             if (j == end - 1)
                 t = PathPointTypeStart;
             else
-                t = BYTE(m_types[j + 1] & kTypeMask);
-            t |= BYTE(m_types[j] & PathPointTypePathMarker);
+                t = BYTE(oldTypes[j + 1] & kTypeMask);
+            t |= BYTE(oldTypes[j] & PathPointTypePathMarker);
             types[out++] = t;
         }
         if (closed) types[out - 1] |= PathPointTypeCloseSubpath;
         end = start;
     }
-    m_points.swap(pts);
-    m_types.swap(types);
+    std::reverse(m_points, m_points + n);
+    std::memcpy(TypeData(), types.data(), n);
     return Ok;
 }
 
 Status GraphicsPath::GetPathPoints(PointF* points, INT count) const {
     if (!points || count < GetPointCount()) return Fail(InsufficientBuffer);
-    std::copy(m_points.begin(), m_points.end(), points);
+    std::copy(m_points, m_points + m_count, points);
     return Ok;
 }
 
 Status GraphicsPath::GetPathTypes(BYTE* types, INT count) const {
     if (!types || count < GetPointCount()) return Fail(InsufficientBuffer);
-    std::copy(m_types.begin(), m_types.end(), types);
+    std::copy(TypeData(), TypeData() + m_count, types);
     return Ok;
 }
 
@@ -407,27 +491,27 @@ Status GraphicsPath::GetPathData(PathData* pathData) const {
     delete[] pathData->Points;
     delete[] pathData->Types;
     pathData->Count = GetPointCount();
-    pathData->Points = new PointF[m_points.size() + 1];
-    pathData->Types = new BYTE[m_types.size() + 1];
-    std::copy(m_points.begin(), m_points.end(), pathData->Points);
-    std::copy(m_types.begin(), m_types.end(), pathData->Types);
+    pathData->Points = new PointF[m_count + 1];
+    pathData->Types = new BYTE[m_count + 1];
+    std::copy(m_points, m_points + m_count, pathData->Points);
+    std::copy(TypeData(), TypeData() + m_count, pathData->Types);
     return Ok;
 }
 
 Status GraphicsPath::GetLastPoint(PointF* lastPoint) const {
     if (!lastPoint) return Fail(InvalidParameter);
-    if (m_points.empty()) return Fail(InvalidParameter);
-    *lastPoint = m_points.back();
+    if (m_count == 0) return Fail(InvalidParameter);
+    *lastPoint = m_points[m_count - 1];
     return Ok;
 }
 
 Status GraphicsPath::GetBounds(RectF* bounds, const Matrix* matrix, const Pen* pen) const {
     if (!bounds) return Fail(InvalidParameter);
-    if (m_points.empty()) {
+    if (m_count == 0) {
         *bounds = RectF();
         return Ok;
     }
-    std::vector<PointF> pts = m_points;
+    std::vector<PointF> pts(m_points, m_points + m_count);
     if (matrix) matrix->TransformPoints(pts.data(), INT(pts.size()));
     double l = pts[0].X, t = pts[0].Y, r = l, b = t;
     for (const auto& p : pts) {

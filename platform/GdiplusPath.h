@@ -2,6 +2,9 @@
 // GraphicsPath: figures of float points, one type byte per point (PathPointType): a figure begins with
 // a start point, continues with lines and cubic Beziers (two controls and the end, in threes), and may
 // be closed by the close-subpath flag on its last point. Curves added to a path are stored as Beziers.
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/GdiplusMatrix.h"
@@ -21,10 +24,36 @@ struct PathData {
     ~PathData() { delete[] Points; delete[] Types; }
 };
 
+// A look at a path's points or types, good until the path changes. It reads like a const vector,
+// compares with vectors and converts to one (a copy) where one is wanted.
+template <class T>
+class PathView : public std::span<const T> {
+public:
+    using value_type = T;
+    using iterator = typename std::span<const T>::iterator;
+    using const_iterator = iterator;
+
+    PathView() = default;
+    PathView(const T* data, size_t count) : std::span<const T>(data, count) {}
+    operator std::vector<T>() const { return std::vector<T>(this->begin(), this->end()); }
+
+    friend bool operator==(const PathView& a, const PathView& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const PathView& a, const std::vector<T>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+};
+
 class GraphicsPath {
 public:
     explicit GraphicsPath(FillMode fillMode = FillModeAlternate);
     GraphicsPath(const PointF* points, const BYTE* types, INT count, FillMode fillMode = FillModeAlternate);
+    GraphicsPath(const GraphicsPath& other);
+    GraphicsPath(GraphicsPath&& other) noexcept;
+    GraphicsPath& operator=(const GraphicsPath& other);
+    GraphicsPath& operator=(GraphicsPath&& other) noexcept;
+    ~GraphicsPath();
     GraphicsPath* Clone() const { return new GraphicsPath(*this); }
 
     Status Reset();
@@ -84,13 +113,13 @@ public:
     Status Reverse();
 
     // Reading.
-    INT GetPointCount() const { return static_cast<INT>(m_points.size()); }
+    INT GetPointCount() const { return static_cast<INT>(m_count); }
     Status GetPathPoints(PointF* points, INT count) const;
     Status GetPathTypes(BYTE* types, INT count) const;
     Status GetPathData(PathData* pathData) const;
     Status GetLastPoint(PointF* lastPoint) const;
-    const std::vector<PointF>& Points() const { return m_points; }
-    const std::vector<BYTE>& Types() const { return m_types; }
+    PathView<PointF> Points() const { return {m_points, m_count}; }
+    PathView<BYTE> Types() const { return {TypeData(), m_count}; }
     // Bounds of the stored points (controls included), after the optional matrix; with a pen grown by
     // the pen's reach.
     Status GetBounds(RectF* bounds, const Matrix* matrix = nullptr, const Pen* pen = nullptr) const;
@@ -106,15 +135,31 @@ public:
     Status GetLastStatus() const { return m_lastStatus; }
 
 private:
+    // The types follow the room for the points in the one block.
+    BYTE* TypeData() const { return reinterpret_cast<BYTE*>(m_points + m_capacity); }
+    // Moves the points and types to a block of room for 'capacity' (none for 0).
+    void Reallocate(uint32_t capacity);
+    // Room for 'count' points in all, doubling the room held when it grows.
+    void Grow(size_t count);
+    // Replaces the points and types by copies of these, held in a block of their size.
+    void Assign(const PointF* points, const BYTE* types, size_t count);
+    void Push(PointF p, BYTE type) {  // (by value: 'p' may be one of the points held)
+        if (m_count == m_capacity) Grow(size_t(m_count) + 1);
+        m_points[m_count] = p;
+        TypeData()[m_count] = type;
+        ++m_count;
+    }
     void AppendPoint(const PointF& p, BYTE type);      // starts a figure when needed
     void AppendBezierTail(const PointF& c1, const PointF& c2, const PointF& end);
     void AddArcBeziers(const RectF& rect, REAL startAngle, REAL sweepAngle, bool continueFigure);
     void AddCardinal(const PointF* points, INT count, REAL tension, bool closed);
     Status Fail(Status s) const { m_lastStatus = s; return s; }
 
-    std::vector<PointF> m_points;
-    std::vector<BYTE> m_types;
-    // A byte each: a figure's path lives as long as the figure, so the path is kept to 56 bytes.
+    // One block from the slab pool: room for m_capacity points, then for as many types. A figure's
+    // path lives as long as the figure, so the object is kept to 24 bytes and its points to one block.
+    PointF* m_points = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 0;
     FillMode m_fillMode : 8 = FillModeAlternate;
     bool m_newFigure = true;
     mutable Status m_lastStatus : 8 = Ok;

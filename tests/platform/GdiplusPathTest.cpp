@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Gdiplus.h"
+#include "platform/SlabPool.h"
 
 using namespace Gdiplus;
 
@@ -313,4 +317,187 @@ TEST(GdiplusPath, AddPathAndTransform) {
     m.Scale(2, 2);
     separate.Transform(&m);
     ExpectNear(separate.Points()[3], {60, 0});
+}
+
+namespace {
+
+// A rectangle as the contour figures lay it: a start, four lines back to the start, closed.
+const std::vector<PointF> kRing = {{10, 20}, {50, 20}, {50, 50}, {10, 50}, {10, 20}};
+const std::vector<BYTE> kRingTypes = {PathPointTypeStart, PathPointTypeLine, PathPointTypeLine, PathPointTypeLine,
+                                      PathPointTypeLine | PathPointTypeCloseSubpath};
+
+GraphicsPath ReservedRing() {
+    GraphicsPath p;
+    p.Reserve(INT(kRing.size()));
+    p.AddLines(kRing.data(), 2);
+    for (size_t i = 2; i < kRing.size(); ++i) p.AddLine(kRing[i - 1], kRing[i]);
+    p.CloseFigure();
+    return p;
+}
+
+void ExpectRing(const GraphicsPath& p) {
+    EXPECT_EQ(p.GetPointCount(), INT(kRing.size()));
+    EXPECT_EQ(p.Points(), kRing);
+    EXPECT_EQ(p.Types(), kRingTypes);
+    PointF last;
+    ASSERT_EQ(p.GetLastPoint(&last), Ok);
+    EXPECT_EQ(last, kRing.back());
+}
+
+}  // namespace
+
+// A path whose room is exactly its points keeps them through every way of copying, moving, compacting,
+// growing and emptying it, and the path copied or moved from is left as it should be.
+TEST(GdiplusPath, AReservedPathKeepsItsPointsThroughCopiesMovesAndGrowth) {
+    const GraphicsPath ring = ReservedRing();
+    ExpectRing(ring);
+
+    GraphicsPath copied(ring);
+    ExpectRing(copied);
+    std::unique_ptr<GraphicsPath> cloned(ring.Clone());
+    ExpectRing(*cloned);
+
+    GraphicsPath larger;  // room enough: the copy lands in the room held
+    larger.AddEllipse(0, 0, 100, 100);
+    larger = ring;
+    ExpectRing(larger);
+    GraphicsPath smaller;  // too little room: the copy takes a new block
+    smaller.AddLine(1, 1, 2, 2);
+    smaller.Compact();
+    smaller = ring;
+    ExpectRing(smaller);
+    GraphicsPath emptied(ring);
+    emptied = GraphicsPath();
+    EXPECT_EQ(emptied.GetPointCount(), 0);
+    EXPECT_TRUE(emptied.Points().empty());
+    emptied = *cloned;
+    ExpectRing(emptied);
+    emptied = emptied;  // assigning a path to itself leaves it as it was
+    ExpectRing(emptied);
+
+    GraphicsPath moved(std::move(copied));
+    ExpectRing(moved);
+    EXPECT_EQ(copied.GetPointCount(), 0);
+    EXPECT_TRUE(copied.Types().empty());
+    copied.AddLine(5, 5, 6, 6);  // a moved-from path takes points again
+    EXPECT_EQ(copied.Points(), (std::vector<PointF>{{5, 5}, {6, 6}}));
+    GraphicsPath movedOnto;
+    movedOnto.AddRectangle(RectF(0, 0, 1, 1));
+    movedOnto = std::move(moved);
+    ExpectRing(movedOnto);
+    EXPECT_EQ(moved.GetPointCount(), 0);
+
+    GraphicsPath compacted(ring);
+    compacted.Compact();
+    ExpectRing(compacted);
+    GraphicsPath grownThenCompacted;
+    grownThenCompacted.AddLines(kRing.data(), INT(kRing.size()));
+    grownThenCompacted.CloseFigure();
+    grownThenCompacted.Compact();
+    ExpectRing(grownThenCompacted);
+
+    // Past the reserve: more than doubles, and the first points and types stay.
+    GraphicsPath grown(ring);
+    std::vector<PointF> points = kRing;
+    std::vector<BYTE> types = kRingTypes;
+    for (int i = 0; i < 40; ++i) {
+        const PointF a(float(i), float(2 * i)), b(float(i) + 0.5f, float(-i));
+        grown.AddLine(a, b);
+        grown.CloseFigure();
+        points.insert(points.end(), {a, b});
+        types.insert(types.end(), {PathPointTypeStart, PathPointTypeLine | PathPointTypeCloseSubpath});
+        ASSERT_EQ(grown.Points(), points) << i;
+        ASSERT_EQ(grown.Types(), types) << i;
+    }
+    grown.Compact();
+    EXPECT_EQ(grown.Points(), points);
+    EXPECT_EQ(grown.Types(), types);
+
+    grown.Reset();
+    EXPECT_EQ(grown.GetPointCount(), 0);
+    EXPECT_TRUE(grown.Points().empty());
+    EXPECT_TRUE(grown.Types().empty());
+    grown.AddLines(kRing.data(), INT(kRing.size()));
+    grown.CloseFigure();
+    ExpectRing(grown);
+    ExpectRing(ring);  // the original never changed
+}
+
+// A path added to itself, the room growing while its own points are read.
+TEST(GdiplusPath, APathAddedToItselfRepeatsItsFigures) {
+    GraphicsPath p = ReservedRing();
+    p.AddPath(&p, false);
+    std::vector<PointF> twice = kRing;
+    twice.insert(twice.end(), kRing.begin(), kRing.end());
+    std::vector<BYTE> twiceTypes = kRingTypes;
+    twiceTypes.insert(twiceTypes.end(), kRingTypes.begin(), kRingTypes.end());
+    EXPECT_EQ(p.Points(), twice);
+    EXPECT_EQ(p.Types(), twiceTypes);
+
+    GraphicsPath open;  // an open figure joined to its own start by a line
+    open.Reserve(2);
+    open.AddLine(3, 4, 10, 0);
+    open.AddPath(&open, true);
+    EXPECT_EQ(open.Points(), (std::vector<PointF>{{3, 4}, {10, 0}, {3, 4}, {10, 0}}));
+    EXPECT_EQ(open.Types(), (std::vector<BYTE>{PathPointTypeStart, PathPointTypeLine, PathPointTypeLine,
+                                               PathPointTypeLine}));
+}
+
+// The points and types read like vectors: equal to the vector of the same values either way round,
+// unequal to any other, and copied into a vector where one is asked for.
+TEST(GdiplusPath, PointsAndTypesCompareAndConvertLikeVectors) {
+    const GraphicsPath ring = ReservedRing();
+    const GraphicsPath other = ReservedRing();
+    EXPECT_TRUE(ring.Points() == kRing);
+    EXPECT_TRUE(kRing == ring.Points());
+    EXPECT_FALSE(ring.Points() != kRing);
+    EXPECT_TRUE(ring.Points() == other.Points());  // another path's equal points
+    EXPECT_TRUE(ring.Types() == other.Types());
+    std::vector<PointF> shorter(kRing.begin(), kRing.end() - 1);
+    std::vector<PointF> moved = kRing;
+    moved[2].X += 1;
+    for (const std::vector<PointF>& v : {shorter, moved, std::vector<PointF>{}}) {
+        EXPECT_FALSE(ring.Points() == v);
+        EXPECT_TRUE(v != ring.Points());
+    }
+    EXPECT_TRUE(GraphicsPath().Points() == std::vector<PointF>{});
+    EXPECT_FALSE(ring.Types() == (std::vector<BYTE>(kRingTypes.size(), PathPointTypeLine)));
+
+    const std::vector<PointF> copy = ring.Points();
+    EXPECT_EQ(copy, kRing);
+    const std::vector<BYTE>& types = ring.Types();  // binds a copy
+    EXPECT_EQ(types, kRingTypes);
+    EXPECT_EQ(ring.Points().front(), kRing.front());
+    EXPECT_EQ(ring.Points().back(), kRing.back());
+    EXPECT_EQ(ring.Points()[2], kRing[2]);
+    EXPECT_EQ(ring.Points().data()[3], kRing[3]);
+    EXPECT_EQ(std::vector<PointF>(ring.Points().begin(), ring.Points().end()), kRing);
+}
+
+// A kept path holds one block of the size of its points and types, and an empty one none.
+TEST(GdiplusPath, AReservedOrCompactedPathHoldsOneBlockOfItsSize) {
+    void* probe = SlabPool::Allocate(45, alignof(PointF));
+    const SlabPool::Usage probed = SlabPool::GetUsage();
+    SlabPool::Release(probe, 45);
+    const size_t ringBlock = probed.liveBytes - SlabPool::GetUsage().liveBytes;  // 5 points and 5 types
+    if (ringBlock == 0) GTEST_SKIP() << "the pool hands blocks from the system's heap in this build";
+
+    const SlabPool::Usage before = SlabPool::GetUsage();
+    auto heldSince = [&](const SlabPool::Usage& then) {
+        const SlabPool::Usage now = SlabPool::GetUsage();
+        return std::pair<size_t, size_t>(now.liveBlocks - then.liveBlocks, now.liveBytes - then.liveBytes);
+    };
+    {
+        GraphicsPath empty, reset = ReservedRing();
+        reset.Reset();
+        EXPECT_EQ(heldSince(before), (std::pair<size_t, size_t>(0, 0)));
+        const GraphicsPath ring = ReservedRing();
+        EXPECT_EQ(heldSince(before), (std::pair<size_t, size_t>(1, ringBlock)));
+        GraphicsPath grown;
+        grown.AddLines(kRing.data(), INT(kRing.size()));
+        grown.Compact();
+        const GraphicsPath copied(ring);
+        EXPECT_EQ(heldSince(before), (std::pair<size_t, size_t>(3, 3 * ringBlock)));
+    }
+    EXPECT_EQ(heldSince(before), (std::pair<size_t, size_t>(0, 0)));
 }
