@@ -73,8 +73,9 @@ TEST(SlabPool, SmallBlocksTakeTheNextEightBytesUnlessTheyNeedSixteenByteAlignmen
             blocks.push_back(p);
         }
         const SlabPool::Usage full = SlabPool::GetUsage();
-        if (full.liveBlocks > before.liveBlocks)  // (not when the blocks come from operator new)
+        if (full.liveBlocks > before.liveBlocks) {  // (not when the blocks come from operator new)
             EXPECT_EQ(full.liveBytes - before.liveBytes, 64 * c.taken);
+        }
         for (size_t i = 0; i < blocks.size(); ++i) {
             EXPECT_TRUE(std::all_of(blocks[i], blocks[i] + c.size, [&](uint8_t v) { return v == uint8_t(i); }));
             SlabPool::Release(blocks[i], c.size);
