@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/ClampedInt.h"
 #include "platform/GdiplusDetail.h"
@@ -51,17 +52,7 @@ GraphicsPath::GraphicsPath(const GraphicsPath& other)
     Assign(other.m_points, other.TypeData(), other.m_count);
 }
 
-GraphicsPath::GraphicsPath(GraphicsPath&& other) noexcept
-    : m_points(other.m_points),
-      m_count(other.m_count),
-      m_capacity(other.m_capacity),
-      m_fillMode(other.m_fillMode),
-      m_newFigure(other.m_newFigure),
-      m_lastStatus(other.m_lastStatus) {
-    other.m_points = nullptr;
-    other.m_count = 0;
-    other.m_capacity = 0;
-}
+GraphicsPath::GraphicsPath(GraphicsPath&& other) noexcept { Swap(other); }
 
 GraphicsPath& GraphicsPath::operator=(const GraphicsPath& other) {
     if (this != &other) {
@@ -81,19 +72,21 @@ GraphicsPath& GraphicsPath::operator=(const GraphicsPath& other) {
 }
 
 GraphicsPath& GraphicsPath::operator=(GraphicsPath&& other) noexcept {
-    if (this != &other) {
-        SlabPool::Release(m_points, BlockBytes(m_capacity));
-        m_points = other.m_points;
-        m_count = other.m_count;
-        m_capacity = other.m_capacity;
-        m_fillMode = other.m_fillMode;
-        m_newFigure = other.m_newFigure;
-        m_lastStatus = other.m_lastStatus;
-        other.m_points = nullptr;
-        other.m_count = 0;
-        other.m_capacity = 0;
-    }
+    if (this != &other) GraphicsPath(std::move(other)).Swap(*this);  // (the block held goes with the temporary)
     return *this;
+}
+
+void GraphicsPath::Swap(GraphicsPath& other) noexcept {
+    std::swap(m_points, other.m_points);
+    std::swap(m_count, other.m_count);
+    std::swap(m_capacity, other.m_capacity);
+    const FillMode fillMode = m_fillMode;
+    m_fillMode = other.m_fillMode;
+    other.m_fillMode = fillMode;
+    std::swap(m_newFigure, other.m_newFigure);
+    const Status status = m_lastStatus;
+    m_lastStatus = other.m_lastStatus;
+    other.m_lastStatus = status;
 }
 
 GraphicsPath::~GraphicsPath() { SlabPool::Release(m_points, BlockBytes(m_capacity)); }

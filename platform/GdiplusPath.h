@@ -137,6 +137,8 @@ public:
 private:
     // The types follow the room for the points in the one block.
     BYTE* TypeData() const { return reinterpret_cast<BYTE*>(m_points + m_capacity); }
+    // Exchanges everything with the other path (its block, count, room and settings).
+    void Swap(GraphicsPath& other) noexcept;
     // Moves the points and types to a block of room for 'capacity' (none for 0).
     void Reallocate(uint32_t capacity);
     // Room for 'count' points in all, doubling the room held when it grows.
