@@ -6,6 +6,7 @@
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/GeometryLimits.h"
+#include "editor/model/StoreAsRebuilt.h"
 #include "geometry/Edge2D.h"
 #include "geometry/Vuvuva2D.h"
 #include "platform/Archive.h"
@@ -281,7 +282,7 @@ void CDrawObj::Serialize(CArchive& ar) {
         m_guid = MakeStringToUuid(ar.ReadRawString());
     ExchangeInt(ar, m_bPlaced);
     ExchangeRect(ar, m_rcBound);
-    ExchangeRect(ar, m_rcSaved);
+    ExchangeSavedBounds(ar);
     ExchangeRect(ar, m_rcReference);
     ExchangeFloat(ar, m_ptRotateCenter.X);
     ExchangeFloat(ar, m_ptRotateCenter.Y);
@@ -311,6 +312,16 @@ void CDrawObj::Serialize(CArchive& ar) {
         if (line.GetUsedType() == 0 && line.m_Brush.GetFillType() == 1) line.SetLineColor(line.m_Brush.GetFillColor());
     });
     CheckLoadedGeometry();
+}
+
+void CDrawObj::ExchangeSavedBounds(CArchive& ar) {
+    if (!ar.IsStoring() || !StoreAsRebuilt::Active()) {
+        ExchangeRect(ar, m_rcSaved);
+        return;
+    }
+    // What the rebuild of the layer before a save makes them (SaveBoundRect).
+    RectF saved = m_rcBound;
+    ExchangeRect(ar, saved);
 }
 
 void CDrawObj::CheckLoadedGeometry() const {
