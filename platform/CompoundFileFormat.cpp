@@ -558,21 +558,20 @@ Error ResizeContent(Node& node, uint64_t size) {
 }
 
 Error AssignFileRegion(Node& node, int fd, uint64_t offset, uint64_t size) {
+    Error e = Error::None;
+    std::shared_ptr<const SharedFile> file = SharedFile::Share(fd, &e);
+    if (!file) return e;
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Error::InvalidParameter;
+    if (fstat(file->Fd(), &st) != 0) return Error::ReadFault;
     const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
     if (offset > fileSize || size > fileSize - offset) return Error::InvalidParameter;
     if (size < kMiniStreamCutoff) {
         std::string bytes(static_cast<size_t>(size), '\0');
-        if (!ReadFully(fd, offset, bytes.data(), bytes.size())) return Error::ReadFault;
-        FileIo().bytesRead += size;
+        if (Error r = file->ReadAt(offset, bytes.data(), bytes.size()); r != Error::None) return r;
         node.data = std::move(bytes);
         node.region = FileRegion{};
         return Error::None;
     }
-    Error e = Error::None;
-    std::shared_ptr<const SharedFile> file = SharedFile::Share(fd, &e);
-    if (!file) return e;
     std::string().swap(node.data);
     node.region = FileRegion{std::move(file), offset, size};
     return Error::None;

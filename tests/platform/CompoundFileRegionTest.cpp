@@ -175,6 +175,7 @@ TEST_F(CompoundFileRegionTest, ContentFromAFileRefusesWhatItCannotReferTo) {
         {"the whole file", fd, 0, 10000, Error::None},
         {"its end", fd, 10000, 0, Error::None},
         {"a write-only descriptor of a readable file", writeOnly, 0, 5000, Error::None},
+        {"a small part through a write-only descriptor", writeOnly, 9000, 100, Error::None},
     };
     for (const Case& c : cases) {
         auto stream = root->OpenStream("S", kRW);
