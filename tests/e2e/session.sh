@@ -598,7 +598,8 @@ ks_wait_pixels() {
 #     w_gaps       how many gaps there were: pieces of a time of 0.5 s or more without an answer during
 #                  which the busy cursor was not shown (at the start and end of such a time, pieces
 #                  shorter than KS_WATCH_TOLERANCE ms (100 unless set) are not counted: the pings come
-#                  every 60 ms); w_gap the longest of them; w_unbroken 1 when there were none
+#                  every 60 ms), nor pieces inside it shorter than 20 ms, which no screen shows (w_flickers
+#                  counts these); w_gap the longest of the gaps; w_unbroken 1 when there were none
 #     w_written    when a file named with ks_watch_file was first written after FROM (-1: not)
 #     w_lost       how many pings in the span were never answered
 # A time without an answer that goes on beyond TO is taken whole; place TO once the editor is idle again.
@@ -756,7 +757,7 @@ busy_ms = sum(min(b, t1) - max(a, t0) for a, b in busy if min(b, t1) > max(a, t0
 # How long the busy cursor was shown while the window did not answer for 100 ms or more.
 busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in slow for c, d in busy)
 # The gaps: the pieces of each stall without the busy cursor.
-gaps, details = [], []
+gaps, details, flickers = [], [], []
 for a, b in stalls:
     pieces, at = [], a
     for c, d in busy:
@@ -772,6 +773,9 @@ for a, b in stalls:
         at_edge = c == a or d == b
         if at_edge and d - c < tolerance:
             continue
+        if not at_edge and d - c < 20:
+            flickers.append((c, d))
+            continue
         counted.append((c, d))
     gaps += counted
     details.append("  not answering %.0f ms from +%.0f: %s" % (b - a, a - t0,
@@ -783,13 +787,14 @@ for t, kind, a in rows:
         written = t - t0
         break
 gap = max((d - c for c, d in gaps), default=0.0)
-print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d"
+print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d w_flickers=%d"
       % (round(longest), len(stalls), round(answered_at), round(cpu1 - cpu0), round(busy_ms), len(busy), round(busy_stalled),
-         len(gaps), round(gap), 0 if gaps else 1, round(written), lost))
+         len(gaps), round(gap), 0 if gaps else 1, round(written), lost, len(flickers)))
 print("%s..%s (%.0f ms): longest without an answer %.0f ms (%d of 0.5 s or more), answering again at +%.0f ms; "
-      "window thread %.0f ms; busy cursor %.0f ms in %d pieces; %d gaps without it (longest %.0f ms)%s"
+      "window thread %.0f ms; busy cursor %.0f ms in %d pieces; %d gaps without it (longest %.0f ms)%s%s"
       % (first, last or "end", t1 - t0, longest, len(stalls), answered_at, cpu1 - cpu0, busy_ms, len(busy),
-         len(gaps), gap, "; file written at +%.0f ms" % written if written >= 0 else ""))
+         len(gaps), gap, ", %d flickers" % len(flickers) if flickers else "",
+         "; file written at +%.0f ms" % written if written >= 0 else ""))
 for d in details:
     print(d)
 PY
