@@ -594,7 +594,7 @@ ks_wait_pixels() {
 #                  more (0 when it always answered within 100 ms)
 #     w_cpu        the window thread's processor time used between the marks (10 ms steps)
 #     w_busy       how long the busy cursor was shown, w_busy_spans in how many pieces, w_busy_stalled
-#                  how long of it the window did not answer for 100 ms or more
+#                  how long of it a ping waited for its answer
 #     w_gaps       how many gaps there were: pieces of a time of 0.5 s or more without an answer during
 #                  which the busy cursor was not shown (at the start and end of such a time, pieces
 #                  shorter than KS_WATCH_TOLERANCE ms (100 unless set) are not counted: the pings come
@@ -754,8 +754,8 @@ for t, is_busy in cursors:
 if busy_now:
     busy.append((busy_from, reach))
 busy_ms = sum(min(b, t1) - max(a, t0) for a, b in busy if min(b, t1) > max(a, t0))
-# How long the busy cursor was shown while the window did not answer for 100 ms or more.
-busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in slow for c, d in busy)
+# How long the busy cursor was shown while a ping waited for its answer.
+busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in merged for c, d in busy)
 # The gaps: the pieces of each stall without the busy cursor.
 gaps, details, flickers = [], [], []
 for a, b in stalls:
