@@ -590,6 +590,7 @@ ks_wait_pixels() {
 #     w_longest    the longest time the window did not answer: a ping not answered yet, from when it was
 #                  sent until it was answered, the times of pings that overlap joined into one
 #     w_stalls     how many such times of 0.5 s or more there were
+#     w_longest_cpu  the window thread's processor time during the longest (from the pings' samples)
 #     w_answered   when the window answered again after the last time it did not answer for 100 ms or
 #                  more (0 when it always answered within 100 ms)
 #     w_cpu        the window thread's processor time used between the marks (10 ms steps)
@@ -754,6 +755,13 @@ for t, is_busy in cursors:
 if busy_now:
     busy.append((busy_from, reach))
 busy_ms = sum(min(b, t1) - max(a, t0) for a, b in busy if min(b, t1) > max(a, t0))
+# The window thread's processor time over a time without an answer, from the pings' samples around it.
+samples = [(t, float(a[1])) for t, kind, a in rows if kind == "ping" and float(a[1]) >= 0]
+def cpu_over(a, b):
+    before = [c for t, c in samples if t <= a]
+    after = [c for t, c in samples if t >= b]
+    return (after[0] if after else samples[-1][1]) - (before[-1] if before else samples[0][1]) if samples else 0.0
+longest_cpu = max(((b - a, cpu_over(a, b)) for a, b in merged), default=(0.0, 0.0))[1]
 # How long the busy cursor was shown while a ping waited for its answer.
 busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in merged for c, d in busy)
 # The gaps: the pieces of each stall without the busy cursor.
@@ -778,7 +786,7 @@ for a, b in stalls:
             continue
         counted.append((c, d))
     gaps += counted
-    details.append("  not answering %.0f ms from +%.0f: %s" % (b - a, a - t0,
+    details.append("  not answering %.0f ms from +%.0f (window thread %.0f ms): %s" % (b - a, a - t0, cpu_over(a, b),
         "busy cursor all along" if not counted else
         "without the busy cursor " + ", ".join("%.0f ms from +%.0f" % (d - c, c - t0) for c, d in counted)))
 written = -1.0
@@ -787,9 +795,9 @@ for t, kind, a in rows:
         written = t - t0
         break
 gap = max((d - c for c, d in gaps), default=0.0)
-print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d w_flickers=%d"
+print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d w_flickers=%d w_longest_cpu=%d"
       % (round(longest), len(stalls), round(answered_at), round(cpu1 - cpu0), round(busy_ms), len(busy), round(busy_stalled),
-         len(gaps), round(gap), 0 if gaps else 1, round(written), lost, len(flickers)))
+         len(gaps), round(gap), 0 if gaps else 1, round(written), lost, len(flickers), round(longest_cpu)))
 print("%s..%s (%.0f ms): longest without an answer %.0f ms (%d of 0.5 s or more), answering again at +%.0f ms; "
       "window thread %.0f ms; busy cursor %.0f ms in %d pieces; %d gaps without it (longest %.0f ms)%s%s"
       % (first, last or "end", t1 - t0, longest, len(stalls), answered_at, cpu1 - cpu0, busy_ms, len(busy),

@@ -15,8 +15,8 @@
 # with the machine's load (the first figure of uptime) when it began, and in ms: the longest time the
 # window did not answer the window manager's ping (longest), when it answered again after the input
 # (answer), the window thread's processor time (cpu: it does not depend on the machine's load),
-# how long the busy cursor was shown (busy) and the pieces of pauses of 0.5 s or more without it
-# (gaps: count/longest). The watcher's log and the editor's own trace (KORVO_TRACE_MOTION: its
+# and during the longest pause (longest_cpu), how long the busy cursor was shown (busy) and the pieces
+# of pauses of 0.5 s or more without it (gaps: count/longest). The watcher's log and the editor's own trace (KORVO_TRACE_MOTION: its
 # recovery ticks with the time they held the window) stay in OUT/ROW-RUN/.
 set -u
 build=$(cd "$1" && pwd); out=$(mkdir -p "$2" && cd "$2" && pwd); shift 2
@@ -65,7 +65,7 @@ ticks_between() {  # FROM TO
 }
 row() {  # ROW RUN LOAD [EXTRA...]: one line of results from the last ks_watch_summary
   local r=$1 n=$2 l=$3; shift 3
-  say "$r $n load=$l answer=$w_answered longest=$w_longest cpu=$w_cpu busy=$w_busy gaps=$w_gaps/$w_gap stalls=$w_stalls $*"
+  say "$r $n load=$l answer=$w_answered longest=$w_longest longest_cpu=$w_longest_cpu cpu=$w_cpu busy=$w_busy gaps=$w_gaps/$w_gap stalls=$w_stalls $*"
 }
 
 # The drawing opened, the red rectangle (the top figure) selected alone, the pointer on it.
