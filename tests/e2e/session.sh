@@ -637,8 +637,9 @@ ks_watch_mark() {
   echo "ks_watch_mark: the mark $name was not written" >&2; return 1
 }
 ks_watch_answering() {
-  local from=$1 quiet=${2:-300} end line
-  end=$(ks_deadline "${3:-}")
+  local from=$1 quiet=${2:-300} limit=${3:-60} end line
+  [ "$limit" -ge "${KS_WAIT_MIN:-0}" ] || limit=$KS_WAIT_MIN
+  end=$(( SECONDS + limit ))
   line=$(grep -n " mark $from " "$KS_WATCH_LOG" | tail -n 1 | cut -d: -f1)
   [ -n "$line" ] || { echo "ks_watch_answering: no mark $from" >&2; return 1; }
   while :; do
