@@ -603,7 +603,9 @@ ks_wait_pixels() {
 #                  counts these); w_gap the longest of the gaps; w_unbroken 1 when there were none
 #     w_written    when a file named with ks_watch_file was first written after FROM (-1: not)
 #     w_lost       how many pings in the span were never answered
-# A time without an answer that goes on beyond TO is taken whole; place TO once the editor is idle again.
+# A time without an answer that goes on beyond TO is taken whole; place TO once the window answers
+# again (ks_watch_answering). Times from FROM include the start of the input's program after it
+# (xdotool: some tens of ms, more on a loaded machine). The log's lines are told in Watch.cpp.
 ks_watch_start() {
   local bin=${KS_WATCH_BIN:-}
   [ -n "$bin" ] || bin=$(dirname "${E2E_KORVO:-}")/korvo_watch
