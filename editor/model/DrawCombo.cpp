@@ -265,7 +265,8 @@ CDrawObj* CDrawCombo::FindByGuid(const GUID& guid) {
 // --- record -----------------------------------------------------------------------------------------
 
 // While one lives, the figures read on this thread share the records they read the same as the figure
-// read before them (DrawObj.cpp).
+// read before them (DrawObj.cpp). Those nested within one another are one load: what it remembers of
+// the figures read goes when the outermost ends.
 struct SharedRecordLoads {
     SharedRecordLoads();
     ~SharedRecordLoads();

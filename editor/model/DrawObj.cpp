@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/GeometryLimits.h"
@@ -190,10 +192,19 @@ template <class T> struct LastLoaded {
     std::vector<uint8_t> bytes;
 };
 
-thread_local int t_sharingLoads = 0;
+// What one load remembers of the figure it read last, by record kind. It lives while a thread reads
+// a group's members (the groups inside it are the same load) and goes when that reading ends, with
+// every record it held: no record of a load outlives it (a closed drawing's, a picture fill's), and
+// none reaches the figures another load reads later. Each thread that reads has its own.
+struct LoadMemory {
+    int depth = 0;
+    std::tuple<LastLoaded<FillStruct>, LastLoaded<ShadowStruct>, LastLoaded<TextStruct>, LastLoaded<LineStruct>> last;
+};
+
+thread_local LoadMemory* t_load = nullptr;
 
 template <class T, class Settle> void LoadRecord(CArchive& ar, SharedRecord<T>& record, Settle settle) {
-    if (!t_sharingLoads) {
+    if (!t_load) {
         T& own = record.Edit();
         own.Serialize(ar);
         settle(own);
@@ -209,7 +220,7 @@ template <class T, class Settle> void LoadRecord(CArchive& ar, SharedRecord<T>& 
     settle(loaded);
     CArchive stored;
     loaded.Serialize(stored);
-    static thread_local LastLoaded<T> last;
+    LastLoaded<T>& last = std::get<LastLoaded<T>>(t_load->last);
     if (last.start.SharesWith(record) && last.bytes == stored.GetBuffer()) {
         record = last.loaded;
         return;
@@ -271,8 +282,13 @@ struct SharedRecordLoads {
     SharedRecordLoads();
     ~SharedRecordLoads();
 };
-SharedRecordLoads::SharedRecordLoads() { ++t_sharingLoads; }
-SharedRecordLoads::~SharedRecordLoads() { --t_sharingLoads; }
+SharedRecordLoads::SharedRecordLoads() {
+    if (!t_load) t_load = new LoadMemory;
+    ++t_load->depth;
+}
+SharedRecordLoads::~SharedRecordLoads() {
+    if (--t_load->depth == 0) delete std::exchange(t_load, nullptr);
+}
 
 void CDrawObj::Serialize(CArchive& ar) {
     // GUID text is ASCII, the same bytes in every code page: no conversion either way.

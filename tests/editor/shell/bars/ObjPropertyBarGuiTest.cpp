@@ -534,6 +534,9 @@ TEST_F(PropertyBarTest, NumberRowsOfBothKindsReadTextsAlike) {
         {"整数", "12", 12.0},        {"整数", "-7", -7.0},       {"整数", " 12", 12.0},      {"整数", "2,5", {}},
         {"整数", "1,000", {}},       {"整数", "2.5", {}},        {"整数", "abc", {}},        {"整数", "0x10", {}},
         {"整数", "1e2", {}},         {"整数", "99999999999", 99999999999.0},  // the range is the edit's rule
+        // One sign at most, before the number.
+        {"拾取距离", "+-3", {}},     {"拾取距离", "++3", {}},    {"拾取距离", "-+3", {}},    {"拾取距离", "+4", 4.0},
+        {"整数", "+-3", {}},         {"整数", "++3", {}},        {"整数", "-+3", {}},        {"整数", "+4", 4.0},
     };
     // The editor of either kind lets in what it takes to type the texts (a comma too, which the
     // toolkit's editor dropped, so that "2,5" became 25), and no letters.
@@ -557,6 +560,75 @@ TEST_F(PropertyBarTest, NumberRowsOfBothKindsReadTextsAlike) {
         ASSERT_TRUE(read || v.GetDouble() == *c.read);
         EXPECT_EQ(v.GetDouble(), *c.read);
     }
+}
+
+// Whole-number rows take a number typed only within the range a figure may hold, as the number rows
+// do: beyond it the number would not even reach the figure whole (it would wrap in the conversion to
+// the row's int). Refused with a message, the figure and the undo history stay as they were; a
+// number within the range is one step.
+TEST_F(PropertyBarTest, WholeNumberRowsRefuseNumbersBeyondTheRange) {
+    WriteStencil("whole.stencil",
+                 "StencilName whole\nStencilID 0\nv\nExtendFileName NULL\n"
+                 "类 0 1 - c 0\n"
+                 "打印 3 1 - p 1\n"
+                 "拾取距离 3 1 - d 1\n"
+                 "阴影偏移X 3 1 - x 1\n");
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    CDrawRect* rect = AddRect();
+    bar->SetObject(rect);
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    MessageRecorder messages;
+    const std::string prefix = wxGetTranslation("Property Error").utf8_string() + ": ";
+    auto type = [&](wxPGProperty* p, const char* typed) {
+        messages.m_shown.clear();
+        EXPECT_TRUE(pg->SelectProperty(p, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        if (!editor) {
+            ADD_FAILURE() << "no text editor";
+            return;
+        }
+        editor->SetValue(U(typed));
+        pg->EditorsValueWasModified();
+        pg->CommitChangesFromEditor();
+        wxTheApp->ProcessPendingEvents();
+        pg->ClearSelection();
+    };
+    for (const char* row : {"打印", "拾取距离", "阴影偏移X"})
+        for (const char* typed : {"99999999999", "-99999999999"}) {
+            SCOPED_TRACE(std::string(row) + " \"" + typed + "\"");
+            wxPGProperty* p = bar->FindRow(row);
+            ASSERT_NE(p, nullptr);
+            CDrawObj* figure = m_layer.m_lstSelection.front();
+            const std::vector<uint8_t> record = [&] {
+                CArchive ar;
+                figure->Serialize(ar);
+                return ar.GetBuffer();
+            }();
+            PropertyValue before;
+            ASSERT_EQ(figure->GetPropertyValue(row, before), 1);
+            const wxString shown = p->GetValueAsString();
+            const size_t steps = m_layer.m_lstUndoTitles.size();
+            type(p, typed);
+            ASSERT_EQ(messages.m_shown.size(), 1u);
+            EXPECT_EQ(messages.m_shown.front().rfind(prefix, 0), 0u) << messages.m_shown.front();
+            ASSERT_EQ(m_layer.m_lstSelection.front(), figure);
+            PropertyValue after;
+            ASSERT_EQ(figure->GetPropertyValue(row, after), 1);
+            EXPECT_EQ(after, before);
+            CArchive ar;
+            figure->Serialize(ar);
+            EXPECT_EQ(ar.GetBuffer(), record);
+            EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+            EXPECT_EQ(bar->FindRow(row)->GetValueAsString(), shown);
+        }
+    // Within the range: taken, one step.
+    const size_t steps = m_layer.m_lstUndoTitles.size();
+    type(bar->FindRow("打印"), "0");
+    EXPECT_TRUE(messages.m_shown.empty());
+    EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(m_layer.m_lstSelection.front()->m_bPrintable, 0);
 }
 
 TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresValueUnmarked) {
