@@ -1,7 +1,6 @@
 #include "editor/model/RecoveryWriter.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
@@ -108,19 +107,6 @@ std::unique_ptr<Stg::Storage> OpenStoreToChange(const std::string& path, const s
     return root;
 }
 
-// TODO(interim): the stream takes the file's bytes into memory until the storage layer keeps them in
-// the file.
-Stg::Error ContentFromFile(Stg::Stream& stream, int fd, uint64_t size) {
-    std::string bytes(size, '\0');
-    for (uint64_t done = 0; done < size;) {
-        const ssize_t n = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return Stg::Error::WriteFault;
-        done += static_cast<uint64_t>(n);
-    }
-    return stream.WriteAll(bytes);
-}
-
 }  // namespace
 
 // --- the work of a job -------------------------------------------------------------------------------
@@ -177,7 +163,7 @@ bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string
         if (!stored)
             return write("FileContent", copy.content.data(), copy.content.size());
         std::unique_ptr<Stg::Stream> stream = storage->CreateStream("FileContent", kStoreMode | Stg::Create);
-        return stream && ContentFromFile(*stream, stored->fd, stored->size) == Stg::Error::None
+        return stream && stream->SetContentFromFile(stored->fd, 0, stored->size) == Stg::Error::None
                    ? std::move(stream)
                    : nullptr;
     };
