@@ -43,7 +43,7 @@ std::condition_variable g_storeEnded;   // a snapshot stopped reading figures
 std::vector<CDrawingSnapshot*> g_live;  // every snapshot not yet destroyed
 // Figures let go of while a snapshot could read them, with their layers (null: any).
 std::vector<std::pair<CDrawObj*, const CCanvas*>> g_kept;
-CDrawingSnapshot::FigureStoredHook g_storedHook = nullptr;
+std::atomic<CDrawingSnapshot::FigureStoredHook> g_storedHook{nullptr};
 
 }  // namespace
 
@@ -165,8 +165,8 @@ void CDrawingSnapshot::StoreLayer(CArchive& ar, const Layer& layer) {
         ar << static_cast<int32_t>(figure->m_nObjectKind);
         // Storing reads the figure only (StoreAsRebuilt).
         const_cast<CDrawObj*>(figure)->Serialize(ar);
-        if (g_storedHook)
-            g_storedHook(++stored, *this);
+        if (const FigureStoredHook hook = g_storedHook.load(std::memory_order_acquire))
+            hook(++stored, *this);
     }
     for (const int32_t flag : layer.flags)
         ar << flag;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <thread>
 
 #include "../view/EveryKindDrawing.h"
@@ -208,6 +209,53 @@ TEST_F(SnapshotTest, AChangeInPlaceCancelsTheCopyFirst) {
     SelectAll();
     m_view->NudgeSelection(0, kVkRight);
     EXPECT_EQ(CDrawingSnapshot::KeptFigureCount(), 0u);
+}
+
+// Copies stored while the drawing is edited at the same time, as the window's thread edits while the
+// writer's thread stores: each copy stored is the drawing at the moment it was taken, and a copy given
+// up was cancelled by a change in place.
+TEST_F(SnapshotTest, CopiesStoredWhileTheDrawingIsEditedAreTheDrawingAtTheirTick) {
+    EveryKind::Draw(*m_view);
+    AddRects(3000);
+    CCanvas* layer = Layer();
+    std::mt19937 rng(11);
+    const std::vector<std::function<void()>> edits = {
+        [&] { SelectAll(); m_view->NudgeSelection(0, kVkRight); },
+        [&] { m_view->NudgeSelection(0, kVkRight); },
+        [&] { layer->ClearSelection(); layer->AddToSelection(layer->m_lstMembers.front()); m_view->OnEditClear(); },
+        [&] { m_view->OnEditUndo(); },
+        [&] { m_view->OnEditRedo(); },
+        [&] { m_view->ZoomByText(rng() % 2 ? "150%" : "100%"); },
+        [&] {
+            CObjList figures(std::next(layer->m_lstMembers.begin(), layer->GetMemberCount() / 2), layer->m_lstMembers.end());
+            layer->ClearSelection();
+            layer->AddToSelection(figures);
+            layer->GroupSelection();
+        },
+        [&] { layer->Ungroup(); },
+    };
+    int stored = 0, cancelled = 0;
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        const std::vector<uint8_t> atTheTick = CopyNow();
+        std::shared_ptr<CDrawingSnapshot> snapshot = CDrawingSnapshot::Take(*m_doc);
+        CArchive ar;
+        bool done = false;
+        std::thread writer([&] { done = snapshot->Store(ar); });
+        for (int i = 0; i < 3; ++i) edits[rng() % edits.size()]();
+        writer.join();
+        if (done) {
+            ++stored;
+            EXPECT_EQ(Bytes(ar), atTheTick);
+        } else {
+            ++cancelled;
+            EXPECT_TRUE(snapshot->IsCancelled());
+        }
+        snapshot.reset();
+        CDrawingSnapshot::FreeKeptFigures();
+        EXPECT_EQ(CDrawingSnapshot::KeptFigureCount(), 0u);
+    }
+    EXPECT_GT(stored, 0);
 }
 
 // A layer deleted while a copy of it is stored: the copy gives up first.
