@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
+#include <wx/utils.h>
 
 #include "attributes/dialogs/ColorRules.h"
 #include "attributes/dialogs/DialogPaint.h"
@@ -271,6 +272,12 @@ int CDropDownPopup::CellAt(const wxPoint& p) const {
     return -1;
 }
 
+wxRect CDropDownPopup::CellRect(int i) const {
+    if (i < 0 || i >= int(m_cells.size())) return wxRect();
+    const CRect& r = m_cells[size_t(i)].rect;
+    return wxRect(r.left, r.top, r.Width(), r.Height());
+}
+
 void CDropDownPopup::ClickCell(int i) {
     if (i < 0 || i >= int(m_cells.size()) || !m_cells[size_t(i)].enabled) return;
     const std::function<void()> action = m_cells[size_t(i)].action;
@@ -312,5 +319,21 @@ void CDropDownPopup::Dismiss() {
     wxPopupTransientWindow::Dismiss();
     if (m_bDismissed) return;
     m_bDismissed = true;
+    LeaveOpener();
     wxTheApp->ScheduleForDestruction(this);
+}
+
+void CDropDownPopup::LeaveOpener() {
+    // While open the popup held the pointer, and the toolkit passes on no crossing that a hold
+    // makes: the button the popup opened from saw the pointer come and never saw it go, and kept
+    // its hover frame (and the status bar its prompt) after the pointer had gone elsewhere. Once the
+    // popup lets go, a pointer that is not over that bar has left it.
+    wxWindow* opener = GetParent();
+    if (!opener || opener->IsBeingDeleted()) return;
+    const wxPoint pointer = wxGetMousePosition();
+    if (opener->GetScreenRect().Contains(pointer)) return;  // still over it: it follows the pointer itself
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(opener);
+    leave.SetPosition(opener->ScreenToClient(pointer));
+    opener->GetEventHandler()->ProcessEvent(leave);
 }
