@@ -3,6 +3,7 @@
 # selected: the arrow opens the colours, one is picked, and the pointer goes into the drawing. The
 # button, lit (light blue, framed) while the pointer was on it, is no longer lit once the pointer is
 # in the drawing and the editor idle; the rectangle took the colours picked for its outline and fill.
+# The same for the undo button and its list of steps.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 # The three colour buttons on the format bar (at the right of the top row on the stories' screen):
@@ -49,10 +50,29 @@ done
 # The picks were taken: the outline and the inside of the rectangle in colours, not black and white.
 ks_click 850 800                       # nothing selected: the handles out of the way
 shot=$(ks_shot colours-taken)
-inside=$(ks_pixels "$shot" pixel 550 400)
+inside=$(ks_pixels "$shot" pixel 500 350)
 [ "$inside" != "255 255 255" ] || fail "the fill colour picked did not fill the rectangle"
 edge=$(ks_pixels "$shot" count 395 345 405 355 000000 60)
 white=$(ks_pixels "$shot" count 395 345 405 355 ffffff 60)
 [ "$edge" -eq 0 ] && [ "$white" -le 100 ] || fail "the line colour picked did not colour the outline ($edge black pixels)"
+
+# The undo button's list, by its arrow on the main toolbar: its first step (the fill) picked, the
+# pointer into the drawing: the undo button is not lit either, and the fill is taken back.
+UNDO=205 UBOX="170 44 230 80"
+ks_move $((UNDO - 6)) "$BY"
+ks_move "$UNDO" "$BY"
+s=$(ks_shot pointed-undo)
+[ "$(ks_pixels "$s" count $UBOX 3584e4 30)" -ge 20 ] || fail "the undo button does not light under the pointer"
+ks_click "$UNDO" "$BY"
+popup=$(ks_dialog 10) || { ks_shot_all no-undo-list >/dev/null; fail "the undo arrow opened no list"; }
+read -r px py pw ph < <(ks_geometry "$popup")
+ks_click $((px + 30)) $((py + 10))
+ks_wait_gone "$popup" 10 || fail "the undo list did not close when a step was picked"
+ks_move 800 700
+ks_idle
+s=$(ks_shot after-undo)
+[ "$(ks_pixels "$s" count $UBOX 3584e4 30)" -eq 0 ] && [ "$(ks_pixels "$s" count $UBOX c2daf6 6)" -eq 0 ] ||
+  fail "the undo button is still lit with the pointer in the drawing"
+[ "$(ks_pixels "$s" pixel 500 350)" = "255 255 255" ] || fail "the step picked in the undo list did not take back the fill"
 ks_quit_discarding
 ks_clean_stderr_after "$started"

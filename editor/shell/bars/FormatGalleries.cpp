@@ -5,11 +5,11 @@
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
-#include <wx/utils.h>
 
 #include "attributes/dialogs/ColorRules.h"
 #include "attributes/dialogs/DialogPaint.h"
 #include "attributes/records/PenAndBrush.h"
+#include "editor/shell/bars/PopupOpener.h"
 #include "platform/PlainText.h"
 
 using Gdiplus::Color;
@@ -319,21 +319,7 @@ void CDropDownPopup::Dismiss() {
     wxPopupTransientWindow::Dismiss();
     if (m_bDismissed) return;
     m_bDismissed = true;
-    LeaveOpener();
+    PopupOpener::PointerReleased(GetParent());
     wxTheApp->ScheduleForDestruction(this);
 }
 
-void CDropDownPopup::LeaveOpener() {
-    // While open the popup held the pointer, and the toolkit passes on no crossing that a hold
-    // makes: the button the popup opened from saw the pointer come and never saw it go, and kept
-    // its hover frame (and the status bar its prompt) after the pointer had gone elsewhere. Once the
-    // popup lets go, a pointer that is not over that bar has left it.
-    wxWindow* opener = GetParent();
-    if (!opener || opener->IsBeingDeleted()) return;
-    const wxPoint pointer = wxGetMousePosition();
-    if (opener->GetScreenRect().Contains(pointer)) return;  // still over it: it follows the pointer itself
-    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
-    leave.SetEventObject(opener);
-    leave.SetPosition(opener->ScreenToClient(pointer));
-    opener->GetEventHandler()->ProcessEvent(leave);
-}

@@ -119,11 +119,10 @@ public:
     std::unique_ptr<Gdiplus::Bitmap> Render() const;
 
     // Hides the window, which then goes at the next idle time; the bar it opened from learns that
-    // the pointer has left it when it is no longer over it.
+    // the pointer has left it when it is no longer over it (PopupOpener).
     void Dismiss() override;
 
 private:
-    void LeaveOpener();
     bool m_bDismissed = false;
     void OnPaint(wxPaintEvent& event);
     void OnMotion(wxMouseEvent& event);

@@ -194,10 +194,9 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     Settle();
 }
 
-// The arrow of a colour button or of a palette clicked with the real pointer, a choice made
-// in the drop-down, the pointer moved into the drawing: the button is no longer lit (its hover
-// frame stayed, the drop-down having held the pointer while it left), and a drop-down closed with
-// the pointer back over its button leaves that button lit.
+// The arrow of a colour button, of a palette or of the undo button clicked with the real pointer, a
+// choice made in the drop-down, the pointer moved into the drawing: the button is no longer lit (its
+// hover frame stayed, the drop-down having held the pointer while it left).
 TEST_F(FormatBarGuiTest, AButtonIsNoLongerLitOnceThePointerHasLeftItThroughItsDropDown) {
     // As wide as the screen, so that the bars' buttons are on them rather than in their overflow menus.
     m_frame->SetSize(0, 0, wxGetDisplaySize().x, 850);
@@ -265,6 +264,36 @@ TEST_F(FormatBarGuiTest, AButtonIsNoLongerLitOnceThePointerHasLeftItThroughItsDr
         sim.MouseMove(drawing);
         Settle();
         EXPECT_FALSE(lit(bar, c.button)) << "the button is still lit with the pointer in the drawing";
+    }
+
+    // The undo list of the main toolbar, opened by its arrow, a step picked in it with the real
+    // pointer, the pointer into the drawing: the undo button is not lit either.
+    {
+        wxAuiToolBar* main = Bar("MainToolBar");
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(main->GetToolFits(ViewCmd::kEditUndo));
+        const wxRect rect = main->GetToolRect(ViewCmd::kEditUndo);
+        const wxPoint arrow = main->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2));
+        sim.MouseMove(arrow - wxPoint(6, 0));
+        Settle();
+        sim.MouseMove(arrow);
+        Settle();
+        EXPECT_TRUE(lit(main, ViewCmd::kEditUndo)) << "the pointer over the undo button does not light it";
+        sim.MouseClick();
+        Settle();
+        CUndoMenu* list = nullptr;
+        for (wxWindow* child : main->GetChildren())
+            if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) list = menu;
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->GetList()->GetItemCount(), 1u);
+        const wxRect first = list->GetList()->GetItemRect(0);
+        sim.MouseMove(list->GetList()->ClientToScreen(first.GetTopLeft() + wxPoint(first.width / 2, first.height / 2)));
+        Settle();
+        sim.MouseClick();
+        Settle();
+        sim.MouseMove(drawing);
+        Settle();
+        EXPECT_FALSE(lit(main, ViewCmd::kEditUndo)) << "the undo button is still lit with the pointer in the drawing";
     }
 
     // A drop-down closed with the pointer over its button: the bar follows the pointer from there on,
