@@ -4,6 +4,8 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 
+#include "editor/model/DrawDoc.h"
+#include "editor/shell/dialogs/PrintSetup.h"
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawView.h"
 
@@ -11,6 +13,16 @@ CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
     // Made here rather than by the base, whose constructor cannot reach this class's file history.
     Initialize();
     Bind(wxEVT_MENU, &CDrawDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + int(kRecentFiles) - 1);
+    // A preview or a printout shows the page of the drawing it prints: its paper goes into the page
+    // set-up data that the toolkit's preview and printing take (the preview's page is the paper of
+    // that data), then the toolkit's own handling follows.
+    Bind(wxEVT_MENU, &CDrawDocManager::OnPrintOrPreview, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &CDrawDocManager::OnPrintOrPreview, this, wxID_PREVIEW);
+}
+
+void CDrawDocManager::OnPrintOrPreview(wxCommandEvent& event) {
+    if (wxView* view = GetAnyUsableView()) PrintSetup::PreparePrinting(*this, dynamic_cast<CDrawDoc*>(view->GetDocument()));
+    event.Skip();
 }
 
 wxDocument* CDrawDocManager::CreateDocument(const wxString& path, long flags) {

@@ -37,7 +37,8 @@ public:
     wxFileHistory* OnCreateFileHistory() override;
     // A drawing read from a file gets its view (and so its tab) once it has been read: the drawing
     // template holds it back until then (CDrawDocTemplate::InitDocument).
-    // The print preview's window: the drawing's own, which fits the screen (DrawPrintout.h).
+    // The print preview's window: the drawing's own, which fits the screen (DrawPrintout.h). The
+    // preview and the printout take the paper of the drawing's page (PrintSetup::PreparePrinting).
     wxPreviewFrame* CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title) override;
     // Opens entry 'index' of the recent-file list; false when there is no such entry or the drawing
     // did not open, and then the entry leaves the list.
@@ -45,4 +46,5 @@ public:
 
 private:
     void OnRecentFile(wxCommandEvent& event);
+    void OnPrintOrPreview(wxCommandEvent& event);
 };
