@@ -11,9 +11,10 @@
 //   (FreeKeptFigures, which the program calls when idle). A layer that goes, with everything it holds,
 //   first cancels the snapshots of it (BeforeLayerGoes).
 // - The few changes made to a layer's figures in place (connectors following their figures, the zoom's
-//   handle size, groups formed and dissolved, a layer rebuilt before it is saved): the code that makes
-//   them first cancels the snapshots of that layer (BeforeChangeInPlace), which then store nothing more
-//   and answer false; the recovery copy is then made again at the next autosave.
+//   handle size, groups formed and dissolved and the changes inside groups, a figure hidden while its
+//   text is edited, a measure's unit): the code that makes them first cancels the snapshots of that
+//   layer (BeforeChangeInPlace), which then store nothing more and answer false; the recovery copy is
+//   then made again at the next autosave. Selecting and saving change no figure (StoreAsRebuilt.h).
 // A cancelled snapshot's store stops at the next figure; cancelling waits for that, which takes the
 // time of one figure's store.
 //
