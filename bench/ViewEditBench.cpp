@@ -22,6 +22,8 @@
 // opened. Last, one drawing of 20,000 rectangles goes through 100 cycles of select all, copy, paste
 // and undo, with the time and the memory of cycles 1, 5, 20, 50 and 100 (KORVO_BENCH_CYCLES: how many,
 // 0 for none; KORVO_BENCH_CYCLE_FIGURES: the drawing's size).
+// KORVO_BENCH_PERF_CTL=CONTROL_FIFO,ACK_FIFO limits a profile (perf record --delay=-1 --control
+// fifo:CONTROL_FIFO,ACK_FIFO) to the timed edits.
 // Run (a display is needed): xvfb-run -a -s "-screen 0 1600x1200x24" ./bin/ViewEditBench
 // (one size: --benchmark_filter='/100000/'; repetitions: --benchmark_repetitions=3).
 #include <benchmark/benchmark.h>
@@ -762,16 +764,38 @@ std::string Describe(const Drawing& d) {
     return text;
 }
 
+// A profiler's control (KORVO_BENCH_PERF_CTL=CONTROL_FIFO,ACK_FIFO, as perf record --control
+// fifo:CONTROL_FIFO,ACK_FIFO --delay=-1 takes them): the profile holds the timed edits only, not the
+// drawings made for them nor their undo and redo.
+void Profile(bool on) {
+    static std::FILE *control = nullptr, *ack = nullptr;
+    const char* fifos = std::getenv("KORVO_BENCH_PERF_CTL");
+    if (!fifos) return;
+    if (!control) {
+        const std::string both = fifos;
+        const size_t comma = both.find(',');
+        control = std::fopen(both.substr(0, comma).c_str(), "w");
+        ack = comma == std::string::npos ? nullptr : std::fopen(both.substr(comma + 1).c_str(), "r");
+        if (!control) return;
+    }
+    std::fputs(on ? "enable\n" : "disable\n", control);
+    std::fflush(control);
+    char answer[16];
+    if (ack) std::fgets(answer, sizeof answer, ack);
+}
+
 // Times 'act' until the window answers; false when no repaint came.
-bool Timed(Drawing& d, const std::function<void(Drawing&)>& act, double& seconds) {
+bool Timed(Drawing& d, const std::function<void(Drawing&)>& act, double& seconds, bool profiled = false) {
     const int paints = d.paints;
     g_untimed = 0;
+    if (profiled) Profile(true);
     const auto t0 = Clock::now();
     act(d);
     if (std::getenv("KORVO_BENCH_PARTS"))
         std::fprintf(stderr, "edit %.1f ms\n", std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
     d.Answer();
     seconds = std::chrono::duration<double>(Clock::now() - t0).count() - g_untimed;
+    if (profiled) Profile(false);
     return d.paints > paints;
 }
 
@@ -798,7 +822,7 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
         Settle();
         Memory before = MemoryNow();
         double t = 0, tu = 0, tr = 0;
-        if (!Timed(d, edit.act, t) && edit.repaints) {
+        if (!Timed(d, edit.act, t, true) && edit.repaints) {
             state.SkipWithError(("no repaint after " + edit.name).c_str());
             return;
         }
