@@ -72,6 +72,9 @@
 #   ks_dialog_now / ks_find_titled TITLE   the window now, without waiting (for checks that none is there:
 #                               ks_idle first)
 #   fail MESSAGE                ends the test as failed (with a last screenshot)
+#   ks_watch_start, ks_watch_mark, ks_watch_file, ks_watch_summary, ks_watch_stop: the window's answers to the
+#                               window manager's ping, the pointer's shape and the window thread's processor time,
+#                               watched from outside (see "watch" at the end of this file)
 #
 # Time limits: a story's waits return as soon as what they wait for holds, and hold on a loaded machine:
 # a limit given below KS_WAIT_MIN seconds (60 unless E2E_WAIT_MIN is set) is raised to it. To check that
@@ -455,6 +458,7 @@ ks_clean_stderr_after() {
 }
 
 ks_stop() {
+  ks_watch_stop 2>/dev/null
   local p; for p in ${KS_PID:-} ${KS_WMPID:-} ${KS_XPID:-}; do kill "$p" 2>/dev/null; kill -CONT "$p" 2>/dev/null; done
   wait 2>/dev/null || true
   [ -n "${KS_DIR:-}" ] && [ -z "${E2E_KEEP:-}" ] && rm -rf "$KS_DIR"
@@ -555,3 +559,242 @@ ks_wait_pixels() {
     sleep 0.3
   done
 }
+
+# >>> watch: the editor as a user meets it, watched from outside (tests/e2e/Watch.cpp, korvo_watch).
+# The same measures serve stories and trials by hand: how long the window did not answer the window
+# manager's ping, the pointer's shape (the busy cursor or not), the window thread's processor time.
+# By hand, with ../shared/tools/korvo-session.sh instead of this file (its ks_start sets the same
+# KS_DIR, KS_PID and KS_WIN): after its ks_start,
+#     KS_WATCH_BIN=build/bin/korvo_watch
+#     eval "$(sed -n '/^# >>> watch/,/^# <<< watch/p' tests/e2e/session.sh)"
+#     ks_watch_start; ks_watch_mark a; xdotool key ctrl+s; ...; ks_watch_mark b; ks_watch_summary a b
+# (tests/e2e/tools/measure_stalls.sh measures the rows of the issue this way, on this file).
+#
+#   ks_watch_start [LOG]        starts korvo_watch on the editor's main window (KS_WIN, KS_PID); the log
+#                               is LOG, else $E2E_OUT/watch.log (kept with the screenshots), else
+#                               $KS_DIR/watch.log; returns once the window has answered a first ping.
+#                               Sets KS_WATCH_LOG. The program: KS_WATCH_BIN, else korvo_watch beside
+#                               the editor. Keep the pointer over the editor's window: the cursor shown
+#                               is the one of the window under it.
+#   ks_watch_mark NAME          a mark in the log (a word), with the window thread's processor time; returns
+#                               once it is written (place one just before the input to measure)
+#   ks_watch_file PATH          the log tells when PATH is written (closed after writing, or renamed there)
+#   ks_watch_answering FROM [QUIET] [SECONDS]  waits until the window answers again after the mark FROM:
+#                               once a ping waited 100 ms or more, the pings of the QUIET ms (300 unless
+#                               given) after the last such were all answered within 100 ms (without
+#                               any such ping: 2 s of answers); place the end mark then
+#   ks_watch_stop               ends korvo_watch (pings never answered are listed at the end of the log)
+#   ks_watch_summary FROM [TO]  what the log tells between the marks FROM and TO (the last mark FROM, and
+#                               the first TO after it; the log's end without TO); prints a line and the
+#                               pauses of 0.5 s or more, and sets (all times in ms, from the mark FROM):
+#     w_longest    the longest time the window did not answer: a ping not answered yet, from when it was
+#                  sent until it was answered, the times of pings that overlap joined into one
+#     w_stalls     how many such times of 0.5 s or more there were
+#     w_answered   when the window answered again after the last time it did not answer for 100 ms or
+#                  more (0 when it always answered within 100 ms)
+#     w_cpu        the window thread's processor time used between the marks (10 ms steps)
+#     w_busy       how long the busy cursor was shown, w_busy_spans in how many pieces, w_busy_stalled
+#                  how long of it the window did not answer for 100 ms or more
+#     w_gaps       how many gaps there were: pieces of a time of 0.5 s or more without an answer during
+#                  which the busy cursor was not shown (at the start and end of such a time, pieces
+#                  shorter than KS_WATCH_TOLERANCE ms (100 unless set) are not counted: the pings come
+#                  every 60 ms); w_gap the longest of them; w_unbroken 1 when there were none
+#     w_written    when a file named with ks_watch_file was first written after FROM (-1: not)
+#     w_lost       how many pings in the span were never answered
+# A time without an answer that goes on beyond TO is taken whole; place TO once the editor is idle again.
+ks_watch_start() {
+  local bin=${KS_WATCH_BIN:-}
+  [ -n "$bin" ] || bin=$(dirname "${E2E_KORVO:-}")/korvo_watch
+  [ -x "$bin" ] || { echo "ks_watch_start: no korvo_watch program ($bin)" >&2; return 1; }
+  if [ -n "${1:-}" ]; then KS_WATCH_LOG=$1
+  elif [ -n "${E2E_OUT:-}" ]; then KS_WATCH_LOG=$E2E_OUT/watch.log
+  else KS_WATCH_LOG=$KS_DIR/watch.log; fi
+  KS_WATCH_FIFO=$KS_DIR/watch.fifo
+  rm -f "$KS_WATCH_FIFO"; mkfifo "$KS_WATCH_FIFO"
+  : >"$KS_WATCH_LOG"
+  "$bin" "$KS_WIN" "$KS_PID" "$KS_WATCH_LOG" "$KS_WATCH_FIFO" 2>>"$KS_DIR/watch.err" &
+  KS_WATCH_PID=$!
+  local i
+  for i in $(seq 600); do
+    grep -q ' pong ' "$KS_WATCH_LOG" 2>/dev/null && return 0
+    kill -0 "$KS_WATCH_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "ks_watch_start: the window answered no ping within 60 s: $(cat "$KS_DIR/watch.err" 2>/dev/null)" >&2
+  return 1
+}
+ks_watch_mark() {
+  [ -n "${KS_WATCH_PID:-}" ] || { echo "ks_watch_mark: no watch running" >&2; return 1; }
+  local name=${1// /_} n i
+  n=$(grep -c " mark $name " "$KS_WATCH_LOG")
+  printf 'mark %s\n' "$name" >"$KS_WATCH_FIFO"
+  for i in $(seq 2000); do
+    [ "$(grep -c " mark $name " "$KS_WATCH_LOG")" -gt "$n" ] && return 0
+    sleep 0.01
+  done
+  echo "ks_watch_mark: the mark $name was not written" >&2; return 1
+}
+ks_watch_answering() {
+  local from=$1 quiet=${2:-300} end line
+  end=$(ks_deadline "${3:-}")
+  line=$(grep -n " mark $from " "$KS_WATCH_LOG" | tail -n 1 | cut -d: -f1)
+  [ -n "$line" ] || { echo "ks_watch_answering: no mark $from" >&2; return 1; }
+  while :; do
+    tail -n +"$line" "$KS_WATCH_LOG" | awk -v quiet="$quiet" '
+      $2 == "ping" { sent[$3] = $1; order[n++] = $3 }
+      $2 == "pong" { got[$3] = $1 }
+      { now = $1 }
+      END {
+        # A ping that waited 100 ms or more since the mark; the pings of the last QUIET ms all answered
+        # within 100 ms, and none older still waiting.
+        for (i = 0; i < n; i++) {
+          s = order[i]; t = (s in got) ? got[s] : now
+          if (t - sent[s] >= 100) { slow = 1; last_slow = t }
+        }
+        for (i = 0; i < n; i++) {
+          s = order[i]
+          if (!(s in got) && now - sent[s] >= 100) exit 1
+        }
+        since = slow ? last_slow : (n ? sent[order[0]] : now)
+        if (now - since < (slow ? quiet : 2000)) exit 1
+        k = 0
+        for (i = 0; i < n; i++) { s = order[i]; if (sent[s] > since && (s in got)) k++ }
+        exit (k >= 3 ? 0 : 1)
+      }' && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+ks_watch_file() { printf 'file %s\n' "$(realpath -m "$1")" >"$KS_WATCH_FIFO"; }
+ks_watch_stop() {
+  [ -n "${KS_WATCH_PID:-}" ] || return 0
+  kill "$KS_WATCH_PID" 2>/dev/null; wait "$KS_WATCH_PID" 2>/dev/null
+  KS_WATCH_PID=
+  rm -f "$KS_WATCH_FIFO"
+}
+ks_watch_summary() {
+  local out
+  out=$("${E2E_PYTHON:-python3}" - "$KS_WATCH_LOG" "$1" "${2:-}" "${KS_WATCH_TOLERANCE:-100}" <<'PY'
+import sys
+log, first, last, tolerance = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
+rows = []
+for line in open(log, encoding="utf-8", errors="replace"):
+    f = line.split()
+    if len(f) >= 2:
+        try:
+            rows.append((float(f[0]), f[1], f[2:]))
+        except ValueError:
+            pass
+marks = [(i, r) for i, r in enumerate(rows) if r[1] == "mark" and r[2] and r[2][0] == first]
+if not marks:
+    sys.exit("no mark %s in %s" % (first, log))
+i0, (t0, _, a0) = marks[-1]
+cpu0 = float(a0[-1])
+end = None
+if last:
+    for r in rows[i0 + 1:]:
+        if r[1] == "mark" and r[2] and r[2][0] == last:
+            end = r
+            break
+    if end is None:
+        sys.exit("no mark %s after the mark %s in %s" % (last, first, log))
+log_end = rows[-1][0]
+t1 = end[0] if end else log_end
+# The window thread's processor time: at the marks, else at the last ping.
+if end:
+    cpu1 = float(end[2][-1])
+else:
+    cpu1 = next((float(r[2][1]) for r in reversed(rows) if r[1] == "ping" and float(r[2][1]) >= 0), cpu0)
+# The pings: sent, answered (or not).
+sent, answered = {}, {}
+for t, kind, a in rows:
+    if kind == "ping":
+        sent[a[0]] = t
+    elif kind == "pong":
+        answered[a[0]] = t
+spans = []
+lost = 0
+for s, ts in sent.items():
+    ta = answered.get(s)
+    if ta is None:
+        ta = log_end
+    if ts <= t1 and ta >= t0:
+        spans.append([ts, ta])
+        if s not in answered:
+            lost += 1
+spans.sort()
+merged = []
+for a, b in spans:
+    if merged and a <= merged[-1][1]:
+        merged[-1][1] = max(merged[-1][1], b)
+    else:
+        merged.append([a, b])
+longest = max((b - a for a, b in merged), default=0.0)
+stalls = [(a, b) for a, b in merged if b - a >= 500]
+slow = [(a, b) for a, b in merged if b - a >= 100]
+answered_at = (slow[-1][1] - t0) if slow else 0.0
+# The busy cursor: its pieces, from the cursor shown at FROM on, as far as the last stall reaches.
+reach = max([t1] + [b for a, b in merged])
+cursors = [(t, a[-1] == "1") for t, kind, a in rows if kind == "cursor"]
+busy_now = False
+for t, is_busy in cursors:
+    if t <= t0:
+        busy_now = is_busy
+busy_from = t0 if busy_now else None
+busy = []
+for t, is_busy in cursors:
+    if t <= t0 or t > reach:
+        continue
+    if is_busy and not busy_now:
+        busy_from = t
+    elif busy_now and not is_busy:
+        busy.append((busy_from, t))
+    busy_now = is_busy
+if busy_now:
+    busy.append((busy_from, reach))
+busy_ms = sum(min(b, t1) - max(a, t0) for a, b in busy if min(b, t1) > max(a, t0))
+# How long the busy cursor was shown while the window did not answer for 100 ms or more.
+busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in slow for c, d in busy)
+# The gaps: the pieces of each stall without the busy cursor.
+gaps, details = [], []
+for a, b in stalls:
+    pieces, at = [], a
+    for c, d in busy:
+        if d <= a or c >= b:
+            continue
+        if c > at:
+            pieces.append((at, c))
+        at = max(at, d)
+    if at < b:
+        pieces.append((at, b))
+    counted = []
+    for c, d in pieces:
+        at_edge = c == a or d == b
+        if at_edge and d - c < tolerance:
+            continue
+        counted.append((c, d))
+    gaps += counted
+    details.append("  not answering %.0f ms from +%.0f: %s" % (b - a, a - t0,
+        "busy cursor all along" if not counted else
+        "without the busy cursor " + ", ".join("%.0f ms from +%.0f" % (d - c, c - t0) for c, d in counted)))
+written = -1.0
+for t, kind, a in rows:
+    if kind == "file" and t >= t0 and a and a[-1] in ("written", "moved"):
+        written = t - t0
+        break
+gap = max((d - c for c, d in gaps), default=0.0)
+print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d"
+      % (round(longest), len(stalls), round(answered_at), round(cpu1 - cpu0), round(busy_ms), len(busy), round(busy_stalled),
+         len(gaps), round(gap), 0 if gaps else 1, round(written), lost))
+print("%s..%s (%.0f ms): longest without an answer %.0f ms (%d of 0.5 s or more), answering again at +%.0f ms; "
+      "window thread %.0f ms; busy cursor %.0f ms in %d pieces; %d gaps without it (longest %.0f ms)%s"
+      % (first, last or "end", t1 - t0, longest, len(stalls), answered_at, cpu1 - cpu0, busy_ms, len(busy),
+         len(gaps), gap, "; file written at +%.0f ms" % written if written >= 0 else ""))
+for d in details:
+    print(d)
+PY
+) || return 1
+  eval "$(grep '^w_' <<<"$out")"
+  grep -v '^w_' <<<"$out"
+}
+# <<< watch
