@@ -12,6 +12,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/shell/stencils/DrawStencilBar.h"
 #include "editor/shell/stencils/NewNameDlg.h"
+#include "editor/view/BusyEdit.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/MotionTrace.h"
@@ -148,7 +149,7 @@ void CStencilList::Press(const wxPoint& client) {
     Refresh();
     m_pHoverView = m_pTakenView = nullptr;
     if (hit < 0) {
-        m_bItemPressed = m_bItemDrag = false;
+        EndElementDrag();
         m_nDragItem = -1;
         if (IStencilDragSource::Current() == this) IStencilDragSource::SetCurrent(nullptr);
         return;
@@ -156,11 +157,22 @@ void CStencilList::Press(const wxPoint& client) {
     m_bItemPressed = m_bItemDrag = true;
     m_nDragItem = hit;
     IStencilDragSource::SetCurrent(this);
+    m_read.reset();
     // An element of many figures is a stream of many megabytes.
     wxBusyCursor wait;
     StoragePath element = TypePath();
     element.push_back(m_items[size_t(hit)].name);
     m_store.ReadStream(element, StencilLibraryStore::kDrawCmd, m_figure);  // missing: an empty figure
+    // Read from now on in the program's pauses, while the user drags it.
+    if (m_figure.size() >= CStencilElementRead::kLargeBytes) {
+        m_read = std::make_unique<CStencilElementRead>(std::move(m_figure));
+        m_figure.clear();
+    }
+}
+
+void CStencilList::EndElementDrag() {
+    m_bItemPressed = m_bItemDrag = false;
+    m_read.reset();
 }
 
 CDrawView* CStencilList::ViewAt(const wxPoint& screen, wxPoint& client) {
@@ -227,21 +239,31 @@ void CStencilList::Release(const wxPoint& screen) {
 bool CStencilList::DropSelection(CDrawView* view) {
     CCanvas* layer = view->GetCurrentLayer();
     const CObjList selection = view->GetSelection();
-    std::vector<uint8_t> icon, figure;
-    if (layer && !selection.empty()) {
-        icon = StencilIcon::WriteIconFile(StencilIcon::RenderObjects(selection, layer));
-        figure = StencilFigureBytes(selection, layer);
-    }
     // The view's move ends whatever becomes of the drop, and moves nothing: the figures went to the
-    // list, not to the edge of the view.
+    // list, not to the edge of the view. (The pointer is let go with it: the busy cursor shows.)
     view->EndDragOut();
-    if (figure.empty()) {
+    if (!layer || selection.empty()) {
         GetDocServices().ShowMessage(kMsgNothingSelected);
         return false;
     }
+    // Many figures make the user wait before the name is asked and after it: the busy cursor shows
+    // then, not while the name dialog waits for the user. The figure's bytes are stored on another
+    // thread meanwhile when they can be, while the icon is drawn and the name asked.
+    const size_t figures = CBusyEdit::FiguresIn(selection);
+    std::future<std::vector<uint8_t>> figure;
+    std::vector<uint8_t> icon;
+    {
+        const CBusyEdit busy(figures, view->GetWindow());
+        figure = StencilFigureBytesLater(selection, layer);
+        icon = StencilIcon::WriteIconFile(StencilIcon::RenderObjects(selection, layer));
+    }
     std::string name = StencilLibraryStore::kNewElementName, note = StencilLibraryStore::kNewElementNote, made;
-    if (!CDrawStencilBar::AskName(this, name, note)) return false;
-    if (!m_store.CreateElement(TypePath(), name, note, figure, icon, made)) {
+    if (!CDrawStencilBar::AskName(this, name, note)) {
+        m_pendingFigure = std::move(figure);  // let go once it is stored, not waited for here
+        return false;
+    }
+    const CBusyEdit busy(figures, this);
+    if (!m_store.CreateElement(TypePath(), name, note, figure.get(), icon, made)) {
         GetDocServices().ShowMessage(kMsgStoreFailed);
         return false;
     }
