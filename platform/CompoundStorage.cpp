@@ -603,6 +603,18 @@ Error Stream::WriteAll(std::string_view content) {
     return SetSize(content.size());
 }
 
+Error Stream::TakeContent(std::string&& content) {
+    if (!CanWrite()) return Error::AccessDenied;
+    if (content.size() > kMaxStreamSize) return Error::MediumFull;
+    m_node->data = std::move(content);
+    content.clear();
+    m_position = m_node->data.size();
+    m_changed = true;
+    m_session->dirty = true;
+    if (auto parent = m_node->parent.lock()) parent->modified = FileTimeNow();
+    return Error::None;
+}
+
 Error Stream::Commit() { return m_session->Flush(); }
 
 }  // namespace Stg

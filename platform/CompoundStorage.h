@@ -72,6 +72,9 @@ public:
 
     std::string ReadAll();                     // the whole content; the position moves to the end
     Error WriteAll(std::string_view content);  // replaces the whole content
+    // Replaces the whole content with 'content', taken over as it is (no copy of a stream of many
+    // megabytes); 'content' is left empty. The position moves to the end, as after WriteAll.
+    Error TakeContent(std::string&& content);
 
     Error Commit();
 

@@ -175,7 +175,7 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
 }
 
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportRead(CFigureDataReader& reader, float x, float y,
-                                                 const IDrawingView* view) {
+                                                 const IDrawingView* view, bool checkReadBack) {
     reader.Read(SIZE_MAX);
     if (reader.GetOutcome() == CFigureDataReader::Outcome::BeyondReach)
         GetDocServices().ShowMessage(kMsgDropBeyondReach);
@@ -234,7 +234,7 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportRead(CFigureDataReader& reader, floa
     // The group is taken in only as it can be stored and read again: a move of figures whose matrices
     // stretch their own frame can carry their coordinates beyond GeometryLimits, and the group's own
     // transform, folded into its members, can stretch their placement bounds there.
-    if (beyond || !GeometryLimits::ReadsBack(*group)) {
+    if (beyond || (checkReadBack && !GeometryLimits::ReadsBack(*group))) {
         GetDocServices().ShowMessage(kMsgDropBeyondReach);
         return nullptr;
     }

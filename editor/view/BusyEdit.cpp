@@ -2,9 +2,11 @@
 
 #include <wx/app.h>
 #include <wx/cursor.h>
+#include <wx/evtloop.h>
 #include <wx/utils.h>
 
 #include "editor/model/DrawCombo.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 
@@ -72,6 +74,15 @@ CBusyEdit::~CBusyEdit() {
 }
 
 bool CBusyEdit::Shown() { return wxIsBusy() || g_lingering; }
+
+void CBusyEdit::AfterPointerLetGo() {
+    // The toolkit learns of the pointer's crossings once the window system's answer to the letting
+    // go has come in and been read: until then it keeps the cursor of the window that held the
+    // pointer.
+    WindowSystem::Sync();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && !loop->IsYielding())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+}
 
 size_t CBusyEdit::FiguresIn(const CObjList& figures) {
     size_t count = 0;

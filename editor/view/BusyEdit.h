@@ -38,6 +38,11 @@ public:
     static bool Shown();
     // The figures of a list, those inside groups (and selection groups) counted one by one.
     static size_t FiguresIn(const CObjList& figures);
+    // Before a wait that follows letting go of the pointer a window held (a release that places many
+    // figures): the toolkit learns where the pointer is now, so that the busy cursor goes onto the
+    // window under it and not only onto the one that held it. Handles the events of the window
+    // system that showing needs (repaints); input stays waiting in its order.
+    static void AfterPointerLetGo();
 
 private:
     bool m_busy = false;

@@ -1105,17 +1105,24 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     // the busy cursor, its repaint included. The window system shows the cursor of a pointer grab
     // over every window's own, so the pointer is let go first: the button is up, the drag is over.
     const size_t figures = FiguresOfGesture();
-    if (figures >= CBusyEdit::kManyFigures) ReleaseMouse();
+    if (figures >= CBusyEdit::kManyFigures) {
+        ReleaseMouse();
+        CBusyEdit::AfterPointerLetGo();
+    }
     const CBusyEdit busy(figures, m_pWindow);
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (GetSelection().empty()) UpdatePropertyBar();
     IStencilDragSource* source = IStencilDragSource::Current();
+    const CDrawObj* dropped = nullptr;  // a large element placed at the release
     if (m_bStencilDragIn && source && source->IsElementDragging()) {
-        if (m_bStencilFrame) PlaceStencilElement(p);
+        if (m_bStencilFrame) dropped = PlaceStencilElement(p);
         source->EndElementDrag();
         m_bStencilDragIn = false;
     }
     if (m_pTool) m_pTool->OnLButtonUp(this, flags, p);
+    // The commit refused the element (it is the layer's last figure once taken): it lies beyond reach.
+    if (CCanvas* layer = GetCurrentLayer(); dropped && layer && (layer->m_lstMembers.empty() || layer->m_lstMembers.back() != dropped))
+        GetDocServices().ShowMessage(CDrawDoc::kMsgDropBeyondReach);
     // The pointer is held only while the button is: a figure placed click by click waits between
     // its clicks without it, so that a click on a toolbar or the menu bar goes there and never
     // becomes a point of the figure (the toolkit would hand every click of the program to the view).
@@ -1289,16 +1296,19 @@ void CDrawView::DropStencilFrame() {
     m_ownStencilRead.reset();
 }
 
-void CDrawView::PlaceStencilElement(const PointF& p) {
+const CDrawObj* CDrawView::PlaceStencilElement(const PointF& p) {
     CStencilElementRead* read = StencilRead();
     CDrawDoc* doc = GetDrawDoc();
     std::unique_ptr<CDrawCombo> group;
-    if (read && doc && m_pTool) group = doc->ImportRead(read->Reader(), p.X, p.Y, this);
+    // The release's commit reads every figure back to see that it stays within reach (and drops the
+    // group when not, PlaceStencilElement's caller saying why): not twice.
+    if (read && doc && m_pTool) group = doc->ImportRead(read->Reader(), p.X, p.Y, this, false);
     DropStencilFrame();
     if (!group) {
         CDrawTool::c_selectMode = CDrawTool::kIdle;
-        return;
+        return nullptr;
     }
+    CDrawObj* placed = group.get();
     // As a small element picked up and dragged here: the select tool's release places it.
     m_pTool->m_pWorking->DeleteAllMembers();
     m_pTool->m_pWorking->AddMember(group.release());
@@ -1306,6 +1316,7 @@ void CDrawView::PlaceStencilElement(const PointF& p) {
     CDrawTool::c_last = p;
     CDrawTool::c_down = PointF(-1.0e6f, -1.0e6f);
     CDrawTool::c_selectMode = CDrawTool::kMove;
+    return placed;
 }
 
 bool CDrawView::CancelCreation() {

@@ -443,8 +443,9 @@ private:
     // The frame is given up (the element placed or the drag ended).
     void DropStencilFrame();
     // The release of a large element: what is left of it read, placed at 'p' (client) into the
-    // tool's working group as a pick-up places a small one; nothing when it cannot be read.
-    void PlaceStencilElement(const Gdiplus::PointF& p);
+    // tool's working group as a pick-up places a small one (answered: the tool's release commits it);
+    // nothing when it cannot be read.
+    const CDrawObj* PlaceStencilElement(const Gdiplus::PointF& p);
     // A move to a press's or release's point when no move has reported the pointer there.
     void CatchUpPointer(unsigned flags, CPoint point);
     // A release of a move at a client point beyond the view: over a window that takes the selection,

@@ -20,7 +20,7 @@ size_t CDrawDocManager::FiguresToSave(wxDocument* doc) {
     // A drawing with a file that has changed is written at once (one without a file asks for its
     // name first, and shows the busy cursor once named: CDrawDoc::DoSave).
     auto* drawing = dynamic_cast<CDrawDoc*>(doc);
-    if (!drawing || !drawing->IsModified() || drawing->GetFilename().empty()) return 0;
+    if (!drawing || !drawing->IsModified() || !drawing->GetDocumentSaved() || drawing->GetFilename().empty()) return 0;
     size_t figures = 0;
     for (const CCanvas* layer : drawing->GetLayers()) figures += CBusyEdit::FiguresIn(layer->m_lstMembers);
     return figures;

@@ -242,6 +242,8 @@ bool CStencilList::DropSelection(CDrawView* view) {
     // The view's move ends whatever becomes of the drop, and moves nothing: the figures went to the
     // list, not to the edge of the view. (The pointer is let go with it: the busy cursor shows.)
     view->EndDragOut();
+    const size_t figures = CBusyEdit::FiguresIn(selection);
+    if (figures >= CBusyEdit::kManyFigures) CBusyEdit::AfterPointerLetGo();
     if (!layer || selection.empty()) {
         GetDocServices().ShowMessage(kMsgNothingSelected);
         return false;
@@ -249,8 +251,7 @@ bool CStencilList::DropSelection(CDrawView* view) {
     // Many figures make the user wait before the name is asked and after it: the busy cursor shows
     // then, not while the name dialog waits for the user. The figure's bytes are stored on another
     // thread meanwhile when they can be, while the icon is drawn and the name asked.
-    const size_t figures = CBusyEdit::FiguresIn(selection);
-    std::future<std::vector<uint8_t>> figure;
+    std::future<std::string> figure;
     std::vector<uint8_t> icon;
     {
         const CBusyEdit busy(figures, view->GetWindow());
@@ -263,7 +264,7 @@ bool CStencilList::DropSelection(CDrawView* view) {
         return false;
     }
     const CBusyEdit busy(figures, this);
-    if (!m_store.CreateElement(TypePath(), name, note, figure.get(), icon, made)) {
+    if (!m_store.CreateElementTakingFigure(TypePath(), name, note, figure.get(), icon, made)) {
         GetDocServices().ShowMessage(kMsgStoreFailed);
         return false;
     }
@@ -322,8 +323,12 @@ void CStencilList::OnMotion(wxMouseEvent& event) {
 
 void CStencilList::OnLeftUp(wxMouseEvent& event) {
     const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
+    const bool wait = IsElementDragging() && HasCapture();
     if (HasCapture()) ReleaseMouse();
     SetCursor(wxNullCursor);  // the list's own again (see OnSetCursor)
+    // The drop of an element makes the user wait: the busy cursor goes onto the window under the
+    // pointer, which the list held until now.
+    if (wait) CBusyEdit::AfterPointerLetGo();
     Release(ClientToScreen(event.GetPosition()));
     if (start) MotionTrace::Log("list-up", start, event.GetX(), event.GetY(), 0);
 }

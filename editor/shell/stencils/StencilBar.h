@@ -101,7 +101,7 @@ private:
     std::vector<uint8_t> m_figure;
     std::unique_ptr<CStencilElementRead> m_read;
     // The figure of a drop whose name was not given, still being stored on another thread.
-    std::future<std::vector<uint8_t>> m_pendingFigure;
+    std::future<std::string> m_pendingFigure;
     CDrawView* m_pHoverView = nullptr;  // the view the dragged element is over
     CDrawView* m_pTakenView = nullptr;  // the view that took the element over
 };

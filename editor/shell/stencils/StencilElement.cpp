@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "editor/model/Canvas.h"
@@ -203,16 +204,22 @@ std::vector<uint8_t> StencilFigureBytes(const CObjList& selection, CCanvas* owne
     return group ? CDrawDoc::StoreFigureData(*group) : std::vector<uint8_t>();
 }
 
-std::future<std::vector<uint8_t>> StencilFigureBytesLater(const CObjList& selection, CCanvas* owner) {
+std::future<std::string> StencilFigureBytesLater(const CObjList& selection, CCanvas* owner) {
+    // As the library's stream takes its content: a string (whose copy from the stored bytes is made
+    // here too, not in the wait after the name is given).
+    const auto stored = [](CDrawCombo& group) {
+        const std::vector<uint8_t> bytes = CDrawDoc::StoreFigureData(group);
+        return std::string(bytes.begin(), bytes.end());
+    };
     std::unique_ptr<CDrawCombo> group = StencilFigureGroup(selection, owner);
     if (group && group->m_lstMembers.size() >= FigureThreads::kManyFigures && StoredOnAnyThread(*group))
         // The copies are the other thread's alone: it stores them and lets them go.
-        return std::async(std::launch::async, [group = std::move(group)]() mutable {
-            std::vector<uint8_t> bytes = CDrawDoc::StoreFigureData(*group);
+        return std::async(std::launch::async, [group = std::move(group), stored]() mutable {
+            std::string bytes = stored(*group);
             group.reset();
             return bytes;
         });
-    std::promise<std::vector<uint8_t>> now;
-    now.set_value(group ? CDrawDoc::StoreFigureData(*group) : std::vector<uint8_t>());
+    std::promise<std::string> now;
+    now.set_value(group ? stored(*group) : std::string());
     return now.get_future();
 }
