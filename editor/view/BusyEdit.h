@@ -15,6 +15,7 @@
 // Ctrl+S) shows one busy cursor from the first edit to the last, not one per key with the arrow
 // between them.
 #include <cstddef>
+#include <cstdint>
 
 #include <wx/window.h>
 #include <wx/weakref.h>
@@ -26,6 +27,8 @@ public:
     // The figures from which an edit may take half a second or more: below them the cursor would only
     // flicker.
     static constexpr size_t kManyFigures = 20000;
+    // For a wait whatever the figures.
+    static constexpr size_t kAlways = SIZE_MAX;
 
     explicit CBusyEdit(size_t figures, wxWindow* shows = nullptr);
     ~CBusyEdit();

@@ -217,7 +217,9 @@ void CStencilList::DragAt(const wxPoint& screen) {
 wxCursor CStencilList::DragCursor() { return PINTLE_DATA::Get().GetCursor(7); }
 
 void CStencilList::Release(const wxPoint& screen) {
-    wxBusyCursor wait;
+    // Every release shows the busy cursor; after a drop it stays while what waited meanwhile is
+    // handled (CBusyEdit).
+    const CBusyEdit wait(CBusyEdit::kAlways);
     wxPoint client;
     CDrawView* over = IsElementDragging() ? ViewAt(screen, client) : nullptr;
     if (over) {
