@@ -448,6 +448,17 @@ void MouseTo(wxWindow* window, wxEventType type, wxPoint at, bool leftDown) {
     window->ProcessWindowEvent(event);
 }
 
+// The parts of the stencil drags that the user waits for, by size: the longest move into the drawing
+// (until the window answers), and for a selection dropped on the panel, the wait from the release to
+// the name dialog and from its answer until the element is stored (the bench answers at once: the
+// second wait includes what the user's reading of the dialog would have covered).
+std::map<int, double> g_stencilMotion, g_dropBeforeName, g_dropAfterName;
+Clock::time_point g_dropStart, g_nameAsked;
+int g_dropSize = 0;
+void NoteLongest(double& longest, Clock::time_point since) {
+    longest = std::max(longest, std::chrono::duration<double>(Clock::now() - since).count() * 1e3);
+}
+
 // Whether the last step's title begins with 'title' (several figures add "  多个图形").
 bool Titled(const Drawing& d, const std::string& title) { return d.LastTitle().rfind(title, 0) == 0; }
 
@@ -671,11 +682,42 @@ std::vector<Edit> MakeEdits() {
                          MouseTo(list, wxEVT_LEFT_DOWN, press, true);
                          MouseTo(list, wxEVT_MOTION, press + wxPoint(10, 10), true);
                          for (int i = 2; i <= 4; ++i) {
+                             const auto t0 = Clock::now();
                              MouseTo(list, wxEVT_MOTION, press + (drop - press) * i / 4, true);
                              d.Answer();
+                             NoteLongest(g_stencilMotion[d.n], t0);
                          }
                          MouseTo(list, wxEVT_LEFT_UP, drop, false);
                      },
+                     [](Drawing& d) { return AllFigures(d, 2 * size_t(d.n)) && d.Steps() == stepsBefore + 1; },
+                     [](Drawing& d) { return AllFigures(d, size_t(d.n)) && AtHome(d); }});
+    // The same drag at a hand's pace: the press and the moves into the drawing over a second or so, the
+    // program idle between the moves (untimed: a large element is read then), and the release timed.
+    edits.push_back({"stencil element released after a drag", true,
+                     [](Drawing& d) {
+                         EmptyStencilList();
+                         std::string made;
+                         const std::vector<uint8_t> icon =
+                             StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF2060D0u)});
+                         TheStencilLibrary().CreateElement(kBenchType, "Element", "", ElementOf(d.n), icon, made);
+                         g_fixture->list->LoadFromLibrary();
+                         stepsBefore = d.Steps();
+                         CStencilList* list = g_fixture->list;
+                         const wxRect cell = list->GetItemRect(0);
+                         const wxPoint press(cell.x + cell.width / 2, cell.y + 20);
+                         const wxSize size = d.window->GetClientSize();
+                         dragTo = list->ScreenToClient(d.window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+                         MouseTo(list, wxEVT_LEFT_DOWN, press, true);
+                         const auto start = Clock::now();
+                         for (int i = 1; i <= 30; ++i) {
+                             MouseTo(list, wxEVT_MOTION, press + (dragTo - press) * i / 30, true);
+                             while (Clock::now() - start < std::chrono::milliseconds(40 * i)) {
+                                 wxTheApp->ProcessIdle();
+                                 wxMilliSleep(1);
+                             }
+                         }
+                     },
+                     [](Drawing& d) { MouseTo(g_fixture->list, wxEVT_LEFT_UP, dragTo, false); },
                      [](Drawing& d) { return AllFigures(d, 2 * size_t(d.n)) && d.Steps() == stepsBefore + 1; },
                      [](Drawing& d) { return AllFigures(d, size_t(d.n)) && AtHome(d); }});
     // The reverse: every figure, selected, dragged out of the drawing by the pointer (the drawing's
@@ -697,7 +739,10 @@ std::vector<Edit> MakeEdits() {
                          d.Mouse(wxEVT_MOTION, dragFrom, false, false);
                          d.Mouse(wxEVT_LEFT_DOWN, dragFrom, true, false);
                          for (int i = 1; i <= 4; ++i) d.Mouse(wxEVT_MOTION, dragFrom + (dragTo - dragFrom) * i / 4, true, false);
+                         g_dropStart = Clock::now();
+                         g_dropSize = d.n;
                          d.Mouse(wxEVT_LEFT_UP, dragTo, false, false);
+                         NoteLongest(g_dropAfterName[d.n], g_nameAsked);
                      },
                      [](Drawing& d) {
                          return g_fixture->list->GetCount() == elementsBefore + 1 && AtHome(d) && d.Steps() == stepsBefore;
@@ -1008,7 +1053,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         fixture.list = editing->GetStencilBars().front()->GetList();
-        CDrawStencilBar::s_askName = [](CNewNameDlg&) { return true; };
+        CDrawStencilBar::s_askName = [](CNewNameDlg&) {
+            g_nameAsked = Clock::now();
+            NoteLongest(g_dropBeforeName[g_dropSize], g_dropStart);
+            return true;
+        };
         Settle();
     }
     static std::vector<Edit> edits = MakeEdits();
@@ -1025,6 +1074,16 @@ int main(int argc, char** argv) {
                                          {"--benchmark_repetitions=1", "--benchmark_enable_random_interleaving=false",
                                           "--benchmark_report_aggregates_only=false"});
     PrintTable();
+    if (!g_stencilMotion.empty() || !g_dropBeforeName.empty()) {
+        std::printf("\nStencil drags (ms): the longest move into the drawing until the window answers; a selection dropped\n"
+                    "on the panel: from the release to the name dialog, and from its answer until the element is stored\n");
+        for (int n : kSizes)
+            if (g_stencilMotion.count(n) || g_dropBeforeName.count(n))
+                std::printf("%8d  move %8.1f  drop: before the name %8.1f  after it %8.1f\n", n,
+                            g_stencilMotion.count(n) ? g_stencilMotion[n] : -1.0,
+                            g_dropBeforeName.count(n) ? g_dropBeforeName[n] : -1.0,
+                            g_dropAfterName.count(n) ? g_dropAfterName[n] : -1.0);
+    }
     PrintMemoryTable();
     const char* cycles = std::getenv("KORVO_BENCH_CYCLES");
     if (!cycles || std::atoi(cycles) > 0) {
