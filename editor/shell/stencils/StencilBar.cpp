@@ -201,8 +201,11 @@ void CStencilList::DragAt(const wxPoint& screen) {
     }
     // The view may take the element over now, which reads its figures in as a file's are read: under
     // the busy cursor. While the list holds the pointer, the window system shows the list's own cursor
-    // over the other windows, whatever theirs: the list shows the busy cursor itself meanwhile.
-    {
+    // over the other windows, whatever theirs: the list shows the busy cursor itself meanwhile. (A
+    // large element, read since the press, is taken over by its frame at once.)
+    if (m_read) {
+        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+    } else {
         const wxCursor held = GetCursor();
         SetCursor(*wxHOURGLASS_CURSOR);
         {
