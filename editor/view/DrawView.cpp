@@ -1211,8 +1211,12 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     // A large element: its frame follows the pointer while its figures are read (the source's read,
     // or one of the view's own, kept across entries).
     m_pStencilRead = source->GetElementRead();
-    if (!m_pStencilRead && source->GetFigureData().size() >= CStencilElementRead::kLargeBytes) {
-        if (!m_ownStencilRead) m_ownStencilRead = std::make_unique<CStencilElementRead>(source->GetFigureData());
+    const std::vector<uint8_t>& data = source->GetFigureData();
+    if (!m_pStencilRead && data.size() >= CStencilElementRead::kLargeBytes) {
+        if (!m_ownStencilRead || m_ownStencilReadOf != data.data()) {
+            m_ownStencilRead = std::make_unique<CStencilElementRead>(data);
+            m_ownStencilReadOf = data.data();
+        }
         m_pStencilRead = m_ownStencilRead.get();
     }
     if (m_pStencilRead) {
@@ -1294,6 +1298,7 @@ void CDrawView::DropStencilFrame() {
     m_bStencilFrame = false;
     m_pStencilRead = nullptr;
     m_ownStencilRead.reset();
+    m_ownStencilReadOf = nullptr;
 }
 
 const CDrawObj* CDrawView::PlaceStencilElement(const PointF& p) {

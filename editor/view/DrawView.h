@@ -478,6 +478,7 @@ private:
     CPoint m_ptStencilAt;
     CStencilElementRead* m_pStencilRead = nullptr;
     std::unique_ptr<CStencilElementRead> m_ownStencilRead;
+    const void* m_ownStencilReadOf = nullptr;  // the figure data it reads (the source's)
     float m_fMarkerHalfSize = 3.0f;
     bool m_bGrid = true;
     COLORREF m_crGrid = kGridColor;
