@@ -590,18 +590,22 @@ ks_wait_pixels() {
 #     w_longest    the longest time the window did not answer: a ping not answered yet, from when it was
 #                  sent until it was answered, the times of pings that overlap joined into one
 #     w_stalls     how many such times of 0.5 s or more there were
+#     w_longest_cpu  the window thread's processor time during the longest (from the pings' samples)
 #     w_answered   when the window answered again after the last time it did not answer for 100 ms or
 #                  more (0 when it always answered within 100 ms)
 #     w_cpu        the window thread's processor time used between the marks (10 ms steps)
 #     w_busy       how long the busy cursor was shown, w_busy_spans in how many pieces, w_busy_stalled
-#                  how long of it the window did not answer for 100 ms or more
+#                  how long of it a ping waited for its answer
 #     w_gaps       how many gaps there were: pieces of a time of 0.5 s or more without an answer during
 #                  which the busy cursor was not shown (at the start and end of such a time, pieces
 #                  shorter than KS_WATCH_TOLERANCE ms (100 unless set) are not counted: the pings come
-#                  every 60 ms); w_gap the longest of them; w_unbroken 1 when there were none
+#                  every 60 ms), nor pieces inside it shorter than 20 ms, which no screen shows (w_flickers
+#                  counts these); w_gap the longest of the gaps; w_unbroken 1 when there were none
 #     w_written    when a file named with ks_watch_file was first written after FROM (-1: not)
 #     w_lost       how many pings in the span were never answered
-# A time without an answer that goes on beyond TO is taken whole; place TO once the editor is idle again.
+# A time without an answer that goes on beyond TO is taken whole; place TO once the window answers
+# again (ks_watch_answering). Times from FROM include the start of the input's program after it
+# (xdotool: some tens of ms, more on a loaded machine). The log's lines are told in Watch.cpp.
 ks_watch_start() {
   local bin=${KS_WATCH_BIN:-}
   [ -n "$bin" ] || bin=$(dirname "${E2E_KORVO:-}")/korvo_watch
@@ -635,8 +639,9 @@ ks_watch_mark() {
   echo "ks_watch_mark: the mark $name was not written" >&2; return 1
 }
 ks_watch_answering() {
-  local from=$1 quiet=${2:-300} end line
-  end=$(ks_deadline "${3:-}")
+  local from=$1 quiet=${2:-300} limit=${3:-60} end line
+  [ "$limit" -ge "${KS_WAIT_MIN:-0}" ] || limit=$KS_WAIT_MIN
+  end=$(( SECONDS + limit ))
   line=$(grep -n " mark $from " "$KS_WATCH_LOG" | tail -n 1 | cut -d: -f1)
   [ -n "$line" ] || { echo "ks_watch_answering: no mark $from" >&2; return 1; }
   while :; do
@@ -753,10 +758,17 @@ for t, is_busy in cursors:
 if busy_now:
     busy.append((busy_from, reach))
 busy_ms = sum(min(b, t1) - max(a, t0) for a, b in busy if min(b, t1) > max(a, t0))
-# How long the busy cursor was shown while the window did not answer for 100 ms or more.
-busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in slow for c, d in busy)
+# The window thread's processor time over a time without an answer, from the pings' samples around it.
+samples = [(t, float(a[1])) for t, kind, a in rows if kind == "ping" and float(a[1]) >= 0]
+def cpu_over(a, b):
+    before = [c for t, c in samples if t <= a]
+    after = [c for t, c in samples if t >= b]
+    return (after[0] if after else samples[-1][1]) - (before[-1] if before else samples[0][1]) if samples else 0.0
+longest_cpu = max(((b - a, cpu_over(a, b)) for a, b in merged), default=(0.0, 0.0))[1]
+# How long the busy cursor was shown while a ping waited for its answer.
+busy_stalled = sum(max(0.0, min(b, d) - max(a, c)) for a, b in merged for c, d in busy)
 # The gaps: the pieces of each stall without the busy cursor.
-gaps, details = [], []
+gaps, details, flickers = [], [], []
 for a, b in stalls:
     pieces, at = [], a
     for c, d in busy:
@@ -772,9 +784,12 @@ for a, b in stalls:
         at_edge = c == a or d == b
         if at_edge and d - c < tolerance:
             continue
+        if not at_edge and d - c < 20:
+            flickers.append((c, d))
+            continue
         counted.append((c, d))
     gaps += counted
-    details.append("  not answering %.0f ms from +%.0f: %s" % (b - a, a - t0,
+    details.append("  not answering %.0f ms from +%.0f (window thread %.0f ms): %s" % (b - a, a - t0, cpu_over(a, b),
         "busy cursor all along" if not counted else
         "without the busy cursor " + ", ".join("%.0f ms from +%.0f" % (d - c, c - t0) for c, d in counted)))
 written = -1.0
@@ -783,13 +798,14 @@ for t, kind, a in rows:
         written = t - t0
         break
 gap = max((d - c for c, d in gaps), default=0.0)
-print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d"
+print("w_longest=%d w_stalls=%d w_answered=%d w_cpu=%d w_busy=%d w_busy_spans=%d w_busy_stalled=%d w_gaps=%d w_gap=%d w_unbroken=%d w_written=%d w_lost=%d w_flickers=%d w_longest_cpu=%d"
       % (round(longest), len(stalls), round(answered_at), round(cpu1 - cpu0), round(busy_ms), len(busy), round(busy_stalled),
-         len(gaps), round(gap), 0 if gaps else 1, round(written), lost))
+         len(gaps), round(gap), 0 if gaps else 1, round(written), lost, len(flickers), round(longest_cpu)))
 print("%s..%s (%.0f ms): longest without an answer %.0f ms (%d of 0.5 s or more), answering again at +%.0f ms; "
-      "window thread %.0f ms; busy cursor %.0f ms in %d pieces; %d gaps without it (longest %.0f ms)%s"
+      "window thread %.0f ms; busy cursor %.0f ms in %d pieces; %d gaps without it (longest %.0f ms)%s%s"
       % (first, last or "end", t1 - t0, longest, len(stalls), answered_at, cpu1 - cpu0, busy_ms, len(busy),
-         len(gaps), gap, "; file written at +%.0f ms" % written if written >= 0 else ""))
+         len(gaps), gap, ", %d flickers" % len(flickers) if flickers else "",
+         "; file written at +%.0f ms" % written if written >= 0 else ""))
 for d in details:
     print(d)
 PY

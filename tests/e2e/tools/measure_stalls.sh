@@ -15,8 +15,8 @@
 # with the machine's load (the first figure of uptime) when it began, and in ms: the longest time the
 # window did not answer the window manager's ping (longest), when it answered again after the input
 # (answer), the window thread's processor time (cpu: it does not depend on the machine's load),
-# how long the busy cursor was shown (busy) and the pieces of pauses of 0.5 s or more without it
-# (gaps: count/longest). The watcher's log and the editor's own trace (KORVO_TRACE_MOTION: its
+# and during the longest pause (longest_cpu), how long the busy cursor was shown (busy) and the pieces
+# of pauses of 0.5 s or more without it (gaps: count/longest). The watcher's log and the editor's own trace (KORVO_TRACE_MOTION: its
 # recovery ticks with the time they held the window) stay in OUT/ROW-RUN/.
 set -u
 build=$(cd "$1" && pwd); out=$(mkdir -p "$2" && cd "$2" && pwd); shift 2
@@ -44,6 +44,12 @@ session() {  # NAME FUNCTION
 }
 
 trace_ticks() { grep -c ' autosave ' "$KORVO_TRACE_MOTION"; }
+written_ticks() { awk '$2 == "autosave" && $4 == 1' "$KORVO_TRACE_MOTION" | wc -l; }
+next_written_tick() {  # waits for the next recovery tick that stores a copy (not one while the last is written)
+  local n end=$(( SECONDS + 120 ))
+  n=$(written_ticks)
+  while [ "$(written_ticks)" -le "$n" ]; do [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.05; done
+}
 next_tick() {  # waits for the next recovery tick in the editor's trace
   local n end=$(( SECONDS + 60 ))
   n=$(trace_ticks)
@@ -59,7 +65,7 @@ ticks_between() {  # FROM TO
 }
 row() {  # ROW RUN LOAD [EXTRA...]: one line of results from the last ks_watch_summary
   local r=$1 n=$2 l=$3; shift 3
-  say "$r $n load=$l answer=$w_answered longest=$w_longest cpu=$w_cpu busy=$w_busy gaps=$w_gaps/$w_gap stalls=$w_stalls $*"
+  say "$r $n load=$l answer=$w_answered longest=$w_longest longest_cpu=$w_longest_cpu cpu=$w_cpu busy=$w_busy gaps=$w_gaps/$w_gap stalls=$w_stalls $*"
 }
 
 # The drawing opened, the red rectangle (the top figure) selected alone, the pointer on it.
@@ -71,7 +77,8 @@ open_selected() {  # COUNT
 }
 
 # The recovery copy's tick, while the drawing changes: just after a tick the selected red rectangle
-# is nudged (one figure, at once), and the next tick stores the changed drawing.
+# is nudged (one figure, at once), and the next tick that stores a copy stores the changed drawing
+# (a tick while the last copy is still being written stores none).
 m_tick() {
   local count=$2 i l
   open_selected "$count"
@@ -79,7 +86,7 @@ m_tick() {
     next_tick || fail "no recovery tick"
     l=$(load)
     ks_watch_mark "t$i"; xdotool key Right
-    next_tick || fail "no recovery tick after the change"
+    next_written_tick || fail "no recovery tick stored the change"
     ks_watch_answering "t$i"; ks_watch_mark "t${i}_end"
     ks_watch_summary "t$i" "t${i}_end" >"$E2E_OUT/summary-$i.txt"
     row "$1" "$i" "$l" "tick_on_window_thread=$(ticks_between "t$i" "t${i}_end")"
@@ -192,11 +199,28 @@ stencil_setup() {
   read -r x0 y0 x1 y1 <<<"$pasted"
   sx=$(( (x0 + x1) / 2 )); sy=$(( (y0 + y1) / 2 ))
 }
-stencil_out() {  # RUN: the selection dragged onto the panel, named; sets the summaries
-  local i=$1 dlg
+# The pointer to X Y during a drag, then a wait until the editor has handled a motion of KIND (motion:
+# the drawing window's, list-motion: the stencil panel's), as a hand that follows what it drags.
+motions() { grep -c " $1 " "$KORVO_TRACE_MOTION"; }
+move_handled() {  # KIND X Y
+  local n end=$(( SECONDS + 120 ))
+  n=$(motions "$1")
+  xdotool mousemove "$2" "$3"
+  while [ "$(motions "$1")" -le "$n" ]; do [ "$SECONDS" -lt "$end" ] || return 1; sleep 0.02; done
+}
+# The longest handling of one motion of KIND between two marks, by the editor's own trace.
+motion_max() {  # KIND FROM TO
+  awk -v a="$(awk -v m="$2" '$2 == "mark" && $3 == m { print $1 }' "$KS_WATCH_LOG")" \
+      -v b="$(awk -v m="$3" '$2 == "mark" && $3 == m { print $1 }' "$KS_WATCH_LOG")" -v k="$1" \
+    '$2 == k && $1 >= a && $1 <= b && $3 > m { m = $3 } END { printf "%.0f", m }' "$KORVO_TRACE_MOTION"
+}
+stencil_out() {  # RUN: the selection dragged onto the panel, named
+  local i=$1 x
   ks_watch_mark "o$i"
-  xdotool mousemove --sync $sx $sy mousedown 1 sleep 0.2
-  for x in $(( sx - 100 )) $(( sx - 250 )) 250 150 100; do xdotool mousemove --sync $x $sy sleep 0.15; done
+  xdotool mousemove --sync $sx $sy mousedown 1
+  for x in $(( sx + 30 )) $(( sx - 20 )) $(( sx - 80 )) 180 150 120 100; do
+    move_handled motion $x $sy || fail "a motion of the drag was not handled"
+  done
   ks_watch_mark "o${i}_release"
   xdotool mouseup 1
   ks_titled_window "输入名称与注释" 120 >/dev/null || fail "no name dialog after the drop on the stencil panel"
@@ -206,19 +230,18 @@ stencil_out() {  # RUN: the selection dragged onto the panel, named; sets the su
   ks_watch_answering "o${i}_dialog"; ks_watch_mark "o${i}_end"
 }
 stencil_in() {  # RUN: the panel's first element dragged into the first drawing
-  local i=$1 moves=() k
+  local i=$1 k
   ks_click 265 139                           # the first drawing's tab
   ks_idle
-  for k in $(seq 1 30); do moves+=(mousemove $(( 60 + 640 * k / 30 )) $(( 200 + 500 * k / 30 )) sleep 0.03); done
   ks_watch_mark "i$i"
-  xdotool mousemove --sync 60 200 mousedown 1 sleep 0.2 "${moves[@]}" sleep 0.2
+  xdotool mousemove --sync 60 200 mousedown 1
+  for k in $(seq 1 30); do
+    move_handled list-motion $(( 60 + 640 * k / 30 )) $(( 200 + 500 * k / 30 )) || fail "a motion of the drag was not handled"
+  done
   ks_watch_mark "i${i}_release"
   xdotool mouseup 1
   ks_watch_answering "i${i}_release"; ks_watch_mark "i${i}_end"
-  # The longest handling of one motion over the drawing during the drag, by the editor's own trace.
-  motion_max=$(awk -v a="$(awk -v m="i$i" '$2 == "mark" && $3 == m { print $1 }' "$KS_WATCH_LOG")" \
-                   -v b="$(awk -v m="i${i}_release" '$2 == "mark" && $3 == m { print $1 }' "$KS_WATCH_LOG")" \
-    '($2 == "motion" || $2 == "list-motion") && $1 >= a && $1 <= b && $3 > m { m = $3 } END { printf "%.0f", m }' "$KORVO_TRACE_MOTION")
+  motion_max=$(motion_max list-motion "i$i" "i${i}_release")
 }
 m_stencil_out() {
   local i l
@@ -227,7 +250,7 @@ m_stencil_out() {
     l=$(load)
     stencil_out "$i"
     ks_watch_summary "o${i}_release" "o${i}_dialog" >"$E2E_OUT/summary-release-$i.txt"
-    local release="release_to_dialog: longest=$w_longest busy=$w_busy gaps=$w_gaps/$w_gap cpu=$w_cpu"
+    local release="drag_motion_max=$(motion_max motion "o$i" "o${i}_release") release_to_dialog: longest=$w_longest busy=$w_busy gaps=$w_gaps/$w_gap cpu=$w_cpu"
     ks_watch_summary "o${i}_dialog" "o${i}_end" >"$E2E_OUT/summary-ok-$i.txt"
     local ok="ok_to_answer: answer=$w_answered longest=$w_longest busy=$w_busy gaps=$w_gaps/$w_gap cpu=$w_cpu"
     ks_watch_summary "o${i}_release" "o${i}_end" >"$E2E_OUT/summary-$i.txt"
