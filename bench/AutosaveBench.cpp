@@ -1,11 +1,11 @@
-// Speed of the autosave (the recovery copy) at 10,000 and 100,000 rectangles, beside the save of the
-// same drawing to a file:
-// - BM_AutosaveTick: what a tick costs the window's thread (the store of the drawing into memory and
-//   handing it to the recovery writer), the drawing autosaved before (its memory is reused);
-// - BM_AutosaveFirstTick: the same for the drawing's first autosave (its memory made ahead by the
-//   recovery writer once the drawing changed, as a drawing opened from a large file has it);
-// - BM_RecoveryCopy: the whole autosave, until the writer has put the entry into the recovery store
-//   (a compound file in a data folder of the benchmark's own, on the disk of $TMPDIR or /tmp);
+// Speed of the autosave (the recovery copy) at 10,000, 100,000 and 200,000 rectangles, beside the save
+// of the same drawing to a file:
+// - BM_AutosaveTick: what a tick costs the window's thread (a snapshot of the drawing handed to the
+//   recovery writer, which stores it on its own thread), the drawing autosaved before;
+// - BM_AutosaveFirstTick: the same for the drawing's first autosave;
+// - BM_RecoveryCopy: the whole autosave, until the writer has stored the drawing and put the entry
+//   into the recovery store (a compound file in a data folder of the benchmark's own, on the disk of
+//   $TMPDIR or /tmp);
 // - BM_Save: the drawing saved to a file, the baseline.
 // Each repetition changes the drawing first and checks afterwards that the store holds exactly the
 // changed drawing's copy: a write that did not happen, or left the copy before, fails the benchmark,
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("KORVO_HOME", home.c_str(), 1);
-    for (const int figures : {10000, 100000}) {
+    for (const int figures : {10000, 100000, 200000}) {
         const int iterations = figures < 100000 ? 5 : 1;
         using Bench = void (*)(benchmark::State&);
         const std::pair<const char*, Bench> benches[] = {
@@ -168,7 +168,10 @@ int main(int argc, char** argv) {
                                               {"BM_RecoveryCopy/10000", "BM_Save/10000"},
                                               {"BM_AutosaveTick/100000", "BM_Save/100000"},
                                               {"BM_AutosaveFirstTick/100000", "BM_Save/100000"},
-                                              {"BM_RecoveryCopy/100000", "BM_Save/100000"}});
+                                              {"BM_RecoveryCopy/100000", "BM_Save/100000"},
+                                              {"BM_AutosaveTick/200000", "BM_Save/200000"},
+                                              {"BM_AutosaveFirstTick/200000", "BM_Save/200000"},
+                                              {"BM_RecoveryCopy/200000", "BM_Save/200000"}});
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     if (g_failures > 0)

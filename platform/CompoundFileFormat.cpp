@@ -1,9 +1,17 @@
 #include "platform/CompoundFileFormat.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cassert>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 namespace Stg {
 
@@ -19,7 +27,8 @@ constexpr uint32_t kNoStream = 0xFFFFFFFFu;
 constexpr size_t kHeaderDifatEntries = 109;
 constexpr size_t kDirEntrySize = 128;
 constexpr size_t kMiniSectorSize = 64;
-constexpr uint64_t kMiniStreamCutoff = 4096;
+// Copies between files that the kernel does not make go through a buffer of this size.
+constexpr size_t kCopyBuffer = 1 << 20;
 constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 constexpr FileTime kUnixEpochAsFileTime = 116444736000000000ull;
@@ -63,11 +72,42 @@ char16_t UpperCase(char16_t c) {
     return c;
 }
 
+// Reads 'count' bytes at 'offset' of the file open at 'fd', all of them or fails.
+bool ReadFully(int fd, uint64_t offset, char* buffer, size_t count) {
+    while (count > 0) {
+        if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
+        ssize_t n = pread(fd, buffer, std::min<size_t>(count, 1u << 30), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buffer += n;
+        offset += static_cast<uint64_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteFully(int fd, const char* bytes, size_t count, int& err) {
+    while (count > 0) {
+        ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // ---- reading ------------------------------------------------------------------------------
 
+// Reads a file whose bytes are in memory, or one that is open: then only what the structure needs
+// is read, and streams in one run of sectors become regions of the file.
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit Reader(std::string_view bytes) : m_bytes(bytes), m_size(bytes.size()) {}
+    Reader(std::shared_ptr<const SharedFile> file, uint64_t size) : m_file(std::move(file)), m_size(size) {}
 
     Error Decode(std::shared_ptr<Node>& root);
 
@@ -75,15 +115,22 @@ private:
     Error ReadSector(uint32_t index, std::string& out) const;
     // 'count' sectors from 'first' on, appended to 'out'.
     Error ReadSectors(uint32_t first, size_t count, std::string& out) const;
+    // The sectors of a chain, run by run of consecutive sectors (a writer usually lays a chain out
+    // so), appended to 'out'.
+    Error ReadRuns(const std::vector<uint32_t>& chain, std::string& out) const;
     Error Chain(uint32_t start, const std::vector<uint32_t>& table, size_t limit, std::vector<uint32_t>& chain) const;
+    // Walks a chain of the FAT and claims its sectors, without reading them.
+    Error ClaimChain(uint32_t start, std::vector<uint32_t>& chain);
     Error ReadChain(uint32_t start, std::string& out);
-    Error ReadStreamData(uint32_t start, uint64_t size, std::string& out);
+    Error ReadStreamData(uint32_t start, uint64_t size, Node& node);
     // Marks sectors as taken; one that is taken already (by another chain, the directory, the
     // FAT or the DIFAT) makes the file damaged. So no byte of the file is read as two things and
     // the streams together never hold more than the file does.
     static Error Claim(const std::vector<uint32_t>& sectors, std::vector<bool>& taken);
 
-    std::string_view m_bytes;
+    std::string_view m_bytes;                  // the file in memory
+    std::shared_ptr<const SharedFile> m_file;  // or the open file
+    uint64_t m_size = 0;
     size_t m_sectorSize = 512;
     size_t m_sectorCount = 0;
     bool m_version4 = false;
@@ -106,11 +153,27 @@ Error Reader::ReadSector(uint32_t index, std::string& out) const { return ReadSe
 
 Error Reader::ReadSectors(uint32_t first, size_t count, std::string& out) const {
     if (first >= m_sectorCount || count > m_sectorCount - first) return Error::DocFileCorrupt;
-    size_t offset = (static_cast<size_t>(first) + 1) * m_sectorSize;
+    uint64_t offset = (static_cast<uint64_t>(first) + 1) * m_sectorSize;
     size_t wanted = count * m_sectorSize;
-    size_t available = std::min(wanted, m_bytes.size() - offset);
-    out.append(m_bytes.substr(offset, available));
+    size_t available = static_cast<size_t>(std::min<uint64_t>(wanted, m_size - offset));
+    if (m_file) {
+        const size_t at = out.size();
+        out.resize(at + available);
+        if (Error e = m_file->ReadAt(offset, out.data() + at, available); e != Error::None) return e;
+    } else {
+        out.append(m_bytes.substr(static_cast<size_t>(offset), available));
+    }
     out.append(wanted - available, '\0');  // a short last sector reads as zeros
+    return Error::None;
+}
+
+Error Reader::ReadRuns(const std::vector<uint32_t>& chain, std::string& out) const {
+    for (size_t i = 0; i < chain.size();) {
+        size_t run = 1;
+        while (i + run < chain.size() && chain[i + run] == chain[i] + run) ++run;
+        if (Error e = ReadSectors(chain[i], run, out); e != Error::None) return e;
+        i += run;
+    }
     return Error::None;
 }
 
@@ -128,23 +191,21 @@ Error Reader::Chain(uint32_t start, const std::vector<uint32_t>& table, size_t l
     return Error::None;
 }
 
-Error Reader::ReadChain(uint32_t start, std::string& out) {
-    std::vector<uint32_t> chain;
+Error Reader::ClaimChain(uint32_t start, std::vector<uint32_t>& chain) {
     if (Error e = Chain(start, m_fat, m_sectorCount, chain); e != Error::None) return e;
-    if (Error e = Claim(chain, m_taken); e != Error::None) return e;
-    out.clear();
-    out.reserve(chain.size() * m_sectorSize);
-    // Runs of consecutive sectors (a writer usually lays a chain out so) are copied at once.
-    for (size_t i = 0; i < chain.size();) {
-        size_t run = 1;
-        while (i + run < chain.size() && chain[i + run] == chain[i] + run) ++run;
-        if (Error e = ReadSectors(chain[i], run, out); e != Error::None) return e;
-        i += run;
-    }
-    return Error::None;
+    return Claim(chain, m_taken);
 }
 
-Error Reader::ReadStreamData(uint32_t start, uint64_t size, std::string& out) {
+Error Reader::ReadChain(uint32_t start, std::string& out) {
+    std::vector<uint32_t> chain;
+    if (Error e = ClaimChain(start, chain); e != Error::None) return e;
+    out.clear();
+    out.reserve(chain.size() * m_sectorSize);
+    return ReadRuns(chain, out);
+}
+
+Error Reader::ReadStreamData(uint32_t start, uint64_t size, Node& node) {
+    std::string& out = node.data;
     out.clear();
     if (size == 0) return Error::None;
     if (size < kMiniStreamCutoff) {
@@ -156,16 +217,35 @@ Error Reader::ReadStreamData(uint32_t start, uint64_t size, std::string& out) {
         out.reserve(chain.size() * kMiniSectorSize);
         for (uint32_t s : chain) out.append(m_miniStream, s * kMiniSectorSize, kMiniSectorSize);
     } else {
-        if (Error e = ReadChain(start, out); e != Error::None) return e;
-        if (out.size() < size) return Error::DocFileCorrupt;
+        std::vector<uint32_t> chain;
+        if (Error e = ClaimChain(start, chain); e != Error::None) return e;
+        if (chain.size() * m_sectorSize < size) return Error::DocFileCorrupt;
+        // One run of sectors, all of it within the file: the content stays there.
+        if (m_file) {
+            size_t run = 1;
+            while (run < chain.size() && chain[run] == chain[0] + run) ++run;
+            const uint64_t offset = (static_cast<uint64_t>(chain[0]) + 1) * m_sectorSize;
+            if (run == chain.size() && offset + size <= m_size) {
+                node.region = FileRegion{m_file, offset, size};
+                return Error::None;
+            }
+        }
+        out.reserve(chain.size() * m_sectorSize);
+        if (Error e = ReadRuns(chain, out); e != Error::None) return e;
     }
     out.resize(static_cast<size_t>(size));
     return Error::None;
 }
 
 Error Reader::Decode(std::shared_ptr<Node>& root) {
-    if (m_bytes.size() < 512) return Error::InvalidHeader;
-    const auto* h = reinterpret_cast<const uint8_t*>(m_bytes.data());
+    if (m_size < 512) return Error::InvalidHeader;
+    std::string header(512, '\0');
+    if (m_file) {
+        if (Error e = m_file->ReadAt(0, header.data(), header.size()); e != Error::None) return e;
+    } else {
+        header.assign(m_bytes.substr(0, 512));
+    }
+    const auto* h = reinterpret_cast<const uint8_t*>(header.data());
     if (std::memcmp(h, kSignature, 8) != 0 || Get16(h + 28) != 0xFFFE) return Error::InvalidHeader;
     uint16_t major = Get16(h + 26);
     uint16_t sectorShift = Get16(h + 30);
@@ -178,9 +258,10 @@ Error Reader::Decode(std::shared_ptr<Node>& root) {
         return Error::InvalidHeader;
     }
     if (Get16(h + 32) != 6 || Get32(h + 56) != kMiniStreamCutoff) return Error::InvalidHeader;
-    if (m_bytes.size() < m_sectorSize) return Error::InvalidHeader;
-    m_sectorCount = (m_bytes.size() - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
-    if (m_sectorCount > kMaxRegSect) return Error::DocFileCorrupt;
+    if (m_size < m_sectorSize) return Error::InvalidHeader;
+    const uint64_t sectorCount = (m_size - m_sectorSize + m_sectorSize - 1) / m_sectorSize;
+    if (sectorCount > kMaxRegSect) return Error::DocFileCorrupt;
+    m_sectorCount = static_cast<size_t>(sectorCount);
     m_taken.assign(m_sectorCount, false);
 
     // The FAT's own sectors: the first 109 in the header, the rest in the DIFAT sector chain.
@@ -202,8 +283,8 @@ Error Reader::Decode(std::shared_ptr<Node>& root) {
     }
     if (Error e = Claim(fatSectors, m_taken); e != Error::None) return e;
     std::string fatBytes;
-    for (uint32_t s : fatSectors)
-        if (Error e = ReadSector(s, fatBytes); e != Error::None) return e;
+    fatBytes.reserve(fatSectors.size() * m_sectorSize);
+    if (Error e = ReadRuns(fatSectors, fatBytes); e != Error::None) return e;
     m_fat.resize(fatBytes.size() / 4);
     for (size_t i = 0; i < m_fat.size(); ++i) m_fat[i] = Get32(reinterpret_cast<const uint8_t*>(fatBytes.data()) + 4 * i);
 
@@ -276,7 +357,7 @@ Error Reader::Decode(std::shared_ptr<Node>& root) {
         if (!IsValidName(node->name)) return Error::DocFileCorrupt;
         if (node->type == ElementType::Stream) {
             uint64_t size = m_version4 ? Get64(e + 120) : Get32(e + 120);
-            if (Error err = ReadStreamData(Get32(e + 116), size, node->data); err != Error::None) return err;
+            if (Error err = ReadStreamData(Get32(e + 116), size, *node); err != Error::None) return err;
             node->created = node->modified = 0;
         } else if (uint32_t c = Get32(e + 76); c != kNoStream) {
             pending.push_back({c, node, p.depth + 1});
@@ -362,6 +443,140 @@ Error DecodeCompoundFile(std::string_view bytes, std::shared_ptr<Node>& root) {
     return e;
 }
 
+Error DecodeCompoundFile(const std::shared_ptr<const SharedFile>& file, std::shared_ptr<Node>& root) {
+    root.reset();
+    struct stat st;
+    if (fstat(file->Fd(), &st) != 0) return Error::ReadFault;
+    std::shared_ptr<Node> tree;
+    Error e = Reader(file, static_cast<uint64_t>(st.st_size)).Decode(tree);
+    if (e == Error::None) root = std::move(tree);
+    return e;
+}
+
+// ---- contents that lie in files -------------------------------------------------------------
+
+FileIoStats& FileIo() {
+    static FileIoStats stats;
+    return stats;
+}
+
+std::shared_ptr<const SharedFile> SharedFile::Share(int fd, Error* error) {
+    const auto fail = [&](Error e) {
+        if (error) *error = e;
+        return nullptr;
+    };
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(Error::InvalidParameter);
+    // A new open of the same file through the process's descriptor table: it shares no lock and no
+    // file position with 'fd'.
+    char path[40];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    int own = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat ownSt;
+    if (own >= 0 && (fstat(own, &ownSt) != 0 || ownSt.st_dev != st.st_dev || ownSt.st_ino != st.st_ino)) {
+        close(own);
+        own = -1;
+    }
+    if (own < 0) {
+        if ((fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY) return fail(Error::AccessDenied);
+        own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) return fail(errno == EMFILE || errno == ENFILE ? Error::TooManyOpenFiles : Error::InvalidParameter);
+    }
+    if (error) *error = Error::None;
+    return std::shared_ptr<const SharedFile>(new SharedFile(own));
+}
+
+SharedFile::~SharedFile() { close(m_fd); }
+
+Error SharedFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
+    if (!ReadFully(m_fd, offset, static_cast<char*>(buffer), count)) return Error::ReadFault;
+    FileIo().bytesRead += count;
+    return Error::None;
+}
+
+int SharedFile::CopyTo(uint64_t offset, uint64_t count, int out) const {
+    bool kernel = FileIo().copyFileRange;
+    std::unique_ptr<char[]> buffer;
+    while (count > 0) {
+        if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return -1;
+        if (kernel) {
+            off_t from = static_cast<off_t>(offset);
+            ssize_t n = copy_file_range(m_fd, &from, out, nullptr, static_cast<size_t>(std::min<uint64_t>(count, 1u << 30)), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) return errno;
+            if (n > 0) {
+                offset += static_cast<uint64_t>(n);
+                count -= static_cast<uint64_t>(n);
+                FileIo().bytesCopied += static_cast<uint64_t>(n);
+                continue;
+            }
+            // Not between these files (another file system, a kernel without it) or nothing copied:
+            // the rest goes through the buffer, which also tells a short file from the end.
+            kernel = false;
+        }
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, kCopyBuffer));
+        if (!buffer) buffer.reset(new char[chunk]);
+        if (!ReadFully(m_fd, offset, buffer.get(), chunk)) return -1;
+        int err = 0;
+        if (!WriteFully(out, buffer.get(), chunk, err)) return err;
+        offset += chunk;
+        count -= chunk;
+        FileIo().bytesCopied += chunk;
+    }
+    return 0;
+}
+
+Error ReadContent(const Node& node, uint64_t offset, void* buffer, size_t count) {
+    if (offset > node.Size() || count > node.Size() - offset) return Error::InvalidParameter;
+    if (node.region.file) return node.region.file->ReadAt(node.region.offset + offset, buffer, count);
+    node.data.copy(static_cast<char*>(buffer), count, static_cast<size_t>(offset));
+    return Error::None;
+}
+
+Error LoadContent(Node& node) {
+    if (!node.region.file) return Error::None;
+    return ResizeContent(node, node.region.size);
+}
+
+Error ResizeContent(Node& node, uint64_t size) {
+    FileRegion& region = node.region;
+    if (!region.file) {
+        node.data.resize(static_cast<size_t>(size), '\0');
+        return Error::None;
+    }
+    if (size < region.size && size >= kMiniStreamCutoff) {
+        region.size = size;
+        return Error::None;
+    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (Error e = region.file->ReadAt(region.offset, bytes.data(), static_cast<size_t>(std::min(size, region.size)));
+        e != Error::None)
+        return e;
+    node.data = std::move(bytes);
+    region = FileRegion{};
+    return Error::None;
+}
+
+Error AssignFileRegion(Node& node, int fd, uint64_t offset, uint64_t size) {
+    Error e = Error::None;
+    std::shared_ptr<const SharedFile> file = SharedFile::Share(fd, &e);
+    if (!file) return e;
+    struct stat st;
+    if (fstat(file->Fd(), &st) != 0) return Error::ReadFault;
+    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+    if (offset > fileSize || size > fileSize - offset) return Error::InvalidParameter;
+    if (size < kMiniStreamCutoff) {
+        std::string bytes(static_cast<size_t>(size), '\0');
+        if (Error r = file->ReadAt(offset, bytes.data(), bytes.size()); r != Error::None) return r;
+        node.data = std::move(bytes);
+        node.region = FileRegion{};
+        return Error::None;
+    }
+    std::string().swap(node.data);
+    node.region = FileRegion{std::move(file), offset, size};
+    return Error::None;
+}
+
 EncodedFile EncodeCompoundFileParts(const Node& root) {
     constexpr size_t kSector = 512;
     constexpr size_t kPerSector = kSector / 4;
@@ -390,15 +605,18 @@ EncodedFile EncodeCompoundFileParts(const Node& root) {
     size_t bigSectors = 0;
     for (auto& e : entries) {
         if (e.node->type != ElementType::Stream) continue;
-        e.size = e.node->data.size();
+        e.size = e.node->Size();
         if (e.size == 0) continue;
         if (e.size < kMiniStreamCutoff) {
             auto first = static_cast<uint32_t>(miniFat.size());
             size_t n = (e.size + kMiniSectorSize - 1) / kMiniSectorSize;
             for (size_t i = 0; i < n; ++i) miniFat.push_back(i + 1 < n ? first + static_cast<uint32_t>(i) + 1 : kEndOfChain);
             e.start = first;
-            miniStream += e.node->data;
+            // Contents this small are kept in memory (see Node); one in a file all the same is read in.
+            assert(!e.node->region.file);
+            const size_t at = miniStream.size();
             miniStream.resize(miniFat.size() * kMiniSectorSize, '\0');
+            ReadContent(*e.node, 0, miniStream.data() + at, static_cast<size_t>(e.size));
         } else {
             bigStreams.push_back(&e);
             bigSectors += (e.size + kSector - 1) / kSector;
@@ -445,7 +663,7 @@ EncodedFile EncodeCompoundFileParts(const Node& root) {
     encoded.front.assign((1 + static_cast<size_t>(bigStreams.empty() ? fatStart : bigStreams.front()->start)) * kSector,
                          '\0');
     encoded.back.assign((totalSectors - fatStart) * kSector, '\0');
-    for (DirEntry* e : bigStreams) encoded.streams.push_back(e->node->data);
+    for (DirEntry* e : bigStreams) encoded.streams.push_back(e->node);
     auto* out = reinterpret_cast<uint8_t*>(encoded.front.data());
     auto* tail = reinterpret_cast<uint8_t*>(encoded.back.data());
     auto sector = [&](uint32_t s) {
@@ -514,28 +732,36 @@ EncodedFile EncodeCompoundFileParts(const Node& root) {
     return encoded;
 }
 
-size_t EncodedFile::Size() const {
-    size_t size = front.size() + back.size();
-    for (std::string_view s : streams) size += (s.size() + 511) / 512 * 512;
+uint64_t EncodedFile::Size() const {
+    uint64_t size = front.size() + back.size();
+    for (const Node* s : streams) size += (s->Size() + 511) / 512 * 512;
     return size;
 }
 
-std::vector<std::string_view> EncodedFile::Pieces() const {
+std::vector<EncodedFile::Piece> EncodedFile::Pieces() const {
     static const char kZeros[512] = {};
-    std::vector<std::string_view> pieces{front};
-    for (std::string_view s : streams) {
-        pieces.push_back(s);
-        if (s.size() % 512 != 0) pieces.emplace_back(kZeros, 512 - s.size() % 512);
+    std::vector<Piece> pieces{{front}};
+    for (const Node* s : streams) {
+        pieces.push_back(s->region.file ? Piece{{}, &s->region} : Piece{s->data});
+        if (s->Size() % 512 != 0) pieces.push_back({std::string_view(kZeros, 512 - s->Size() % 512)});
     }
-    pieces.push_back(back);
+    pieces.push_back({back});
     return pieces;
 }
 
 std::string EncodeCompoundFile(const Node& root) {
     const EncodedFile encoded = EncodeCompoundFileParts(root);
     std::string file;
-    file.reserve(encoded.Size());
-    for (std::string_view piece : encoded.Pieces()) file += piece;
+    file.reserve(static_cast<size_t>(encoded.Size()));
+    for (const EncodedFile::Piece& piece : encoded.Pieces()) {
+        if (!piece.region) {
+            file += piece.bytes;
+            continue;
+        }
+        const size_t at = file.size();
+        file.resize(at + static_cast<size_t>(piece.region->size), '\0');
+        piece.region->file->ReadAt(piece.region->offset, file.data() + at, static_cast<size_t>(piece.region->size));
+    }
     return file;
 }
 

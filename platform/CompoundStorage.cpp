@@ -61,6 +61,7 @@ std::shared_ptr<Node> DeepCopy(const Node& source) {
     copy->created = source.created;
     copy->modified = source.modified;
     copy->data = source.data;
+    copy->region = source.region;  // the file is shared, not read
     for (const auto& kid : source.children) {
         auto k = DeepCopy(*kid);
         k->parent = copy;
@@ -94,7 +95,7 @@ ElementStat MakeStat(const Node& node) {
     ElementStat s;
     s.name = TextCodec::Utf16ToUtf8(node.name);
     s.type = node.type;
-    s.size = node.type == ElementType::Stream ? node.data.size() : 0;
+    s.size = node.type == ElementType::Stream ? node.Size() : 0;
     s.created = node.created;
     s.modified = node.modified;
     s.clsid = node.clsid;
@@ -160,34 +161,6 @@ Error OpenLocked(const std::string& path, bool exclusive, int& fd, struct stat& 
     return Error::ShareViolation;
 }
 
-// The whole file, read into a buffer sized once from the file's size (grown should the file be longer)
-// and not filled before it is read into.
-struct WholeFile {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return std::string_view(data.get(), size); }
-};
-
-Error ReadWhole(int fd, WholeFile& file) {
-    struct stat st;
-    size_t room = fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-    file.data.reset(new char[room]);
-    file.size = 0;
-    for (;;) {
-        if (file.size == room) {
-            room += 65536;
-            std::unique_ptr<char[]> more(new char[room]);
-            std::copy(file.data.get(), file.data.get() + file.size, more.get());
-            file.data = std::move(more);
-        }
-        ssize_t n = pread(fd, file.data.get() + file.size, room - file.size, static_cast<off_t>(file.size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Error::FileNotFound;
-        if (n == 0) return Error::None;
-        file.size += static_cast<size_t>(n);
-    }
-}
-
 bool Acquire(Node& node, uint32_t mode) {
     if (node.openExclusive || ((mode & Mode::ShareExclusive) && node.openCount > 0)) return false;
     ++node.openCount;
@@ -226,9 +199,10 @@ public:
 };
 
 Error Session::Write(bool noReplace) {
-    // The large streams go to the file from the tree itself, not through a copy of the whole file.
+    // The large streams go to the file from the tree itself, not through a copy of the whole file;
+    // contents that lie in files are copied from there.
     const EncodedFile encoded = EncodeCompoundFileParts(*root);
-    const std::vector<std::string_view> pieces = encoded.Pieces();
+    const std::vector<EncodedFile::Piece> pieces = encoded.Pieces();
     std::filesystem::path target(path);
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     // Made in the rewrite folder when there is one; put in place from there, or else from a second
@@ -251,13 +225,20 @@ Error Session::Write(bool noReplace) {
             unlink(temp.data());
             return e;
         };
-        for (std::string_view piece : pieces)
-            for (size_t done = 0; done < piece.size();) {
-                ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+        for (const EncodedFile::Piece& piece : pieces) {
+            if (piece.region) {
+                const FileRegion& region = *piece.region;
+                if (int err = region.file->CopyTo(region.offset, region.size, fd); err != 0)
+                    return fail(err < 0 ? Error::ReadFault : WriteError(err));
+                continue;
+            }
+            for (size_t done = 0; done < piece.bytes.size();) {
+                ssize_t n = ::write(fd, piece.bytes.data() + done, piece.bytes.size() - done);
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) return fail(WriteError(n < 0 ? errno : ENOSPC));
                 done += static_cast<size_t>(n);
             }
+        }
         fchmod(fd, fileMode);
         if (fsync(fd) != 0) return fail(WriteError(errno));
         const bool placed = noReplace ? link(temp.data(), path.c_str()) == 0 : rename(temp.data(), path.c_str()) == 0;
@@ -300,9 +281,9 @@ std::unique_ptr<Storage> Storage::OpenFile(const std::string& path, uint32_t mod
     Error e = OpenLocked(session->path, session->writable || (mode & Mode::ShareExclusive), session->lockFd, st);
     if (e == Error::None) {
         session->fileMode = st.st_mode & 07777;
-        WholeFile bytes;
-        e = ReadWhole(session->lockFd, bytes);
-        if (e == Error::None) e = DecodeCompoundFile(bytes.View(), session->root);
+        // Streams in one run of sectors stay in the file (which a rewrite leaves to the tree, unlinked).
+        std::shared_ptr<const SharedFile> file = SharedFile::Share(session->lockFd, &e);
+        if (file) e = DecodeCompoundFile(file, session->root);
     }
     if (e != Error::None) {
         SetError(error, e);
@@ -536,13 +517,19 @@ bool Stream::CanWrite() const { return m_session->writable && Writes(m_mode); }
 
 ElementStat Stream::Stat() const { return MakeStat(*m_node); }
 
-uint64_t Stream::GetSize() const { return m_node->data.size(); }
+uint64_t Stream::GetSize() const { return m_node->Size(); }
+
+void Stream::Changed() {
+    m_changed = true;
+    m_session->dirty = true;
+    if (auto parent = m_node->parent.lock()) parent->modified = FileTimeNow();
+}
 
 size_t Stream::Read(void* buffer, size_t count) {
-    const std::string& data = m_node->data;
-    if (m_position >= data.size()) return 0;
-    size_t n = static_cast<size_t>(std::min<uint64_t>(count, data.size() - m_position));
-    data.copy(static_cast<char*>(buffer), n, static_cast<size_t>(m_position));
+    const uint64_t size = m_node->Size();
+    if (m_position >= size) return 0;
+    size_t n = static_cast<size_t>(std::min<uint64_t>(count, size - m_position));
+    if (ReadContent(*m_node, m_position, buffer, n) != Error::None) return 0;
     m_position += n;
     return n;
 }
@@ -551,6 +538,7 @@ Error Stream::Write(const void* data, size_t count) {
     if (!CanWrite()) return Error::AccessDenied;
     if (count == 0) return Error::None;
     if (m_position > kMaxStreamSize || count > kMaxStreamSize - m_position) return Error::MediumFull;
+    if (Error e = LoadContent(*m_node); e != Error::None) return e;
     std::string& content = m_node->data;
     const size_t at = static_cast<size_t>(m_position);
     const char* bytes = static_cast<const char*>(data);
@@ -562,16 +550,14 @@ Error Stream::Write(const void* data, size_t count) {
         content.append(bytes + over, count - over);
     }
     m_position += count;
-    m_changed = true;
-    m_session->dirty = true;
-    if (auto parent = m_node->parent.lock()) parent->modified = FileTimeNow();
+    Changed();
     return Error::None;
 }
 
 Error Stream::Seek(int64_t offset, SeekOrigin origin, uint64_t* newPosition) {
     int64_t base = origin == SeekOrigin::Begin ? 0
                    : origin == SeekOrigin::Current ? static_cast<int64_t>(m_position)
-                                                    : static_cast<int64_t>(m_node->data.size());
+                                                    : static_cast<int64_t>(m_node->Size());
     if ((offset < 0 && base + offset < 0) || (offset > 0 && base > std::numeric_limits<int64_t>::max() - offset))
         return Error::InvalidFunction;
     m_position = static_cast<uint64_t>(base + offset);
@@ -582,22 +568,28 @@ Error Stream::Seek(int64_t offset, SeekOrigin origin, uint64_t* newPosition) {
 Error Stream::SetSize(uint64_t size) {
     if (!CanWrite()) return Error::AccessDenied;
     if (size > kMaxStreamSize) return Error::MediumFull;
-    if (size == m_node->data.size()) return Error::None;
-    m_node->data.resize(static_cast<size_t>(size), '\0');
-    m_changed = true;
-    m_session->dirty = true;
-    if (auto parent = m_node->parent.lock()) parent->modified = FileTimeNow();
+    if (size == m_node->Size()) return Error::None;
+    if (Error e = ResizeContent(*m_node, size); e != Error::None) return e;
+    Changed();
     return Error::None;
 }
 
 std::string Stream::ReadAll() {
-    m_position = m_node->data.size();
-    return m_node->data;
+    const uint64_t size = m_node->Size();
+    m_position = size;
+    if (!m_node->region.file) return m_node->data;
+    std::string content(static_cast<size_t>(size), '\0');
+    if (ReadContent(*m_node, 0, content.data(), content.size()) != Error::None) content.clear();
+    return content;
 }
 
 Error Stream::WriteAll(std::string_view content) {
     if (!CanWrite()) return Error::AccessDenied;
     if (content.size() > kMaxStreamSize) return Error::MediumFull;
+    if (m_node->region.file) {  // replaced whole: nothing of the file is needed
+        m_node->region = FileRegion{};
+        Changed();
+    }
     m_position = 0;
     if (Error e = Write(content.data(), content.size()); e != Error::None) return e;
     return SetSize(content.size());
@@ -606,12 +598,20 @@ Error Stream::WriteAll(std::string_view content) {
 Error Stream::TakeContent(std::string&& content) {
     if (!CanWrite()) return Error::AccessDenied;
     if (content.size() > kMaxStreamSize) return Error::MediumFull;
+    m_node->region = FileRegion{};  // replaced whole: nothing of a file is needed
     m_node->data = std::move(content);
     content.clear();
     m_position = m_node->data.size();
-    m_changed = true;
-    m_session->dirty = true;
-    if (auto parent = m_node->parent.lock()) parent->modified = FileTimeNow();
+    Changed();
+    return Error::None;
+}
+
+Error Stream::SetContentFromFile(int fd, uint64_t offset, uint64_t size) {
+    if (!CanWrite()) return Error::AccessDenied;
+    if (size > kMaxStreamSize) return Error::MediumFull;
+    if (Error e = AssignFileRegion(*m_node, fd, offset, size); e != Error::None) return e;
+    m_position = size;
+    Changed();
     return Error::None;
 }
 

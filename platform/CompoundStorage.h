@@ -1,8 +1,11 @@
 #pragma once
 // Storages and streams of compound files, our own in place of the platform's structured storage.
 //
-// An open file is held in memory as a tree; every handle of that file works on the same tree.
-// Changes reach the disk by writing the whole file anew: to a temporary file in the same folder (or
+// An open file is held in memory as a tree; every handle of that file works on the same tree. Large
+// stream contents need not be in memory: a stream in one run of sectors of an opened file stays in
+// that file (read from it when asked), and a stream's content may be set to a region of another file
+// (Stream::SetContentFromFile). The tree keeps such files open, so they stay readable when a rewrite
+// replaces them at their path. Changes reach the disk by writing the whole file anew: to a temporary file in the same folder (or
 // in the rewrite folder given with SetRewriteFolder), flushed to the disk, which then replaces the old
 // file by a rename. A crash or a full disk in the middle therefore leaves the previous file as it was.
 // The file is written
@@ -70,11 +73,20 @@ public:
     Error Seek(int64_t offset, SeekOrigin origin, uint64_t* newPosition = nullptr);
     Error SetSize(uint64_t size);
 
-    std::string ReadAll();                     // the whole content; the position moves to the end
+    // The whole content (empty when it cannot be read from its file); the position moves to the end.
+    std::string ReadAll();
     Error WriteAll(std::string_view content);  // replaces the whole content
     // Replaces the whole content with 'content', taken over as it is (no copy of a stream of many
     // megabytes); 'content' is left empty. The position moves to the end, as after WriteAll.
     Error TakeContent(std::string&& content);
+    // Replaces the whole content with bytes [offset, offset + size) of the regular file open at 'fd',
+    // without reading them: the stream refers to the file (through a descriptor of its own, so 'fd'
+    // may be closed at once) until it is changed or released, and a write of the store copies them
+    // from there into the new file. The file must not change meanwhile. A content below 4096 bytes
+    // (kept in the mini stream) is read at once. The position moves to the end. Fails with
+    // InvalidParameter when 'fd' is no regular file or is shorter, MediumFull beyond 32 bits of size.
+    // Reads of the stream read the file; a write or SetSize takes into memory what it needs of it.
+    Error SetContentFromFile(int fd, uint64_t offset, uint64_t size);
 
     Error Commit();
 
@@ -82,6 +94,7 @@ private:
     friend class Storage;
     Stream(std::shared_ptr<Session> session, std::shared_ptr<Node> node, uint32_t mode);
     bool CanWrite() const;
+    void Changed();  // marks the content changed (and the file to be written)
 
     std::shared_ptr<Session> m_session;
     std::shared_ptr<Node> m_node;

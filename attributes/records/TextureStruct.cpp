@@ -63,7 +63,14 @@ Gdiplus::Bitmap* TextureStruct::GetBitmap() const { return m_Bitmap ? CopyPictur
 void TextureStruct::SetBitmap(Gdiplus::Bitmap* bitmap) {
     if (!bitmap) return;
     m_Bitmap.reset(CopyPicture(*bitmap));
-    m_StoredBytes.reset();
+    // Encoded once, here: a store then only reads the record (the recovery copy stores figures on
+    // another thread while the window paints the same picture). A picture that cannot be encoded is
+    // stored as zero bytes.
+    std::vector<uint8_t> encoded;
+    CLSID jpeg;
+    if (GetEncoderClsid(L"image/jpeg", &jpeg) < 0 || m_Bitmap->Save(encoded, &jpeg) != Gdiplus::Ok)
+        encoded.clear();
+    m_StoredBytes = std::make_unique<const std::vector<uint8_t>>(std::move(encoded));
 }
 
 void TextureStruct::Serialize(CArchive& ar) {
@@ -75,7 +82,7 @@ void TextureStruct::Serialize(CArchive& ar) {
         if (!m_Bitmap) return;
         std::vector<uint8_t> encoded;
         const std::vector<uint8_t>* bytes = m_StoredBytes.get();
-        if (!bytes || bytes->empty()) {
+        if (!bytes) {
             // A picture that cannot be encoded is stored as zero bytes.
             CLSID jpeg;
             if (GetEncoderClsid(L"image/jpeg", &jpeg) < 0 || m_Bitmap->Save(encoded, &jpeg) != Gdiplus::Ok)

@@ -39,7 +39,8 @@ public:
 
     // A new 32-bit ARGB copy of the picture that the caller deletes, or null without a picture.
     Gdiplus::Bitmap* GetBitmap() const;
-    // Null is ignored; otherwise the held picture is replaced by a copy (the caller keeps its own).
+    // Null is ignored; otherwise the held picture is replaced by a copy (the caller keeps its own),
+    // encoded at once for storing.
     void SetBitmap(Gdiplus::Bitmap* bitmap);
     // The held picture itself, null without one: for painting from it without making a copy. It
     // stays valid until the picture is replaced or the record is destroyed.
@@ -49,7 +50,8 @@ private:
     int m_TextureStyle;
     int m_Trans;
     std::unique_ptr<Gdiplus::Bitmap> m_Bitmap;
-    // The JPEG bytes the picture was read from; none once the picture was set from elsewhere (held
-    // apart: most records have no picture, and an empty pointer is the smallest member).
+    // The JPEG bytes the picture was read from, or encoded into when it was set (empty when it could
+    // not be encoded); held apart: most records have no picture, and an empty pointer is the
+    // smallest member.
     std::unique_ptr<const std::vector<uint8_t>> m_StoredBytes;
 };

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LayerIndex.h"
 #include "editor/model/SpatialIndex.h"
+#include "editor/model/StoreAsRebuilt.h"
 #include "platform/Archive.h"
 #include "platform/GuidHash.h"
 
@@ -69,6 +71,8 @@ CCanvas::CCanvas() {
 }
 
 CCanvas::~CCanvas() {
+    // No copy of the drawing reads the figures any more (DrawingSnapshot.h).
+    CDrawingSnapshot::BeforeLayerGoes(this);
     // The history goes before the figures (member order); wrappers in the selection go first.
     DropSelection();
 }
@@ -77,11 +81,15 @@ CCanvas::~CCanvas() {
 
 void CCanvas::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        // Rebuilt first and stored as rebuilt: loading rebuilds the layer (its bounds, its figures'
+        // Stored as rebuilt, without the rebuild: loading rebuilds the layer (its bounds, its figures'
         // saved bounds), and a drawing opened stores the very bytes it was saved with only when they
-        // hold the rebuilt state. (A group rebuilds after it is stored; for the layer that is done.)
-        RecalcPath();
-        StoreRecord(ar);
+        // hold the rebuilt state. Its figures are built already (and a recovery copy being stored may
+        // read them meanwhile); the layer takes the bounds a rebuild gives it from them.
+        if (!m_lstMembers.empty())
+            TakeRebuiltBounds(MembersBounds(m_lstMembers, true), true);
+        CDrawObj::Serialize(ar);
+        StoreAsRebuilt asRebuilt(nullptr, true);
+        StoreMembers(ar);
     } else {
         CDrawCombo::Serialize(ar);
     }
@@ -222,6 +230,7 @@ void CCanvas::TouchFigure(const CDrawObj* figure, bool itself) {
 }
 
 void CCanvas::RebuildTopGroupOf(CDrawObj* group) {
+    CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt in place
     CDrawObj* top = group;
     while (top->m_pCanvas && top->m_pCanvas != this)
         top = top->m_pCanvas;
@@ -447,6 +456,7 @@ void CCanvas::ExpandSelectionGroups() {
         // A transform that moves nothing leaves the members as they are (folding it in would only
         // rebuild each of them).
         if (!wrapper->m_matTransform.IsIdentity()) {
+            CDrawingSnapshot::BeforeChangeInPlace(this);
             InvalidateMembersOf(*wrapper);
             wrapper->ApplyTransformToMembers(1);
         }
@@ -695,6 +705,8 @@ void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
         placed.insert(obj);
         if (old != obj)
             obj->m_pCanvas = this;
+        else
+            CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt
         rebuild(obj);
         obj->m_bPlaced = 1;
         if (old == obj)
@@ -747,6 +759,9 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         int index = -1;
         CDrawCombo* holder = FindHolder(obj->m_guid, &index);
         CDrawObj* old = holder ? holder->GetMemberAt(index) : nullptr;
+        // A figure of the layer rebuilt, or a group of it changed: in place (DrawingSnapshot.h).
+        if (old == obj || (holder && holder != this))
+            CDrawingSnapshot::BeforeChangeInPlace(this);
         if (old != obj)
             obj->m_pCanvas = this;  // an object already in place keeps its owner
         rebuild(obj);
@@ -835,8 +850,13 @@ void CCanvas::DeleteSelection(int record) {
     CObjList members;
     if (IsWrapper(first)) {
         auto* wrapper = static_cast<CDrawCombo*>(first);
-        InvalidateMembersOf(*wrapper);  // locked members stay where the transform puts them
-        wrapper->ApplyTransformToMembers(1);
+        // Locked members stay where the transform puts them; a transform that moves nothing is not
+        // folded in (it would only rebuild each of them).
+        if (!wrapper->m_matTransform.IsIdentity()) {
+            CDrawingSnapshot::BeforeChangeInPlace(this);
+            InvalidateMembersOf(*wrapper);
+            wrapper->ApplyTransformToMembers(1);
+        }
         members = wrapper->m_lstMembers;
     } else {
         members.push_back(first);
@@ -859,7 +879,7 @@ void CCanvas::DeleteSelection(int record) {
             cmd->m_pObject = found;
             item->AddCommand(cmd);
         } else {
-            delete found;
+            CDrawingSnapshot::DeleteFigure(found, this);
         }
         ++removed;
     }
@@ -887,10 +907,12 @@ int CCanvas::DeleteObjectById(const GUID& guid, int record) {
         cmd->Redo();  // takes the object out into the command
         Record(item.release(), Joined(kTitleDelete, obj->GetName()));
     } else {
+        if (holder != this)
+            CDrawingSnapshot::BeforeChangeInPlace(this);  // a group of the layer changes
         holder->RemoveMemberAt(index);
         if (holder != this)
             RebuildTopGroupOf(holder);
-        delete obj;
+        CDrawingSnapshot::DeleteFigure(obj, this);
     }
     return 1;
 }
@@ -907,6 +929,8 @@ void CCanvas::GroupSelection() {
             figures.push_back(entry);
     if (figures.empty())
         return;
+    // The figures go into the group as they are, rebuilt there.
+    CDrawingSnapshot::BeforeChangeInPlace(this);
 
     auto* cmd = new CUndoCombo;
     cmd->m_pCanvas = this;

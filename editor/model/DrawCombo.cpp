@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/ObjectKindFactory.h"
+#include "editor/model/StoreAsRebuilt.h"
 #include "attributes/records/PenAndBrush.h"
 #include "platform/Archive.h"
 
@@ -252,7 +254,8 @@ CDrawObj* CDrawCombo::FindByGuid(const GUID& guid) {
 // --- record -----------------------------------------------------------------------------------------
 
 // While one lives, the figures read on this thread share the records they read the same as the figure
-// read before them (DrawObj.cpp).
+// read before them (DrawObj.cpp). Those nested within one another are one load: what it remembers of
+// the figures read goes when the outermost ends.
 struct SharedRecordLoads {
     SharedRecordLoads();
     ~SharedRecordLoads();
@@ -261,7 +264,8 @@ struct SharedRecordLoads {
 void CDrawCombo::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         StoreRecord(ar);
-        RecalcPath();
+        if (!StoreAsRebuilt::Active())
+            RecalcPath();
         return;
     }
     CGroupRecordReader(*this, ar).Read(SIZE_MAX);
@@ -369,10 +373,15 @@ bool CGroupRecordReader::Read(size_t figures) {
 
 void CDrawCombo::StoreRecord(CArchive& ar) {
     CDrawObj::Serialize(ar);
+    StoreMembers(ar);
+}
+
+void CDrawCombo::StoreMembers(CArchive& ar) {
     ar << static_cast<int32_t>(m_lstMembers.size());
-    if (FigureThreads::ManyPlain(m_lstMembers) && StoreManyPlainMembers(ar))
+    if (StoreAsRebuilt::MayUseThreads() && FigureThreads::ManyPlain(m_lstMembers) && StoreManyPlainMembers(ar))
         return;
     for (CDrawObj* m : m_lstMembers) {
+        StoreAsRebuilt::GoOnOrThrow();
         ar << static_cast<int32_t>(m->m_nObjectKind);
         m->Serialize(ar);
     }
@@ -381,11 +390,15 @@ void CDrawCombo::StoreRecord(CArchive& ar) {
 bool CDrawCombo::StoreManyPlainMembers(CArchive& ar) const {
     // A plain figure's stored form depends on the figure alone: the members are stored on several
     // threads, each run of them (as the threads take them) into bytes of its own, and the runs follow
-    // one another as the members do. Nothing is written until every member is stored.
+    // one another as the members do. Nothing is written until every member is stored. Each is stored
+    // as this thread stores (StoreAsRebuilt).
     using FigureThreads::kRun;
     const std::vector<CDrawObj*> members(m_lstMembers.begin(), m_lstMembers.end());
     std::vector<std::unique_ptr<CArchive>> runs((members.size() + kRun - 1) / kRun);
+    const bool asRebuilt = StoreAsRebuilt::Active();
     const bool stored = FigureThreads::ForEach(members.size(), [&](size_t i) {
+        std::optional<StoreAsRebuilt> scope;
+        if (asRebuilt) scope.emplace(nullptr, true);
         std::unique_ptr<CArchive>& run = runs[i / kRun];
         if (!run) run = CArchive::StoringInto({});
         *run << static_cast<int32_t>(members[i]->m_nObjectKind);
@@ -539,26 +552,21 @@ int CDrawCombo::RebuildBounds(bool normalizeEach) {
             return true;
         });
     }
-    bool first = true;
-    for (CDrawObj* m : m_lstMembers) {
-        if (!rebuilt)
+    if (!rebuilt)
+        for (CDrawObj* m : m_lstMembers) {
             m->RecalcPath();
-        if (first) {
-            m_rcBound = m->GetWorldBounds();
             m->SaveBoundRect();
-            first = false;
-        } else {
-            m->SaveBoundRect();
-            RectF b = m->GetWorldBounds();
-            if (normalizeEach)
-                NormalizeRectF(b);
-            RectF::Union(m_rcBound, m_rcBound, b);
         }
-    }
-    NormalizeRectF(m_rcBound);
+    TakeRebuiltBounds(MembersBounds(m_lstMembers, normalizeEach), false);
+    return 1;
+}
+
+void CDrawCombo::TakeRebuiltBounds(const RectF& bounds, bool centre) {
+    m_rcBound = bounds;
     m_rcReference = m_rcBound;
     m_bPlaced = 1;
-    return 1;
+    if (centre)
+        CentreRotationOnReference();
 }
 
 void CDrawCombo::CentreRotationOnReference() {

@@ -171,6 +171,30 @@ public:
     // matrix, resets the group's to identity and rebuilds the group; answers RecalcPath's result.
     int ApplyTransformToMembers(int forward);
 
+    // The bounds a rebuild gives a group of these members (each rebuilt already): the union of their
+    // world bounds, the first as it is and, with 'normalizeEach', every further one normalised; then
+    // normalised. Nothing is changed.
+    template <class Members> static Gdiplus::RectF MembersBounds(const Members& members, bool normalizeEach) {
+        Gdiplus::RectF bounds;
+        bool first = true;
+        for (const CDrawObj* m : members) {
+            Gdiplus::RectF b = m->GetWorldBounds();
+            if (first) {
+                bounds = b;
+                first = false;
+                continue;
+            }
+            if (normalizeEach)
+                NormalizeRectF(b);
+            Gdiplus::RectF::Union(bounds, bounds, b);
+        }
+        NormalizeRectF(bounds);
+        return bounds;
+    }
+    // Takes 'bounds' as the rebuild of a group with members gives them (placed, the reference
+    // rectangle on the bounds) and, with 'centre', centres the rotation on them as RecalcPath does.
+    void TakeRebuiltBounds(const Gdiplus::RectF& bounds, bool centre);
+
     CObjList m_lstMembers;
     // Counts the changes of the member list made through the member functions.
     uint64_t m_nMembersChanged = 0;
@@ -196,8 +220,12 @@ protected:
         if (ForwardsAttributeValues())
             for (CDrawObj* m : m_lstMembers) fn(m);
     }
-    // Writes the group record as the group stands (no rebuild before or after).
+    // Writes the group record as the group stands (no rebuild before or after): its own record, then
+    // StoreMembers.
     void StoreRecord(CArchive& ar);
+    // The member count, then each member's kind and record (on several threads for a long list of
+    // plain figures, unless the StoreAsRebuilt in force keeps to this thread).
+    void StoreMembers(CArchive& ar);
     // The members' part of StoreRecord for a long list of plain figures, on several threads; false
     // (nothing written) when that fails.
     bool StoreManyPlainMembers(CArchive& ar) const;

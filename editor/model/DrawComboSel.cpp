@@ -58,7 +58,13 @@ void CDrawComboSel::Select(int selected) {
 
 int CDrawComboSel::AddObjects(const CObjList& objects) {
     m_lstMembers.insert(m_lstMembers.begin(), objects.begin(), objects.end());
-    RecalcPath();
+    // The figures wrapped are built already (every figure of a layer is): the frame is taken from them
+    // as they stand, and none of them is rebuilt, so that selecting changes no figure (a recovery copy
+    // may be reading them). Their saved bounds are what a resize of the selection starts from.
+    for (CDrawObj* m : m_lstMembers)
+        m->SaveBoundRect();
+    if (!m_lstMembers.empty())
+        TakeRebuiltBounds(MembersBounds(m_lstMembers, true), true);
     m_rcSaved = m_rcReference = m_rcBound;
     m_bPlaced = 1;
     CentreRotationOnReference();

@@ -144,9 +144,8 @@ public:
     void Serialize(CArchive& ar);
     // The drawing file's bytes, made in the memory last handed back with RecycleStoredBytes.
     std::vector<uint8_t> StoreDrawing();
-    // Keeps the memory of stored bytes no longer needed for the next StoreDrawing (the recovery
-    // copy is stored again and again while the drawing stays modified); an empty vector lets go of
-    // what is kept.
+    // Keeps the memory of stored bytes no longer needed for the next StoreDrawing (for a caller that
+    // stores the drawing again and again); an empty vector lets go of what is kept.
     void RecycleStoredBytes(std::vector<uint8_t> bytes);
     // Writes the drawing file to 'path' in place of what is there; false (nothing shown) when it
     // cannot be written completely, the old file then being as it was.
@@ -213,10 +212,11 @@ public:
     const IconFormatList& GetIconFormats() const { return m_iconFormats; }
 
     // --- recovery copy ---------------------------------------------------------------------------
-    // With 'write': stores the drawing into memory and hands it to the recovery writer, which makes
-    // the entry anew on its own thread and puts it in place of the old one only when complete;
-    // without: the writer removes the entry (after a write of it still running). Failures end the
-    // write silently (the next tick tries again). Messages the writer left are shown first.
+    // With 'write': hands a snapshot of the drawing (CDrawingSnapshot) to the recovery writer, which
+    // stores it and makes the entry anew on its own thread, and puts it in place of the old one only
+    // when complete; without: the writer removes the entry (after a write of it still running).
+    // Failures, and a snapshot cancelled by a change of its figures in place, end the write silently
+    // (the next tick tries again). Messages the writer left are shown first.
     void UpdateBackup(bool write);
     // Whether the last copy handed to the writer is not yet written (or given up).
     bool IsBackupRunning() const;
@@ -231,11 +231,8 @@ public:
     void NoteChange() { m_nChangeSerial = CCanvas::NextChangeSerial(); }
     // The serial of the drawing's last change (larger after every change).
     uint64_t GetChangeSerial() const;
-    // A change of the drawing (it counts, NoteChange) also has the recovery writer make the memory of
-    // the first copy to come, when the drawing is large (PrepareBackupRoom).
+    // A change of the drawing counts (NoteChange).
     void Modify(bool modified) override;
-    // Tests: the drawing size from which the first copy's memory is made ahead.
-    static void SetPreparedRoomFromForTest(size_t bytes);
     // Shows what the recovery writer left to tell the user.
     static void ShowRecoveryMessages();
     // Waits until the recovery writer has done every write and removal given so far, then shows its
@@ -274,10 +271,6 @@ private:
     std::list<CCanvas*>::iterator FindLayerIt(const GUID& guid);
     // The end of the document: has the writer remove the entry, when one can exist.
     void DropBackupAtEnd();
-    // The memory of a large drawing's first recovery copy, made ahead by the writer's thread: a store
-    // into new memory meets every one of its pages on the window's thread (half a second for a drawing
-    // of 100 MB), where the autosave's later copies reuse the memory of the copy before.
-    void PrepareBackupRoom();
 
     GUID m_guidDoc;
     CCanvas* m_pCurCanvas = nullptr;
@@ -286,7 +279,6 @@ private:
     std::shared_ptr<CRecoveryWriter::Ticket> m_backup;  // the last copy handed to the writer
     uint64_t m_nBackupSerial = 0;                        // GetChangeSerial() of that copy's drawing
     uint64_t m_nChangeSerial = 0;                        // of the document's own last change
-    std::shared_ptr<CRecoveryWriter::Ticket> m_backupRoom;  // memory being made for the first copy
     bool m_bBackupGiven = false;  // a copy was handed over since the entry was last removed
     std::list<CCanvas*> m_lstCanvas;
     wxSize m_sizePage{820, 1122};

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <exception>
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/model/RecoveryWriter.h"
 #include "platform/TextCodec.h"
 
@@ -35,18 +35,10 @@ void CDrawDoc::ShowRecoveryMessages() {
         GetDocServices().ShowMessage(message);
 }
 
-namespace {
-size_t g_preparedRoomFrom = size_t(4) << 20;
-}
-
-void CDrawDoc::SetPreparedRoomFromForTest(size_t bytes) { g_preparedRoomFrom = bytes; }
-
 void CDrawDoc::Modify(bool modified) {
     wxDocument::Modify(modified);
-    if (modified) {
+    if (modified)
         NoteChange();
-        PrepareBackupRoom();
-    }
 }
 
 uint64_t CDrawDoc::GetChangeSerial() const {
@@ -68,16 +60,6 @@ bool CDrawDoc::IsBackupDue() const {
     return !m_backup->IsWritten() || m_backup->GetStoresMade() != CRecoveryWriter::StoresMade();
 }
 
-void CDrawDoc::PrepareBackupRoom() {
-    // Once: the copies after the first one have the memory of the copy before.
-    if (m_backupRoom || m_backup)
-        return;
-    const size_t room = m_nLastFileSize + m_nLastFileSize / 8;  // as StoreDrawing reserves
-    if (room < g_preparedRoomFrom || m_storeRoom.capacity() >= room)
-        return;
-    m_backupRoom = CRecoveryWriter::Get().PrepareRoom(room);
-}
-
 bool CDrawDoc::IsBackupRunning() const { return m_backup && !m_backup->IsEnded(); }
 
 void CDrawDoc::UpdateBackup(bool write) {
@@ -88,28 +70,16 @@ void CDrawDoc::UpdateBackup(bool write) {
         // A write still running ends before the removal runs; without a copy nothing is kept.
         writer.Remove(store, GetRecoveryEntryName(), true);
         m_backup.reset();
-        m_backupRoom.reset();
-        RecycleStoredBytes({});
         m_bBackupGiven = false;
         return;
     }
 
-    // The memory of the last copy, once written, serves this one.
-    if (m_backup && m_backup->IsEnded())
-        RecycleStoredBytes(m_backup->TakeContent());
-    // Else the memory made ahead, when ready (not marked free: its pages are to be written now).
-    if (m_backupRoom && m_backupRoom->IsEnded() && m_storeRoom.capacity() == 0)
-        m_storeRoom = m_backupRoom->TakeContent();
-    m_backupRoom.reset();
+    // The drawing as it is now, stored by the writer's thread while the window goes on.
     CRecoveryWriter::Copy copy;
-    const uint64_t serial = GetChangeSerial();
-    try {
-        copy.content = StoreDrawing();
-    } catch (const std::exception&) {
-        return;
-    }
     copy.fileName = TextCodec::Utf8ToGbk(GetUserReadableName().utf8_string());
     copy.saveTime = TextCodec::Utf8ToGbk(SaveTimeText());
+    copy.store = [snapshot = CDrawingSnapshot::Take(*this)](CArchive& ar) { return snapshot->Store(ar); };
+    const uint64_t serial = GetChangeSerial();
     m_backup = writer.Write(store, GetRecoveryEntryName(), std::move(copy));
     m_nBackupSerial = serial;
     m_bBackupGiven = true;
@@ -125,5 +95,6 @@ void CDrawDoc::DropBackupAtEnd() {
 
 void CDrawDoc::FinishBackups() {
     CRecoveryWriter::Get().WaitIdle();
+    CDrawingSnapshot::FreeKeptFigures();
     ShowRecoveryMessages();
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "attributes/records/GuidText.h"
 #include "editor/model/GeometryLimits.h"
+#include "editor/model/StoreAsRebuilt.h"
 #include "geometry/Edge2D.h"
 #include "geometry/Vuvuva2D.h"
 #include "platform/Archive.h"
@@ -189,10 +192,19 @@ template <class T> struct LastLoaded {
     std::vector<uint8_t> bytes;
 };
 
-thread_local int t_sharingLoads = 0;
+// What one load remembers of the figure it read last, by record kind. It lives while a thread reads
+// a group's members (the groups inside it are the same load) and goes when that reading ends, with
+// every record it held: no record of a load outlives it (a closed drawing's, a picture fill's), and
+// none reaches the figures another load reads later. Each thread that reads has its own.
+struct LoadMemory {
+    int depth = 0;
+    std::tuple<LastLoaded<FillStruct>, LastLoaded<ShadowStruct>, LastLoaded<TextStruct>, LastLoaded<LineStruct>> last;
+};
+
+thread_local LoadMemory* t_load = nullptr;
 
 template <class T, class Settle> void LoadRecord(CArchive& ar, SharedRecord<T>& record, Settle settle) {
-    if (!t_sharingLoads) {
+    if (!t_load) {
         T& own = record.Edit();
         own.Serialize(ar);
         settle(own);
@@ -208,7 +220,7 @@ template <class T, class Settle> void LoadRecord(CArchive& ar, SharedRecord<T>& 
     settle(loaded);
     CArchive stored;
     loaded.Serialize(stored);
-    static thread_local LastLoaded<T> last;
+    LastLoaded<T>& last = std::get<LastLoaded<T>>(t_load->last);
     if (last.start.SharesWith(record) && last.bytes == stored.GetBuffer()) {
         record = last.loaded;
         return;
@@ -270,8 +282,13 @@ struct SharedRecordLoads {
     SharedRecordLoads();
     ~SharedRecordLoads();
 };
-SharedRecordLoads::SharedRecordLoads() { ++t_sharingLoads; }
-SharedRecordLoads::~SharedRecordLoads() { --t_sharingLoads; }
+SharedRecordLoads::SharedRecordLoads() {
+    if (!t_load) t_load = new LoadMemory;
+    ++t_load->depth;
+}
+SharedRecordLoads::~SharedRecordLoads() {
+    if (--t_load->depth == 0) delete std::exchange(t_load, nullptr);
+}
 
 void CDrawObj::Serialize(CArchive& ar) {
     // GUID text is ASCII, the same bytes in every code page: no conversion either way.
@@ -281,7 +298,7 @@ void CDrawObj::Serialize(CArchive& ar) {
         m_guid = MakeStringToUuid(ar.ReadRawString());
     ExchangeInt(ar, m_bPlaced);
     ExchangeRect(ar, m_rcBound);
-    ExchangeRect(ar, m_rcSaved);
+    ExchangeSavedBounds(ar);
     ExchangeRect(ar, m_rcReference);
     ExchangeFloat(ar, m_ptRotateCenter.X);
     ExchangeFloat(ar, m_ptRotateCenter.Y);
@@ -311,6 +328,16 @@ void CDrawObj::Serialize(CArchive& ar) {
         if (line.GetUsedType() == 0 && line.m_Brush.GetFillType() == 1) line.SetLineColor(line.m_Brush.GetFillColor());
     });
     CheckLoadedGeometry();
+}
+
+void CDrawObj::ExchangeSavedBounds(CArchive& ar) {
+    if (!ar.IsStoring() || !StoreAsRebuilt::Active()) {
+        ExchangeRect(ar, m_rcSaved);
+        return;
+    }
+    // What the rebuild of the layer before a save makes them (SaveBoundRect).
+    RectF saved = m_rcBound;
+    ExchangeRect(ar, saved);
 }
 
 void CDrawObj::CheckLoadedGeometry() const {

@@ -346,6 +346,9 @@ protected:
     // After a load: throws GeometryLimits::BeyondReach when the common record's geometry lies beyond
     // GeometryLimits.
     void CheckLoadedGeometry() const;
+    // The saved bounds in a record: m_rcSaved, or as the layer's rebuild before a save leaves them
+    // while a StoreAsRebuilt is in force.
+    void ExchangeSavedBounds(CArchive& ar);
     // The base part of every class's Clone: copies what the cloning contract names from this object
     // into 'copy' (made on its new owner by the class's owner constructor).
     void CopyCommonTo(CDrawObj& copy, int copyGuid) const;

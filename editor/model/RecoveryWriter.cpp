@@ -4,7 +4,9 @@
 #include <chrono>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "attributes/records/GuidText.h"
@@ -109,15 +111,47 @@ std::unique_ptr<Stg::Storage> OpenStoreToChange(const std::string& path, const s
 
 // --- the work of a job -------------------------------------------------------------------------------
 
+bool CRecoveryWriter::StoreContent(const std::string& tempFolder, const std::function<bool(CArchive&)>& store,
+                                   StoredContent& stored) {
+    DataPaths::MakeDirs(tempFolder);
+    int fd = open(tempFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // A file system without nameless files: a name of our own, taken away at once.
+        std::string pattern = tempFolder + "/FileBackXXXXXX.tmp";
+        fd = mkostemps(pattern.data(), 4, O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        unlink(pattern.c_str());
+    }
+    bool done = false;
+    try {
+        const std::unique_ptr<CArchive> ar = CArchive::OverDescriptor(fd);
+        if (store(*ar)) {
+            ar->Flush();
+            stored.size = ar->GetStoredSize();
+            done = stored.size <= kMaxStreamSize;
+        }
+    } catch (const std::exception&) {
+        done = false;
+    }
+    if (!done) {
+        close(fd);
+        return false;
+    }
+    stored.fd = fd;
+    return true;
+}
+
 bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string& tempFolder,
-                                 const std::string& entry, const Copy& copy, std::vector<std::string>& messages) {
-    if (copy.content.size() > kMaxStreamSize)
+                                 const std::string& entry, const Copy& copy, std::vector<std::string>& messages,
+                                 const StoredContent* stored) {
+    if (!stored && copy.content.size() > kMaxStreamSize)
         return false;
     std::unique_ptr<Stg::Storage> root = OpenStoreToChange(storePath, tempFolder, entry, true, messages);
     if (!root)
         return false;
-    // The entry is made anew in memory, in place of the old one, and the store is written once, whole,
-    // when it is complete: until the new file is renamed into place, the disk holds the old store.
+    // The entry is made anew in place of the old one, and the store is written once, whole, when it is
+    // complete: until the new file is renamed into place, the disk holds the old store.
     std::unique_ptr<Stg::Storage> storage = root->CreateStorage(entry, kStoreMode | Stg::Create);
     if (!storage)
         return false;
@@ -125,11 +159,19 @@ bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string
         std::unique_ptr<Stg::Stream> stream = storage->CreateStream(name, kStoreMode | Stg::Create);
         return stream && stream->Write(bytes, size) == Stg::Error::None ? std::move(stream) : nullptr;
     };
+    const auto writeContent = [&]() -> std::unique_ptr<Stg::Stream> {
+        if (!stored)
+            return write("FileContent", copy.content.data(), copy.content.size());
+        std::unique_ptr<Stg::Stream> stream = storage->CreateStream("FileContent", kStoreMode | Stg::Create);
+        return stream && stream->SetContentFromFile(stored->fd, 0, stored->size) == Stg::Error::None
+                   ? std::move(stream)
+                   : nullptr;
+    };
     // Kept open until all three are there: each handle's release writes the store when it changed it.
     std::unique_ptr<Stg::Stream> streams[] = {
         write("FileName", copy.fileName.data(), copy.fileName.size()),
         write("SaveTime", copy.saveTime.data(), copy.saveTime.size()),
-        write("FileContent", copy.content.data(), copy.content.size()),
+        writeContent(),
     };
     for (const auto& stream : streams)
         if (!stream) {
@@ -178,10 +220,12 @@ std::vector<uint8_t> CRecoveryWriter::Ticket::TakeContent() {
 }
 
 void CRecoveryWriter::End(Ticket& ticket, bool written) {
+    std::function<bool(CArchive&)> store;  // let go of outside the lock (a snapshot goes with it)
     std::lock_guard<std::mutex> lock(ticket.m_mutex);
     ticket.m_state = Ticket::Ended;
     ticket.m_written = written;
     ticket.m_storesMade = g_storesMade;
+    store.swap(ticket.m_copy.store);
 }
 
 // --- the queue ---------------------------------------------------------------------------------------
@@ -221,17 +265,6 @@ std::shared_ptr<CRecoveryWriter::Ticket> CRecoveryWriter::Write(const std::strin
             }
         if (!replaced)
             m_jobs.push_back(Job{storePath, temp, entry, ticket});
-        Start();
-    }
-    m_wake.notify_one();
-    return ticket;
-}
-
-std::shared_ptr<CRecoveryWriter::Ticket> CRecoveryWriter::PrepareRoom(size_t bytes) {
-    std::shared_ptr<Ticket> ticket(new Ticket(Copy{}));
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(Job{std::string(), std::string(), std::string(), ticket, false, bytes});
         Start();
     }
     m_wake.notify_one();
@@ -287,18 +320,28 @@ void CRecoveryWriter::Run() {
 
         std::vector<std::string> messages;
         bool done = false;
-        if (job.room) {
-            // The memory made as the store would make it, its pages met here.
-            std::vector<uint8_t>& room = job.ticket->m_copy.content;
-            try {
-                room = CArchive::PreparedRoom(job.room);
-            } catch (const std::bad_alloc&) {
-                std::vector<uint8_t>().swap(room);  // no room made: the store makes its own
+        if (job.ticket) {
+            Copy& copy = job.ticket->m_copy;
+            StoredContent stored;
+            bool ready = true;
+            if (copy.store) {
+                // Stored before the store is opened: the snapshot is let go of as soon as it is
+                // stored, and the window's thread may delete what it kept for it.
+                ready = StoreContent(job.tempFolder, copy.store, stored);
+                std::function<bool(CArchive&)> used;
+                std::lock_guard<std::mutex> state(job.ticket->m_mutex);
+                used.swap(copy.store);
             }
+            if (ready) {
+                std::lock_guard<std::mutex> store(m_storeMutex);
+                done = WriteEntry(job.storePath, job.tempFolder, job.entry, copy, messages,
+                                  stored.fd >= 0 ? &stored : nullptr);
+            }
+            if (stored.fd >= 0)
+                close(stored.fd);
         } else {
             std::lock_guard<std::mutex> store(m_storeMutex);
-            done = job.ticket ? WriteEntry(job.storePath, job.tempFolder, job.entry, job.ticket->m_copy, messages)
-                              : RemoveEntry(job.storePath, job.tempFolder, job.entry, job.createStore, messages);
+            done = RemoveEntry(job.storePath, job.tempFolder, job.entry, job.createStore, messages);
         }
         if (job.ticket)
             End(*job.ticket, done);

@@ -1,12 +1,13 @@
 #pragma once
 // CRecoveryWriter: writes and removes the entries of the recovery store on a thread of its own. The
-// autosave of a drawing stores the drawing into memory on the window's thread and hands the bytes
-// here, so the window never waits for the disk.
+// autosave of a drawing hands over a snapshot of it (CDrawingSnapshot), which this thread stores into
+// a temporary file and streams into the store from there, so the window never waits for the drawing
+// to be stored or for the disk, and no memory of the drawing's size is held for it.
 //
 // One writer serves every document of the program and runs its jobs one at a time, in the order they
-// were given. A job opens the store, changes it in memory and closes it again; the store reaches the
-// disk whole, as a new file put in the old one's place by a rename, so a crash at any moment leaves
-// the previous store or the new one, each complete.
+// were given. A job opens the store, changes it and closes it again; the store reaches the disk whole,
+// as a new file put in the old one's place by a rename, so a crash at any moment leaves the previous
+// store or the new one, each complete.
 // - A write given while an earlier write of the same entry still waits takes that one's place.
 // - A removal takes the place of the entry's writes that have not begun, and runs after one that has:
 //   a removed entry never comes back unless it is written again.
@@ -14,25 +15,39 @@
 // LockStore() while they have it open, so the two never meet on its lock.
 //
 // The public members are for the window's thread (WriteEntry and RemoveEntry for any thread). The
-// store's new file is made in the data folder's temporary folder and renamed into place from there. A job
-// that fails ends without a word (the next autosave tries again). A damaged store is moved aside and a
-// new one made; the message for the user waits in TakeMessages for the window's thread.
+// store's new file, and the temporary file of a stored content, are made in the data folder's
+// temporary folder. A job that fails ends without a word (the next autosave tries again). A damaged
+// store is moved aside and a new one made; the message for the user waits in TakeMessages for the
+// window's thread.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+class CArchive;
+
 class CRecoveryWriter {
 public:
-    // What an entry holds: "FileName" and "SaveTime" (8-bit texts, as stored) and "FileContent".
+    // What an entry holds: "FileName" and "SaveTime" (8-bit texts, as stored) and "FileContent":
+    // 'content', or what 'store' writes when it is given.
     struct Copy {
         std::string fileName;
         std::string saveTime;
         std::vector<uint8_t> content;
+        // Stores the content into the archive on the writer's thread (into a temporary file); false
+        // when it is no longer wanted, and then nothing is written. Let go of as soon as it has run,
+        // and when the write ends without running it.
+        std::function<bool(CArchive&)> store = nullptr;
+    };
+    // A content stored into a temporary file (no name on the disk), open for reading.
+    struct StoredContent {
+        int fd = -1;
+        uint64_t size = 0;
     };
 
     // One write as given: it waits, runs and ends (written, failed, or replaced by a later job of the
@@ -44,7 +59,7 @@ public:
         bool IsEnded() const { return GetState() == Ended; }
         // Whether the store holds this copy; meaningful once ended.
         bool IsWritten() const;
-        // The copy's content, once ended: its memory can serve the next store of the drawing.
+        // The copy's content given in memory, once ended.
         std::vector<uint8_t> TakeContent();
         // StoresMade() as the write ended: the store it reached is the current one while they agree.
         uint64_t GetStoresMade() const;
@@ -70,10 +85,6 @@ public:
 
     // Writes 'copy' as the entry 'entry' of the store at 'storePath' (made when missing).
     std::shared_ptr<Ticket> Write(const std::string& storePath, const std::string& entry, Copy copy);
-    // Memory for a document's next copy of 'bytes', made on the writer's thread: the new memory's pages
-    // are met there, not on the window's thread when the copy is stored. Once ended, the ticket's
-    // content is that memory (empty, its capacity 'bytes'); nothing is written.
-    std::shared_ptr<Ticket> PrepareRoom(size_t bytes);
     // Removes the entry; with 'createStore' a missing store is made first (and left empty).
     void Remove(const std::string& storePath, const std::string& entry, bool createStore);
     // Waits until every job given so far has ended.
@@ -89,8 +100,16 @@ public:
     // The work of one job on the calling thread (the writer's own calls them with the store locked).
     // The store's new file is made in 'tempFolder' (on the store's file system; "" beside the store).
     // False when the store could not be opened or written; 'messages' receives what is to be told.
+    // The entry's "FileContent" is 'stored' when it is given (its file is read when the store is
+    // written), else the copy's content.
     static bool WriteEntry(const std::string& storePath, const std::string& tempFolder, const std::string& entry,
-                           const Copy& copy, std::vector<std::string>& messages);
+                           const Copy& copy, std::vector<std::string>& messages,
+                           const StoredContent* stored = nullptr);
+    // Runs the copy's 'store' into a new temporary file in 'tempFolder' (without a name on the disk
+    // from the start, so nothing is left behind): false, with nothing open, when it answers false,
+    // throws or the file cannot be written.
+    static bool StoreContent(const std::string& tempFolder, const std::function<bool(CArchive&)>& store,
+                             StoredContent& stored);
     static bool RemoveEntry(const std::string& storePath, const std::string& tempFolder, const std::string& entry,
                             bool createStore, std::vector<std::string>& messages);
 
@@ -101,7 +120,6 @@ private:
         std::string entry;
         std::shared_ptr<Ticket> ticket;  // null for a removal
         bool createStore = false;
-        size_t room = 0;  // a PrepareRoom: the bytes of memory to make, nothing else
     };
     void Run();
     void Start();

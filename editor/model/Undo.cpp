@@ -6,6 +6,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawCombo.h"
+#include "editor/model/DrawingSnapshot.h"
 
 namespace UndoManger {
 
@@ -14,6 +15,8 @@ namespace UndoManger {
 CDrawCombo* CUndoCommand::List() const {
     if (m_guidGroup.IsNil() || !m_pCanvas)
         return m_pCanvas;
+    // A group of the layer is changed in place (DrawingSnapshot.h).
+    CDrawingSnapshot::BeforeChangeInPlace(m_pCanvas);
     return dynamic_cast<CDrawCombo*>(m_pCanvas->FindByGuid(m_guidGroup));
 }
 
@@ -53,7 +56,7 @@ void CUndoCommand::RebuildGroup(CDrawCombo* list) const {
 }
 
 void CUndoCommand::DeleteHeld() {
-    delete m_pObject;
+    CDrawingSnapshot::DeleteFigure(m_pObject, m_pCanvas);
     m_pObject = nullptr;
 }
 
@@ -83,7 +86,7 @@ void CUndoReplace::Swap() {
 
 CUndoReplaceMany::~CUndoReplaceMany() {
     for (CDrawObj* held : m_held)
-        delete held;
+        CDrawingSnapshot::DeleteFigure(held, m_pCanvas);
 }
 
 void CUndoReplaceMany::Add(int place, CDrawObj* held) {
@@ -121,10 +124,17 @@ void CUndoReplaceMany::Redo() {
         Swap(i, list);
 }
 
-CUndoCombo::~CUndoCombo() {
-    // The held group still names its members, which are figures of the layer.
-    if (auto* group = dynamic_cast<CDrawCombo*>(m_pObject))
+// The held group still names its members, which are figures of the layer: it lets go of them before
+// it goes. It was a figure of the layer once, which a copy being stored may list.
+static void DropHeldGroup(CUndoCommand& command) {
+    if (auto* group = dynamic_cast<CDrawCombo*>(command.m_pObject)) {
+        CDrawingSnapshot::BeforeChangeInPlace(command.m_pCanvas);
         group->RemoveAllMembers();
+    }
+}
+
+CUndoCombo::~CUndoCombo() {
+    DropHeldGroup(*this);
     DeleteHeld();
 }
 
@@ -187,9 +197,7 @@ void CUndoCombo::Redo() {
 }
 
 CUndoDeCombo::~CUndoDeCombo() {
-    // The held group still names its members, which are figures of the layer.
-    if (auto* group = dynamic_cast<CDrawCombo*>(m_pObject))
-        group->RemoveAllMembers();
+    DropHeldGroup(*this);
     DeleteHeld();
 }
 
@@ -198,6 +206,7 @@ void CUndoDeCombo::Undo() {
     auto* group = dynamic_cast<CDrawCombo*>(m_pObject);
     if (!layer || !group)
         return;
+    CDrawingSnapshot::BeforeChangeInPlace(layer);  // the members' transforms change
     for (size_t i = 0; i < group->m_lstMembers.size(); ++i)
         layer->RemoveMemberAt(layer->GetMemberCount() - 1);
     layer->InsertMemberAt(m_nPos, group);
@@ -212,6 +221,7 @@ void CUndoDeCombo::Redo() {
     CCanvas* layer = m_pCanvas;
     if (!layer || m_pObject)
         return;
+    CDrawingSnapshot::BeforeChangeInPlace(layer);  // the members' transforms change
     auto* group = dynamic_cast<CDrawCombo*>(layer->RemoveMemberAt(m_nPos));
     assert(group);
     if (!group)

@@ -6,6 +6,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
@@ -303,6 +304,8 @@ void CDrawTool::UpdateLinkLines() {
 }
 
 void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
+    // A connector placed by this very step is new; any other is changed in place.
+    bool placedNow = false;
     if (m_bPlacing) {
         const GUID& id = member->m_guid;
         if (m_placingIds.empty() && m_pPlacingFigures) {  // taken when a connector first asks
@@ -316,7 +319,10 @@ void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
             return;
         if (!placed && m_reroutedIds.insert(id).second)
             m_rerouted.emplace_back(member->Clone(m_pLayer, 1));
+        placedNow = placed;
     }
+    if (!placedNow)
+        CDrawingSnapshot::BeforeChangeInPlace(m_pLayer);
     if (auto* link = dynamic_cast<CDrawLinkLine*>(member))
         link->MoveEndTo(atEnd, pt);
     else

@@ -21,6 +21,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawObj.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/model/SpatialIndex.h"
 #include "editor/shapes/lines/BezierNodeCommands.h"
 #include "editor/shapes/lines/DrawBezier.h"
@@ -978,6 +979,7 @@ wxString CDrawView::ZoomByText(const wxString& text) {
 void CDrawView::AfterZoom(float zoom) {
     m_fMarkerHalfSize = 3.0f / zoom;
     if (CCanvas* layer = GetCurrentLayer()) {
+        CDrawingSnapshot::BeforeChangeInPlace(layer);  // the figures' handle size is stored with them
         layer->SetHandleSize(m_fMarkerHalfSize);
         if (!layer->m_lstSelection.empty()) layer->m_lstSelection.front()->m_fHandleSize = m_fMarkerHalfSize;
         layer->m_bModified = 1;
@@ -1456,6 +1458,7 @@ bool CDrawView::CycleMeasureUnit() {
     if (!layer || layer->m_lstSelection.size() != 1) return false;
     auto* measure = dynamic_cast<CMeasureShape*>(layer->m_lstSelection.front());
     if (!measure) return false;
+    CDrawingSnapshot::BeforeChangeInPlace(layer);
     measure->SetUnit(NextMeasureUnit(measure->GetUnit()));
     layer->m_bModified = 1;
     SetModified();
@@ -1602,6 +1605,7 @@ void CDrawView::ShowGrid(bool show) {
 bool CDrawView::OnAutosaveTimer() {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return false;
+    CDrawingSnapshot::FreeKeptFigures();  // what the copy before kept, should no idle time have come
     // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
     // edit to end rather than keep the figure invisible.
     if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "editor/model/Canvas.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/model/DeviceContext.h"
 #include "editor/shapes/text/DrawText.h"
 #include "editor/view/ToolView.h"
@@ -172,6 +173,9 @@ void CDrawTextTool::OpenObject(CDrawObj* obj, const PointF& docPoint) {
         m_nCaretCol = col;
         RecalcLayout();
     }
+    // Hidden while its text is edited here (the flag is stored with it: a recovery copy being stored
+    // gives up first, DrawingSnapshot.h).
+    CDrawingSnapshot::BeforeChangeInPlace(m_pLayer);
     obj->m_bVisible = 0;
     m_nEditState = kEditing;
     if (m_pView) {
@@ -212,6 +216,7 @@ void CDrawTextTool::EndEdit() {
 }
 
 void CDrawTextTool::ReleaseEdited() {
+    if (m_pEditedText || m_pEditedShape) CDrawingSnapshot::BeforeChangeInPlace(m_pLayer);
     if (m_pEditedText) m_pEditedText->m_bVisible = 1;
     if (m_pEditedShape) m_pEditedShape->m_bVisible = 1;
     m_pEditedText = nullptr;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Nudges of many figures in a row, pressed as a user holds an arrow key: a drawing of 100,000
 # rectangles opened, Ctrl+A, then Right ten times 20 ms apart. Once the editor answers (Ctrl+S saves
-# the figures moved by ten steps), its resident memory stays under 1 GB: each nudge's undo step keeps
-# the figures' other version without a copy of their records. Then Ctrl+Z ten times and Ctrl+S: the
-# saved drawing holds every figure where it was.
+# the figures moved by ten steps), its resident memory stays under 1 GB (1024 MB): each nudge's undo
+# step keeps the figures' other version without a copy of their records. Then Ctrl+Z ten times and
+# Ctrl+S: the saved drawing holds every figure where it was.
 source "$(dirname "$0")/session.sh"; e2e_init "$@"
 
 count=100000
@@ -31,7 +31,7 @@ xdotool key --delay 60 ctrl+s
 expect_saved "$KS_DIR/moved.txt" "ten presses of Right and Ctrl+S"
 nudged_rss=$(rss_mb)
 echo "RSS: opened and selected ${opened_rss} MB, after ten nudges ${nudged_rss} MB"
-[ "$nudged_rss" -lt 1800 ] || fail "after ten nudges the editor holds ${nudged_rss} MB (opened: ${opened_rss} MB)"
+[ "$nudged_rss" -lt 1024 ] || fail "after ten nudges the editor holds ${nudged_rss} MB, not under 1 GB (opened: ${opened_rss} MB)"
 ks_shot nudged >/dev/null
 
 xdotool key --delay 60 ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z ctrl+s

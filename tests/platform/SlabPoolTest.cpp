@@ -126,7 +126,8 @@ TEST(SlabPool, TrimGivesBackThePagesNoBlockHasReachedYet) {
 
 // Within a thread's scope the blocks it gives back come back to it, on several threads at once; the
 // blocks of each thread never overlap another's, and when the scopes end every block is back in the
-// pool: the counts are as before.
+// pool: the counts are as before. The blocks are of the smallest and the largest size the pool cuts
+// and of two between.
 TEST(SlabPool, BlocksKeptForAThreadComeBackToItAndGoToThePoolWhenItsScopeEnds) {
     const SlabPool::Usage before = SlabPool::GetUsage();
     const auto work = [](unsigned seed, bool& overlapped) {
@@ -134,10 +135,11 @@ TEST(SlabPool, BlocksKeptForAThreadComeBackToItAndGoToThePoolWhenItsScopeEnds) {
         SlabPool::ThreadBlocks nested;  // scopes nest: the inner one's end keeps the blocks
         std::mt19937 rng(seed);
         std::vector<Block> live;
+        constexpr size_t kSizes[] = {1, 40, 624, 16384};  // 16384: the largest block the pool cuts
         for (int step = 0; step < 40000; ++step) {
             if (live.size() < 100 && rng() % 2 == 0) {
-                const size_t size = rng() % 2 ? 40 : 624;
-                auto* p = static_cast<uint8_t*>(SlabPool::Allocate(size, size == 40 ? 8 : alignof(std::max_align_t)));
+                const size_t size = kSizes[rng() % 4];
+                auto* p = static_cast<uint8_t*>(SlabPool::Allocate(size, size <= 40 ? 8 : alignof(std::max_align_t)));
                 const auto mark = static_cast<uint8_t>(seed * 31 + step);
                 std::memset(p, mark, size);
                 live.push_back({p, size, mark});
@@ -177,6 +179,7 @@ TEST(SlabPool, BlocksKeptForAThreadComeBackToItAndGoToThePoolWhenItsScopeEnds) {
         SlabPool::Release(b, 624);
     }
     EXPECT_EQ(SlabPool::GetUsage().liveBlocks, before.liveBlocks);
+    EXPECT_EQ(SlabPool::GetUsage().liveBytes, before.liveBytes);
 }
 
 // A drawing's worth of blocks given back: the pool keeps only a few slabs for the next one.

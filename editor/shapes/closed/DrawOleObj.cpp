@@ -136,7 +136,7 @@ void CDrawOleObj::Serialize(CArchive& ar) {
         m_bPlaced = placed;
     }
     ExchangeRect(ar, m_rcBound);
-    ExchangeRect(ar, m_rcSaved);
+    ExchangeSavedBounds(ar);
     ExchangeRect(ar, m_rcReference);
 }
 

@@ -9,6 +9,7 @@
 #include "attributes/dialogs/ColorRules.h"
 #include "attributes/dialogs/DialogPaint.h"
 #include "attributes/records/PenAndBrush.h"
+#include "editor/shell/bars/PopupOpener.h"
 #include "platform/PlainText.h"
 
 using Gdiplus::Color;
@@ -271,6 +272,12 @@ int CDropDownPopup::CellAt(const wxPoint& p) const {
     return -1;
 }
 
+wxRect CDropDownPopup::CellRect(int i) const {
+    if (i < 0 || i >= int(m_cells.size())) return wxRect();
+    const CRect& r = m_cells[size_t(i)].rect;
+    return wxRect(r.left, r.top, r.Width(), r.Height());
+}
+
 void CDropDownPopup::ClickCell(int i) {
     if (i < 0 || i >= int(m_cells.size()) || !m_cells[size_t(i)].enabled) return;
     const std::function<void()> action = m_cells[size_t(i)].action;
@@ -312,5 +319,7 @@ void CDropDownPopup::Dismiss() {
     wxPopupTransientWindow::Dismiss();
     if (m_bDismissed) return;
     m_bDismissed = true;
+    PopupOpener::PointerReleased(GetParent());
     wxTheApp->ScheduleForDestruction(this);
 }
+

@@ -111,12 +111,15 @@ public:
     int GetHot() const { return m_hot; }
     // The cell at a client point, -1 for none.
     int CellAt(const wxPoint& p) const;
+    // The client rectangle of cell 'i' (empty for none).
+    wxRect CellRect(int i) const;
     // The click on a cell as the mouse gives it (tests call it directly).
     void ClickCell(int i);
     // The popup's picture as it paints it.
     std::unique_ptr<Gdiplus::Bitmap> Render() const;
 
-    // Hides the window, which then goes at the next idle time.
+    // Hides the window, which then goes at the next idle time; the bar it opened from learns that
+    // the pointer has left it when it is no longer over it (PopupOpener).
     void Dismiss() override;
 
 private:

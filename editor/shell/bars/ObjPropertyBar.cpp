@@ -15,7 +15,7 @@
 #include <wx/valtext.h>
 
 #include "editor/model/DrawObj.h"
-#include "editor/model/GeometryLimits.h"
+#include "editor/shell/bars/PropertyRowRules.h"
 #include "editor/view/PictureCommands.h"
 
 namespace {
@@ -137,6 +137,8 @@ class CPropGrid : public wxPropertyGrid {
 protected:
     bool DoOnValidationFailure(wxPGProperty* property, wxVariant& invalidValue) override {
         const bool leave = wxPropertyGrid::DoOnValidationFailure(property, invalidValue);
+        // The message was for this value only: the next one refused brings its own, or the grid's.
+        m_validationInfo.SetFailureMessage(wxString());
         // After the grid has finished with the value: the row may have been rebuilt by then.
         const wxString name = property->GetName();
         CallAfter([this, name] {
@@ -360,15 +362,20 @@ void CObjPropertyBar::OnPropertyChanging(wxPropertyGridEvent& event) {
     if (it == m_rows.end()) return;
     const Row row = it->second;
     wxVariant v = event.GetValue();
-    // One range for the rows of both number kinds, whatever figure is shown: a number a figure may
-    // hold. What lies beyond it is refused as a figure refuses a value that carries it beyond the
-    // drawing's reach (a rectangle's pick distance widens its bounds; a text's would not, and took
-    // 1e+11). The grid's check has refused a row left without a number before this.
-    if ((row.kind == 2 || row.kind == 3) && (v.IsNull() || !GeometryLimits::InRange(v.GetDouble()))) {
-        event.Veto();
-        if (v.IsNull()) return;  // no number: the grid's own message
-        event.SetValidationFailureMessage(U(kMsgEditBeyondReach));
-        return;
+    // A number row's own rule, the same whatever figure is shown (PropertyRowRules): what lies outside
+    // it is refused with the message that names it; the rows that move the figure say that it would
+    // leave the drawing's reach (a text's pick distance, which moves nothing, took 1e+11). The grid's
+    // check has refused a row left without a number before this.
+    if (row.kind == 2 || row.kind == 3) {
+        if (v.IsNull()) {
+            event.Veto();  // no number: the grid's own message
+            return;
+        }
+        if (const std::optional<std::string> message = PropertyRowRules::Check(row.name, row.kind, v.GetDouble())) {
+            event.Veto();
+            event.SetValidationFailureMessage(U(*message));
+            return;
+        }
     }
     PropertyValue value;
     switch (row.kind) {

@@ -2,10 +2,11 @@
 // The object property bar ("图元属性"): a panel with a two-button toolbar ("分类显示", "列表显示") over a
 // property grid that shows the named properties of one figure. The rows come from the property set
 // (`Stencil`) that the figure's ObjectKind selects; every edit is handed on, typed, to the edit sink
-// (the active view's SetObjectProperty, one undo step "属性调整"). An edit the figure refuses is
-// refused as the grid refuses a value it cannot read (letters in a number): the grid's message (one
-// saying so when the value would carry the figure beyond the drawing's reach), and the row keeps the
-// figure's value.
+// (the active view's SetObjectProperty, one undo step "属性调整"). A number outside its row's own
+// rule (PropertyRowRules) is refused with the message that names the rule; an edit the figure
+// refuses is refused as the grid refuses a value it cannot read (letters in a number): the grid's
+// message (one saying so when the value would carry the figure beyond the drawing's reach). Either
+// way the row keeps the figure's value.
 #include <functional>
 #include <map>
 #include <optional>

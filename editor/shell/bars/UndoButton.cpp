@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/vlbox.h>
 
+#include "editor/shell/bars/PopupOpener.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/ViewCommands.h"
 
@@ -177,6 +178,7 @@ void CUndoMenu::Dismiss() {
     wxPopupTransientWindow::Dismiss();
     if (m_bDismissed) return;
     m_bDismissed = true;
+    PopupOpener::PointerReleased(GetParent());
     wxTheApp->ScheduleForDestruction(this);
 }
 

@@ -74,7 +74,8 @@ public:
     void HoverItem(int i);
     void ClickItem(int i);
 
-    // Hides the window, which then goes at the next idle time.
+    // Hides the window, which then goes at the next idle time; the bar it opened from learns that
+    // the pointer has left it when it is no longer over it (PopupOpener).
     void Dismiss() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "editor/shell/dialogs/PrintSetup.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/cmndata.h>
 #include <wx/docview.h>
@@ -16,6 +17,16 @@ namespace {
 bool s_bChosen = false;
 int s_nWidthMm = 0, s_nHeightMm = 0;
 
+// Within a millimetre: a page made from a paper comes back within 0.7 mm of it (the whole
+// millimetres, then the hundredths of an inch).
+constexpr int kTolerance = 10;  // tenths of a millimetre
+
+int Deviation(const wxPrintPaperType& type, const wxSize& tenths) {
+    return std::max(std::abs(type.GetWidth() - tenths.x), std::abs(type.GetHeight() - tenths.y));
+}
+
+wxSize Turned(const wxSize& s) { return wxSize(s.y, s.x); }
+
 }  // namespace
 
 bool ChosenPaperMm(int& widthMm, int& heightMm) {
@@ -26,46 +37,78 @@ bool ChosenPaperMm(int& widthMm, int& heightMm) {
 }
 
 void Accept(const wxPageSetupDialogData& data) {
-    wxSize paper = data.GetPaperSize();
-    if (paper.x <= 0 || paper.y <= 0) {  // only the paper's kind: its size from the paper list
-        if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(data.GetPrintData().GetPaperId()))
-            paper = type->GetSize() / 10;  // tenths of a millimetre
-    }
+    // The listed paper to the tenth of a millimetre: the data's own paper size is cut to whole
+    // millimetres (a letter page would lose 0.9 mm across).
+    wxSize paper;
+    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(data.GetPrintData().GetPaperId()))
+        paper = type->GetSize();
+    else
+        paper = data.GetPaperSize() * 10;
     if (paper.x <= 0 || paper.y <= 0) return;  // no paper known: the page stays as it is
-    const bool landscape = data.GetPrintData().GetOrientation() == wxLANDSCAPE;
-    if (landscape != (paper.x > paper.y)) paper = wxSize(paper.y, paper.x);
-    s_nWidthMm = paper.x;
-    s_nHeightMm = paper.y;
+    if (data.GetPrintData().GetOrientation() == wxLANDSCAPE) paper = Turned(paper);
+    s_nWidthMm = (paper.x + 5) / 10;
+    s_nHeightMm = (paper.y + 5) / 10;
     s_bChosen = true;
 }
 
 void Reset() { s_bChosen = false; }
 
+const wxPrintPaperType* PaperOfSize(const wxSize& tenths) {
+    const wxPrintPaperType* best = nullptr;
+    int bestDeviation = kTolerance;
+    for (size_t i = 0; i < wxThePrintPaperDatabase->GetCount(); ++i) {
+        const wxPrintPaperType* type = wxThePrintPaperDatabase->Item(i);
+        const int d = type ? Deviation(*type, tenths) : kTolerance;
+        if (d < bestDeviation) {
+            best = type;
+            bestDeviation = d;
+        }
+    }
+    return best;
+}
+
 void ShowPage(wxPageSetupDialogData& data, int pageWidth, int pageHeight) {
     if (pageWidth <= 0 || pageHeight <= 0) return;
-    const bool landscape = pageWidth > pageHeight;
-    // The paper list is in tenths of a millimetre, portrait.
-    const int shortSide = std::min(pageWidth, pageHeight), longSide = std::max(pageWidth, pageHeight);
-    const wxSize tenths((shortSide * 254 + 50) / 100, (longSide * 254 + 50) / 100);
+    // The page in tenths of a millimetre, as it lies.
+    const wxSize page((pageWidth * 254 + 50) / 100, (pageHeight * 254 + 50) / 100);
     wxPrintData& print = data.GetPrintData();
-    print.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
-    wxSize paper = tenths / 10;  // millimetres
-    if (const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(tenths)) {
-        print.SetPaperId(type->GetId());
-        paper = type->GetSize() / 10;
+    const wxPrintPaperType* type = wxThePrintPaperDatabase->FindPaperType(print.GetPaperId());
+    bool landscape = false;
+    const bool asListed = type && Deviation(*type, page) < kTolerance;
+    const bool turned = type && Deviation(*type, Turned(page)) < kTolerance;
+    if (asListed || turned) {
+        // The paper chosen: a square one keeps its orientation.
+        landscape = asListed && turned ? print.GetOrientation() == wxLANDSCAPE : turned;
     } else {
-        print.SetPaperId(wxPAPER_NONE);
-        print.SetPaperSize(paper);
+        // A paper listed upright, the orientation following the page; else one listed as the page
+        // lies (a paper listed wider than high, fed upright).
+        const bool wide = pageWidth > pageHeight;
+        landscape = wide;
+        type = PaperOfSize(wide ? Turned(page) : page);
+        if (!type && (type = PaperOfSize(wide ? page : Turned(page)))) landscape = !wide;
     }
-    // The paper's own size, portrait: turned, it would be listed as another paper ("A4 Rotated").
-    data.SetPaperSize(paper);
+    print.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+    if (type) {
+        print.SetPaperId(type->GetId());
+        // No size beside the id: the dialog looks a paper up by its size before its id, and would
+        // show the first one listed of that size ("Letter" for "Letter Small").
+        data.SetPaperSize(wxSize(0, 0));
+        return;
+    }
+    const wxSize mm = (landscape ? Turned(page) : page) / 10;  // the paper upright, in millimetres
+    print.SetPaperId(wxPAPER_NONE);
+    print.SetPaperSize(mm);
+    data.SetPaperSize(mm);
+}
+
+void PreparePrinting(wxDocManager& manager, const CDrawDoc* doc) {
+    if (!doc) return;
+    const wxSize page = doc->GetPageSize();
+    ShowPage(manager.GetPageSetupDialogData(), page.x, page.y);
 }
 
 bool Run(wxWindow* parent, wxDocManager& manager, CDrawDoc* active) {
-    if (active) {
-        const wxSize page = active->GetPageSize();
-        ShowPage(manager.GetPageSetupDialogData(), page.x, page.y);
-    }
+    PreparePrinting(manager, active);
     // The generic dialog: it works without an installed printer and the same on every desktop.
     wxGenericPageSetupDialog dialog(parent, &manager.GetPageSetupDialogData());
     if (dialog.ShowModal() != wxID_OK) return false;

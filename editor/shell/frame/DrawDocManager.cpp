@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "editor/model/DrawDoc.h"
+#include "editor/shell/dialogs/PrintSetup.h"
 #include "editor/view/BusyEdit.h"
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawView.h"
@@ -14,6 +15,11 @@ CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
     Initialize();
     Bind(wxEVT_MENU, &CDrawDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + int(kRecentFiles) - 1);
     Bind(wxEVT_MENU, &CDrawDocManager::OnSave, this, wxID_SAVE);
+    // A preview or a printout shows the page of the drawing it prints: its paper goes into the page
+    // set-up data that the toolkit's preview and printing take (the preview's page is the paper of
+    // that data), then the toolkit's own handling follows.
+    Bind(wxEVT_MENU, &CDrawDocManager::OnPrintOrPreview, this, wxID_PRINT);
+    Bind(wxEVT_MENU, &CDrawDocManager::OnPrintOrPreview, this, wxID_PREVIEW);
 }
 
 size_t CDrawDocManager::FiguresToSave(wxDocument* doc) {
@@ -31,6 +37,11 @@ void CDrawDocManager::OnSave(wxCommandEvent& event) {
     // that of the edits whose keys came before (CBusyEdit).
     const CBusyEdit busy(FiguresToSave(GetCurrentDocument()));
     OnFileSave(event);
+}
+
+void CDrawDocManager::OnPrintOrPreview(wxCommandEvent& event) {
+    if (wxView* view = GetAnyUsableView()) PrintSetup::PreparePrinting(*this, dynamic_cast<CDrawDoc*>(view->GetDocument()));
+    event.Skip();
 }
 
 wxDocument* CDrawDocManager::CreateDocument(const wxString& path, long flags) {

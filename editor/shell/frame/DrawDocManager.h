@@ -37,7 +37,8 @@ public:
     wxFileHistory* OnCreateFileHistory() override;
     // A drawing read from a file gets its view (and so its tab) once it has been read: the drawing
     // template holds it back until then (CDrawDocTemplate::InitDocument).
-    // The print preview's window: the drawing's own, which fits the screen (DrawPrintout.h).
+    // The print preview's window: the drawing's own, which fits the screen (DrawPrintout.h). The
+    // preview and the printout take the paper of the drawing's page (PrintSetup::PreparePrinting).
     wxPreviewFrame* CreatePreviewFrame(wxPrintPreviewBase* preview, wxWindow* parent, const wxString& title) override;
     // Opens entry 'index' of the recent-file list; false when there is no such entry or the drawing
     // did not open, and then the entry leaves the list.
@@ -51,4 +52,5 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     // Ctrl+S, the menu's and the tab's 保存: under the busy cursor for a drawing of many figures.
     void OnSave(wxCommandEvent& event);
+    void OnPrintOrPreview(wxCommandEvent& event);
 };

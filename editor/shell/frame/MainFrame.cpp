@@ -22,6 +22,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/shell/bars/AutoHide.h"
 #include "editor/shell/bars/FormatBar.h"
 #include "editor/shell/bars/ObjPropertyBar.h"
@@ -210,6 +211,8 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         e.Skip();
+        // The figures kept while a recovery copy was being stored go once it is stored.
+        CDrawingSnapshot::FreeKeptFigures();
         if (wxWindow::GetCapture()) return;
         FitToolBars();
         // An edit of many figures makes and drops copies of them (the check that they read back, the

@@ -111,12 +111,9 @@ TEST_F(DocTest, FirstAutosaveCreatesTheStoreWithOneEntry) {
     EXPECT_EQ(restored->StoreDrawing(), doc->StoreDrawing());
 }
 
-TEST_F(DocTest, TheFirstCopyOfALargeDrawingGoesIntoMemoryTheWriterMadeAhead) {
-    // Every drawing counts as large here; the memory made ahead starts empty, whatever it held.
-    struct Threshold {
-        Threshold() { CDrawDoc::SetPreparedRoomFromForTest(1); }
-        ~Threshold() { CDrawDoc::SetPreparedRoomFromForTest(size_t(4) << 20); }
-    } threshold;
+// A drawing opened from a file (its size known) and changed: its first copy, and a copy after a save
+// and another change, are whole.
+TEST_F(DocTest, TheFirstCopyOfAnOpenedDrawingIsWhole) {
     auto doc = NewDoc();
     CCanvas* layer = doc->GetCurrentLayer();
     for (int i = 0; i < 40; ++i)
@@ -124,11 +121,10 @@ TEST_F(DocTest, TheFirstCopyOfALargeDrawingGoesIntoMemoryTheWriterMadeAhead) {
     layer->RecalcPath();
     ASSERT_GT(doc->StoreDrawing().size(), 1000u);  // its size known, as an opened file makes it
     doc->Modify(true);
-    CDrawDoc::FinishBackups();  // the memory is made
     doc->UpdateBackup(true);
     EXPECT_EQ(ReadStore(m_services.m_storePath).entries.at(doc->GetRecoveryEntryName()).at("FileContent"),
               AsString(doc->StoreDrawing()));
-    // A later change after a save makes memory ahead again, and the copy is whole again.
+    // A later change after a save, and the copy is whole again.
     doc->UpdateBackup(false);
     doc->SetPaperColor(0x00FF8800);
     doc->Modify(true);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "DrawDocTestUtil.h"
 #include "editor/model/RecoveryWriter.h"
 #include "platform/CompoundStorage.h"
+#include "platform/Archive.h"
 #include "platform/DataPaths.h"
 
 namespace {
@@ -72,21 +74,51 @@ TEST_F(DocTest, RecoveryWriterRunsItsJobsInOrderAndARemovalIsFinal) {
     EXPECT_TRUE(writer.TakeMessages().empty());
 }
 
-// Memory made ahead for a copy: the job writes nothing, takes no place of a write and hands back empty
-// memory of the size asked for.
-TEST_F(DocTest, RecoveryWriterMakesMemoryAheadWithoutTouchingTheStore) {
+// A content given as a store: the writer's thread stores it (into a file of its own) and writes it as
+// the entry's content; a store that gives up or fails writes nothing and leaves the entry as it was.
+// The store is let go of as soon as it has run, and when its write ends without running (taken over
+// by a later write of the same entry).
+TEST_F(DocTest, RecoveryWriterStoresAContentGivenAsAStore) {
     const std::string store = m_services.m_storePath;
     CRecoveryWriter writer;
-    const std::shared_ptr<Ticket> write = writer.Write(store, "a", CopyOf("copy"));
-    const std::shared_ptr<Ticket> room = writer.PrepareRoom(size_t(3) << 20);
+    const auto storing = [](std::string bytes, bool answer, const std::shared_ptr<int>& held) {
+        CRecoveryWriter::Copy copy{"title", "time", {}};
+        copy.store = [bytes, answer, held](CArchive& ar) {
+            if (bytes == "throws") throw CArchiveException(CArchiveException::writeFailed, "full");
+            ar.Write(bytes.data(), bytes.size());
+            return answer;
+        };
+        return copy;
+    };
+    const auto held = std::make_shared<int>(0);
+    std::shared_ptr<Ticket> written = writer.Write(store, "a", storing(std::string(70000, 'x'), true, held));
     writer.WaitIdle();
-    EXPECT_TRUE(write->IsWritten());
-    ASSERT_TRUE(room->IsEnded());
-    EXPECT_FALSE(room->IsWritten());
-    const std::vector<uint8_t> memory = room->TakeContent();
-    EXPECT_TRUE(memory.empty());
-    EXPECT_GE(memory.capacity(), size_t(3) << 20);
-    EXPECT_EQ(Contents(store), (std::map<std::string, std::string>{{"a", "copy"}}));
+    EXPECT_TRUE(written->IsWritten());
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(Contents(store), (std::map<std::string, std::string>{{"a", std::string(70000, 'x')}}));
+    for (const char* bytes : {"given up", "throws"}) {
+        SCOPED_TRACE(bytes);
+        const std::shared_ptr<Ticket> failed = writer.Write(store, "a", storing(bytes, false, held));
+        writer.WaitIdle();
+        EXPECT_TRUE(failed->IsEnded());
+        EXPECT_FALSE(failed->IsWritten());
+        EXPECT_EQ(held.use_count(), 1);
+        EXPECT_EQ(Contents(store), (std::map<std::string, std::string>{{"a", std::string(70000, 'x')}}));
+    }
+    {
+        const auto lock = writer.LockStore();
+        const std::shared_ptr<Ticket> running = writer.Write(store, "b", CopyOf("other"));
+        ASSERT_TRUE(TakenUp(*running));
+        const std::shared_ptr<Ticket> waiting = writer.Write(store, "a", storing("first", true, held));
+        writer.Write(store, "a", storing("second", true, held));
+        EXPECT_TRUE(waiting->IsEnded());
+        EXPECT_EQ(held.use_count(), 2);  // the second write's store only
+    }
+    writer.WaitIdle();
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(Contents(store), (std::map<std::string, std::string>{{"a", "second"}, {"b", "other"}}));
+    // No file of a stored content is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataPaths::TempDir()), {}), 0);
     EXPECT_TRUE(writer.TakeMessages().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "HeldRecords.h"
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawCombo.h"
 #include "editor/model/ObjectKindFactory.h"
@@ -171,4 +172,68 @@ TEST(SharedRecord, FiguresLoadedWithTheSameRecordsShareThem) {
     // A change of one loaded figure stays its own.
     loaded.GetMemberAt(1)->SetLineWidth(6);
     EXPECT_NE(first->m_line->GetLineWidth(), 6);
+}
+
+// What a load remembers of the figures it reads to share their records goes with the load: once the
+// figures loaded are gone, nothing else holds a record they held, whether the load ended as it should
+// or broke off, on one thread or on several loading at once; and the figures of one load share no
+// record with those of another.
+TEST(SharedRecord, NoRecordALoadReadOutlivesTheFiguresThatHoldIt) {
+    ObjectKindFactory::Register<CDrawRect>(CDrawRect::kKind);
+    CDrawCombo group;
+    auto* inner = new CDrawCombo(&group);
+    CObjList innerMembers = {NewRect(inner, 0, 40), NewRect(inner, 30, 40)};
+    innerMembers.back()->SetFillColor(0x123456);
+    inner->AddObjects(innerMembers);
+    CObjList members = {NewRect(&group, 0, 0), NewRect(&group, 30, 0), inner, NewRect(&group, 90, 0)};
+    members.back()->SetFillColor(0x654321);
+    group.AddObjects(members);
+    const std::vector<uint8_t> bytes = Stored(group);
+
+    // Reads 'bytes' (the whole, or a part that breaks off: the load throws), takes the records of what
+    // was read and lets go of the figures; answers whether nothing else holds those records then.
+    const auto load = [](const std::vector<uint8_t>& bytes, HeldRecords& held, bool whole) {
+        auto loaded = std::make_unique<CDrawCombo>();
+        CArchive in(bytes);
+        if (whole) {
+            loaded->Serialize(in);
+            EXPECT_EQ(loaded->GetMemberCount(), 4);
+            EXPECT_TRUE(SharesAll(*loaded->GetMemberAt(0), *loaded->GetMemberAt(1)));
+        } else {
+            EXPECT_ANY_THROW(loaded->Serialize(in));
+        }
+        held.TakeTree(*loaded);
+        loaded.reset();
+        return held.HeldHereAlone();
+    };
+
+    HeldRecords whole;
+    EXPECT_TRUE(load(bytes, whole, true));
+    EXPECT_GE(whole.Count(), 8u);
+    HeldRecords part;
+    EXPECT_TRUE(load(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() * 3 / 4)), part, false));
+    EXPECT_GT(part.Count(), 4u);
+    EXPECT_FALSE(part.Meets(whole));
+
+    // Four threads loading at once (each checks while it still runs: what a thread keeps goes at its
+    // end at the latest).
+    constexpr int kThreads = 4;
+    HeldRecords held[kThreads];
+    bool alone[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                HeldRecords each;
+                alone[t] = load(bytes, each, true);
+                if (round == 0) held[t] = each;
+                if (!alone[t]) break;
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_TRUE(alone[t]) << "thread " << t;
+        EXPECT_FALSE(held[t].Meets(whole)) << "thread " << t;
+        for (int u = t + 1; u < kThreads; ++u) EXPECT_FALSE(held[t].Meets(held[u])) << "threads " << t << ", " << u;
+    }
 }

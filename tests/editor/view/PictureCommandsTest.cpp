@@ -326,7 +326,8 @@ TEST_F(PictureCommandsTest, FormatsByKey) {
 }
 
 TEST_F(PictureCommandsTest, AWriteThatFailsOnAFullDiskIsAFailure) {
-    // The device of a full disk takes the file open and fails the bytes written to it.
+    // The device of a full disk takes the file open and fails the bytes written to it. The user's link
+    // to it is no file the write left behind: it stays, a link to the device still.
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     SelectedRect();
     ExportSettings s;
@@ -337,6 +338,9 @@ TEST_F(PictureCommandsTest, AWriteThatFailsOnAFullDiskIsAFailure) {
         const std::string path = Path(name);
         ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
         EXPECT_EQ(ExportPicture(*m_doc, s, path), ExportResult::WriteFailed);
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::read_symlink(path, error).string(), "/dev/full");
     }
 }
 

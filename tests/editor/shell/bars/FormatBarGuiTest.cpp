@@ -194,6 +194,131 @@ TEST_F(FormatBarGuiTest, AColourAndAWidthChosenInTheDropDownsChangeTheSelection)
     Settle();
 }
 
+// The arrow of a colour button, of a palette or of the undo button clicked with the real pointer, a
+// choice made in the drop-down, the pointer moved into the drawing: the button is no longer lit (its
+// hover frame stayed, the drop-down having held the pointer while it left).
+TEST_F(FormatBarGuiTest, AButtonIsNoLongerLitOnceThePointerHasLeftItThroughItsDropDown) {
+    // As wide as the screen, so that the bars' buttons are on them rather than in their overflow menus.
+    m_frame->SetSize(0, 0, wxGetDisplaySize().x, 850);
+    Settle();
+    CDrawView* view = OpenDrawing();
+    ASSERT_NE(view, nullptr);
+    view->Activate(true);
+    SelectOnly(view, 1);
+    KeepPointer pointer;
+    wxUIActionSimulator sim;
+    const auto lit = [](wxAuiToolBar* bar, int id) {
+        const wxAuiToolBarItem* item = bar->FindTool(id);
+        return item && (item->GetState() & wxAUI_BUTTON_STATE_HOVER) != 0;
+    };
+    const auto openPopup = [&](wxAuiToolBar* bar) -> CDropDownPopup* {
+        for (wxWindow* child : bar->GetChildren())
+            if (auto* popup = dynamic_cast<CDropDownPopup*>(child); popup && popup->IsShown()) return popup;
+        return nullptr;
+    };
+    const wxPoint drawing = view->GetWindow()->GetScreenRect().GetTopLeft() + wxPoint(300, 300);
+    struct Case {
+        const char* bar;
+        int button;
+        int cell;  // chosen in the drop-down; -1: the drop-down closed by a click into the drawing
+    };
+    const Case cases[] = {
+        {"FormatBar", ViewCmd::Cmd(FormatCommands::kTextColor), 1 + 16},
+        {"FormatBar", ViewCmd::Cmd(FormatCommands::kLineColor), 1 + 17},
+        {"FormatBar", ViewCmd::Cmd(FormatCommands::kFillColor), 1 + 18},
+        {"AdjustBar", CFormatBar::kAlignPalette, -1},  // (align needs two figures: its cells are greyed)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bar << " " << c.button);
+        wxAuiToolBar* bar = Bar(c.bar);
+        ASSERT_NE(bar, nullptr);
+        // (A button cut off at the frame's edge would be the bar's overflow button, whose menu is modal.)
+        ASSERT_TRUE(bar->GetToolFits(c.button));
+        const wxRect rect = bar->GetToolRect(c.button);
+        const wxPoint arrow = bar->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2));
+        sim.MouseMove(drawing);
+        Settle();
+        // Onto the button and along it: the bar lights a button as the pointer moves over it.
+        sim.MouseMove(arrow - wxPoint(6, 0));
+        Settle();
+        sim.MouseMove(arrow);
+        Settle();
+        EXPECT_TRUE(lit(bar, c.button)) << "the pointer over the button does not light it";
+        sim.MouseClick();
+        Settle();
+        CDropDownPopup* popup = openPopup(bar);
+        ASSERT_NE(popup, nullptr);
+        // The choice clicked with the real pointer (or a click into the drawing), then the pointer
+        // into the drawing.
+        if (c.cell >= 0) {
+            const wxRect cell = popup->CellRect(c.cell);
+            ASSERT_FALSE(cell.IsEmpty());
+            sim.MouseMove(popup->ClientToScreen(cell.GetTopLeft() + wxPoint(cell.width / 2, cell.height / 2)));
+        } else {
+            sim.MouseMove(drawing + wxPoint(40, 40));
+        }
+        Settle();
+        sim.MouseClick();
+        Settle();
+        EXPECT_EQ(openPopup(bar), nullptr);
+        sim.MouseMove(drawing);
+        Settle();
+        EXPECT_FALSE(lit(bar, c.button)) << "the button is still lit with the pointer in the drawing";
+    }
+
+    // The undo list of the main toolbar, opened by its arrow, a step picked in it with the real
+    // pointer, the pointer into the drawing: the undo button is not lit either.
+    {
+        wxAuiToolBar* main = Bar("MainToolBar");
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(main->GetToolFits(ViewCmd::kEditUndo));
+        const wxRect rect = main->GetToolRect(ViewCmd::kEditUndo);
+        const wxPoint arrow = main->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2));
+        sim.MouseMove(arrow - wxPoint(6, 0));
+        Settle();
+        sim.MouseMove(arrow);
+        Settle();
+        EXPECT_TRUE(lit(main, ViewCmd::kEditUndo)) << "the pointer over the undo button does not light it";
+        sim.MouseClick();
+        Settle();
+        CUndoMenu* list = nullptr;
+        for (wxWindow* child : main->GetChildren())
+            if (auto* menu = dynamic_cast<CUndoMenu*>(child); menu && menu->IsShown()) list = menu;
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->GetList()->GetItemCount(), 1u);
+        const wxRect first = list->GetList()->GetItemRect(0);
+        sim.MouseMove(list->GetList()->ClientToScreen(first.GetTopLeft() + wxPoint(first.width / 2, first.height / 2)));
+        Settle();
+        sim.MouseClick();
+        Settle();
+        sim.MouseMove(drawing);
+        Settle();
+        EXPECT_FALSE(lit(main, ViewCmd::kEditUndo)) << "the undo button is still lit with the pointer in the drawing";
+    }
+
+    // A drop-down closed with the pointer over its button: the bar follows the pointer from there on,
+    // and the button is no longer lit once the pointer has gone into the drawing.
+    wxAuiToolBar* format = Bar("FormatBar");
+    const int fill = ViewCmd::Cmd(FormatCommands::kFillColor);
+    const wxRect rect = format->GetToolRect(fill);
+    const wxPoint arrow = format->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2));
+    sim.MouseMove(arrow - wxPoint(6, 0));
+    Settle();
+    sim.MouseMove(arrow);
+    Settle();
+    sim.MouseClick();
+    Settle();
+    CDropDownPopup* popup = openPopup(format);
+    ASSERT_NE(popup, nullptr);
+    popup->Dismiss();  // as a click outside it dismisses it, here over the button
+    Settle();
+    sim.MouseMove(arrow - wxPoint(6, 0));
+    Settle();
+    sim.MouseMove(drawing);
+    Settle();
+    EXPECT_FALSE(lit(format, fill));
+}
+
 TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {
     CDrawView* view = DrawingWithThreeWidths();
     ASSERT_NE(view, nullptr);

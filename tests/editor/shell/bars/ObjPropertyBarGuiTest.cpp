@@ -1,4 +1,5 @@
 #include "editor/shell/bars/ObjPropertyBar.h"
+#include "editor/shell/bars/PropertyRowRules.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -330,20 +331,25 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
     EXPECT_EQ(letters.rfind(wxGetTranslation("Property Error").utf8_string() + ": ", 0), 0u) << letters;
     pg->ClearSelection();
 
-    // Values the figure's set-by-name refuses (a negative width, a text that names no placement) or
-    // does not keep as given (a transparency it takes modulo 256), with the grid's message; and shadow
-    // offsets that would carry the figure beyond the drawing's reach (saved, it would not open again),
-    // with a message that says so.
-    const std::string beyondReach = wxGetTranslation("Property Error").utf8_string() + ": " + kMsgEditBeyondReach;
+    // Values outside a row's own range (a negative width, a transparency beyond the alpha byte that
+    // the figure would take modulo 256), with the message that names the range; a text that names no
+    // placement, which the figure refuses, with the grid's message; and shadow offsets that would
+    // carry the figure beyond the drawing's reach (saved, it would not open again), with a message
+    // that says so.
+    const std::string prefix = wxGetTranslation("Property Error").utf8_string() + ": ";
+    const std::string beyondReach = prefix + kMsgEditBeyondReach;
+    const std::string widthRange = prefix + "线条宽度必须在0到1000之间，无法修改!";
+    const std::string pick = prefix + "拾取距离必须在0到1000之间，无法修改!";
+    const std::string alpha = prefix + "填充透明度必须是0到255之间的整数，无法修改!";
     struct Refused {
         const char* row;
         wxVariant value;
         const std::string& message;
     };
     const Refused refused[] = {
-        {"线条宽度", wxVariant(-3.0), letters},
-        {"拾取距离", wxVariant(-1.0), letters},
-        {"填充透明度", wxVariant(300.0), letters},
+        {"线条宽度", wxVariant(-3.0), widthRange},
+        {"拾取距离", wxVariant(-1.0), pick},
+        {"填充透明度", wxVariant(300.0), alpha},
         {"图片填充模式", wxVariant(U("旋转")), letters},
         {"阴影偏移X", wxVariant(1e30), beyondReach},
         {"阴影偏移Y", wxVariant(-6e8), beyondReach},
@@ -413,8 +419,8 @@ TEST_F(PropertyBarTest, AValueTheFigureRefusesIsRefusedAsLettersAreAndRecordsNot
 // Numbers typed into the rows, as Return hands them to the grid. Every number row reads them by one
 // rule: a number written in full with a point for its fraction ("2.5", "-3", "1e2"); anything else
 // ("2,5", which the toolkit read as 25, "1 000", "0x10", letters) is refused with the grid's message
-// for letters and the row keeps the figure's value; and a value beyond the drawing's reach is
-// refused in every row of that kind, whichever figure is shown, with the message that says so.
+// for letters and the row keeps the figure's value; and a value outside the row's range is refused
+// whichever figure is shown, with the message of the row's rule.
 TEST_F(PropertyBarTest, NumberRowsReadTypedNumbersByOneRuleForEveryFigure) {
     InstallStencilFiles(m_dir.string());
     CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
@@ -444,6 +450,7 @@ TEST_F(PropertyBarTest, NumberRowsReadTypedNumbersByOneRuleForEveryFigure) {
     ASSERT_EQ(messages.m_shown.size(), 1u);
     const std::string letters = messages.m_shown.front();
     const std::string beyondReach = prefix + kMsgEditBeyondReach;
+    const std::string pick = prefix + "拾取距离必须在0到1000之间，无法修改!";
 
     auto rectangle = [&]() -> CDrawObj* {
         auto* r = new CDrawRect(&m_layer);
@@ -469,15 +476,15 @@ TEST_F(PropertyBarTest, NumberRowsReadTypedNumbersByOneRuleForEveryFigure) {
         {"rect", "线条宽度", "2.5", 2.5f, nullptr},
         {"rect", "线条宽度", "1 000", {}, &letters},
         {"rect", "拾取距离", "2,5", {}, &letters},
-        {"rect", "拾取距离", "99999999999", {}, &beyondReach},
+        {"rect", "拾取距离", "99999999999", {}, &pick},
         {"rect", "拾取距离", "1e2", 100.0f, nullptr},
         {"rect", "曲线拉紧", "0,5", {}, &letters},
         {"rect", "曲线拉紧", "0.5", 0.5f, nullptr},
         {"text", "线条宽度", "2,5", {}, &letters},
         {"text", "线条宽度", "3", 3.0f, nullptr},
         {"text", "拾取距离", "2,5", {}, &letters},
-        {"text", "拾取距离", "99999999999", {}, &beyondReach},
-        {"text", "拾取距离", "-1e12", {}, &beyondReach},
+        {"text", "拾取距离", "99999999999", {}, &pick},
+        {"text", "拾取距离", "-1e12", {}, &pick},
         {"text", "拾取距离", "4", 4.0f, nullptr},
         {"text", "曲线拉紧", "0,5", {}, &letters},
         {"text", "阴影偏移X", "1e30", {}, &beyondReach},
@@ -534,6 +541,9 @@ TEST_F(PropertyBarTest, NumberRowsOfBothKindsReadTextsAlike) {
         {"整数", "12", 12.0},        {"整数", "-7", -7.0},       {"整数", " 12", 12.0},      {"整数", "2,5", {}},
         {"整数", "1,000", {}},       {"整数", "2.5", {}},        {"整数", "abc", {}},        {"整数", "0x10", {}},
         {"整数", "1e2", {}},         {"整数", "99999999999", 99999999999.0},  // the range is the edit's rule
+        // One sign at most, before the number.
+        {"拾取距离", "+-3", {}},     {"拾取距离", "++3", {}},    {"拾取距离", "-+3", {}},    {"拾取距离", "+4", 4.0},
+        {"整数", "+-3", {}},         {"整数", "++3", {}},        {"整数", "-+3", {}},        {"整数", "+4", 4.0},
     };
     // The editor of either kind lets in what it takes to type the texts (a comma too, which the
     // toolkit's editor dropped, so that "2,5" became 25), and no letters.
@@ -557,6 +567,75 @@ TEST_F(PropertyBarTest, NumberRowsOfBothKindsReadTextsAlike) {
         ASSERT_TRUE(read || v.GetDouble() == *c.read);
         EXPECT_EQ(v.GetDouble(), *c.read);
     }
+}
+
+// Whole-number rows take a number typed only within the range a figure may hold, as the number rows
+// do: beyond it the number would not even reach the figure whole (it would wrap in the conversion to
+// the row's int). Refused with a message, the figure and the undo history stay as they were; a
+// number within the range is one step.
+TEST_F(PropertyBarTest, WholeNumberRowsRefuseNumbersBeyondTheRange) {
+    WriteStencil("whole.stencil",
+                 "StencilName whole\nStencilID 0\nv\nExtendFileName NULL\n"
+                 "类 0 1 - c 0\n"
+                 "打印 3 1 - p 1\n"
+                 "拾取距离 3 1 - d 1\n"
+                 "阴影偏移X 3 1 - x 1\n");
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    CDrawRect* rect = AddRect();
+    bar->SetObject(rect);
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    MessageRecorder messages;
+    const std::string prefix = wxGetTranslation("Property Error").utf8_string() + ": ";
+    auto type = [&](wxPGProperty* p, const char* typed) {
+        messages.m_shown.clear();
+        EXPECT_TRUE(pg->SelectProperty(p, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        if (!editor) {
+            ADD_FAILURE() << "no text editor";
+            return;
+        }
+        editor->SetValue(U(typed));
+        pg->EditorsValueWasModified();
+        pg->CommitChangesFromEditor();
+        wxTheApp->ProcessPendingEvents();
+        pg->ClearSelection();
+    };
+    for (const char* row : {"打印", "拾取距离", "阴影偏移X"})
+        for (const char* typed : {"99999999999", "-99999999999"}) {
+            SCOPED_TRACE(std::string(row) + " \"" + typed + "\"");
+            wxPGProperty* p = bar->FindRow(row);
+            ASSERT_NE(p, nullptr);
+            CDrawObj* figure = m_layer.m_lstSelection.front();
+            const std::vector<uint8_t> record = [&] {
+                CArchive ar;
+                figure->Serialize(ar);
+                return ar.GetBuffer();
+            }();
+            PropertyValue before;
+            ASSERT_EQ(figure->GetPropertyValue(row, before), 1);
+            const wxString shown = p->GetValueAsString();
+            const size_t steps = m_layer.m_lstUndoTitles.size();
+            type(p, typed);
+            ASSERT_EQ(messages.m_shown.size(), 1u);
+            EXPECT_EQ(messages.m_shown.front().rfind(prefix, 0), 0u) << messages.m_shown.front();
+            ASSERT_EQ(m_layer.m_lstSelection.front(), figure);
+            PropertyValue after;
+            ASSERT_EQ(figure->GetPropertyValue(row, after), 1);
+            EXPECT_EQ(after, before);
+            CArchive ar;
+            figure->Serialize(ar);
+            EXPECT_EQ(ar.GetBuffer(), record);
+            EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+            EXPECT_EQ(bar->FindRow(row)->GetValueAsString(), shown);
+        }
+    // Within the range: taken, one step.
+    const size_t steps = m_layer.m_lstUndoTitles.size();
+    type(bar->FindRow("打印"), "0");
+    EXPECT_TRUE(messages.m_shown.empty());
+    EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps + 1);
+    EXPECT_EQ(m_layer.m_lstSelection.front()->m_bPrintable, 0);
 }
 
 TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresValueUnmarked) {
@@ -603,6 +682,113 @@ TEST_F(PropertyBarTest, AfterTheMessageForAValueNotTakenTheRowShowsTheFiguresVal
         // Nothing was recorded, the figure keeps its width.
         EXPECT_TRUE(m_layer.m_lstUndoTitles.empty());
         EXPECT_FLOAT_EQ(m_layer.m_lstSelection.front()->m_line->GetLineWidth(), 5.0f);
+    }
+}
+
+// Values typed into the number rows, each held against its row's own rule: a row that moves the
+// figure (the shadow's offsets) refuses what would carry it beyond the drawing's reach with the
+// message that says so; the other rows refuse what lies outside their own range with a message that
+// names the row and the range, not the one about coordinates ("1e11" in 填充透明度 once said the
+// figure's coordinates would leave the drawing, "300" there that the value was invalid). The figure
+// and the undo history stay as they were; a value within the range is taken as one step.
+TEST_F(PropertyBarTest, AnOutOfRangeValueIsRefusedWithTheMessageOfItsRowsRule) {
+    InstallStencilFiles(m_dir.string());
+    CObjPropertyBar* bar = MakeBar([&](const std::string& name, const PropertyValue& v, const TookValue& took) {
+        return ApplyObjectProperty(m_layer, name, v, took);
+    });
+    wxPropertyGrid* pg = bar->GetGrid()->GetGrid();
+    MessageRecorder messages;
+    const std::string prefix = wxGetTranslation("Property Error").utf8_string() + ": ";
+    const std::string coordinates = prefix + kMsgEditBeyondReach;
+    const std::string alpha = prefix + "填充透明度必须是0到255之间的整数，无法修改!";
+    const std::string shadowAlpha = prefix + "阴影填充透明度必须是0到255之间的整数，无法修改!";
+    const std::string pick = prefix + "拾取距离必须在0到1000之间，无法修改!";
+    const std::string tension = prefix + "曲线拉紧必须在0到10之间，无法修改!";
+    const std::string width = prefix + "线条宽度必须在0到1000之间，无法修改!";
+    struct Case {
+        const char* row;
+        const char* typed;
+        const std::string* message;  // null: taken
+    };
+    const Case cases[] = {
+        {"填充透明度", "1e11", &alpha},       {"填充透明度", "300", &alpha},          {"填充透明度", "256", &alpha},
+        {"填充透明度", "-1", &alpha},         {"填充透明度", "127.5", &alpha},        {"填充透明度", "255", nullptr},
+        {"填充透明度", "0", nullptr},         {"阴影填充透明度", "1e11", &shadowAlpha}, {"阴影填充透明度", "300", &shadowAlpha},
+        {"阴影填充透明度", "17", nullptr},    {"拾取距离", "1e11", &pick},            {"拾取距离", "1001", &pick},
+        {"拾取距离", "-1", &pick},            {"拾取距离", "1000", nullptr},          {"曲线拉紧", "1e11", &tension},
+        {"曲线拉紧", "10.5", &tension},       {"曲线拉紧", "-0.5", &tension},         {"曲线拉紧", "10", nullptr},
+        {"线条宽度", "1e11", &width},         {"线条宽度", "1000.5", &width},         {"线条宽度", "-3", &width},
+        {"线条宽度", "7.5", nullptr},         {"阴影偏移X", "1e11", &coordinates},    {"阴影偏移X", "-6e8", &coordinates},
+        {"阴影偏移X", "1e30", &coordinates},  {"阴影偏移Y", "1e11", &coordinates},    {"阴影偏移Y", "-40", nullptr},
+    };
+    CDrawRect* rect = AddRect();
+    bar->SetObject(rect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " \"" + c.typed + "\"");
+        CDrawObj* figure = m_layer.m_lstSelection.front();
+        bar->SetObject(figure);
+        wxPGProperty* p = bar->FindRow(c.row);
+        ASSERT_NE(p, nullptr);
+        PropertyValue before;
+        ASSERT_EQ(figure->GetPropertyValue(c.row, before), 1);
+        const wxString shown = p->GetValueAsString();
+        const size_t steps = m_layer.m_lstUndoTitles.size();
+        messages.m_shown.clear();
+        ASSERT_TRUE(pg->SelectProperty(p, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        ASSERT_NE(editor, nullptr);
+        editor->SetValue(U(c.typed));
+        pg->EditorsValueWasModified();
+        pg->CommitChangesFromEditor();
+        wxTheApp->ProcessPendingEvents();
+        pg->ClearSelection();
+        PropertyValue after;
+        ASSERT_EQ(m_layer.m_lstSelection.front()->GetPropertyValue(c.row, after), 1);
+        if (!c.message) {
+            EXPECT_TRUE(messages.m_shown.empty()) << (messages.m_shown.empty() ? "" : messages.m_shown.front());
+            EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps + 1);
+            continue;
+        }
+        EXPECT_EQ(messages.m_shown, std::vector<std::string>{*c.message});
+        EXPECT_EQ(m_layer.m_lstSelection.front(), figure);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(m_layer.m_lstUndoTitles.size(), steps);
+        EXPECT_EQ(bar->FindRow(c.row)->GetValueAsString(), shown);
+    }
+}
+
+// The rules themselves, for every number row the editor's descriptions list and for a row it does
+// not know: the range, whether only whole numbers, and the message that names it.
+TEST(PropertyRowRules, EachNumberRowHasItsOwnRangeAndMessage) {
+    struct Case {
+        const char* row;
+        int kind;
+        double inside, outside;
+        const char* message;  // null: the message about the drawing's reach
+    };
+    const Case cases[] = {
+        {"填充透明度", 2, 255, 255.5, "填充透明度必须是0到255之间的整数，无法修改!"},
+        {"填充透明度", 2, 0, -1, "填充透明度必须是0到255之间的整数，无法修改!"},
+        {"阴影填充透明度", 2, 128, 1e11, "阴影填充透明度必须是0到255之间的整数，无法修改!"},
+        {"拾取距离", 2, 0, -0.5, "拾取距离必须在0到1000之间，无法修改!"},
+        {"拾取距离", 2, 999.5, 1e11, "拾取距离必须在0到1000之间，无法修改!"},
+        {"曲线拉紧", 2, 0.6, 1e11, "曲线拉紧必须在0到10之间，无法修改!"},
+        {"线条宽度", 2, 1000, 1000.25, "线条宽度必须在0到1000之间，无法修改!"},
+        {"旋转角度", 2, -360, 361, "旋转角度必须在-360到360之间，无法修改!"},
+        {"深度", 2, 1000, 12.5, "深度必须是0到1000之间的整数，无法修改!"},
+        {"阴影偏移X", 2, -5e8, 6e8, nullptr},
+        {"阴影偏移Y", 2, 5e8, -1e11, nullptr},
+        {"间距", 2, 1e8, 1e30, nullptr},
+        {"半径", 2, 1e8, -1e11, nullptr},
+        {"边/角数", 3, 7, 99999999999.0, nullptr},
+        {"边/角数", 3, -7, -99999999999.0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " " << c.inside << " / " << c.outside);
+        EXPECT_EQ(PropertyRowRules::Check(c.row, c.kind, c.inside), std::nullopt);
+        const std::optional<std::string> refused = PropertyRowRules::Check(c.row, c.kind, c.outside);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(*refused, c.message ? std::string(c.message) : std::string(kMsgEditBeyondReach));
     }
 }
 

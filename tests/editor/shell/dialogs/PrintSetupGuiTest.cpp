@@ -1,12 +1,17 @@
 // "打印设置" from the file menu: the set-up dialog, its paper taken on OK, and the active drawing's
 // page and canvas following it; cancel changes nothing.
+#include <cmath>
+#include <vector>
+
 #include <wx/combobox.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/paper.h>
+#include <wx/print.h>
 #include <wx/radiobox.h>
 
 #include "../../EditorGui.h"
 #include "editor/shell/dialogs/PrintSetup.h"
+#include "editor/view/DrawPrintout.h"
 #include "editor/view/ViewCommands.h"
 
 namespace {
@@ -18,7 +23,49 @@ protected:
         EditorGui::TearDown();
     }
     CDrawDoc* Doc() const { return dynamic_cast<CDrawDoc*>(ActiveView()->GetDocument()); }
+    // 文件 -> 打印预览 of the active drawing: the paper of the preview's page in millimetres (as the
+    // preview hands it to the printout), the preview closed again.
+    wxSize PreviewPaperMm() {
+        Command(ViewCmd::kFilePrintPreview);
+        CDrawPreviewFrame* preview = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* p = dynamic_cast<CDrawPreviewFrame*>(window); p && !p->IsBeingDeleted()) preview = p;
+        if (!preview) {
+            ADD_FAILURE() << "no preview";
+            return wxSize();
+        }
+        wxPrintPreviewBase* print = preview->GetControlBar() ? preview->GetControlBar()->GetPrintPreview() : nullptr;
+        wxSize mm;
+        if (print && print->GetPrintout()) print->GetPrintout()->GetPageSizeMM(&mm.x, &mm.y);
+        preview->Close(true);
+        Settle();
+        return mm;
+    }
+    // 文件 -> 打印设置 as the menu sends it, without the wait for the events after it (the modal
+    // dialog runs its own loop; a table of hundreds of dialogs would otherwise mostly wait).
+    void OpenSetup() {
+        wxCommandEvent event(wxEVT_MENU, ViewCmd::kFilePrintSetup);
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    }
+    // The same without the preview's window: the preview made of the page set-up data as the
+    // command makes it, once the active drawing's paper has been put into them.
+    wxSize PreparedPaperMm() {
+        PrintSetup::PreparePrinting(*m_manager, Doc());
+        wxPrintDialogData data(m_manager->GetPageSetupDialogData().GetPrintData());
+        wxPrintPreview preview(ActiveView()->OnCreatePrintout(), nullptr, &data);
+        wxSize mm;
+        if (preview.GetPrintout()) preview.GetPrintout()->GetPageSizeMM(&mm.x, &mm.y);
+        return mm;
+    }
 };
+
+// The page of a paper (tenths of a millimetre) as a printer gives it: whole millimetres, then
+// hundredths of an inch, each rounded.
+wxSize PageOfPaper(const wxSize& tenths) {
+    const auto hundredths = [](int t) { return int(std::lround(((t + 5) / 10) * 1000.0 / 254)); };
+    return wxSize(hundredths(tenths.x), hundredths(tenths.y));
+}
 
 TEST_F(PrintSetupGui, TheChosenPaperBecomesThePageOfTheActiveDrawing) {
     PrintSetup::Reset();
@@ -99,6 +146,99 @@ TEST_F(PrintSetupGui, TheDialogShowsTheActiveDrawingsPaper) {
         EXPECT_TRUE(shown == name || shown == wxGetTranslation(name)) << shown.utf8_string() << " for " << name.utf8_string();
         EXPECT_EQ(orientation, c.orientation);
         EXPECT_EQ(Doc()->GetPageSize(), c.page);  // cancelled: the page is kept
+    }
+}
+
+// Every paper the set-up offers, upright and across: after OK the drawing's page is that paper
+// (turned for landscape), the set-up opened again shows that paper, not the combo's caption
+// ("纸张大小"), with that orientation, and the preview's page is that paper laid that way, not A4.
+// A letter page (215.9 x 279.4 mm) came back as no paper at all, and was previewed as A4.
+TEST_F(PrintSetupGui, EveryPaperOfferedIsKeptShownAgainAndPreviewed) {
+    PrintSetup::Reset();
+    ASSERT_NE(NewDrawing(), nullptr);
+    // The papers offered: the paper list, in its order.
+    unsigned offered = 0;
+    {
+        ModalDriver<wxGenericPageSetupDialog> driver([&](wxGenericPageSetupDialog& dialog) {
+            offered = dialog.m_paperTypeChoice->GetCount();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        Command(ViewCmd::kFilePrintSetup);
+        ASSERT_TRUE(driver.Driven());
+    }
+    ASSERT_EQ(offered, unsigned(wxThePrintPaperDatabase->GetCount()));
+    ASSERT_GE(offered, 40u);
+    for (unsigned i = 0; i < offered; ++i) {
+        const wxPrintPaperType* paper = wxThePrintPaperDatabase->Item(i);
+        ASSERT_NE(paper, nullptr);
+        for (int orientation : {0, 1}) {
+            const wxString name = wxGetTranslation(paper->GetName());
+            SCOPED_TRACE(testing::Message() << name.utf8_string() << (orientation ? ", landscape" : ", portrait"));
+            {
+                ModalDriver<wxGenericPageSetupDialog> driver([&](wxGenericPageSetupDialog& dialog) {
+                    ASSERT_EQ(dialog.m_paperTypeChoice->GetString(i), name);
+                    dialog.m_paperTypeChoice->SetSelection(int(i));
+                    dialog.m_orientationRadioBox->SetSelection(orientation);
+                    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                    ok.SetEventObject(&dialog);
+                    dialog.ProcessWindowEvent(ok);
+                });
+                OpenSetup();
+                ASSERT_TRUE(driver.Driven());
+            }
+            const wxSize listed = paper->GetSize();  // tenths of a millimetre
+            const wxSize laid = orientation ? wxSize(listed.y, listed.x) : listed;
+            EXPECT_EQ(Doc()->GetPageSize(), PageOfPaper(laid));
+
+            int shown = -2, shownOrientation = -1;
+            {
+                ModalDriver<wxGenericPageSetupDialog> driver([&](wxGenericPageSetupDialog& dialog) {
+                    shown = dialog.m_paperTypeChoice->GetSelection();
+                    shownOrientation = dialog.m_orientationRadioBox->GetSelection();
+                    dialog.EndModal(wxID_CANCEL);
+                });
+                OpenSetup();
+                ASSERT_TRUE(driver.Driven());
+            }
+            EXPECT_EQ(shown, int(i));
+            EXPECT_EQ(shownOrientation, orientation);
+
+            // The preview's page, as 文件 -> 打印预览 makes it (ThePreviewOfANewDrawingIsOfItsPage shows
+            // the command itself): the paper in whole millimetres as the toolkit gives it, laid as chosen.
+            EXPECT_EQ(PreparedPaperMm(), wxSize(laid.x / 10, laid.y / 10));
+        }
+    }
+}
+
+// A new drawing before any paper was chosen has a letter page: the set-up shows Letter, and the
+// preview's page is a letter page too, not A4; so is it for a drawing opened with an A5 page laid across.
+TEST_F(PrintSetupGui, ThePreviewOfANewDrawingIsOfItsPage) {
+    PrintSetup::Reset();
+    ASSERT_NE(NewDrawing(), nullptr);
+    ASSERT_EQ(Doc()->GetPageSize(), wxSize(850, 1100));
+    EXPECT_EQ(PreviewPaperMm(), wxSize(215, 279));
+    Doc()->SetPageSize(827, 583);
+    EXPECT_EQ(PreviewPaperMm(), wxSize(210, 148));
+    // Back to the new drawing's page: the preview follows the drawing again.
+    Doc()->SetPageSize(850, 1100);
+    EXPECT_EQ(PreviewPaperMm(), wxSize(215, 279));
+}
+
+// The paper of a page: within a millimetre of a listed paper, the nearest; none farther off.
+TEST_F(PrintSetupGui, ThePaperOfAPageIsTheListedPaperWithinAMillimetre) {
+    struct Case {
+        wxSize tenths;
+        wxPaperSize paper;  // wxPAPER_NONE: none
+    };
+    const Case cases[] = {
+        {wxSize(2159, 2794), wxPAPER_LETTER}, {wxSize(2159, 2789), wxPAPER_LETTER}, {wxSize(2150, 2794), wxPAPER_LETTER},
+        {wxSize(2101, 2970), wxPAPER_A4},     {wxSize(2970, 2100), wxPAPER_A4_ROTATED},
+        {wxSize(2149, 2794), wxPAPER_NONE},   {wxSize(2000, 2000), wxPAPER_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tenths.x << " x " << c.tenths.y);
+        const wxPrintPaperType* found = PrintSetup::PaperOfSize(c.tenths);
+        EXPECT_EQ(found ? found->GetId() : wxPAPER_NONE, c.paper);
     }
 }
 

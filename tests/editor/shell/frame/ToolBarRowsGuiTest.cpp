@@ -169,6 +169,8 @@ TEST(ToolBarRows, ARowsLastBarIsCutWhereItsCombosStayElseRowsThatDoNotFitGoOnBel
          "main:0/0/600 format:0/600/700 drawing:0/600/500 "},
         // A row that fits keeps its gaps; the order given does not matter.
         {1024, {place("b", 0, 700, 200, 200), place("a", 0, 100, 300, 300)}, "a:0/100/300 b:0/700/200 "},
+        // So does a row whose last bar ends exactly at the room.
+        {900, {place("b", 0, 700, 200, 200), place("a", 0, 100, 300, 300)}, "a:0/100/300 b:0/700/200 "},
     };
     for (const auto& c : cases) EXPECT_EQ(text(CMainFrame::FitBarPlaces(c.bars, c.room)), c.fitted) << c.room;
 }
