@@ -22,6 +22,8 @@
 // opened. Last, one drawing of 20,000 rectangles goes through 100 cycles of select all, copy, paste
 // and undo, with the time and the memory of cycles 1, 5, 20, 50 and 100 (KORVO_BENCH_CYCLES: how many,
 // 0 for none; KORVO_BENCH_CYCLE_FIGURES: the drawing's size).
+// KORVO_BENCH_PERF_CTL=CONTROL_FIFO,ACK_FIFO limits a profile (perf record --delay=-1 --control
+// fifo:CONTROL_FIFO,ACK_FIFO) to the timed edits.
 // Run (a display is needed): xvfb-run -a -s "-screen 0 1600x1200x24" ./bin/ViewEditBench
 // (one size: --benchmark_filter='/100000/'; repetitions: --benchmark_repetitions=3).
 #include <benchmark/benchmark.h>
@@ -446,6 +448,17 @@ void MouseTo(wxWindow* window, wxEventType type, wxPoint at, bool leftDown) {
     window->ProcessWindowEvent(event);
 }
 
+// The parts of the stencil drags that the user waits for, by size: the longest move into the drawing
+// (until the window answers), and for a selection dropped on the panel, the wait from the release to
+// the name dialog and from its answer until the element is stored (the bench answers at once: the
+// second wait includes what the user's reading of the dialog would have covered).
+std::map<int, double> g_stencilMotion, g_dropBeforeName, g_dropAfterName;
+Clock::time_point g_dropStart, g_nameAsked;
+int g_dropSize = 0;
+void NoteLongest(double& longest, Clock::time_point since) {
+    longest = std::max(longest, std::chrono::duration<double>(Clock::now() - since).count() * 1e3);
+}
+
 // Whether the last step's title begins with 'title' (several figures add "  多个图形").
 bool Titled(const Drawing& d, const std::string& title) { return d.LastTitle().rfind(title, 0) == 0; }
 
@@ -669,11 +682,42 @@ std::vector<Edit> MakeEdits() {
                          MouseTo(list, wxEVT_LEFT_DOWN, press, true);
                          MouseTo(list, wxEVT_MOTION, press + wxPoint(10, 10), true);
                          for (int i = 2; i <= 4; ++i) {
+                             const auto t0 = Clock::now();
                              MouseTo(list, wxEVT_MOTION, press + (drop - press) * i / 4, true);
                              d.Answer();
+                             NoteLongest(g_stencilMotion[d.n], t0);
                          }
                          MouseTo(list, wxEVT_LEFT_UP, drop, false);
                      },
+                     [](Drawing& d) { return AllFigures(d, 2 * size_t(d.n)) && d.Steps() == stepsBefore + 1; },
+                     [](Drawing& d) { return AllFigures(d, size_t(d.n)) && AtHome(d); }});
+    // The same drag at a hand's pace: the press and the moves into the drawing over a second or so, the
+    // program idle between the moves (untimed: a large element is read then), and the release timed.
+    edits.push_back({"stencil element released after a drag", true,
+                     [](Drawing& d) {
+                         EmptyStencilList();
+                         std::string made;
+                         const std::vector<uint8_t> icon =
+                             StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF2060D0u)});
+                         TheStencilLibrary().CreateElement(kBenchType, "Element", "", ElementOf(d.n), icon, made);
+                         g_fixture->list->LoadFromLibrary();
+                         stepsBefore = d.Steps();
+                         CStencilList* list = g_fixture->list;
+                         const wxRect cell = list->GetItemRect(0);
+                         const wxPoint press(cell.x + cell.width / 2, cell.y + 20);
+                         const wxSize size = d.window->GetClientSize();
+                         dragTo = list->ScreenToClient(d.window->ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
+                         MouseTo(list, wxEVT_LEFT_DOWN, press, true);
+                         const auto start = Clock::now();
+                         for (int i = 1; i <= 30; ++i) {
+                             MouseTo(list, wxEVT_MOTION, press + (dragTo - press) * i / 30, true);
+                             while (Clock::now() - start < std::chrono::milliseconds(40 * i)) {
+                                 wxTheApp->ProcessIdle();
+                                 wxMilliSleep(1);
+                             }
+                         }
+                     },
+                     [](Drawing& d) { MouseTo(g_fixture->list, wxEVT_LEFT_UP, dragTo, false); },
                      [](Drawing& d) { return AllFigures(d, 2 * size_t(d.n)) && d.Steps() == stepsBefore + 1; },
                      [](Drawing& d) { return AllFigures(d, size_t(d.n)) && AtHome(d); }});
     // The reverse: every figure, selected, dragged out of the drawing by the pointer (the drawing's
@@ -695,7 +739,10 @@ std::vector<Edit> MakeEdits() {
                          d.Mouse(wxEVT_MOTION, dragFrom, false, false);
                          d.Mouse(wxEVT_LEFT_DOWN, dragFrom, true, false);
                          for (int i = 1; i <= 4; ++i) d.Mouse(wxEVT_MOTION, dragFrom + (dragTo - dragFrom) * i / 4, true, false);
+                         g_dropStart = Clock::now();
+                         g_dropSize = d.n;
                          d.Mouse(wxEVT_LEFT_UP, dragTo, false, false);
+                         NoteLongest(g_dropAfterName[d.n], g_nameAsked);
                      },
                      [](Drawing& d) {
                          return g_fixture->list->GetCount() == elementsBefore + 1 && AtHome(d) && d.Steps() == stepsBefore;
@@ -762,16 +809,38 @@ std::string Describe(const Drawing& d) {
     return text;
 }
 
+// A profiler's control (KORVO_BENCH_PERF_CTL=CONTROL_FIFO,ACK_FIFO, as perf record --control
+// fifo:CONTROL_FIFO,ACK_FIFO --delay=-1 takes them): the profile holds the timed edits only, not the
+// drawings made for them nor their undo and redo.
+void Profile(bool on) {
+    static std::FILE *control = nullptr, *ack = nullptr;
+    const char* fifos = std::getenv("KORVO_BENCH_PERF_CTL");
+    if (!fifos) return;
+    if (!control) {
+        const std::string both = fifos;
+        const size_t comma = both.find(',');
+        control = std::fopen(both.substr(0, comma).c_str(), "w");
+        ack = comma == std::string::npos ? nullptr : std::fopen(both.substr(comma + 1).c_str(), "r");
+        if (!control) return;
+    }
+    std::fputs(on ? "enable\n" : "disable\n", control);
+    std::fflush(control);
+    char answer[16];
+    if (ack) std::fgets(answer, sizeof answer, ack);
+}
+
 // Times 'act' until the window answers; false when no repaint came.
-bool Timed(Drawing& d, const std::function<void(Drawing&)>& act, double& seconds) {
+bool Timed(Drawing& d, const std::function<void(Drawing&)>& act, double& seconds, bool profiled = false) {
     const int paints = d.paints;
     g_untimed = 0;
+    if (profiled) Profile(true);
     const auto t0 = Clock::now();
     act(d);
     if (std::getenv("KORVO_BENCH_PARTS"))
         std::fprintf(stderr, "edit %.1f ms\n", std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
     d.Answer();
     seconds = std::chrono::duration<double>(Clock::now() - t0).count() - g_untimed;
+    if (profiled) Profile(false);
     return d.paints > paints;
 }
 
@@ -798,7 +867,7 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
         Settle();
         Memory before = MemoryNow();
         double t = 0, tu = 0, tr = 0;
-        if (!Timed(d, edit.act, t) && edit.repaints) {
+        if (!Timed(d, edit.act, t, true) && edit.repaints) {
             state.SkipWithError(("no repaint after " + edit.name).c_str());
             return;
         }
@@ -984,7 +1053,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         fixture.list = editing->GetStencilBars().front()->GetList();
-        CDrawStencilBar::s_askName = [](CNewNameDlg&) { return true; };
+        CDrawStencilBar::s_askName = [](CNewNameDlg&) {
+            g_nameAsked = Clock::now();
+            NoteLongest(g_dropBeforeName[g_dropSize], g_dropStart);
+            return true;
+        };
         Settle();
     }
     static std::vector<Edit> edits = MakeEdits();
@@ -1001,6 +1074,16 @@ int main(int argc, char** argv) {
                                          {"--benchmark_repetitions=1", "--benchmark_enable_random_interleaving=false",
                                           "--benchmark_report_aggregates_only=false"});
     PrintTable();
+    if (!g_stencilMotion.empty() || !g_dropBeforeName.empty()) {
+        std::printf("\nStencil drags (ms): the longest move into the drawing until the window answers; a selection dropped\n"
+                    "on the panel: from the release to the name dialog, and from its answer until the element is stored\n");
+        for (int n : kSizes)
+            if (g_stencilMotion.count(n) || g_dropBeforeName.count(n))
+                std::printf("%8d  move %8.1f  drop: before the name %8.1f  after it %8.1f\n", n,
+                            g_stencilMotion.count(n) ? g_stencilMotion[n] : -1.0,
+                            g_dropBeforeName.count(n) ? g_dropBeforeName[n] : -1.0,
+                            g_dropAfterName.count(n) ? g_dropAfterName[n] : -1.0);
+    }
     PrintMemoryTable();
     const char* cycles = std::getenv("KORVO_BENCH_CYCLES");
     if (!cycles || std::atoi(cycles) > 0) {

@@ -595,6 +595,17 @@ Error Stream::WriteAll(std::string_view content) {
     return SetSize(content.size());
 }
 
+Error Stream::TakeContent(std::string&& content) {
+    if (!CanWrite()) return Error::AccessDenied;
+    if (content.size() > kMaxStreamSize) return Error::MediumFull;
+    m_node->region = FileRegion{};  // replaced whole: nothing of a file is needed
+    m_node->data = std::move(content);
+    content.clear();
+    m_position = m_node->data.size();
+    Changed();
+    return Error::None;
+}
+
 Error Stream::SetContentFromFile(int fd, uint64_t offset, uint64_t size) {
     if (!CanWrite()) return Error::AccessDenied;
     if (size > kMaxStreamSize) return Error::MediumFull;

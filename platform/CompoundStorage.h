@@ -76,6 +76,9 @@ public:
     // The whole content (empty when it cannot be read from its file); the position moves to the end.
     std::string ReadAll();
     Error WriteAll(std::string_view content);  // replaces the whole content
+    // Replaces the whole content with 'content', taken over as it is (no copy of a stream of many
+    // megabytes); 'content' is left empty. The position moves to the end, as after WriteAll.
+    Error TakeContent(std::string&& content);
     // Replaces the whole content with bytes [offset, offset + size) of the regular file open at 'fd',
     // without reading them: the stream refers to the file (through a descriptor of its own, so 'fd'
     // may be closed at once) until it is changed or released, and a write of the store copies them

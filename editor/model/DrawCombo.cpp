@@ -35,21 +35,10 @@ bool MeetsBox(const CDrawObj& figure, const RectF& box) {
 }
 
 // Groups nest inside groups in a file; deeper nesting than this is no drawing anyone made, and the
-// reader stops with a format error instead of exhausting the stack.
+// reader stops with a format error instead of exhausting the stack. The depth of the record being
+// read, on this thread: the groups around it (CGroupRecordReader).
 constexpr int kMaxGroupDepth = 64;
 thread_local int t_loadDepth = 0;
-
-struct LoadDepthGuard {
-    LoadDepthGuard() {
-        if (++t_loadDepth > kMaxGroupDepth) {
-            --t_loadDepth;
-            throw CArchiveException(CArchiveException::badFormat, "groups nested too deeply");
-        }
-    }
-    ~LoadDepthGuard() { --t_loadDepth; }
-    LoadDepthGuard(const LoadDepthGuard&) = delete;
-    LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
-};
 
 // The smallest bytes a member can take in a group record: its kind and the GUID text's length byte.
 constexpr size_t kMinMemberBytes = 5;
@@ -279,37 +268,107 @@ void CDrawCombo::Serialize(CArchive& ar) {
             RecalcPath();
         return;
     }
-    CDrawObj::Serialize(ar);
+    CGroupRecordReader(*this, ar).Read(SIZE_MAX);
+}
 
-    LoadDepthGuard depth;
-    SharedRecordLoads share;
+// --- reading a group record in steps ------------------------------------------------------------------
+
+namespace {
+
+// The checks of a member once read (a member group once complete).
+void CheckMember(CDrawObj& member) {
+    member.RecalcPath();
+    // Its bounds as rebuilt too: a matrix squashed flat can hold world bounds within the limits
+    // whatever its own bounds are, and those are stored again.
+    GeometryLimits::Require(GeometryLimits::InRange(member.GetPosition()), "group: a member's bounds");
+    GeometryLimits::Require(GeometryLimits::InRange(member.GetWorldBounds()), "group: a member's world bounds");
+    // A group is placed by bounds of its own (an empty group's rectangle, stretched by matrices).
+    if (dynamic_cast<const CDrawCombo*>(&member))
+        GeometryLimits::Require(GeometryLimits::InRange(CDrawCombo::PlacementBounds(member)),
+                                "group: a member's placement bounds");
+}
+
+}  // namespace
+
+CGroupRecordReader::CGroupRecordReader(CDrawCombo& group, CArchive& ar) : m_ar(ar) {
+    Begin(group, nullptr, t_loadDepth);
+}
+
+CGroupRecordReader::~CGroupRecordReader() = default;
+
+size_t CGroupRecordReader::FiguresKnown() const {
+    size_t known = m_read;
+    for (const Level& level : m_levels) known += size_t(level.left);
+    return known;
+}
+
+void CGroupRecordReader::Begin(CDrawCombo& group, std::unique_ptr<CDrawCombo> held, int depth) {
+    group.CDrawObj::Serialize(m_ar);
+    // Nested as deep as the groups begun, below whatever reads the record ('depth').
+    if (depth + int(m_levels.size()) + 1 > kMaxGroupDepth)
+        throw CArchiveException(CArchiveException::badFormat, "groups nested too deeply");
     int32_t count = 0;
-    ar >> count;
+    m_ar >> count;
     if (count < 0)
         throw CArchiveException(CArchiveException::badFormat, "negative member count");
-    ar.CheckCount(static_cast<uint64_t>(count), kMinMemberBytes);
-    for (int32_t i = 0; i < count; ++i) {
+    m_ar.CheckCount(static_cast<uint64_t>(count), kMinMemberBytes);
+    m_levels.push_back(Level{&group, std::move(held), count});
+}
+
+void CGroupRecordReader::Complete() {
+    Level level = std::move(m_levels.back());
+    m_levels.pop_back();
+    level.group->RecalcPath();
+    level.group->RecalcPath();
+    GeometryLimits::Require(GeometryLimits::InRange(level.group->GetWorldBounds()), "group: its world bounds");
+    if (!level.held)
+        return;
+    CheckMember(*level.group);
+    m_levels.back().group->m_lstMembers.push_back(level.held.release());
+}
+
+bool CGroupRecordReader::Read(size_t figures) {
+    // The member records read here see the groups begun as the groups they are read inside (their
+    // nesting depth), and share records read alike (DrawObj.cpp).
+    struct Depth {
+        const int was = t_loadDepth;
+        explicit Depth(size_t levels) { t_loadDepth += int(levels); }
+        ~Depth() { t_loadDepth = was; }
+        void Follow(size_t levels) const { t_loadDepth = was + int(levels); }
+    } depth(m_levels.size());
+    SharedRecordLoads share;
+    for (size_t done = 0; !m_levels.empty();) {
+        Level& level = m_levels.back();
+        if (level.left == 0) {
+            Complete();
+            depth.Follow(m_levels.size());
+            continue;
+        }
+        if (done == figures)
+            return false;
+        --level.left;
+        ++done;
+        ++m_read;
         int32_t kind = 0;
-        ar >> kind;
+        m_ar >> kind;
         std::unique_ptr<CDrawObj> member;
         {
             StoredGuidScope stored;  // the record's GUID follows
-            member = ObjectKindFactory::Create(kind, this);
+            member = ObjectKindFactory::Create(kind, level.group);
         }
-        member->Serialize(ar);
-        member->RecalcPath();
-        // Its bounds as rebuilt too: a matrix squashed flat can hold world bounds within the limits
-        // whatever its own bounds are, and those are stored again.
-        GeometryLimits::Require(GeometryLimits::InRange(member->GetPosition()), "group: a member's bounds");
-        GeometryLimits::Require(GeometryLimits::InRange(member->GetWorldBounds()), "group: a member's world bounds");
-        // A group is placed by bounds of its own (an empty group's rectangle, stretched by matrices).
-        if (dynamic_cast<const CDrawCombo*>(member.get()))
-            GeometryLimits::Require(GeometryLimits::InRange(PlacementBounds(*member)), "group: a member's placement bounds");
-        m_lstMembers.push_back(member.release());
+        if (typeid(*member) == typeid(CDrawCombo)) {
+            // A plain group: read member by member like the group around it.
+            std::unique_ptr<CDrawCombo> group(static_cast<CDrawCombo*>(member.release()));
+            CDrawCombo& begun = *group;
+            Begin(begun, std::move(group), depth.was);
+            depth.Follow(m_levels.size());
+            continue;
+        }
+        member->Serialize(m_ar);
+        CheckMember(*member);
+        level.group->m_lstMembers.push_back(member.release());
     }
-    RecalcPath();
-    RecalcPath();
-    GeometryLimits::Require(GeometryLimits::InRange(GetWorldBounds()), "group: its world bounds");
+    return true;
 }
 
 void CDrawCombo::StoreRecord(CArchive& ar) {

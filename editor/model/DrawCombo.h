@@ -13,10 +13,13 @@
 //
 // Group record: the common object record, an int member count, then per member its int ObjectKind
 // and its own record. Loading re-creates every member through the ObjectKindFactory.
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/model/DrawObj.h"
 #include "editor/model/ObjList.h"
@@ -250,4 +253,47 @@ protected:
     }
     // A feedback pen of a line style (flat caps); null for the styles that draw no line.
     static std::unique_ptr<Gdiplus::Pen> FramePen(int style, Gdiplus::Color color, float width);
+};
+
+// A group record read as CDrawCombo::Serialize loads it, a number of figures at a time: the record of
+// a group of many figures can be read in steps, with other work between them. Every member read
+// counts as one figure, a member group and each of its own members too; member groups of the plain
+// group class are read member by member as well. Serialize loads through one in a single step, so
+// both give the same group, with the same checks. The archive must outlive the reader; after a step
+// has thrown, the group is only partly read and the reader can do no more.
+class CGroupRecordReader {
+public:
+    // Reads the group's own record and its member count into 'group' (throws as loading does).
+    CGroupRecordReader(CDrawCombo& group, CArchive& ar);
+    ~CGroupRecordReader();
+    CGroupRecordReader(const CGroupRecordReader&) = delete;
+    CGroupRecordReader& operator=(const CGroupRecordReader&) = delete;
+
+    // Reads up to 'figures' more figures; true once the record is read to its end and the group is
+    // rebuilt and checked. Throws as loading does.
+    bool Read(size_t figures);
+    bool Done() const { return m_levels.empty(); }
+    // The figures read so far.
+    size_t FiguresRead() const { return m_read; }
+    // Those read, and the members still to come of the groups begun.
+    size_t FiguresKnown() const;
+
+private:
+    // A group begun and not yet read to its end: the top group, or a member group (held here until it
+    // is complete and goes into its group).
+    struct Level {
+        CDrawCombo* group;
+        std::unique_ptr<CDrawCombo> held;
+        int32_t left;
+    };
+    // Reads a group's own record and its member count, and begins it; 'depth' is the nesting depth of
+    // what reads the record (groups around it read otherwise).
+    void Begin(CDrawCombo& group, std::unique_ptr<CDrawCombo> held, int depth);
+    // The top level is complete: the group rebuilt and checked, and a member group taken into its
+    // group.
+    void Complete();
+
+    CArchive& m_ar;
+    std::vector<Level> m_levels;
+    size_t m_read = 0;
 };

@@ -42,6 +42,7 @@ class CArchive;
 class CDC;
 class CDrawCombo;
 class CDrawObj;
+class CFigureDataReader;
 class IDrawingView;
 
 class CDrawDoc : public wxDocument {
@@ -192,6 +193,12 @@ public:
     // The same for figure data held in memory (a stencil element's "DrawCmd").
     std::unique_ptr<CDrawCombo> ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
                                                  const IDrawingView* view);
+    // The same for figure data read (or being read) by 'reader': what is left of it is read first.
+    // Without 'checkReadBack' the group is not stored and read again to see that it stays within
+    // reach: for a caller that places it through a commit that checks exactly that (the select tool's
+    // release), and says why when it refuses.
+    std::unique_ptr<CDrawCombo> ImportRead(CFigureDataReader& reader, float x, float y, const IDrawingView* view,
+                                           bool checkReadBack = true);
     // Figure data of 'figures': the magic, then its record (a group's, or a layer's for a figure file).
     static std::vector<uint8_t> StoreFigureData(CDrawCombo& figures);
     // Gives each object of the imported tree whose GUID is already in use (by 'layer' or an object

@@ -1,6 +1,8 @@
 // Import of figure data (a figure file or a stencil element) as a new group.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -12,6 +14,7 @@
 #include "editor/model/DrawCombo.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawingView.h"
+#include "editor/model/FigureDataReader.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "platform/Archive.h"
@@ -30,27 +33,33 @@ void CollectTree(CDrawObj* obj, std::vector<CDrawObj*>& out) {
 }  // namespace
 
 void CDrawDoc::RenewImportedGuids(CDrawCombo& imported, CCanvas* layer) {
-    // Looked up only, never walked: hashed, as a drawing of many figures and an import of as many
-    // meet here.
-    std::unordered_set<GUID, GuidHash> used;
     std::vector<CDrawObj*> objects;
-    if (layer) {
-        CollectTree(layer, objects);
-        used.reserve(objects.size());
-        for (const CDrawObj* obj : objects)
-            used.insert(obj->m_guid);
-        objects.clear();
-    }
     CollectTree(&imported, objects);
-    used.reserve(used.size() + objects.size());
+    // Which objects carry a GUID that an object before them carries too: the objects by GUID, those
+    // of one GUID in their order. (Sorted once, not hashed one by one: an import of many figures
+    // meets a layer of as many here, and both are looked up without a walk of either.)
+    const auto before = [](const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) < 0; };
+    std::vector<uint32_t> order(objects.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return before(objects[a]->m_guid, objects[b]->m_guid); });
+    std::vector<bool> repeated(objects.size(), false);
+    for (size_t k = 1; k < order.size(); ++k)
+        if (objects[order[k]]->m_guid == objects[order[k - 1]]->m_guid)
+            repeated[order[k]] = true;
+    // The layer's objects (itself and every figure, nested ones too), through its lookup.
+    const auto inLayer = [layer](const GUID& guid) {
+        return layer && (guid == layer->m_guid || layer->FindByGuid(guid));
+    };
     std::unordered_map<GUID, GUID, GuidHash> renewed;  // old GUID -> the new GUID of the first object that had it
-    for (CDrawObj* obj : objects) {
-        if (used.count(obj->m_guid)) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        CDrawObj* obj = objects[i];
+        if (repeated[i] || inLayer(obj->m_guid)) {
             const GUID old = obj->m_guid;
             obj->m_guid = NewGuid();
             renewed.emplace(old, obj->m_guid);
         }
-        used.insert(obj->m_guid);
     }
     if (renewed.empty())
         return;
@@ -150,18 +159,6 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaFile(const std::string& path, 
 
 namespace {
 
-// The group record of figure data, read (throws as the record's loading does; null without the
-// magic), its paths built.
-std::unique_ptr<CDrawCombo> ReadFigureGroup(const std::vector<uint8_t>& bytes) {
-    auto group = std::make_unique<CDrawCombo>();
-    CArchive ar(bytes.data(), bytes.size());
-    if (ar.ReadString() != CDrawDoc::kFigureMagic)
-        return nullptr;
-    group->Serialize(ar);
-    group->RecalcPath();
-    return group;
-}
-
 // A transform of the whole group goes into its members, so that placing it is a plain move (which
 // rebuilds the group; read, it was built already).
 void Unfold(CDrawCombo& group) {
@@ -173,23 +170,22 @@ void Unfold(CDrawCombo& group) {
 
 std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t>& bytes, float x, float y,
                                                        const IDrawingView* view) {
-    std::unique_ptr<CDrawCombo> group;
-    const unsigned refused = TextureStruct::RefusedPictureCount();
-    try {
-        group = ReadFigureGroup(bytes);
-        if (!group)
-            return nullptr;
-    } catch (const GeometryLimits::BeyondReach&) {
+    CFigureDataReader reader(bytes);
+    return ImportRead(reader, x, y, view);
+}
+
+std::unique_ptr<CDrawCombo> CDrawDoc::ImportRead(CFigureDataReader& reader, float x, float y,
+                                                 const IDrawingView* view, bool checkReadBack) {
+    reader.Read(SIZE_MAX);
+    if (reader.GetOutcome() == CFigureDataReader::Outcome::BeyondReach)
         GetDocServices().ShowMessage(kMsgDropBeyondReach);
+    std::unique_ptr<CDrawCombo> group = reader.TakeGroup();
+    if (!group)
         return nullptr;
-    } catch (const std::exception&) {
-        // Unreadable, or breaking off inside the record: nothing is imported.
-        return nullptr;
-    }
     // A drop point beyond any page takes nothing in (figures beyond it the record's loading refused).
     if (!GeometryLimits::InRange(x) || !GeometryLimits::InRange(y))
         return nullptr;
-    if (TextureStruct::RefusedPictureCount() != refused)
+    if (reader.RefusedPictures())
         GetDocServices().ShowMessage(kMsgPictureRefused);
     RenewImportedGuids(*group, m_pCurCanvas);
     Unfold(*group);
@@ -219,11 +215,9 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
         }
         // (In double: at the coordinates of a figure far out half a unit is below a float's step.)
         if (double(after->off) > double(at->off) - 0.5) {
-            std::unique_ptr<CDrawCombo> again;
-            try {
-                again = ReadFigureGroup(bytes);
-            } catch (const std::exception&) {
-            }
+            CFigureDataReader readAgain(reader.TakeBytes());
+            readAgain.Read(SIZE_MAX);
+            std::unique_ptr<CDrawCombo> again = readAgain.TakeGroup();
             if (!again)
                 return nullptr;  // cannot be: the same bytes were read once
             Unfold(*again);
@@ -240,7 +234,7 @@ std::unique_ptr<CDrawCombo> CDrawDoc::ImportVuvuvaData(const std::vector<uint8_t
     // The group is taken in only as it can be stored and read again: a move of figures whose matrices
     // stretch their own frame can carry their coordinates beyond GeometryLimits, and the group's own
     // transform, folded into its members, can stretch their placement bounds there.
-    if (beyond || !GeometryLimits::ReadsBack(*group)) {
+    if (beyond || (checkReadBack && !GeometryLimits::ReadsBack(*group))) {
         GetDocServices().ShowMessage(kMsgDropBeyondReach);
         return nullptr;
     }

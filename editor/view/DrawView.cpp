@@ -412,6 +412,15 @@ void CDrawView::Paint(Gdiplus::Graphics& g, const PaintTarget& t) {
     if (!t.printing) {
         CCanvas* layer = GetCurrentLayer();
         if (m_bActive && layer) layer->DrawSelectionHandles(&dc, layer->m_nEditMode);
+        if (IsStencilFrameShown() && s_bMouseTracking) {
+            // The large element's frame, where its figures will lie, as the rubber band is drawn.
+            CRect frame = StencilFrameClientRect();
+            ClientToDocRect(frame);
+            frame.NormalizeRect();
+            const CPen old = dc.SelectPen(CPen{CPen::dot, 0, 0});
+            dc.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+            dc.SelectPen(old);
+        }
         if (m_pTool) {
             m_pTool->Draw(&dc);
             if (s_bMouseTracking && m_pTool->m_bOverNothing) {
@@ -1098,16 +1107,24 @@ void CDrawView::OnLButtonUp(unsigned flags, CPoint point) {
     // the busy cursor, its repaint included. The window system shows the cursor of a pointer grab
     // over every window's own, so the pointer is let go first: the button is up, the drag is over.
     const size_t figures = FiguresOfGesture();
-    if (figures >= CBusyEdit::kManyFigures) ReleaseMouse();
+    if (figures >= CBusyEdit::kManyFigures) {
+        ReleaseMouse();
+        CBusyEdit::AfterPointerLetGo();
+    }
     const CBusyEdit busy(figures, m_pWindow);
     const PointF p = SnapToGrid(PointF(float(point.x), float(point.y)));
     if (GetSelection().empty()) UpdatePropertyBar();
     IStencilDragSource* source = IStencilDragSource::Current();
+    const CDrawObj* dropped = nullptr;  // a large element placed at the release
     if (m_bStencilDragIn && source && source->IsElementDragging()) {
+        if (m_bStencilFrame) dropped = PlaceStencilElement(p);
         source->EndElementDrag();
         m_bStencilDragIn = false;
     }
     if (m_pTool) m_pTool->OnLButtonUp(this, flags, p);
+    // The commit refused the element (it is the layer's last figure once taken): it lies beyond reach.
+    if (CCanvas* layer = GetCurrentLayer(); dropped && layer && (layer->m_lstMembers.empty() || layer->m_lstMembers.back() != dropped))
+        GetDocServices().ShowMessage(CDrawDoc::kMsgDropBeyondReach);
     // The pointer is held only while the button is: a figure placed click by click waits between
     // its clicks without it, so that a click on a toolbar or the menu bar goes there and never
     // becomes a point of the figure (the toolkit would hand every click of the program to the view).
@@ -1167,6 +1184,11 @@ void CDrawView::OnMouseMove(unsigned flags, CPoint point) {
         }
     }
     if (m_bDragCancelled) return;
+    if (IsStencilFrameShown()) {
+        // Only the frame follows the pointer; the figures are placed at the release.
+        MoveStencilFrame(CPoint(int(p.X), int(p.Y)));
+        return;
+    }
     if (!m_pTool) return;
     m_pTool->OnMouseMove(this, flags, p);
     // The hover mark shows from the move that found the pointer over nothing: paint it there now.
@@ -1188,6 +1210,26 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     // The select tool drags the element; a copy picked up on an earlier entry is dropped first.
     if (!dynamic_cast<CSelectTool*>(m_pTool.get())) SetSelectTool();
     m_pTool->m_pWorking->DeleteAllMembers();
+    // A large element: its frame follows the pointer while its figures are read (the source's read,
+    // or one of the view's own, kept across entries).
+    m_pStencilRead = source->GetElementRead();
+    const std::vector<uint8_t>& data = source->GetFigureData();
+    if (!m_pStencilRead && data.size() >= CStencilElementRead::kLargeBytes) {
+        if (!m_ownStencilRead || m_ownStencilReadOf != data.data()) {
+            m_ownStencilRead = std::make_unique<CStencilElementRead>(data);
+            m_ownStencilReadOf = data.data();
+        }
+        m_pStencilRead = m_ownStencilRead.get();
+    }
+    if (m_pStencilRead) {
+        m_bStencilFrame = true;
+        m_ptStencilAt = CPoint(-1, -1);
+        CDrawTool::c_last = p;
+        CDrawTool::c_down = PointF(-1.0e6f, -1.0e6f);
+        CDrawTool::c_selectMode = CDrawTool::kMove;
+        MoveStencilFrame(CPoint(int(p.X), int(p.Y)));
+        return;
+    }
     std::unique_ptr<CDrawCombo> group = doc->ImportVuvuvaData(source->GetFigureData(), p.X, p.Y, this);
     if (!group) {
         // Nothing to drop (the import said why when it refused the figures): the drag ends here, so
@@ -1202,6 +1244,86 @@ void CDrawView::PickUpStencilElement(const PointF& p) {
     // The release places the element wherever it is: it is never taken for a click.
     CDrawTool::c_down = PointF(-1.0e6f, -1.0e6f);
     CDrawTool::c_selectMode = CDrawTool::kMove;
+}
+
+CStencilElementRead* CDrawView::StencilRead() const {
+    if (!m_pStencilRead) return nullptr;
+    if (m_pStencilRead == m_ownStencilRead.get()) return m_pStencilRead;
+    IStencilDragSource* source = IStencilDragSource::Current();
+    return source && source->GetElementRead() == m_pStencilRead ? m_pStencilRead : nullptr;
+}
+
+CRect CDrawView::StencilFrameClientRect() const {
+    if (!IsStencilFrameShown() || m_ptStencilAt.x < 0) return CRect(0, 0, 0, 0);
+    // The figures' rectangle, centred on the pointer as the drop centres them.
+    CRect size(0, 0, int(std::ceil(m_rcStencilFrame.Width)), int(std::ceil(m_rcStencilFrame.Height)));
+    DocToClient(size);
+    size.NormalizeRect();
+    const int w = size.Width(), h = size.Height();
+    return CRect(m_ptStencilAt.x - w / 2, m_ptStencilAt.y - h / 2, m_ptStencilAt.x - w / 2 + w, m_ptStencilAt.y - h / 2 + h);
+}
+
+void CDrawView::InvalStencilFrame() {
+    if (!IsStencilFrameShown() || m_ptStencilAt.x < 0) return;
+    const CRect frame = StencilFrameClientRect();
+    InvalidateClientRect(CRect(frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2), false);
+}
+
+void CDrawView::MoveStencilFrame(CPoint client) {
+    CStencilElementRead* read = StencilRead();
+    if (!read) {
+        DropStencilFrame();
+        return;
+    }
+    const CFigureDataReader& reader = read->Reader();
+    if (reader.IsOver() && reader.GetOutcome() != CFigureDataReader::Outcome::Read) {
+        // The figures cannot be placed: the drag ends here, as when a pick-up is refused (the user
+        // told once why, when they lie beyond the drawing's reach).
+        const bool beyond = reader.GetOutcome() == CFigureDataReader::Outcome::BeyondReach;
+        DropStencilFrame();
+        if (IStencilDragSource* source = IStencilDragSource::Current()) source->EndElementDrag();
+        m_bStencilDragIn = false;
+        CDrawTool::c_selectMode = CDrawTool::kIdle;
+        if (beyond) GetDocServices().ShowMessage(CDrawDoc::kMsgDropBeyondReach);
+        return;
+    }
+    InvalStencilFrame();
+    m_rcStencilFrame = reader.Frame();
+    NormalizeRectF(m_rcStencilFrame);
+    m_ptStencilAt = client;
+    CDrawTool::c_last = PointF(float(client.x), float(client.y));
+    InvalStencilFrame();
+}
+
+void CDrawView::DropStencilFrame() {
+    if (m_bStencilFrame) InvalStencilFrame();
+    m_bStencilFrame = false;
+    m_pStencilRead = nullptr;
+    m_ownStencilRead.reset();
+    m_ownStencilReadOf = nullptr;
+}
+
+const CDrawObj* CDrawView::PlaceStencilElement(const PointF& p) {
+    CStencilElementRead* read = StencilRead();
+    CDrawDoc* doc = GetDrawDoc();
+    std::unique_ptr<CDrawCombo> group;
+    // The release's commit reads every figure back to see that it stays within reach (and drops the
+    // group when not, PlaceStencilElement's caller saying why): not twice.
+    if (read && doc && m_pTool) group = doc->ImportRead(read->Reader(), p.X, p.Y, this, false);
+    DropStencilFrame();
+    if (!group) {
+        CDrawTool::c_selectMode = CDrawTool::kIdle;
+        return nullptr;
+    }
+    CDrawObj* placed = group.get();
+    // As a small element picked up and dragged here: the select tool's release places it.
+    m_pTool->m_pWorking->DeleteAllMembers();
+    m_pTool->m_pWorking->AddMember(group.release());
+    m_pTool->m_pWorking->RecalcBounds();
+    CDrawTool::c_last = p;
+    CDrawTool::c_down = PointF(-1.0e6f, -1.0e6f);
+    CDrawTool::c_selectMode = CDrawTool::kMove;
+    return placed;
 }
 
 bool CDrawView::CancelCreation() {
@@ -1247,6 +1369,7 @@ void CDrawView::OnCaptureLost() {
 }
 
 void CDrawView::CancelStencilDrag() {
+    DropStencilFrame();
     m_bDragOut = false;
     m_bStencilDragIn = false;
     if (m_pTool) m_pTool->m_pWorking->RemoveAllMembers();
@@ -1255,6 +1378,8 @@ void CDrawView::CancelStencilDrag() {
 }
 
 void CDrawView::OnMouseLeave() {
+    // A large element's frame shows only while the pointer is over the view.
+    if (IsStencilFrameShown()) InvalStencilFrame();
     s_bMouseTracking = false;
     if (CDrawTool::c_selectMode == CDrawTool::kMove) m_bDragOut = true;
     else m_bStencilDragIn = false;

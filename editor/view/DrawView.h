@@ -19,6 +19,7 @@
 #include "editor/model/PropertyValue.h"
 #include "editor/view/Autosave.h"
 #include "editor/view/ObjectPropertyEdit.h"
+#include "editor/view/StencilDrag.h"
 #include "editor/view/ToolView.h"
 #include "editor/view/ZoomView.h"
 
@@ -223,6 +224,11 @@ public:
     CPoint LimitToClient(CPoint point) const;
     // A stencil element taken over by this view is being placed.
     bool IsStencilDragIn() const { return m_bStencilDragIn; }
+    // A large element is being placed: its frame follows the pointer while its figures are read
+    // (StencilDrag.h).
+    bool IsStencilFrameShown() const { return m_bStencilDragIn && m_bStencilFrame; }
+    // The frame's rectangle in client pixels, centred on the pointer (empty without one).
+    CRect StencilFrameClientRect() const;
     // Ends a move that a stencil list took over: no drag-out, an empty working group, idle tools.
     void CancelStencilDrag();
     // A key by its wx key code; true when the view used it.
@@ -427,6 +433,19 @@ private:
 
     // The first move after the pointer entered: takes over an element dragged from a stencil list.
     void PickUpStencilElement(const Gdiplus::PointF& p);
+    // The large element being read for this view, or null (the source's read, while it still offers
+    // it, or the view's own).
+    CStencilElementRead* StencilRead() const;
+    // The large element's frame follows the pointer to a client point; a read that failed ends the
+    // drag as a refused pick-up does.
+    void MoveStencilFrame(CPoint client);
+    void InvalStencilFrame();
+    // The frame is given up (the element placed or the drag ended).
+    void DropStencilFrame();
+    // The release of a large element: what is left of it read, placed at 'p' (client) into the
+    // tool's working group as a pick-up places a small one (answered: the tool's release commits it);
+    // nothing when it cannot be read.
+    const CDrawObj* PlaceStencilElement(const Gdiplus::PointF& p);
     // A move to a press's or release's point when no move has reported the pointer there.
     void CatchUpPointer(unsigned flags, CPoint point);
     // A release of a move at a client point beyond the view: over a window that takes the selection,
@@ -451,6 +470,15 @@ private:
     // Escape ended the drag of the button still held: its moves and release are let go.
     bool m_bDragCancelled = false;
     bool m_bStencilDragIn = false;  // a stencil element is being placed in this view
+    // A large element: its frame stands for it (m_rcStencilFrame, its figures' rectangle in document
+    // units) at the pointer's client point m_ptStencilAt, while m_pStencilRead reads it (the source's
+    // read or m_ownStencilRead, for a source that reads none).
+    bool m_bStencilFrame = false;
+    Gdiplus::RectF m_rcStencilFrame;
+    CPoint m_ptStencilAt;
+    CStencilElementRead* m_pStencilRead = nullptr;
+    std::unique_ptr<CStencilElementRead> m_ownStencilRead;
+    const void* m_ownStencilReadOf = nullptr;  // the figure data it reads (the source's)
     float m_fMarkerHalfSize = 3.0f;
     bool m_bGrid = true;
     COLORREF m_crGrid = kGridColor;

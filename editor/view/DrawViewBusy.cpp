@@ -46,6 +46,10 @@ size_t CDrawView::SelectedFigureCount() const {
 }
 
 size_t CDrawView::FiguresOfGesture() const {
+    // A large stencil element: the figures read and still to be read.
+    if (IsStencilFrameShown())
+        if (const CStencilElementRead* read = StencilRead())
+            return read->Reader().FiguresKnown();
     if (!m_pTool)
         return 0;
     // What the tool drags: a moved selection is its selection group, a dropped stencil element its

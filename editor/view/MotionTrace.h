@@ -7,7 +7,9 @@
 // with the start on the monotonic clock in milliseconds, <what> one of motion, down, up, paint
 // (x, y the corner of the painted box), autosave (x 1 when the tick handed a copy to the writer) and
 // list-down, list-motion, list-up (a stencil list's, which hands an element's drag on to the views),
-// and <buttons> 1 while the left button is down; <thread ms> is the processor time the thread has
+// element-read (a large stencil element read in a pause of the program while it is dragged: x the
+// figures read so far, y those known, buttons 1 once all are read), and <buttons> 1 while the left
+// button is down; <thread ms> is the processor time the thread has
 // used so far (at the end), which tells the work of the thread from the waits a busy machine imposes
 // on it. Without the variable nothing is written or timed.
 namespace MotionTrace {

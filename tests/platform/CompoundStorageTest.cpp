@@ -129,6 +129,33 @@ TEST_F(CompoundStorageTest, FileWithMoreThan109FatSectorsUsesDifat) {
     EXPECT_TRUE(root->OpenStream("Big", kRW)->ReadAll() == big);
 }
 
+// A stream's content taken over whole replaces what it held, as WriteAll does, and reaches the file;
+// the string given is left empty. A stream opened for reading refuses it and keeps its content.
+TEST_F(CompoundStorageTest, ContentTakenOverReplacesTheStreamAndReachesTheFile) {
+    const std::string big = Pattern(3u << 20, 5);
+    {
+        auto root = Storage::CreateFile(Path("taken"), kRW);
+        auto stream = root->CreateStream("S", kRW);
+        ASSERT_EQ(stream->WriteAll(Pattern(4u << 20, 9)), Error::None);  // longer than what replaces it
+        std::string content = big;
+        ASSERT_EQ(stream->TakeContent(std::move(content)), Error::None);
+        EXPECT_TRUE(content.empty());
+        EXPECT_EQ(stream->GetSize(), big.size());
+        EXPECT_EQ(stream->Tell(), big.size());
+    }
+    {
+        auto root = Storage::OpenFile(Path("taken"), Stg::Read);
+        ASSERT_TRUE(root);
+        auto stream = root->OpenStream("S", Stg::Read);
+        ASSERT_TRUE(stream);
+        EXPECT_TRUE(stream->ReadAll() == big);
+        std::string other = "x";
+        EXPECT_EQ(stream->TakeContent(std::move(other)), Error::AccessDenied);
+        EXPECT_EQ(other, "x");
+        EXPECT_EQ(stream->GetSize(), big.size());
+    }
+}
+
 TEST_F(CompoundStorageTest, ElementNames) {
     auto root = Storage::CreateFile(Path("n"), kRW);
     struct Case {

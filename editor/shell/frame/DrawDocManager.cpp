@@ -6,6 +6,7 @@
 
 #include "editor/model/DrawDoc.h"
 #include "editor/shell/dialogs/PrintSetup.h"
+#include "editor/view/BusyEdit.h"
 #include "editor/view/DrawPrintout.h"
 #include "editor/view/DrawView.h"
 
@@ -13,11 +14,29 @@ CDrawDocManager::CDrawDocManager() : wxDocManager(0, false) {
     // Made here rather than by the base, whose constructor cannot reach this class's file history.
     Initialize();
     Bind(wxEVT_MENU, &CDrawDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE1 + int(kRecentFiles) - 1);
+    Bind(wxEVT_MENU, &CDrawDocManager::OnSave, this, wxID_SAVE);
     // A preview or a printout shows the page of the drawing it prints: its paper goes into the page
     // set-up data that the toolkit's preview and printing take (the preview's page is the paper of
     // that data), then the toolkit's own handling follows.
     Bind(wxEVT_MENU, &CDrawDocManager::OnPrintOrPreview, this, wxID_PRINT);
     Bind(wxEVT_MENU, &CDrawDocManager::OnPrintOrPreview, this, wxID_PREVIEW);
+}
+
+size_t CDrawDocManager::FiguresToSave(wxDocument* doc) {
+    // A drawing with a file that has changed is written at once (one without a file asks for its
+    // name first, and shows the busy cursor once named: CDrawDoc::DoSave).
+    auto* drawing = dynamic_cast<CDrawDoc*>(doc);
+    if (!drawing || !drawing->IsModified() || !drawing->GetDocumentSaved() || drawing->GetFilename().empty()) return 0;
+    size_t figures = 0;
+    for (const CCanvas* layer : drawing->GetLayers()) figures += CBusyEdit::FiguresIn(layer->m_lstMembers);
+    return figures;
+}
+
+void CDrawDocManager::OnSave(wxCommandEvent& event) {
+    // The writing of a drawing of many figures is a wait: under the busy cursor, which also joins
+    // that of the edits whose keys came before (CBusyEdit).
+    const CBusyEdit busy(FiguresToSave(GetCurrentDocument()));
+    OnFileSave(event);
 }
 
 void CDrawDocManager::OnPrintOrPreview(wxCommandEvent& event) {

@@ -44,7 +44,13 @@ public:
     // did not open, and then the entry leaves the list.
     bool OpenRecentFile(size_t index);
 
+    // The figures that a save of the drawing writes at once (0 when it is unchanged, or has no file
+    // yet and asks for one first).
+    static size_t FiguresToSave(wxDocument* doc);
+
 private:
     void OnRecentFile(wxCommandEvent& event);
+    // Ctrl+S, the menu's and the tab's 保存: under the busy cursor for a drawing of many figures.
+    void OnSave(wxCommandEvent& event);
     void OnPrintOrPreview(wxCommandEvent& event);
 };

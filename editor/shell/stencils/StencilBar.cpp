@@ -12,6 +12,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/shell/stencils/DrawStencilBar.h"
 #include "editor/shell/stencils/NewNameDlg.h"
+#include "editor/view/BusyEdit.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/DrawWindow.h"
 #include "editor/view/MotionTrace.h"
@@ -148,7 +149,7 @@ void CStencilList::Press(const wxPoint& client) {
     Refresh();
     m_pHoverView = m_pTakenView = nullptr;
     if (hit < 0) {
-        m_bItemPressed = m_bItemDrag = false;
+        EndElementDrag();
         m_nDragItem = -1;
         if (IStencilDragSource::Current() == this) IStencilDragSource::SetCurrent(nullptr);
         return;
@@ -156,11 +157,22 @@ void CStencilList::Press(const wxPoint& client) {
     m_bItemPressed = m_bItemDrag = true;
     m_nDragItem = hit;
     IStencilDragSource::SetCurrent(this);
+    m_read.reset();
     // An element of many figures is a stream of many megabytes.
     wxBusyCursor wait;
     StoragePath element = TypePath();
     element.push_back(m_items[size_t(hit)].name);
     m_store.ReadStream(element, StencilLibraryStore::kDrawCmd, m_figure);  // missing: an empty figure
+    // Read from now on in the program's pauses, while the user drags it.
+    if (m_figure.size() >= CStencilElementRead::kLargeBytes) {
+        m_read = std::make_unique<CStencilElementRead>(std::move(m_figure));
+        m_figure.clear();
+    }
+}
+
+void CStencilList::EndElementDrag() {
+    m_bItemPressed = m_bItemDrag = false;
+    m_read.reset();
 }
 
 CDrawView* CStencilList::ViewAt(const wxPoint& screen, wxPoint& client) {
@@ -189,8 +201,11 @@ void CStencilList::DragAt(const wxPoint& screen) {
     }
     // The view may take the element over now, which reads its figures in as a file's are read: under
     // the busy cursor. While the list holds the pointer, the window system shows the list's own cursor
-    // over the other windows, whatever theirs: the list shows the busy cursor itself meanwhile.
-    {
+    // over the other windows, whatever theirs: the list shows the busy cursor itself meanwhile. (A
+    // large element, read since the press, is taken over by its frame at once.)
+    if (m_read) {
+        view->OnMouseMove(kMouseLeftButton, CPoint(client.x, client.y));
+    } else {
         const wxCursor held = GetCursor();
         SetCursor(*wxHOURGLASS_CURSOR);
         {
@@ -205,7 +220,9 @@ void CStencilList::DragAt(const wxPoint& screen) {
 wxCursor CStencilList::DragCursor() { return PINTLE_DATA::Get().GetCursor(7); }
 
 void CStencilList::Release(const wxPoint& screen) {
-    wxBusyCursor wait;
+    // Every release shows the busy cursor; after a drop it stays while what waited meanwhile is
+    // handled (CBusyEdit).
+    const CBusyEdit wait(CBusyEdit::kAlways);
     wxPoint client;
     CDrawView* over = IsElementDragging() ? ViewAt(screen, client) : nullptr;
     if (over) {
@@ -227,21 +244,32 @@ void CStencilList::Release(const wxPoint& screen) {
 bool CStencilList::DropSelection(CDrawView* view) {
     CCanvas* layer = view->GetCurrentLayer();
     const CObjList selection = view->GetSelection();
-    std::vector<uint8_t> icon, figure;
-    if (layer && !selection.empty()) {
-        icon = StencilIcon::WriteIconFile(StencilIcon::RenderObjects(selection, layer));
-        figure = StencilFigureBytes(selection, layer);
-    }
     // The view's move ends whatever becomes of the drop, and moves nothing: the figures went to the
-    // list, not to the edge of the view.
+    // list, not to the edge of the view. (The pointer is let go with it: the busy cursor shows.)
     view->EndDragOut();
-    if (figure.empty()) {
+    const size_t figures = CBusyEdit::FiguresIn(selection);
+    if (figures >= CBusyEdit::kManyFigures) CBusyEdit::AfterPointerLetGo();
+    if (!layer || selection.empty()) {
         GetDocServices().ShowMessage(kMsgNothingSelected);
         return false;
     }
+    // Many figures make the user wait before the name is asked and after it: the busy cursor shows
+    // then, not while the name dialog waits for the user. The figure's bytes are stored on another
+    // thread meanwhile when they can be, while the icon is drawn and the name asked.
+    std::future<std::string> figure;
+    std::vector<uint8_t> icon;
+    {
+        const CBusyEdit busy(figures, view->GetWindow());
+        figure = StencilFigureBytesLater(selection, layer);
+        icon = StencilIcon::WriteIconFile(StencilIcon::RenderObjects(selection, layer));
+    }
     std::string name = StencilLibraryStore::kNewElementName, note = StencilLibraryStore::kNewElementNote, made;
-    if (!CDrawStencilBar::AskName(this, name, note)) return false;
-    if (!m_store.CreateElement(TypePath(), name, note, figure, icon, made)) {
+    if (!CDrawStencilBar::AskName(this, name, note)) {
+        m_pendingFigure = std::move(figure);  // let go once it is stored, not waited for here
+        return false;
+    }
+    const CBusyEdit busy(figures, this);
+    if (!m_store.CreateElementTakingFigure(TypePath(), name, note, figure.get(), icon, made)) {
         GetDocServices().ShowMessage(kMsgStoreFailed);
         return false;
     }
@@ -300,8 +328,12 @@ void CStencilList::OnMotion(wxMouseEvent& event) {
 
 void CStencilList::OnLeftUp(wxMouseEvent& event) {
     const double start = MotionTrace::Enabled() ? MotionTrace::NowMs() : 0;
+    const bool wait = IsElementDragging() && HasCapture();
     if (HasCapture()) ReleaseMouse();
     SetCursor(wxNullCursor);  // the list's own again (see OnSetCursor)
+    // The drop of an element makes the user wait: the busy cursor goes onto the window under the
+    // pointer, which the list held until now.
+    if (wait) CBusyEdit::AfterPointerLetGo();
     Release(ClientToScreen(event.GetPosition()));
     if (start) MotionTrace::Log("list-up", start, event.GetX(), event.GetY(), 0);
 }

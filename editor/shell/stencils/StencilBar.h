@@ -14,6 +14,8 @@
 //   note; a rename the store refuses changes nothing and says so.
 // Nothing is written to temporary files: the element's streams are read into memory.
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,10 +53,12 @@ public:
     int HitItem(const wxPoint& client) const;
     wxRect GetItemRect(int index) const;
 
-    // IStencilDragSource
+    // IStencilDragSource. An element of many figures is read from its press on, while it is dragged
+    // (its figure data is then the read's).
     bool IsElementDragging() const override { return m_bItemPressed && m_bItemDrag; }
     const std::vector<uint8_t>& GetFigureData() const override { return m_figure; }
-    void EndElementDrag() override { m_bItemPressed = m_bItemDrag = false; }
+    CStencilElementRead* GetElementRead() override { return m_read.get(); }
+    void EndElementDrag() override;
 
     // The gestures, also driven by tests (client points of this list; screen points for the drag).
     void Press(const wxPoint& client);
@@ -95,6 +99,9 @@ private:
     std::vector<Item> m_items;
     int m_nSelected = -1;
     std::vector<uint8_t> m_figure;
+    std::unique_ptr<CStencilElementRead> m_read;
+    // The figure of a drop whose name was not given, still being stored on another thread.
+    std::future<std::string> m_pendingFigure;
     CDrawView* m_pHoverView = nullptr;  // the view the dragged element is over
     CDrawView* m_pTakenView = nullptr;  // the view that took the element over
 };

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <typeinfo>
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/FigureThreads.h"
 #include "platform/Gdiplus.h"
 
 namespace {
@@ -160,20 +163,63 @@ IconPixels RenderObjects(const CObjList& objects, CCanvas* owner) {
 
 }  // namespace StencilIcon
 
-std::vector<uint8_t> StencilFigureBytes(const CObjList& selection, CCanvas* owner) {
-    if (selection.empty()) return {};
-    CDrawCombo group;
+namespace {
+
+// The group whose record a new element's figure holds (see StencilFigureBytes); null for an empty
+// selection.
+std::unique_ptr<CDrawCombo> StencilFigureGroup(const CObjList& selection, CCanvas* owner) {
+    if (selection.empty()) return nullptr;
+    auto group = std::make_unique<CDrawCombo>();
     const CDrawObj* first = selection.front();
     if (dynamic_cast<const CDrawComboSel*>(first)) {
         // A copy of the selection group owns copies of its figures; the group's transform goes into
         // them there, and the live selection stays as it is.
         std::unique_ptr<CDrawCombo> copy(static_cast<CDrawCombo*>(first->Clone(owner, 1)));
         copy->ApplyTransformToMembers(1);
-        for (CDrawObj* member : copy->m_lstMembers) group.AddMember(member);
+        for (CDrawObj* member : copy->m_lstMembers) group->AddMember(member);
         copy->RemoveAllMembers();
     } else {
-        group.AddMember(first->Clone(owner, 1));
+        group->AddMember(first->Clone(owner, 1));
     }
-    group.RecalcPath();
-    return CDrawDoc::StoreFigureData(group);
+    group->RecalcPath();
+    return group;
+}
+
+// Whether a figure's record may be stored on any thread: a figure of the plain kinds, or a plain group
+// of such figures (no picture in its own records either).
+bool StoredOnAnyThread(const CDrawObj& figure) {
+    if (FigureThreads::PlainOnAnyThread(figure)) return true;
+    if (typeid(figure) != typeid(CDrawCombo) || figure.m_fill->m_Texture.PeekBitmap() ||
+        figure.m_shadow->m_Texture.PeekBitmap() || figure.m_text->m_Texture.PeekBitmap())
+        return false;
+    const auto& group = static_cast<const CDrawCombo&>(figure);
+    return std::all_of(group.m_lstMembers.begin(), group.m_lstMembers.end(),
+                       [](const CDrawObj* member) { return StoredOnAnyThread(*member); });
+}
+
+}  // namespace
+
+std::vector<uint8_t> StencilFigureBytes(const CObjList& selection, CCanvas* owner) {
+    const std::unique_ptr<CDrawCombo> group = StencilFigureGroup(selection, owner);
+    return group ? CDrawDoc::StoreFigureData(*group) : std::vector<uint8_t>();
+}
+
+std::future<std::string> StencilFigureBytesLater(const CObjList& selection, CCanvas* owner) {
+    // As the library's stream takes its content: a string (whose copy from the stored bytes is made
+    // here too, not in the wait after the name is given).
+    const auto stored = [](CDrawCombo& group) {
+        const std::vector<uint8_t> bytes = CDrawDoc::StoreFigureData(group);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::unique_ptr<CDrawCombo> group = StencilFigureGroup(selection, owner);
+    if (group && group->m_lstMembers.size() >= FigureThreads::kManyFigures && StoredOnAnyThread(*group))
+        // The copies are the other thread's alone: it stores them and lets them go.
+        return std::async(std::launch::async, [group = std::move(group), stored]() mutable {
+            std::string bytes = stored(*group);
+            group.reset();
+            return bytes;
+        });
+    std::promise<std::string> now;
+    now.set_value(group ? stored(*group) : std::string());
+    return now.get_future();
 }

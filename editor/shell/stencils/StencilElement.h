@@ -3,6 +3,8 @@
 // its icon (an icon file with one 50 x 50 image at 32 bits per pixel, white pixels transparent), and
 // how the stencil list shows an icon in its 50 x 50 cell.
 #include <cstdint>
+#include <future>
+#include <string>
 #include <vector>
 
 #include "editor/model/DrawCombo.h"
@@ -47,3 +49,8 @@ IconPixels RenderObjects(const CObjList& objects, CCanvas* owner);
 // The figure of a new element made from a selection: the first entry only; a selection group gives
 // its members with the group's transform applied. Null bytes for an empty selection.
 std::vector<uint8_t> StencilFigureBytes(const CObjList& selection, CCanvas* owner);
+// The same bytes (as a string, the content a library stream takes over), stored on another thread
+// when the copies of many figures that they are made from can be (all of the plain kinds,
+// FigureThreads): the copies are made here, from the selection as it is now, and the caller goes on
+// meanwhile (it draws the icon, it asks for the name). Otherwise stored here, the future ready.
+std::future<std::string> StencilFigureBytesLater(const CObjList& selection, CCanvas* owner);

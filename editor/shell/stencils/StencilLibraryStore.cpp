@@ -182,6 +182,12 @@ bool StencilLibraryStore::ReadStream(const StoragePath& path, const std::string&
 bool StencilLibraryStore::CreateElement(const StoragePath& type, const std::string& name, const std::string& note,
                                         const std::vector<uint8_t>& drawCmd, const std::vector<uint8_t>& icon,
                                         std::string& created) {
+    return CreateElementTakingFigure(type, name, note, std::string(drawCmd.begin(), drawCmd.end()), icon, created);
+}
+
+bool StencilLibraryStore::CreateElementTakingFigure(const StoragePath& type, const std::string& name,
+                                                    const std::string& note, std::string&& drawCmd,
+                                                    const std::vector<uint8_t>& icon, std::string& created) {
     // The store is written whole at each commit, and an element of many figures makes it many
     // megabytes: the element's storage and its three streams are made first and written in one go.
     Entered entered(m_file, type, kMode);
@@ -196,18 +202,20 @@ bool StencilLibraryStore::CreateElement(const StoragePath& type, const std::stri
         if (!element && error != Stg::Error::FileAlreadyExists) return false;
     }
     if (!element) return false;
-    const auto bytesOf = [](const std::vector<uint8_t>& v) {
-        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
-    };
     const std::string gbkNote = TextCodec::Utf8ToGbk(note);
     // The streams stay open until the commit: a stream let go after a change writes the store.
     std::vector<std::unique_ptr<Stg::Stream>> streams;
-    bool ok = true;
-    for (const auto& [streamName, content] : {std::pair<const char*, std::string_view>{kNote, gbkNote},
-                                              {kDrawCmd, bytesOf(drawCmd)}, {kIcon, bytesOf(icon)}}) {
+    const auto stream = [&](const char* streamName) {
         streams.push_back(element->CreateStream(streamName, kMode | Stg::Create));
-        ok = ok && streams.back() && streams.back()->WriteAll(content) == Stg::Error::None;
-    }
+        return streams.back().get();
+    };
+    Stg::Stream* noteStream = stream(kNote);
+    bool ok = noteStream && noteStream->WriteAll(gbkNote) == Stg::Error::None;
+    Stg::Stream* figureStream = ok ? stream(kDrawCmd) : nullptr;
+    ok = ok && figureStream && figureStream->TakeContent(std::move(drawCmd)) == Stg::Error::None;
+    Stg::Stream* iconStream = ok ? stream(kIcon) : nullptr;
+    ok = ok && iconStream &&
+         iconStream->WriteAll(std::string_view(reinterpret_cast<const char*>(icon.data()), icon.size())) == Stg::Error::None;
     ok = ok && element->Commit() == Stg::Error::None;
     streams.clear();
     element.reset();

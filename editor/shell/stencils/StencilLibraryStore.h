@@ -85,6 +85,10 @@ public:
     bool CreateElement(const StoragePath& type, const std::string& name, const std::string& note,
                        const std::vector<uint8_t>& drawCmd, const std::vector<uint8_t>& icon,
                        std::string& created);
+    // The same with the figure's bytes taken over as the stream's content (no copy of many megabytes);
+    // 'drawCmd' is left empty.
+    bool CreateElementTakingFigure(const StoragePath& type, const std::string& name, const std::string& note,
+                                   std::string&& drawCmd, const std::vector<uint8_t>& icon, std::string& created);
 
 private:
     // Enters the storages of 'path' in turn (leaving again on a failure); the guard leaves them.

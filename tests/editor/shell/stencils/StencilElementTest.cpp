@@ -11,6 +11,7 @@
 #include "editor/model/DocServices.h"
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawDoc.h"
+#include "editor/model/FigureDataReader.h"
 #include "editor/shell/stencils/StencilElement.h"
 
 namespace {
@@ -181,6 +182,50 @@ TEST_F(StencilFigureTest, ASelectionGroupGivesItsMembersTransformed) {
     };
     const Gdiplus::RectF r1 = bounds(1), r2 = bounds(2);
     EXPECT_FLOAT_EQ(r2.X - r1.X, 200.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The figure of a new element stored on another thread (a selection of many plain figures) or here
+// (the same with a group among them) is the figure StencilFigureBytes stores, byte for byte but the
+// new group's own GUID; the selection stays as it is.
+TEST_F(StencilFigureTest, TheFigureStoredMeanwhileIsTheFigureStoredAtOnce) {
+    for (int i = 0; i < 5000; ++i) Add(float(i % 100) * 10, float(i / 100) * 10, 6, 6, i);
+    const auto same = [](const std::vector<uint8_t>& a, const std::string& b) {
+        // Read back, with the group's own GUID made alike, and stored again.
+        const auto stored = [](std::vector<uint8_t> bytes) {
+            CFigureDataReader reader(std::move(bytes));
+            reader.Read(SIZE_MAX);
+            std::unique_ptr<CDrawCombo> group = reader.TakeGroup();
+            if (!group) return std::vector<uint8_t>();
+            group->m_guid = GUID{};
+            return CDrawDoc::StoreFigureData(*group);
+        };
+        const std::vector<uint8_t> x = stored(a), y = stored(std::vector<uint8_t>(b.begin(), b.end()));
+        return !x.empty() && x == y;
+    };
+    for (const bool withGroup : {false, true}) {
+        SCOPED_TRACE(withGroup ? "a group among them" : "plain figures");
+        if (withGroup) {
+            auto* group = new CDrawCombo(&m_layer);
+            group->AddMember(MakeRect(group, 0, 0, 20, 20, 1));
+            group->RecalcPath();
+            m_layer.AddObject(group);
+        }
+        m_layer.SelectAll();
+        ASSERT_EQ(m_layer.m_lstSelection.size(), 1u);
+        CDrawObj* selection = m_layer.m_lstSelection.front();
+        selection->m_matTransform.Translate(5, 7);
+        const Gdiplus::RectF before = m_layer.m_lstMembers.front()->GetWorldBounds();
+        EXPECT_TRUE(same(StencilFigureBytes(m_layer.m_lstSelection, &m_layer),
+                         StencilFigureBytesLater(m_layer.m_lstSelection, &m_layer).get()));
+        EXPECT_FLOAT_EQ(m_layer.m_lstMembers.front()->GetWorldBounds().X, before.X);
+        EXPECT_FALSE(selection->m_matTransform.IsIdentity());
+        m_layer.ClearSelection();
+    }
+    EXPECT_TRUE(StencilFigureBytesLater({}, &m_layer).get().empty());
 }
 
 }  // namespace
