@@ -10,6 +10,7 @@
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
+#include "editor/view/MoveReach.h"
 #include "editor/view/ToolView.h"
 #include "geometry/Vuvuva2D.h"
 
@@ -138,14 +139,15 @@ CDrawObj* CDrawTool::WorkingHead() const {
     return m_pWorking->m_lstMembers.empty() ? nullptr : m_pWorking->m_lstMembers.front();
 }
 
-CDrawObj* CDrawTool::CloneIntoWorking(CDrawObj* obj) {
+CDrawObj* CDrawTool::CloneIntoWorking(CDrawObj* obj, bool rebuild) {
     // Between gestures the group is empty; a clone left over by an interrupted gesture goes now.
     m_pWorking->DeleteAllMembers();
     CDrawObj* clone = obj->Clone(m_pLayer, 1);
     if (!clone)
         return nullptr;
     m_pWorking->AddMember(clone);
-    m_pWorking->RecalcBounds();
+    if (rebuild)
+        m_pWorking->RecalcBounds();
     return clone;
 }
 
@@ -415,7 +417,9 @@ bool CDrawTool::CommitWorking(const std::vector<int>& rebuild) {
     return CommitWorkingTitled(CommitTitle(c_selectMode), rebuild);
 }
 
-bool CDrawTool::WithinReach(const CObjList& figures) { return GeometryLimits::AllReadBack(figures); }
+bool CDrawTool::WithinReach(const CObjList& figures, bool moved) {
+    return moved ? MoveReach::AllReadBack(figures) : GeometryLimits::AllReadBack(figures);
+}
 
 bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& rebuild) {
     CDrawObj* head = WorkingHead();
@@ -425,6 +429,8 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         m_pWorking->DeleteAllMembers();
         return false;
     }
+    // A move of the selection (a drag of it, a nudge) only carried figures that were in the drawing.
+    const bool moved = m_bNudging || IsMovingSelection();
     if (head->m_nObjectKind == kKindSelectionGroup) {
         // A dragged multi-selection: its members, with the drag folded into them, replace the layer's
         // figures. The layer's selection group still names the old figures; the layer swaps them for
@@ -433,8 +439,8 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         // be the same figures again), and the emptied copy is dropped.
         auto* group = dynamic_cast<CDrawCombo*>(head);
         if (group) {
-            group->ApplyTransformToMembers(1);
-            if (!WithinReach(group->m_lstMembers)) {
+            group->ApplyTransformToMembers(1);  // the members rebuilt too
+            if (!WithinReach(group->m_lstMembers, moved)) {
                 m_pWorking->DeleteAllMembers();
                 return false;
             }
@@ -450,7 +456,9 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         }
         return true;
     }
-    if (!WithinReach(m_pWorking->m_lstMembers)) {
+    if (moved)
+        head->RecalcPath();  // as the layer rebuilds it, before its bounds are asked for
+    if (!WithinReach(m_pWorking->m_lstMembers, moved)) {
         m_pWorking->DeleteAllMembers();
         return false;
     }
@@ -696,7 +704,8 @@ const std::vector<int> kNudgeRebuild = {16, 17, 22, 25};
 int CDrawTool::TransformSelection(const std::function<bool(CDrawObj*)>& transform, const std::vector<int>& rebuild) {
     if (m_pLayer->m_lstSelection.empty())
         return 0;
-    CDrawObj* head = CloneIntoWorking(m_pLayer->m_lstSelection.front());
+    // A nudge commits at once: the copy's bounds are those of the entry copied.
+    CDrawObj* head = CloneIntoWorking(m_pLayer->m_lstSelection.front(), !m_bNudging);
     if (!head)
         return 0;
     if (!transform(head)) {
@@ -739,6 +748,11 @@ void CDrawTool::OnKeyNudge(IToolView* view, unsigned virtualKey) {
     if (view->GetSelection().empty())
         return;
     const PointF offset = NudgeOffset(virtualKey, m_fNudgeStep);
+    struct Nudging {
+        bool& flag;
+        explicit Nudging(bool& f) : flag(f) { flag = true; }
+        ~Nudging() { flag = false; }
+    } nudging(m_bNudging);
     TransformSelection([this, offset](CDrawObj*) {
         m_pWorking->MoveBy(offset.X, offset.Y);
         return true;
