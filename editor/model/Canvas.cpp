@@ -4,12 +4,13 @@
 #include <atomic>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawingSnapshot.h"
+#include "editor/model/FlatHashTable.h"
 #include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LayerIndex.h"
@@ -605,7 +606,7 @@ void CCanvas::SetVisible(int visible) {
 
 // --- history ----------------------------------------------------------------------------------------
 
-void CCanvas::Record(CUndoItem* item, const std::string& title, const std::unordered_set<const CDrawObj*>* entered) {
+void CCanvas::Record(CUndoItem* item, const std::string& title, const std::function<bool(const CDrawObj*)>& entered) {
     std::unique_ptr<CUndoItem> owned(item);
     if (!owned || owned->IsEmpty())
         return;
@@ -613,7 +614,7 @@ void CCanvas::Record(CUndoItem* item, const std::string& title, const std::unord
     // The step's own list changes reached the index one by one; the selection is what an edit may
     // have changed in place.
     for (const CDrawObj* figure : SelectedFigures())
-        if (!entered || !entered->count(figure))
+        if (!entered || !entered(figure))
             TouchFigure(figure, true);
     RefreshIndex();
     m_lstUndoTitles.push_front(title);
@@ -678,31 +679,75 @@ int CCanvas::AddMember(CDrawObj* obj) {
     return GetMemberCount() - 1;
 }
 
-void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
+// The objects of one AddObjects, found by GUID in one flat table (a walk down a long list asks once
+// per figure of the layer), each marked once it has taken its entry.
+class CCanvas::ObjectsByGuid {
+public:
+    explicit ObjectsByGuid(const CObjList& objects) {
+        m_table.Reserve(objects.size());
+        for (CDrawObj* obj : objects) {
+            if (!obj)
+                continue;
+            const GUID& id = obj->m_guid;
+            if (!m_table.InsertUnique(Slot{GuidHash()(id), obj, false},
+                                      [&](const Slot& s) { return s.obj->m_guid == id; })) {
+                m_unique = false;
+                return;
+            }
+        }
+    }
+    // No two objects carry one GUID.
+    bool Unique() const { return m_unique; }
+    size_t Size() const { return m_table.Size(); }
+    // The object with the GUID that has not taken an entry yet, marked as taking one now; null when
+    // none.
+    CDrawObj* Take(const GUID& id) {
+        Slot* slot = m_table.Find(GuidHash()(id), [&](const Slot& s) { return !s.placed && s.obj->m_guid == id; });
+        if (!slot)
+            return nullptr;
+        slot->placed = true;
+        return slot->obj;
+    }
+    // Whether the object has taken an entry.
+    bool Placed(const CDrawObj* obj) const {
+        if (!obj || m_table.Size() == 0)
+            return false;
+        const Slot* slot = m_table.Find(GuidHash()(obj->m_guid), [&](const Slot& s) { return s.obj == obj; });
+        return slot && slot->placed;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        CDrawObj* obj = nullptr;
+        bool placed = false;
+    };
+    struct Traits {
+        static uint64_t Hash(const Slot& s) { return s.hash; }
+        static bool IsEmpty(const Slot& s) { return s.obj == nullptr; }
+        static Slot Empty() { return {}; }
+    };
+    FlatHashTable<Slot, Traits> m_table;
+    bool m_unique = true;
+};
+
+void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
                               std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                              std::unordered_set<const CDrawObj*>& placed,
                               const std::function<void(CDrawObj*)>& rebuild) {
-    std::unordered_map<GUID, CDrawObj*, GuidHash> wanted;
-    wanted.reserve(objects.size());
-    for (CDrawObj* obj : objects)
-        if (obj && !wanted.emplace(obj->m_guid, obj).second)
-            return;  // one GUID twice: each takes its turn below
-    placed.reserve(objects.size());
+    if (!objects.Unique())
+        return;  // one GUID twice: each takes its turn below
     // One command for the whole walk: a place and the old version per figure replaced.
     std::unique_ptr<CUndoReplaceMany> replacements(new CUndoReplaceMany);
     replacements->m_pCanvas = this;
-    replacements->m_places.reserve(objects.size());
-    replacements->m_held.reserve(objects.size());
+    replacements->m_places.reserve(objects.Size());
+    replacements->m_held.reserve(objects.Size());
     const int count = GetMemberCount();
     int index = 0;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it, ++index) {
-        const auto found = wanted.find((*it)->m_guid);
-        if (found == wanted.end())
-            continue;
-        CDrawObj* obj = found->second;
         CDrawObj* old = *it;
-        wanted.erase(found);
-        placed.insert(obj);
+        CDrawObj* obj = objects.Take(old->m_guid);
+        if (!obj)
+            continue;
         if (old != obj)
             obj->m_pCanvas = this;
         else
@@ -734,7 +779,7 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     // Many new versions of the layer's own figures (a move of a large selection): their entries are
     // found in one walk down the list, not one lookup each. What is left (figures inside groups, new
     // figures) takes the way below, in its order.
-    std::unordered_set<const CDrawObj*> placed;
+    std::optional<ObjectsByGuid> placed;
     bool plainRebuilt = false;  // the objects of the plain kinds have their paths rebuilt already
     const auto rebuild = [&plainRebuilt](CDrawObj* obj) {
         if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
@@ -750,11 +795,13 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
             plain[i]->RecalcPath();
             return true;
         });
-        ReplaceTopLevel(objects, *item, renamed, placed, rebuild);
+        placed.emplace(objects);
+        ReplaceTopLevel(*placed, *item, renamed, rebuild);
     }
     replaced = int(renamed.size());
+    const auto entered = [&placed](const CDrawObj* obj) { return placed && placed->Placed(obj); };
     for (CDrawObj* obj : objects) {
-        if (!obj || placed.count(obj))
+        if (!obj || entered(obj))
             continue;
         int index = -1;
         CDrawCombo* holder = FindHolder(obj->m_guid, &index);
@@ -795,7 +842,7 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         stepTitle = title;
     else if (replaced > 1)
         stepTitle = Joined(title, kSuffixSeveral);
-    Record(item.release(), stepTitle, &placed);
+    Record(item.release(), stepTitle, entered);
     return 0;
 }
 
@@ -821,18 +868,36 @@ void CCanvas::AddToLastStep(const CObjList& before) {
 void CCanvas::RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew) {
     if (oldToNew.empty() || m_lstSelection.empty())
         return;
-    std::unordered_map<const CDrawObj*, CDrawObj*> renamed(oldToNew.begin(), oldToNew.end());
+    // Old version -> new, the first pair of an old version kept, in one flat table (a selection of
+    // many asks once per figure).
+    struct Slot {
+        const CDrawObj* old = nullptr;
+        CDrawObj* now = nullptr;
+    };
+    struct Traits {
+        static uint64_t Hash(const Slot& s) { return uint64_t(reinterpret_cast<uintptr_t>(s.old)); }
+        static bool IsEmpty(const Slot& s) { return s.old == nullptr; }
+        static Slot Empty() { return {}; }
+    };
+    FlatHashTable<Slot, Traits> renamed;
+    renamed.Reserve(oldToNew.size());
+    for (const auto& [old, now] : oldToNew)
+        if (old)
+            renamed.InsertUnique(Slot{old, now}, [old = old](const Slot& s) { return s.old == old; });
+    const auto find = [&renamed](const CDrawObj* obj) {
+        return renamed.Find(uint64_t(reinterpret_cast<uintptr_t>(obj)), [obj](const Slot& s) { return s.old == obj; });
+    };
     // The newest version of an object replaced more than once in one step.
     const auto newest = [&](CDrawObj*& obj) {
         for (size_t hops = 0; hops < oldToNew.size(); ++hops) {
-            const auto it = renamed.find(obj);
-            if (it == renamed.end())
+            const Slot* slot = find(obj);
+            if (!slot)
                 return;
-            obj = it->second;
+            obj = slot->now;
         }
     };
     for (CDrawObj*& entry : m_lstSelection) {
-        if (renamed.count(entry)) {
+        if (find(entry)) {
             newest(entry);
         } else if (IsWrapper(entry)) {
             for (CDrawObj*& member : static_cast<CDrawCombo*>(entry)->m_lstMembers) newest(member);

@@ -218,10 +218,11 @@ private:
     void ReleaseEntry(CDrawObj* entry);
     // Empties the selection, clearing its figures' selected flags and freeing wrappers.
     void DropSelection();
-    // Records a finished action with its title; an empty action records nothing. 'entered': figures
-    // the action has just put into the list, which the indexes took in then (not taken again).
+    // Records a finished action with its title; an empty action records nothing. 'entered': whether
+    // a figure is one the action has just put into the list, which the indexes took in then (not
+    // taken again).
     void Record(UndoManger::CUndoItem* item, const std::string& title,
-                const std::unordered_set<const CDrawObj*>* entered = nullptr);
+                const std::function<bool(const CDrawObj*)>& entered = {});
     // Applies a selection-group operation to a copy of the selection and records the copies.
     template <class Op> void EditSelectionGroup(Op op, const std::string& title);
     // The figures of the selection, the members of a selection group in member order.
@@ -251,11 +252,14 @@ private:
     template <class Index, class Touch>
     void Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at, CDrawObj* gone,
                 Touch touch);
+    // The objects of one AddObjects by GUID, and which of them have taken their entries (Canvas.cpp).
+    class ObjectsByGuid;
     // AddObjects of many: the objects that replace figures of the layer itself (by GUID) take their
-    // entries in one walk down the list, each recorded in 'item' and named in 'renamed' and 'placed'.
-    // Nothing when two objects carry one GUID. 'rebuild' brings each placed object's path up to date.
-    void ReplaceTopLevel(const CObjList& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                         std::unordered_set<const CDrawObj*>& placed, const std::function<void(CDrawObj*)>& rebuild);
+    // entries in one walk down the list, each recorded in 'item', named in 'renamed' and marked
+    // placed in 'objects'. Nothing when two objects carry one GUID. 'rebuild' brings each placed
+    // object's path up to date.
+    void ReplaceTopLevel(ObjectsByGuid& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                         const std::function<void(CDrawObj*)>& rebuild);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
