@@ -684,13 +684,15 @@ int CCanvas::AddMember(CDrawObj* obj) {
 class CCanvas::ObjectsByGuid {
 public:
     explicit ObjectsByGuid(const CObjList& objects) {
-        m_table.Reserve(objects.size());
+        // Room for twice as many: short runs, so that a GUID looked for and not there is soon known.
+        m_table.Reserve(2 * objects.size());
         for (CDrawObj* obj : objects) {
             if (!obj)
                 continue;
             const GUID& id = obj->m_guid;
-            if (!m_table.InsertUnique(Slot{GuidHash()(id), obj, false},
-                                      [&](const Slot& s) { return s.obj->m_guid == id; })) {
+            const uint64_t hash = GuidHash()(id);
+            if (!m_table.InsertUnique(Slot{hash, obj, false},
+                                      [&](const Slot& s) { return s.hash == hash && s.obj->m_guid == id; })) {
                 m_unique = false;
                 return;
             }
@@ -702,12 +704,16 @@ public:
     // The object with the GUID that has not taken an entry yet, marked as taking one now; null when
     // none.
     CDrawObj* Take(const GUID& id) {
-        Slot* slot = m_table.Find(GuidHash()(id), [&](const Slot& s) { return !s.placed && s.obj->m_guid == id; });
+        const uint64_t hash = GuidHash()(id);
+        Slot* slot = m_table.Find(hash, [&](const Slot& s) { return s.hash == hash && !s.placed && s.obj->m_guid == id; });
         if (!slot)
             return nullptr;
         slot->placed = true;
+        ++m_placed;
         return slot->obj;
     }
+    // How many have taken their entries.
+    size_t PlacedCount() const { return m_placed; }
     // Whether the object has taken an entry.
     bool Placed(const CDrawObj* obj) const {
         if (!obj || m_table.Size() == 0)
@@ -729,6 +735,7 @@ private:
     };
     FlatHashTable<Slot, Traits> m_table;
     bool m_unique = true;
+    size_t m_placed = 0;
 };
 
 void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
@@ -768,7 +775,7 @@ void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
     item.AddCommand(replacements.release());
 }
 
-int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
+int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool rebuilt) {
     if (objects.empty())
         return 0;
     auto item = std::make_unique<CUndoItem>();
@@ -781,26 +788,31 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     // figures) takes the way below, in its order.
     std::optional<ObjectsByGuid> placed;
     bool plainRebuilt = false;  // the objects of the plain kinds have their paths rebuilt already
-    const auto rebuild = [&plainRebuilt](CDrawObj* obj) {
-        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
+    const auto rebuild = [&plainRebuilt, rebuilt](CDrawObj* obj) {
+        if (!rebuilt && (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj)))
             obj->RecalcPath();
     };
     if (objects.size() >= kManyObjects) {
-        std::vector<CDrawObj*> plain;
-        plain.reserve(objects.size());
-        for (CDrawObj* obj : objects)
-            if (obj && FigureThreads::PlainOnAnyThread(*obj))
-                plain.push_back(obj);
-        plainRebuilt = FigureThreads::ForEach(plain.size(), [&](size_t i) {
-            plain[i]->RecalcPath();
-            return true;
-        });
+        if (!rebuilt) {
+            std::vector<CDrawObj*> plain;
+            plain.reserve(objects.size());
+            for (CDrawObj* obj : objects)
+                if (obj && FigureThreads::PlainOnAnyThread(*obj))
+                    plain.push_back(obj);
+            plainRebuilt = FigureThreads::ForEach(plain.size(), [&](size_t i) {
+                plain[i]->RecalcPath();
+                return true;
+            });
+        }
         placed.emplace(objects);
         ReplaceTopLevel(*placed, *item, renamed, rebuild);
     }
     replaced = int(renamed.size());
     const auto entered = [&placed](const CDrawObj* obj) { return placed && placed->Placed(obj); };
-    for (CDrawObj* obj : objects) {
+    // The rest, unless every object has taken its entry already.
+    const bool allPlaced = placed && placed->Unique() && placed->PlacedCount() == placed->Size();
+    const CObjList none;
+    for (CDrawObj* obj : allPlaced ? none : objects) {
         if (!obj || entered(obj))
             continue;
         int index = -1;
@@ -880,7 +892,7 @@ void CCanvas::RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>&
         static Slot Empty() { return {}; }
     };
     FlatHashTable<Slot, Traits> renamed;
-    renamed.Reserve(oldToNew.size());
+    renamed.Reserve(2 * oldToNew.size());  // short runs: most versions looked for are newest already
     for (const auto& [old, now] : oldToNew)
         if (old)
             renamed.InsertUnique(Slot{old, now}, [old = old](const Slot& s) { return s.old == old; });

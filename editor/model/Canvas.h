@@ -78,8 +78,10 @@ public:
 
     // Adds each object at the top, or puts it in place of the object with the same GUID (also inside a
     // group). The layer takes the objects over. Title: "添加图形" when nothing was replaced, 'title'
-    // for one replacement, 'title' + "  多个图形" for more. Answers 0.
-    int AddObjects(const CObjList& objects, const std::string& title);
+    // for one replacement, 'title' + "  多个图形" for more. Answers 0. Each object is rebuilt
+    // (RecalcPath) as it comes in, unless 'rebuilt' says that every one of them is rebuilt already
+    // and unchanged since.
+    int AddObjects(const CObjList& objects, const std::string& title, bool rebuilt = false);
     // From this many objects on, AddObjects finds the figures they replace in one walk down the list.
     static constexpr size_t kManyObjects = 1024;
     // Makes in-place changes of figures part of the newest step in force (the connectors that a move

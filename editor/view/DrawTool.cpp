@@ -306,6 +306,7 @@ void CDrawTool::UpdateLinkLines() {
 }
 
 void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
+    ++m_nLinkEndsMoved;
     // A connector placed by this very step is new; any other is changed in place.
     bool placedNow = false;
     if (m_bPlacing) {
@@ -331,7 +332,7 @@ void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
         member->MoveHandleTo(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, pt, kEditModeNodes);
 }
 
-void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
+bool CDrawTool::PlaceFigures(const CObjList& figures, const char* title, bool rebuilt) {
     struct Placing {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
@@ -350,18 +351,21 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
             tool.m_reroutedIds.clear();
         }
     } placing(*this, figures);
+    const size_t moved = m_nLinkEndsMoved;
     CarryLinkEnds(figures);
     const size_t steps = m_pLayer->m_lstUndoTitles.size();
-    m_pLayer->AddObjects(figures, title);
+    m_pLayer->AddObjects(figures, title, rebuilt);
     m_bPlaced = true;
     UpdateLinkLines();
+    const bool asTheyCame = m_nLinkEndsMoved == moved;
     if (m_pLayer->m_lstUndoTitles.size() == steps)
-        return;  // nothing was recorded: the connectors' changes stay as they are
+        return asTheyCame;  // nothing was recorded: the connectors' changes stay as they are
     CObjList before;
     for (std::unique_ptr<CDrawObj>& copy : m_rerouted)
         before.push_back(copy.release());
     m_rerouted.clear();
     m_pLayer->AddToLastStep(before);
+    return asTheyCame;
 }
 
 // --- drag steps ---------------------------------------------------------------------------------------
@@ -438,6 +442,7 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         // this gesture: its members go to the layer as they are (a further copy of every figure would
         // be the same figures again), and the emptied copy is dropped.
         auto* group = dynamic_cast<CDrawCombo*>(head);
+        bool asTheyCame = false;  // the figures placed are rebuilt and unchanged since
         if (group) {
             group->ApplyTransformToMembers(1);  // the members rebuilt too
             if (!WithinReach(group->m_lstMembers, moved)) {
@@ -446,13 +451,20 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
             }
             const CObjList figures = group->m_lstMembers;
             group->RemoveAllMembers();
-            PlaceFigures(figures, title);
+            // A move is rebuilt once: the members were just now, and the selection's frame is then
+            // taken from them as they are, unless a connector among them was re-routed since.
+            asTheyCame = PlaceFigures(figures, title, moved) && moved;
         }
         m_pWorking->DeleteAllMembers();
         if (!m_pLayer->m_lstSelection.empty()) {
             CDrawObj* entry = m_pLayer->m_lstSelection.front();
-            if (entry->m_nObjectKind == kKindSelectionGroup && m_pLayer->GetMemberIndex(entry) < 0)
-                entry->RecalcPath();
+            if (entry->m_nObjectKind == kKindSelectionGroup && m_pLayer->GetMemberIndex(entry) < 0) {
+                auto* wrapper = asTheyCame ? dynamic_cast<CDrawCombo*>(entry) : nullptr;
+                if (wrapper)
+                    wrapper->RecalcPathOfRebuiltMembers();
+                else
+                    entry->RecalcPath();
+            }
         }
         return true;
     }

@@ -245,7 +245,9 @@ private:
     // the connectors re-routed to them: carried from the old figures' frames before, brought onto
     // the outlines after. The step also holds the connectors as they were, so its undo puts them
     // back with their figures and its redo re-routes them again.
-    void PlaceFigures(const CObjList& figures, const char* title);
+    // With 'rebuilt', the figures are rebuilt already (the layer does not rebuild them again). True
+    // when no connector was moved on the way (the figures are as they came).
+    bool PlaceFigures(const CObjList& figures, const char* title, bool rebuilt = false);
     // Moves a connector's start or end to a point: a connector line keeps its far end and its joints;
     // another figure with ends has its first or last handle moved. Within PlaceFigures a connector
     // is first copied as it was (once), and one that is itself among the figures placed is left to
@@ -259,6 +261,8 @@ private:
     bool m_bPlacing = false;
     // While a nudge commits: the working group was only moved.
     bool m_bNudging = false;
+    // Connector ends moved since PlaceFigures began.
+    size_t m_nLinkEndsMoved = 0;
     std::unordered_set<GUID, GuidHash> m_placingIds;
     const CObjList* m_pPlacingFigures = nullptr;       // the figures being placed, while they are
     bool m_bPlaced = false;

@@ -38,9 +38,12 @@ bool CommonRecordInRange(const CDrawObj& f) {
            InRange(f.m_matRotate) && InRange(*f.m_line) && InRange(*f.m_shadow);
 }
 
-// The bounds a group or a layer checks of each figure it reads, and ReadsBack of the figure read.
+// The bounds a group or a layer checks of each figure it reads, and ReadsBack of the figure read. A
+// figure that is no group is placed by its world bounds.
 bool BoundsInRange(const CDrawObj& f) {
-    return InRange(f.GetPosition()) && InRange(f.GetWorldBounds()) && InRange(CDrawCombo::PlacementBounds(f));
+    if (!InRange(f.GetPosition())) return false;
+    const Gdiplus::RectF world = f.GetWorldBounds();
+    return InRange(world) && (f.m_nObjectKind != kKindGroup || InRange(CDrawCombo::PlacementBounds(f)));
 }
 
 }  // namespace
