@@ -613,9 +613,16 @@ void CCanvas::Record(CUndoItem* item, const std::string& title, const std::funct
     m_undoList.AddItem(owned.release());
     // The step's own list changes reached the index one by one; the selection is what an edit may
     // have changed in place.
-    for (const CDrawObj* figure : SelectedFigures())
+    const auto touch = [&](const CDrawObj* figure) {
         if (!entered || !entered(figure))
             TouchFigure(figure, true);
+    };
+    for (const CDrawObj* entry : m_lstSelection) {
+        if (IsWrapper(entry))
+            for (const CDrawObj* member : static_cast<const CDrawCombo*>(entry)->m_lstMembers) touch(member);
+        else
+            touch(entry);
+    }
     RefreshIndex();
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
@@ -775,7 +782,60 @@ void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
     item.AddCommand(replacements.release());
 }
 
-int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool rebuilt) {
+bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUndoItem& item,
+                             std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                             const std::function<void(CDrawObj*)>& rebuild) {
+    if (olds.size() != objects.size() || olds.empty())
+        return false;
+    std::vector<CDrawObj*> before(olds.begin(), olds.end()), after(objects.begin(), objects.end());
+    // Whether the list holds the figures in the order of 'before', one entry each.
+    const auto standsSo = [&]() {
+        size_t k = 0;
+        for (CDrawObj* entry : m_lstMembers)
+            if (k < before.size() && entry == before[k])
+                ++k;
+        return k == before.size();
+    };
+    if (!standsSo()) {
+        std::reverse(before.begin(), before.end());
+        std::reverse(after.begin(), after.end());
+        if (!standsSo())
+            return false;
+    }
+    if (std::find(after.begin(), after.end(), nullptr) != after.end())
+        return false;
+    std::unique_ptr<CUndoReplaceMany> replacements(new CUndoReplaceMany);
+    replacements->m_pCanvas = this;
+    replacements->m_places.reserve(after.size());
+    replacements->m_held.reserve(after.size());
+    const int count = GetMemberCount();
+    int index = 0;
+    size_t k = 0;
+    for (auto it = m_lstMembers.begin(); it != m_lstMembers.end() && k < before.size(); ++it, ++index) {
+        if (*it != before[k])
+            continue;
+        CDrawObj* old = *it;
+        CDrawObj* obj = after[k++];
+        if (old != obj)
+            obj->m_pCanvas = this;
+        rebuild(obj);
+        obj->m_bPlaced = 1;
+        if (old == obj)
+            continue;  // already in place
+        replacements->Add(count - index - 1, old);
+        *it = obj;
+        ++m_nMembersChanged;
+        MembersEdited(MemberEdit::replaced, it, old);
+        renamed.emplace_back(old, obj);
+    }
+    if (!replacements->IsEmpty()) {
+        replacements->Compact();
+        item.AddCommand(replacements.release());
+    }
+    return true;
+}
+
+int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool rebuilt, const CObjList* versionsOf) {
     if (objects.empty())
         return 0;
     auto item = std::make_unique<CUndoItem>();
@@ -787,6 +847,7 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool 
     // found in one walk down the list, not one lookup each. What is left (figures inside groups, new
     // figures) takes the way below, in its order.
     std::optional<ObjectsByGuid> placed;
+    bool inOrder = false;  // they took the entries of 'versionsOf' in one walk
     bool plainRebuilt = false;  // the objects of the plain kinds have their paths rebuilt already
     const auto rebuild = [&plainRebuilt, rebuilt](CDrawObj* obj) {
         if (!rebuilt && (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj)))
@@ -804,13 +865,27 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool 
                 return true;
             });
         }
-        placed.emplace(objects);
-        ReplaceTopLevel(*placed, *item, renamed, rebuild);
+        inOrder = versionsOf && ReplaceInOrder(objects, *versionsOf, *item, renamed, rebuild);
+        if (!inOrder) {
+            placed.emplace(objects);
+            ReplaceTopLevel(*placed, *item, renamed, rebuild);
+        }
     }
     replaced = int(renamed.size());
-    const auto entered = [&placed](const CDrawObj* obj) { return placed && placed->Placed(obj); };
     // The rest, unless every object has taken its entry already.
-    const bool allPlaced = placed && placed->Unique() && placed->PlacedCount() == placed->Size();
+    const bool allPlaced = inOrder || (placed && placed->Unique() && placed->PlacedCount() == placed->Size());
+    // A moved selection names the new versions at once: its figures are then the objects entered.
+    const bool selectionRenamed = inOrder && RenameSelectionInOrder(renamed);
+    if (inOrder && !selectionRenamed) {
+        // The objects by GUID after all, each entered, for the figures of the selection below.
+        placed.emplace(objects);
+        for (CDrawObj* obj : objects)
+            if (obj)
+                placed->Take(obj->m_guid);
+    }
+    const auto entered = [&placed, selectionRenamed](const CDrawObj* obj) {
+        return selectionRenamed || (placed && placed->Placed(obj));
+    };
     const CObjList none;
     for (CDrawObj* obj : allPlaced ? none : objects) {
         if (!obj || entered(obj))
@@ -848,7 +923,8 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool 
         item->AddCommand(cmd);
         ++replaced;
     }
-    RenameSelected(renamed);
+    if (!selectionRenamed)
+        RenameSelected(renamed);
     std::string stepTitle = kTitleAdd;
     if (replaced == 1)
         stepTitle = title;
@@ -875,6 +951,33 @@ void CCanvas::AddToLastStep(const CObjList& before) {
         cmd->m_pObject = owned.release();
         step->AddCommand(cmd);
     }
+}
+
+bool CCanvas::RenameSelectionInOrder(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew) {
+    if (m_lstSelection.size() != 1 || !IsWrapper(m_lstSelection.front()))
+        return false;
+    CObjList& members = static_cast<CDrawCombo*>(m_lstSelection.front())->m_lstMembers;
+    if (members.size() != oldToNew.size())
+        return false;
+    const auto same = [&](auto first) {
+        auto pair = first;
+        for (const CDrawObj* member : members)
+            if (member != (pair++)->first)
+                return false;
+        return true;
+    };
+    const auto rename = [&](auto first) {
+        auto pair = first;
+        for (CDrawObj*& member : members)
+            member = (pair++)->second;
+        ++m_nWrapperEdits;
+        return true;
+    };
+    if (same(oldToNew.begin()))
+        return rename(oldToNew.begin());
+    if (same(oldToNew.rbegin()))
+        return rename(oldToNew.rbegin());
+    return false;
 }
 
 void CCanvas::RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew) {

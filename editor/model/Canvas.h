@@ -80,8 +80,12 @@ public:
     // group). The layer takes the objects over. Title: "添加图形" when nothing was replaced, 'title'
     // for one replacement, 'title' + "  多个图形" for more. Answers 0. Each object is rebuilt
     // (RecalcPath) as it comes in, unless 'rebuilt' says that every one of them is rebuilt already
-    // and unchanged since.
-    int AddObjects(const CObjList& objects, const std::string& title, bool rebuilt = false);
+    // and unchanged since. 'versionsOf', when given, lists for each object in turn the figure of the
+    // layer it is a new version of (the one its GUID names): many of them then take those figures'
+    // entries without a look-up of each GUID, when the figures stand in the list in that order or
+    // the reverse one.
+    int AddObjects(const CObjList& objects, const std::string& title, bool rebuilt = false,
+                   const CObjList* versionsOf = nullptr);
     // From this many objects on, AddObjects finds the figures they replace in one walk down the list.
     static constexpr size_t kManyObjects = 1024;
     // Makes in-place changes of figures part of the newest step in force (the connectors that a move
@@ -262,9 +266,19 @@ private:
     // object's path up to date.
     void ReplaceTopLevel(ObjectsByGuid& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
                          const std::function<void(CDrawObj*)>& rebuild);
+    // AddObjects of many new versions of figures of the layer's own list, named in 'olds', which stand
+    // in the list in the order of 'olds' or the reverse one: each takes its figure's entry in one walk
+    // down the list, recorded in 'item' and named in 'renamed'. False, with nothing done, when the
+    // figures do not stand so.
+    bool ReplaceInOrder(const CObjList& objects, const CObjList& olds, UndoManger::CUndoItem& item,
+                        std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed, const std::function<void(CDrawObj*)>& rebuild);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
+    // The same when the selection is one selection group whose members are the old versions in the
+    // order of 'oldToNew' or the reverse one (a moved selection): true when it was, and its members
+    // are now the new versions; otherwise false, and nothing changed.
+    bool RenameSelectionInOrder(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
 
     bool m_bReplaying = false;  // an undo or redo is putting a step's figures back
     mutable std::unique_ptr<CSpatialIndex> m_pIndex;

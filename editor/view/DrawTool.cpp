@@ -332,7 +332,7 @@ void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
         member->MoveHandleTo(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, pt, kEditModeNodes);
 }
 
-bool CDrawTool::PlaceFigures(const CObjList& figures, const char* title, bool rebuilt) {
+bool CDrawTool::PlaceFigures(const CObjList& figures, const char* title, bool rebuilt, const CObjList* versionsOf) {
     struct Placing {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
@@ -354,7 +354,7 @@ bool CDrawTool::PlaceFigures(const CObjList& figures, const char* title, bool re
     const size_t moved = m_nLinkEndsMoved;
     CarryLinkEnds(figures);
     const size_t steps = m_pLayer->m_lstUndoTitles.size();
-    m_pLayer->AddObjects(figures, title, rebuilt);
+    m_pLayer->AddObjects(figures, title, rebuilt, versionsOf);
     m_bPlaced = true;
     UpdateLinkLines();
     const bool asTheyCame = m_nLinkEndsMoved == moved;
@@ -452,8 +452,18 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
             const CObjList figures = group->m_lstMembers;
             group->RemoveAllMembers();
             // A move is rebuilt once: the members were just now, and the selection's frame is then
-            // taken from them as they are, unless a connector among them was re-routed since.
-            asTheyCame = PlaceFigures(figures, title, moved) && moved;
+            // taken from them as they are, unless a connector among them was re-routed since. The
+            // moved copy was made from the selection group, member for member: its members are new
+            // versions of the selection's figures, in turn.
+            const CObjList* versionsOf = nullptr;
+            if (moved && !m_pLayer->m_lstSelection.empty() && m_pLayer->m_lstSelection.front()->m_guid == head->m_guid) {
+                const auto* selected = dynamic_cast<const CDrawCombo*>(m_pLayer->m_lstSelection.front());
+                if (selected && selected->m_lstMembers.size() == figures.size() && !figures.empty() &&
+                    selected->m_lstMembers.front()->m_guid == figures.front()->m_guid &&
+                    selected->m_lstMembers.back()->m_guid == figures.back()->m_guid)
+                    versionsOf = &selected->m_lstMembers;
+            }
+            asTheyCame = PlaceFigures(figures, title, moved, versionsOf) && moved;
         }
         m_pWorking->DeleteAllMembers();
         if (!m_pLayer->m_lstSelection.empty()) {

@@ -245,9 +245,12 @@ private:
     // the connectors re-routed to them: carried from the old figures' frames before, brought onto
     // the outlines after. The step also holds the connectors as they were, so its undo puts them
     // back with their figures and its redo re-routes them again.
-    // With 'rebuilt', the figures are rebuilt already (the layer does not rebuild them again). True
-    // when no connector was moved on the way (the figures are as they came).
-    bool PlaceFigures(const CObjList& figures, const char* title, bool rebuilt = false);
+    // With 'rebuilt', the figures are rebuilt already (the layer does not rebuild them again);
+    // 'versionsOf', when given, lists the figures of the layer they are new versions of, in turn
+    // (CCanvas::AddObjects). True when no connector was moved on the way (the figures are as they
+    // came).
+    bool PlaceFigures(const CObjList& figures, const char* title, bool rebuilt = false,
+                      const CObjList* versionsOf = nullptr);
     // Moves a connector's start or end to a point: a connector line keeps its far end and its joints;
     // another figure with ends has its first or last handle moved. Within PlaceFigures a connector
     // is first copied as it was (once), and one that is itself among the figures placed is left to
