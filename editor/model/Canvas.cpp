@@ -284,6 +284,30 @@ void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* go
            [this](const CDrawObj* f) { m_pLookup->Touch(f, true); });
 }
 
+bool CCanvas::LookupInStep() const {
+    return m_pLookup && !m_bLookupStale && m_nLookupChange == m_nMembersChanged && m_pLookup->GetCount() == m_lstMembers.size();
+}
+
+bool CCanvas::HoldsNoConnector() const {
+    if (KnownWithoutConnectors())
+        return true;
+    if (LookupInStep()) {
+        if (m_pLookup->GetConnectorCount() != 0)
+            return false;
+    } else {
+        for (const CDrawObj* figure : m_lstMembers)
+            if (!FigureThreads::PlainKind(figure->m_nObjectKind) && CLayerIndex::IsConnector(figure))
+                return false;
+    }
+    KnowWithoutConnectors();
+    return true;
+}
+
+void CCanvas::LetLookupGoForMany(size_t count) {
+    if (count > 256 && count * 4 > m_lstMembers.size() && LookupInStep() && HoldsNoConnector())
+        m_bLookupStale = true;
+}
+
 CLayerIndex& CCanvas::GetLookup() const {
     if (!m_pLookup)
         m_pLookup = std::make_unique<CLayerIndex>();
@@ -345,10 +369,10 @@ CObjList::iterator CCanvas::EntryOf(const CDrawObj* obj) {
 }
 
 std::vector<CDrawObj*> CCanvas::ConnectorsTiedTo(const CObjList& objects) {
-    CLayerIndex& lookup = GetLookup();
     std::vector<CDrawObj*> connectors;
-    if (lookup.GetConnectorCount() == 0)
+    if (HoldsNoConnector())
         return connectors;
+    CLayerIndex& lookup = GetLookup();
     for (const CDrawObj* obj : objects)
         if (obj)
             lookup.ConnectorsTiedTo(obj->m_guid, connectors);
@@ -357,8 +381,12 @@ std::vector<CDrawObj*> CCanvas::ConnectorsTiedTo(const CObjList& objects) {
 }
 
 std::vector<CDrawObj*> CCanvas::TakeConnectorsToFollow() {
-    CLayerIndex& lookup = GetLookup();
     std::vector<CDrawObj*> connectors;
+    // A lookup in step is asked (the call starts it afresh); without one, a layer that holds no
+    // connector has none to follow: a lookup built later finds none from before to take.
+    if (!LookupInStep() && HoldsNoConnector())
+        return connectors;
+    CLayerIndex& lookup = GetLookup();
     lookup.TakeConnectorsToFollow(connectors);
     lookup.SortByPlace(connectors);
     return connectors;
@@ -808,6 +836,9 @@ bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUnd
     replacements->m_pCanvas = this;
     replacements->m_places.reserve(after.size());
     replacements->m_held.reserve(after.size());
+    LetLookupGoForMany(after.size());
+    // A layer without connectors stays so when none of the new versions is one.
+    bool withoutConnectors = KnownWithoutConnectors();
     const int count = GetMemberCount();
     int index = 0;
     size_t k = 0;
@@ -816,6 +847,8 @@ bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUnd
             continue;
         CDrawObj* old = *it;
         CDrawObj* obj = after[k++];
+        if (withoutConnectors && !FigureThreads::PlainKind(obj->m_nObjectKind) && CLayerIndex::IsConnector(obj))
+            withoutConnectors = false;
         if (old != obj)
             obj->m_pCanvas = this;
         rebuild(obj);
@@ -828,11 +861,46 @@ bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUnd
         MembersEdited(MemberEdit::replaced, it, old);
         renamed.emplace_back(old, obj);
     }
+    if (withoutConnectors)
+        KnowWithoutConnectors();
     if (!replacements->IsEmpty()) {
         replacements->Compact();
         item.AddCommand(replacements.release());
     }
     return true;
+}
+
+void CCanvas::SwapEntries(const std::vector<int>& places, std::vector<CDrawObj*>& held, bool backwards) {
+    const int count = GetMemberCount();
+    // The index from the bottom of each swap's entry, and its turn there: in list order.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(places.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        if (held[i] && places[i] >= 0 && places[i] < count)
+            order.emplace_back(count - 1 - places[i], backwards ? places.size() - 1 - i : i);
+    std::sort(order.begin(), order.end());
+    if (backwards)
+        for (auto& [at, turn] : order) turn = places.size() - 1 - turn;
+    ExpectChanges(order.size());
+    LetLookupGoForMany(order.size());
+    bool withoutConnectors = KnownWithoutConnectors();
+    auto it = m_lstMembers.begin();
+    int index = 0;
+    for (const auto& [at, i] : order) {
+        std::advance(it, at - index);
+        index = at;
+        CDrawObj* out = *it;
+        CDrawObj* in = held[i];
+        if (withoutConnectors && !FigureThreads::PlainKind(in->m_nObjectKind) && CLayerIndex::IsConnector(in))
+            withoutConnectors = false;
+        *it = in;
+        ++m_nMembersChanged;
+        MembersEdited(MemberEdit::replaced, it, out);
+        in->m_pCanvas = this;
+        held[i] = out;
+    }
+    if (withoutConnectors)
+        KnowWithoutConnectors();
 }
 
 int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool rebuilt, const CObjList* versionsOf) {

@@ -160,6 +160,12 @@ public:
     CDrawObj* SelectedEntry(const GUID& guid) const;
     // The index itself (built when it is not in step with the list).
     CLayerIndex& GetLookup() const;
+    // Swaps each object of 'held' with the entry of the layer's own list at the place from the top
+    // that 'places' gives beside it, in one walk down the list: what a step of many replacements
+    // undoes and redoes (UndoManger::CUndoReplaceMany). Swaps at one place are made in the order of
+    // 'held', or the reverse one with 'backwards'. The swapped-out figures are left in 'held'; the
+    // owner of each figure put in becomes the layer.
+    void SwapEntries(const std::vector<int>& places, std::vector<CDrawObj*>& held, bool backwards);
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
     void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
 
@@ -287,6 +293,27 @@ private:
     mutable std::unique_ptr<CLayerIndex> m_pLookup;
     mutable bool m_bLookupStale = true;
     mutable uint64_t m_nLookupChange = 0;  // m_nMembersChanged the lookups are in step with
+    // Whether the lookup is in step with the list (then it answers without being built).
+    bool LookupInStep() const;
+    // Whether no figure of the layer is a connector (a figure with ends, as the lookup counts them):
+    // the lookup tells when it is in step; otherwise a walk of the figures, which is remembered until
+    // the list changes. While it holds none, an edit of many figures lets the lookup go rather than
+    // follow each change (it keeps nothing that the changes would make it keep), and the connector
+    // questions are answered without it.
+    bool HoldsNoConnector() const;
+    // That answer, known and still true for the list as it is.
+    bool KnownWithoutConnectors() const {
+        return m_nConnectorFreeAt == m_nMembersChanged && m_nConnectorFreeSize == m_lstMembers.size();
+    }
+    void KnowWithoutConnectors() const {
+        m_nConnectorFreeAt = m_nMembersChanged;
+        m_nConnectorFreeSize = m_lstMembers.size();
+    }
+    // Before an edit of many figures that needs no lookup on its way: a lookup in step that holds no
+    // connector is let go (the layer knows it holds none).
+    void LetLookupGoForMany(size_t count);
+    mutable uint64_t m_nConnectorFreeAt = ~uint64_t(0);  // m_nMembersChanged when known to hold none
+    mutable size_t m_nConnectorFreeSize = 0;
 
     // The selected figures, taken again when the selection is no longer the one they were taken
     // from: its entries (by pointer) and m_nWrapperEdits, which counts the selection groups made and

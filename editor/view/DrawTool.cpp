@@ -468,7 +468,11 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         m_pWorking->DeleteAllMembers();
         if (!m_pLayer->m_lstSelection.empty()) {
             CDrawObj* entry = m_pLayer->m_lstSelection.front();
-            if (entry->m_nObjectKind == kKindSelectionGroup && m_pLayer->GetMemberIndex(entry) < 0) {
+            // (A selection group that wraps the selection is no figure of the layer: the layer's
+            // lookup need not be asked.)
+            const auto* selection = dynamic_cast<const CDrawComboSel*>(entry);
+            const bool wrapper = selection && selection->m_bWrapper;
+            if (entry->m_nObjectKind == kKindSelectionGroup && (wrapper || m_pLayer->GetMemberIndex(entry) < 0)) {
                 auto* wrapper = asTheyCame ? dynamic_cast<CDrawCombo*>(entry) : nullptr;
                 if (wrapper)
                     wrapper->RecalcPathOfRebuiltMembers();
