@@ -7,6 +7,7 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawingSnapshot.h"
+#include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
@@ -425,6 +426,38 @@ bool CDrawTool::WithinReach(const CObjList& figures, bool moved) {
     return moved ? MoveReach::AllReadBack(figures) : GeometryLimits::AllReadBack(figures);
 }
 
+namespace {
+
+// The members of a moved selection group (whose own transform is none) rebuilt as the group's rebuild
+// leaves them (RecalcPath, then their bounds saved), and each asked at once whether it stays within
+// the drawing's reach (MoveReach): one pass over each figure, on several threads for many figures of
+// the plain kinds. False when one lies beyond; the rest may then be left as they were.
+bool RebuildMovedMembers(CDrawCombo& group) {
+    const std::vector<CDrawObj*> members(group.m_lstMembers.begin(), group.m_lstMembers.end());
+    std::vector<uint8_t> unknown(members.size(), 0);  // answered by the read-back
+    const auto each = [&](size_t i) {
+        CDrawObj* m = members[i];
+        m->RecalcPath();
+        m->SaveBoundRect();
+        const MoveReach::Answer a = MoveReach::FromBounds(*m);
+        unknown[i] = a == MoveReach::Answer::unknown;
+        return a != MoveReach::Answer::beyond;
+    };
+    if (!FigureThreads::ManyPlain(group.m_lstMembers) || !FigureThreads::ForEach(members.size(), each)) {
+        // Here, in order (and again after a pass on threads that did not end).
+        for (size_t i = 0; i < members.size(); ++i)
+            if (!each(i))
+                return false;
+    }
+    CObjList rest;
+    for (size_t i = 0; i < members.size(); ++i)
+        if (unknown[i])
+            rest.push_back(members[i]);
+    return rest.empty() || GeometryLimits::AllReadBack(rest);
+}
+
+}  // namespace
+
 bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& rebuild) {
     CDrawObj* head = WorkingHead();
     if (!head)
@@ -444,12 +477,22 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         auto* group = dynamic_cast<CDrawCombo*>(head);
         bool asTheyCame = false;  // the figures placed are rebuilt and unchanged since
         if (group) {
-            group->ApplyTransformToMembers(1);  // the members rebuilt too
-            if (!WithinReach(group->m_lstMembers, moved)) {
+            bool within;
+            if (moved && group->m_matTransform.IsIdentity()) {
+                // Nothing to fold in: the members are rebuilt as the fold would, and each is asked
+                // in the same pass.
+                within = RebuildMovedMembers(*group);
+            } else {
+                group->ApplyTransformToMembers(1);  // the members rebuilt too
+                within = WithinReach(group->m_lstMembers, moved);
+            }
+            if (!within) {
                 m_pWorking->DeleteAllMembers();
                 return false;
             }
-            const CObjList figures = group->m_lstMembers;
+            // The members go to the layer: the copy lets go of them (it is dropped below).
+            CObjList figures;
+            figures.splice(figures.end(), group->m_lstMembers);
             group->RemoveAllMembers();
             // A move is rebuilt once: the members were just now, and the selection's frame is then
             // taken from them as they are, unless a connector among them was re-routed since. The
@@ -473,9 +516,9 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
             const auto* selection = dynamic_cast<const CDrawComboSel*>(entry);
             const bool wrapper = selection && selection->m_bWrapper;
             if (entry->m_nObjectKind == kKindSelectionGroup && (wrapper || m_pLayer->GetMemberIndex(entry) < 0)) {
-                auto* wrapper = asTheyCame ? dynamic_cast<CDrawCombo*>(entry) : nullptr;
-                if (wrapper)
-                    wrapper->RecalcPathOfRebuiltMembers();
+                auto* frame = asTheyCame ? dynamic_cast<CDrawCombo*>(entry) : nullptr;
+                if (frame)
+                    frame->RecalcPathOfRebuiltMembers();
                 else
                     entry->RecalcPath();
             }
