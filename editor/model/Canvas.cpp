@@ -851,6 +851,8 @@ bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUnd
             withoutConnectors = false;
         if (old != obj)
             obj->m_pCanvas = this;
+        else
+            CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt
         rebuild(obj);
         obj->m_bPlaced = 1;
         if (old == obj)

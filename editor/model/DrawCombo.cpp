@@ -479,13 +479,13 @@ RectF CDrawCombo::GetGuideBounds() const {
     return u;
 }
 
-int CDrawCombo::RebuildBounds(bool normalizeEach, bool rebuildMembers) {
+int CDrawCombo::RebuildBounds(bool normalizeEach) {
     if (m_lstMembers.empty())
         return 0;
     // Many members of the plain kinds are rebuilt on several threads at once, each on its own; the
     // bounds are then summed in order.
-    bool rebuilt = !rebuildMembers;
-    if (rebuildMembers && FigureThreads::ManyPlain(m_lstMembers)) {
+    bool rebuilt = false;
+    if (FigureThreads::ManyPlain(m_lstMembers)) {
         const std::vector<CDrawObj*> members(m_lstMembers.begin(), m_lstMembers.end());
         rebuilt = FigureThreads::ForEach(members.size(), [&](size_t i) {
             members[i]->RecalcPath();
@@ -524,13 +524,6 @@ int CDrawCombo::RecalcPath() {
 }
 
 void CDrawCombo::RecalcBounds() { RebuildBounds(false); }
-
-int CDrawCombo::RecalcPathOfRebuiltMembers() {
-    if (!RebuildBounds(true, false))
-        return 0;
-    CentreRotationOnReference();
-    return 1;
-}
 
 int CDrawCombo::MoveTo(const RectF& target) {
     // The reference rectangle and the members' saved bounds both describe the last rebuild.

@@ -167,10 +167,6 @@ public:
     // Appends the group's world matrix (forward != 0) or its inverse to every member's world
     // matrix, resets the group's to identity and rebuilds the group; answers RecalcPath's result.
     int ApplyTransformToMembers(int forward);
-    // RecalcPath of a group whose members are rebuilt already and unchanged since: the group's
-    // bounds and rotation centre from the members as they are (what RecalcPath leaves), without
-    // rebuilding each member again.
-    int RecalcPathOfRebuiltMembers();
 
     // The bounds a rebuild gives a group of these members (each rebuilt already): the union of their
     // world bounds, the first as it is and, with 'normalizeEach', every further one normalised; then
@@ -233,8 +229,8 @@ protected:
     // Copies what a group's clone takes over from its source.
     void CopyGroupStateTo(CDrawCombo& copy, int copyGuid) const;
     // Rebuild of the bounds from the members; 'normalizeEach' normalises every further member's
-    // world bounds before the union. Each member is rebuilt first unless 'rebuildMembers' is false.
-    int RebuildBounds(bool normalizeEach, bool rebuildMembers = true);
+    // world bounds before the union.
+    int RebuildBounds(bool normalizeEach);
     // The rotation-handle point above the centre of the reference rectangle.
     void CentreRotationOnReference();
     // Members of a draw pass: shadow then draw, or only one of the passes.

@@ -516,9 +516,11 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
             const auto* selection = dynamic_cast<const CDrawComboSel*>(entry);
             const bool wrapper = selection && selection->m_bWrapper;
             if (entry->m_nObjectKind == kKindSelectionGroup && (wrapper || m_pLayer->GetMemberIndex(entry) < 0)) {
+                // Its members rebuilt and unchanged since: the frame a rebuild gives it, from them
+                // as they are.
                 auto* frame = asTheyCame ? dynamic_cast<CDrawCombo*>(entry) : nullptr;
-                if (frame)
-                    frame->RecalcPathOfRebuiltMembers();
+                if (frame && !frame->m_lstMembers.empty())
+                    frame->TakeRebuiltBounds(CDrawCombo::MembersBounds(frame->m_lstMembers, true), true);
                 else
                     entry->RecalcPath();
             }
