@@ -14,7 +14,9 @@
 // 10 units apart, all selected where the edit works on a selection. An edit whose time, extrapolated
 // from the two smaller drawings, would pass the limit (KORVO_BENCH_LIMIT_S, 120 s) is not run at the
 // largest size. After the benchmarks a table gives each edit, its undo and its redo at each size and
-// the ratio of the time per figure at 100,000 to that at 1,000 (1.00: flat). KORVO_BENCH_PARTS=1
+// the ratio of the time per figure at 100,000 to that at 1,000 (1.00: flat), and a table of the window
+// thread's processor time over the same span (the work of other threads is not in it, nor the waits
+// for the machine's other work, so it holds on a busy machine). KORVO_BENCH_PARTS=1
 // writes each timed edit's parts to stderr: the edit, the pending events, the idle round, the repaint.
 // A second table gives the memory each edit, its undo and its redo leave in use, per figure (the
 // allocator's bytes in use and the slab pool's blocks in use: deterministic enough to read, unlike the
@@ -755,6 +757,9 @@ std::vector<Edit> MakeEdits() {
 
 struct Times {
     std::vector<double> edit, undo, redo;
+    // The processor time this thread (the window's) spent in each, in seconds: what the window
+    // cannot answer meanwhile, whatever else the machine runs; work handed to other threads is not in it.
+    std::vector<double> editCpu, undoCpu, redoCpu;
     std::string note;
     // Memory the drawing took when opened, and what the edit, its undo and its redo each left in use.
     Memory opened, edit_, undo_, redo_;
@@ -829,17 +834,29 @@ void Profile(bool on) {
     if (ack) std::fgets(answer, sizeof answer, ack);
 }
 
-// Times 'act' until the window answers; false when no repaint came.
-bool Timed(Drawing& d, const std::function<void(Drawing&)>& act, double& seconds, bool profiled = false) {
+// The processor time of the calling thread so far, in seconds.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times 'act' until the window answers, and the window thread's processor time meanwhile ('cpu');
+// false when no repaint came.
+bool Timed(Drawing& d, const std::function<void(Drawing&)>& act, double& seconds, double& cpu,
+           bool profiled = false) {
     const int paints = d.paints;
     g_untimed = 0;
     if (profiled) Profile(true);
     const auto t0 = Clock::now();
+    const double c0 = ThreadSeconds();
     act(d);
     if (std::getenv("KORVO_BENCH_PARTS"))
-        std::fprintf(stderr, "edit %.1f ms\n", std::chrono::duration<double>(Clock::now() - t0).count() * 1e3);
+        std::fprintf(stderr, "edit %.1f ms (processor %.1f ms)\n", std::chrono::duration<double>(Clock::now() - t0).count() * 1e3,
+                     (ThreadSeconds() - c0) * 1e3);
     d.Answer();
     seconds = std::chrono::duration<double>(Clock::now() - t0).count() - g_untimed;
+    cpu = ThreadSeconds() - c0;
     if (profiled) Profile(false);
     return d.paints > paints;
 }
@@ -866,8 +883,8 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
         edit.prepare(d);
         Settle();
         Memory before = MemoryNow();
-        double t = 0, tu = 0, tr = 0;
-        if (!Timed(d, edit.act, t, true) && edit.repaints) {
+        double t = 0, tu = 0, tr = 0, c = 0, cu = 0, cr = 0;
+        if (!Timed(d, edit.act, t, c, true) && edit.repaints) {
             state.SkipWithError(("no repaint after " + edit.name).c_str());
             return;
         }
@@ -877,25 +894,29 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
         }
         state.SetIterationTime(t);
         times.edit.push_back(t);
+        times.editCpu.push_back(c);
+        state.counters["cpu_ms"] = c * 1e3;
         times.edit_ = MemoryNow() - before;
         times.measured = true;
         if (edit.undone) {
             Settle();
             before = MemoryNow();
-            if (!Timed(d, [](Drawing& dd) { dd.Command(ViewCmd::kEditUndo); }, tu) || !edit.undone(d)) {
+            if (!Timed(d, [](Drawing& dd) { dd.Command(ViewCmd::kEditUndo); }, tu, cu) || !edit.undone(d)) {
                 state.SkipWithError(("wrong undo: " + edit.name + Describe(d)).c_str());
                 return;
             }
             times.undo_ = MemoryNow() - before;
             Settle();
             before = MemoryNow();
-            if (!Timed(d, [](Drawing& dd) { dd.Command(ViewCmd::kEditRedo); }, tr) || !(edit.redone ? edit.redone : edit.done)(d)) {
+            if (!Timed(d, [](Drawing& dd) { dd.Command(ViewCmd::kEditRedo); }, tr, cr) || !(edit.redone ? edit.redone : edit.done)(d)) {
                 state.SkipWithError(("wrong redo: " + edit.name + Describe(d)).c_str());
                 return;
             }
             times.redo_ = MemoryNow() - before;
             times.undo.push_back(tu);
             times.redo.push_back(tr);
+            times.undoCpu.push_back(cu);
+            times.redoCpu.push_back(cr);
             state.counters["undo_ms"] = tu * 1e3;
             state.counters["redo_ms"] = tr * 1e3;
         }
@@ -903,13 +924,14 @@ void RunEdit(benchmark::State& state, const Edit& edit, int n) {
     state.counters["per_figure_us"] = Median(times.edit) / n * 1e6;
 }
 
-void PrintTable() {
-    std::printf("\nTime until the window answers (ms), median; ratio = time per figure at 100,000 / at 1,000\n");
+// One table of the edits, their undo and their redo: 'edit', 'undo' and 'redo' name the measures.
+using Measure = std::vector<double> Times::*;
+void PrintTable(const char* title, Measure edit, Measure undo, Measure redo) {
+    std::printf("\n%s (ms), median; ratio = time per figure at 100,000 / at 1,000\n", title);
     std::printf("%-36s %10s %10s %10s %8s\n", "edit", "1,000", "10,000", "100,000", "ratio");
     for (const std::string& name : g_order) {
         const auto& bySize = g_times[name];
-        for (auto [label, phase] : {std::pair{"", &Times::edit}, std::pair{"  undo", &Times::undo},
-                                    std::pair{"  redo", &Times::redo}}) {
+        for (auto [label, phase] : {std::pair{"", edit}, std::pair{"  undo", undo}, std::pair{"  redo", redo}}) {
             std::string row = *label ? std::string(label) : name;
             bool any = false;
             std::string cells;
@@ -924,7 +946,7 @@ void PrintTable() {
                         any = true;
                         if (n == kSizes[0]) small = t;
                         if (n == kSizes[2]) large = t;
-                    } else if (!it->second.note.empty() && phase == &Times::edit) {
+                    } else if (!it->second.note.empty() && phase == edit) {
                         std::snprintf(cell, sizeof cell, "(%s)", it->second.note.c_str() + 9);
                     }
                 }
@@ -1073,7 +1095,8 @@ int main(int argc, char** argv) {
     const int rc = bench::RunWithMedians(argc, argv, {},
                                          {"--benchmark_repetitions=1", "--benchmark_enable_random_interleaving=false",
                                           "--benchmark_report_aggregates_only=false"});
-    PrintTable();
+    PrintTable("Time until the window answers", &Times::edit, &Times::undo, &Times::redo);
+    PrintTable("The window thread's processor time until it answers", &Times::editCpu, &Times::undoCpu, &Times::redoCpu);
     if (!g_stencilMotion.empty() || !g_dropBeforeName.empty()) {
         std::printf("\nStencil drags (ms): the longest move into the drawing until the window answers; a selection dropped\n"
                     "on the panel: from the release to the name dialog, and from its answer until the element is stored\n");

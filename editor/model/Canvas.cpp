@@ -4,12 +4,13 @@
 #include <atomic>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawingSnapshot.h"
+#include "editor/model/FlatHashTable.h"
 #include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LayerIndex.h"
@@ -283,6 +284,30 @@ void CCanvas::MembersEdited(MemberEdit edit, CObjList::iterator at, CDrawObj* go
            [this](const CDrawObj* f) { m_pLookup->Touch(f, true); });
 }
 
+bool CCanvas::LookupInStep() const {
+    return m_pLookup && !m_bLookupStale && m_nLookupChange == m_nMembersChanged && m_pLookup->GetCount() == m_lstMembers.size();
+}
+
+bool CCanvas::HoldsNoConnector() const {
+    if (KnownWithoutConnectors())
+        return true;
+    if (LookupInStep()) {
+        if (m_pLookup->GetConnectorCount() != 0)
+            return false;
+    } else {
+        for (const CDrawObj* figure : m_lstMembers)
+            if (!FigureThreads::PlainKind(figure->m_nObjectKind) && CLayerIndex::IsConnector(figure))
+                return false;
+    }
+    KnowWithoutConnectors();
+    return true;
+}
+
+void CCanvas::LetLookupGoForMany(size_t count) {
+    if (count > 256 && count * 4 > m_lstMembers.size() && LookupInStep() && HoldsNoConnector())
+        m_bLookupStale = true;
+}
+
 CLayerIndex& CCanvas::GetLookup() const {
     if (!m_pLookup)
         m_pLookup = std::make_unique<CLayerIndex>();
@@ -344,10 +369,10 @@ CObjList::iterator CCanvas::EntryOf(const CDrawObj* obj) {
 }
 
 std::vector<CDrawObj*> CCanvas::ConnectorsTiedTo(const CObjList& objects) {
-    CLayerIndex& lookup = GetLookup();
     std::vector<CDrawObj*> connectors;
-    if (lookup.GetConnectorCount() == 0)
+    if (HoldsNoConnector())
         return connectors;
+    CLayerIndex& lookup = GetLookup();
     for (const CDrawObj* obj : objects)
         if (obj)
             lookup.ConnectorsTiedTo(obj->m_guid, connectors);
@@ -356,8 +381,12 @@ std::vector<CDrawObj*> CCanvas::ConnectorsTiedTo(const CObjList& objects) {
 }
 
 std::vector<CDrawObj*> CCanvas::TakeConnectorsToFollow() {
-    CLayerIndex& lookup = GetLookup();
     std::vector<CDrawObj*> connectors;
+    // A lookup in step is asked (the call starts it afresh); without one, a layer that holds no
+    // connector has none to follow: a lookup built later finds none from before to take.
+    if (!LookupInStep() && HoldsNoConnector())
+        return connectors;
+    CLayerIndex& lookup = GetLookup();
     lookup.TakeConnectorsToFollow(connectors);
     lookup.SortByPlace(connectors);
     return connectors;
@@ -605,16 +634,23 @@ void CCanvas::SetVisible(int visible) {
 
 // --- history ----------------------------------------------------------------------------------------
 
-void CCanvas::Record(CUndoItem* item, const std::string& title, const std::unordered_set<const CDrawObj*>* entered) {
+void CCanvas::Record(CUndoItem* item, const std::string& title, const std::function<bool(const CDrawObj*)>& entered) {
     std::unique_ptr<CUndoItem> owned(item);
     if (!owned || owned->IsEmpty())
         return;
     m_undoList.AddItem(owned.release());
     // The step's own list changes reached the index one by one; the selection is what an edit may
     // have changed in place.
-    for (const CDrawObj* figure : SelectedFigures())
-        if (!entered || !entered->count(figure))
+    const auto touch = [&](const CDrawObj* figure) {
+        if (!entered || !entered(figure))
             TouchFigure(figure, true);
+    };
+    for (const CDrawObj* entry : m_lstSelection) {
+        if (IsWrapper(entry))
+            for (const CDrawObj* member : static_cast<const CDrawCombo*>(entry)->m_lstMembers) touch(member);
+        else
+            touch(entry);
+    }
     RefreshIndex();
     m_lstUndoTitles.push_front(title);
     m_lstRedoTitles.clear();
@@ -678,31 +714,82 @@ int CCanvas::AddMember(CDrawObj* obj) {
     return GetMemberCount() - 1;
 }
 
-void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
+// The objects of one AddObjects, found by GUID in one flat table (a walk down a long list asks once
+// per figure of the layer), each marked once it has taken its entry.
+class CCanvas::ObjectsByGuid {
+public:
+    explicit ObjectsByGuid(const CObjList& objects) {
+        // Room for twice as many: short runs, so that a GUID looked for and not there is soon known.
+        m_table.Reserve(2 * objects.size());
+        for (CDrawObj* obj : objects) {
+            if (!obj)
+                continue;
+            const GUID& id = obj->m_guid;
+            const uint64_t hash = GuidHash()(id);
+            if (!m_table.InsertUnique(Slot{hash, obj, false},
+                                      [&](const Slot& s) { return s.hash == hash && s.obj->m_guid == id; })) {
+                m_unique = false;
+                return;
+            }
+        }
+    }
+    // No two objects carry one GUID.
+    bool Unique() const { return m_unique; }
+    size_t Size() const { return m_table.Size(); }
+    // The object with the GUID that has not taken an entry yet, marked as taking one now; null when
+    // none.
+    CDrawObj* Take(const GUID& id) {
+        const uint64_t hash = GuidHash()(id);
+        Slot* slot = m_table.Find(hash, [&](const Slot& s) { return s.hash == hash && !s.placed && s.obj->m_guid == id; });
+        if (!slot)
+            return nullptr;
+        slot->placed = true;
+        ++m_placed;
+        return slot->obj;
+    }
+    // How many have taken their entries.
+    size_t PlacedCount() const { return m_placed; }
+    // Whether the object has taken an entry.
+    bool Placed(const CDrawObj* obj) const {
+        if (!obj || m_table.Size() == 0)
+            return false;
+        const Slot* slot = m_table.Find(GuidHash()(obj->m_guid), [&](const Slot& s) { return s.obj == obj; });
+        return slot && slot->placed;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        CDrawObj* obj = nullptr;
+        bool placed = false;
+    };
+    struct Traits {
+        static uint64_t Hash(const Slot& s) { return s.hash; }
+        static bool IsEmpty(const Slot& s) { return s.obj == nullptr; }
+        static Slot Empty() { return {}; }
+    };
+    FlatHashTable<Slot, Traits> m_table;
+    bool m_unique = true;
+    size_t m_placed = 0;
+};
+
+void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
                               std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                              std::unordered_set<const CDrawObj*>& placed,
                               const std::function<void(CDrawObj*)>& rebuild) {
-    std::unordered_map<GUID, CDrawObj*, GuidHash> wanted;
-    wanted.reserve(objects.size());
-    for (CDrawObj* obj : objects)
-        if (obj && !wanted.emplace(obj->m_guid, obj).second)
-            return;  // one GUID twice: each takes its turn below
-    placed.reserve(objects.size());
+    if (!objects.Unique())
+        return;  // one GUID twice: each takes its turn below
     // One command for the whole walk: a place and the old version per figure replaced.
     std::unique_ptr<CUndoReplaceMany> replacements(new CUndoReplaceMany);
     replacements->m_pCanvas = this;
-    replacements->m_places.reserve(objects.size());
-    replacements->m_held.reserve(objects.size());
+    replacements->m_places.reserve(objects.Size());
+    replacements->m_held.reserve(objects.Size());
     const int count = GetMemberCount();
     int index = 0;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it, ++index) {
-        const auto found = wanted.find((*it)->m_guid);
-        if (found == wanted.end())
-            continue;
-        CDrawObj* obj = found->second;
         CDrawObj* old = *it;
-        wanted.erase(found);
-        placed.insert(obj);
+        CDrawObj* obj = objects.Take(old->m_guid);
+        if (!obj)
+            continue;
         if (old != obj)
             obj->m_pCanvas = this;
         else
@@ -723,7 +810,102 @@ void CCanvas::ReplaceTopLevel(const CObjList& objects, CUndoItem& item,
     item.AddCommand(replacements.release());
 }
 
-int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
+bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUndoItem& item,
+                             std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                             const std::function<void(CDrawObj*)>& rebuild) {
+    if (olds.size() != objects.size() || olds.empty())
+        return false;
+    std::vector<CDrawObj*> before(olds.begin(), olds.end()), after(objects.begin(), objects.end());
+    // Whether the list holds the figures in the order of 'before', one entry each.
+    const auto standsSo = [&]() {
+        size_t k = 0;
+        for (CDrawObj* entry : m_lstMembers)
+            if (k < before.size() && entry == before[k])
+                ++k;
+        return k == before.size();
+    };
+    if (!standsSo()) {
+        std::reverse(before.begin(), before.end());
+        std::reverse(after.begin(), after.end());
+        if (!standsSo())
+            return false;
+    }
+    if (std::find(after.begin(), after.end(), nullptr) != after.end())
+        return false;
+    std::unique_ptr<CUndoReplaceMany> replacements(new CUndoReplaceMany);
+    replacements->m_pCanvas = this;
+    replacements->m_places.reserve(after.size());
+    replacements->m_held.reserve(after.size());
+    LetLookupGoForMany(after.size());
+    // A layer without connectors stays so when none of the new versions is one.
+    bool withoutConnectors = KnownWithoutConnectors();
+    const int count = GetMemberCount();
+    int index = 0;
+    size_t k = 0;
+    for (auto it = m_lstMembers.begin(); it != m_lstMembers.end() && k < before.size(); ++it, ++index) {
+        if (*it != before[k])
+            continue;
+        CDrawObj* old = *it;
+        CDrawObj* obj = after[k++];
+        if (withoutConnectors && !FigureThreads::PlainKind(obj->m_nObjectKind) && CLayerIndex::IsConnector(obj))
+            withoutConnectors = false;
+        if (old != obj)
+            obj->m_pCanvas = this;
+        else
+            CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt
+        rebuild(obj);
+        obj->m_bPlaced = 1;
+        if (old == obj)
+            continue;  // already in place
+        replacements->Add(count - index - 1, old);
+        *it = obj;
+        ++m_nMembersChanged;
+        MembersEdited(MemberEdit::replaced, it, old);
+        renamed.emplace_back(old, obj);
+    }
+    if (withoutConnectors)
+        KnowWithoutConnectors();
+    if (!replacements->IsEmpty()) {
+        replacements->Compact();
+        item.AddCommand(replacements.release());
+    }
+    return true;
+}
+
+void CCanvas::SwapEntries(const std::vector<int>& places, std::vector<CDrawObj*>& held, bool backwards) {
+    const int count = GetMemberCount();
+    // The index from the bottom of each swap's entry, and its turn there: in list order.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(places.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        if (held[i] && places[i] >= 0 && places[i] < count)
+            order.emplace_back(count - 1 - places[i], backwards ? places.size() - 1 - i : i);
+    std::sort(order.begin(), order.end());
+    if (backwards)
+        for (auto& [at, turn] : order) turn = places.size() - 1 - turn;
+    ExpectChanges(order.size());
+    LetLookupGoForMany(order.size());
+    bool withoutConnectors = KnownWithoutConnectors();
+    auto it = m_lstMembers.begin();
+    int index = 0;
+    for (const auto& [at, i] : order) {
+        std::advance(it, at - index);
+        index = at;
+        CDrawObj* out = *it;
+        CDrawObj* in = held[i];
+        if (withoutConnectors && !FigureThreads::PlainKind(in->m_nObjectKind) && CLayerIndex::IsConnector(in))
+            withoutConnectors = false;
+        *it = in;
+        ++m_nMembersChanged;
+        MembersEdited(MemberEdit::replaced, it, out);
+        in->m_pCanvas = this;
+        held[i] = out;
+    }
+    if (withoutConnectors)
+        KnowWithoutConnectors();
+}
+
+int CCanvas::AddObjects(const CObjList& objects, const std::string& title, bool rebuilt, const CObjList* versionsOf) {
     if (objects.empty())
         return 0;
     auto item = std::make_unique<CUndoItem>();
@@ -734,27 +916,49 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
     // Many new versions of the layer's own figures (a move of a large selection): their entries are
     // found in one walk down the list, not one lookup each. What is left (figures inside groups, new
     // figures) takes the way below, in its order.
-    std::unordered_set<const CDrawObj*> placed;
+    std::optional<ObjectsByGuid> placed;
+    bool inOrder = false;  // they took the entries of 'versionsOf' in one walk
     bool plainRebuilt = false;  // the objects of the plain kinds have their paths rebuilt already
-    const auto rebuild = [&plainRebuilt](CDrawObj* obj) {
-        if (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj))
+    const auto rebuild = [&plainRebuilt, rebuilt](CDrawObj* obj) {
+        if (!rebuilt && (!plainRebuilt || !FigureThreads::PlainOnAnyThread(*obj)))
             obj->RecalcPath();
     };
     if (objects.size() >= kManyObjects) {
-        std::vector<CDrawObj*> plain;
-        plain.reserve(objects.size());
-        for (CDrawObj* obj : objects)
-            if (obj && FigureThreads::PlainOnAnyThread(*obj))
-                plain.push_back(obj);
-        plainRebuilt = FigureThreads::ForEach(plain.size(), [&](size_t i) {
-            plain[i]->RecalcPath();
-            return true;
-        });
-        ReplaceTopLevel(objects, *item, renamed, placed, rebuild);
+        if (!rebuilt) {
+            std::vector<CDrawObj*> plain;
+            plain.reserve(objects.size());
+            for (CDrawObj* obj : objects)
+                if (obj && FigureThreads::PlainOnAnyThread(*obj))
+                    plain.push_back(obj);
+            plainRebuilt = FigureThreads::ForEach(plain.size(), [&](size_t i) {
+                plain[i]->RecalcPath();
+                return true;
+            });
+        }
+        inOrder = versionsOf && ReplaceInOrder(objects, *versionsOf, *item, renamed, rebuild);
+        if (!inOrder) {
+            placed.emplace(objects);
+            ReplaceTopLevel(*placed, *item, renamed, rebuild);
+        }
     }
     replaced = int(renamed.size());
-    for (CDrawObj* obj : objects) {
-        if (!obj || placed.count(obj))
+    // The rest, unless every object has taken its entry already.
+    const bool allPlaced = inOrder || (placed && placed->Unique() && placed->PlacedCount() == placed->Size());
+    // A moved selection names the new versions at once: its figures are then the objects entered.
+    const bool selectionRenamed = inOrder && RenameSelectionInOrder(renamed);
+    if (inOrder && !selectionRenamed) {
+        // The objects by GUID after all, each entered, for the figures of the selection below.
+        placed.emplace(objects);
+        for (CDrawObj* obj : objects)
+            if (obj)
+                placed->Take(obj->m_guid);
+    }
+    const auto entered = [&placed, selectionRenamed](const CDrawObj* obj) {
+        return selectionRenamed || (placed && placed->Placed(obj));
+    };
+    const CObjList none;
+    for (CDrawObj* obj : allPlaced ? none : objects) {
+        if (!obj || entered(obj))
             continue;
         int index = -1;
         CDrawCombo* holder = FindHolder(obj->m_guid, &index);
@@ -789,13 +993,14 @@ int CCanvas::AddObjects(const CObjList& objects, const std::string& title) {
         item->AddCommand(cmd);
         ++replaced;
     }
-    RenameSelected(renamed);
+    if (!selectionRenamed)
+        RenameSelected(renamed);
     std::string stepTitle = kTitleAdd;
     if (replaced == 1)
         stepTitle = title;
     else if (replaced > 1)
         stepTitle = Joined(title, kSuffixSeveral);
-    Record(item.release(), stepTitle, &placed);
+    Record(item.release(), stepTitle, entered);
     return 0;
 }
 
@@ -818,21 +1023,66 @@ void CCanvas::AddToLastStep(const CObjList& before) {
     }
 }
 
+bool CCanvas::RenameSelectionInOrder(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew) {
+    if (m_lstSelection.size() != 1 || !IsWrapper(m_lstSelection.front()))
+        return false;
+    CObjList& members = static_cast<CDrawCombo*>(m_lstSelection.front())->m_lstMembers;
+    if (members.size() != oldToNew.size())
+        return false;
+    const auto same = [&](auto first) {
+        auto pair = first;
+        for (const CDrawObj* member : members)
+            if (member != (pair++)->first)
+                return false;
+        return true;
+    };
+    const auto rename = [&](auto first) {
+        auto pair = first;
+        for (CDrawObj*& member : members)
+            member = (pair++)->second;
+        ++m_nWrapperEdits;
+        return true;
+    };
+    if (same(oldToNew.begin()))
+        return rename(oldToNew.begin());
+    if (same(oldToNew.rbegin()))
+        return rename(oldToNew.rbegin());
+    return false;
+}
+
 void CCanvas::RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew) {
     if (oldToNew.empty() || m_lstSelection.empty())
         return;
-    std::unordered_map<const CDrawObj*, CDrawObj*> renamed(oldToNew.begin(), oldToNew.end());
+    // Old version -> new, the first pair of an old version kept, in one flat table (a selection of
+    // many asks once per figure).
+    struct Slot {
+        const CDrawObj* old = nullptr;
+        CDrawObj* now = nullptr;
+    };
+    struct Traits {
+        static uint64_t Hash(const Slot& s) { return uint64_t(reinterpret_cast<uintptr_t>(s.old)); }
+        static bool IsEmpty(const Slot& s) { return s.old == nullptr; }
+        static Slot Empty() { return {}; }
+    };
+    FlatHashTable<Slot, Traits> renamed;
+    renamed.Reserve(2 * oldToNew.size());  // short runs: most versions looked for are newest already
+    for (const auto& [old, now] : oldToNew)
+        if (old)
+            renamed.InsertUnique(Slot{old, now}, [old = old](const Slot& s) { return s.old == old; });
+    const auto find = [&renamed](const CDrawObj* obj) {
+        return renamed.Find(uint64_t(reinterpret_cast<uintptr_t>(obj)), [obj](const Slot& s) { return s.old == obj; });
+    };
     // The newest version of an object replaced more than once in one step.
     const auto newest = [&](CDrawObj*& obj) {
         for (size_t hops = 0; hops < oldToNew.size(); ++hops) {
-            const auto it = renamed.find(obj);
-            if (it == renamed.end())
+            const Slot* slot = find(obj);
+            if (!slot)
                 return;
-            obj = it->second;
+            obj = slot->now;
         }
     };
     for (CDrawObj*& entry : m_lstSelection) {
-        if (renamed.count(entry)) {
+        if (find(entry)) {
             newest(entry);
         } else if (IsWrapper(entry)) {
             for (CDrawObj*& member : static_cast<CDrawCombo*>(entry)->m_lstMembers) newest(member);

@@ -78,8 +78,14 @@ public:
 
     // Adds each object at the top, or puts it in place of the object with the same GUID (also inside a
     // group). The layer takes the objects over. Title: "添加图形" when nothing was replaced, 'title'
-    // for one replacement, 'title' + "  多个图形" for more. Answers 0.
-    int AddObjects(const CObjList& objects, const std::string& title);
+    // for one replacement, 'title' + "  多个图形" for more. Answers 0. Each object is rebuilt
+    // (RecalcPath) as it comes in, unless 'rebuilt' says that every one of them is rebuilt already
+    // and unchanged since. 'versionsOf', when given, lists for each object in turn the figure of the
+    // layer it is a new version of (the one its GUID names): many of them then take those figures'
+    // entries without a look-up of each GUID, when the figures stand in the list in that order or
+    // the reverse one.
+    int AddObjects(const CObjList& objects, const std::string& title, bool rebuilt = false,
+                   const CObjList* versionsOf = nullptr);
     // From this many objects on, AddObjects finds the figures they replace in one walk down the list.
     static constexpr size_t kManyObjects = 1024;
     // Makes in-place changes of figures part of the newest step in force (the connectors that a move
@@ -154,6 +160,12 @@ public:
     CDrawObj* SelectedEntry(const GUID& guid) const;
     // The index itself (built when it is not in step with the list).
     CLayerIndex& GetLookup() const;
+    // Swaps each object of 'held' with the entry of the layer's own list at the place from the top
+    // that 'places' gives beside it, in one walk down the list: what a step of many replacements
+    // undoes and redoes (UndoManger::CUndoReplaceMany). Swaps at one place are made in the order of
+    // 'held', or the reverse one with 'backwards'. The swapped-out figures are left in 'held'; the
+    // owner of each figure put in becomes the layer.
+    void SwapEntries(const std::vector<int>& places, std::vector<CDrawObj*>& held, bool backwards);
     void GetUndoNames(std::list<std::string>& names) const { names = m_lstUndoTitles; }
     void GetRedoNames(std::list<std::string>& names) const { names = m_lstRedoTitles; }
 
@@ -218,10 +230,11 @@ private:
     void ReleaseEntry(CDrawObj* entry);
     // Empties the selection, clearing its figures' selected flags and freeing wrappers.
     void DropSelection();
-    // Records a finished action with its title; an empty action records nothing. 'entered': figures
-    // the action has just put into the list, which the indexes took in then (not taken again).
+    // Records a finished action with its title; an empty action records nothing. 'entered': whether
+    // a figure is one the action has just put into the list, which the indexes took in then (not
+    // taken again).
     void Record(UndoManger::CUndoItem* item, const std::string& title,
-                const std::unordered_set<const CDrawObj*>* entered = nullptr);
+                const std::function<bool(const CDrawObj*)>& entered = {});
     // Applies a selection-group operation to a copy of the selection and records the copies.
     template <class Op> void EditSelectionGroup(Op op, const std::string& title);
     // The figures of the selection, the members of a selection group in member order.
@@ -251,14 +264,27 @@ private:
     template <class Index, class Touch>
     void Follow(Index* index, bool& stale, uint64_t& inStep, MemberEdit edit, CObjList::iterator at, CDrawObj* gone,
                 Touch touch);
+    // The objects of one AddObjects by GUID, and which of them have taken their entries (Canvas.cpp).
+    class ObjectsByGuid;
     // AddObjects of many: the objects that replace figures of the layer itself (by GUID) take their
-    // entries in one walk down the list, each recorded in 'item' and named in 'renamed' and 'placed'.
-    // Nothing when two objects carry one GUID. 'rebuild' brings each placed object's path up to date.
-    void ReplaceTopLevel(const CObjList& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
-                         std::unordered_set<const CDrawObj*>& placed, const std::function<void(CDrawObj*)>& rebuild);
+    // entries in one walk down the list, each recorded in 'item', named in 'renamed' and marked
+    // placed in 'objects'. Nothing when two objects carry one GUID. 'rebuild' brings each placed
+    // object's path up to date.
+    void ReplaceTopLevel(ObjectsByGuid& objects, UndoManger::CUndoItem& item, std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                         const std::function<void(CDrawObj*)>& rebuild);
+    // AddObjects of many new versions of figures of the layer's own list, named in 'olds', which stand
+    // in the list in the order of 'olds' or the reverse one: each takes its figure's entry in one walk
+    // down the list, recorded in 'item' and named in 'renamed'. False, with nothing done, when the
+    // figures do not stand so.
+    bool ReplaceInOrder(const CObjList& objects, const CObjList& olds, UndoManger::CUndoItem& item,
+                        std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed, const std::function<void(CDrawObj*)>& rebuild);
     // Puts the new versions in place of the old ones in the selection (entries and the selection
     // group's members), in one pass.
     void RenameSelected(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
+    // The same when the selection is one selection group whose members are the old versions in the
+    // order of 'oldToNew' or the reverse one (a moved selection): true when it was, and its members
+    // are now the new versions; otherwise false, and nothing changed.
+    bool RenameSelectionInOrder(const std::vector<std::pair<CDrawObj*, CDrawObj*>>& oldToNew);
 
     bool m_bReplaying = false;  // an undo or redo is putting a step's figures back
     mutable std::unique_ptr<CSpatialIndex> m_pIndex;
@@ -267,6 +293,27 @@ private:
     mutable std::unique_ptr<CLayerIndex> m_pLookup;
     mutable bool m_bLookupStale = true;
     mutable uint64_t m_nLookupChange = 0;  // m_nMembersChanged the lookups are in step with
+    // Whether the lookup is in step with the list (then it answers without being built).
+    bool LookupInStep() const;
+    // Whether no figure of the layer is a connector (a figure with ends, as the lookup counts them):
+    // the lookup tells when it is in step; otherwise a walk of the figures, which is remembered until
+    // the list changes. While it holds none, an edit of many figures lets the lookup go rather than
+    // follow each change (it keeps nothing that the changes would make it keep), and the connector
+    // questions are answered without it.
+    bool HoldsNoConnector() const;
+    // That answer, known and still true for the list as it is.
+    bool KnownWithoutConnectors() const {
+        return m_nConnectorFreeAt == m_nMembersChanged && m_nConnectorFreeSize == m_lstMembers.size();
+    }
+    void KnowWithoutConnectors() const {
+        m_nConnectorFreeAt = m_nMembersChanged;
+        m_nConnectorFreeSize = m_lstMembers.size();
+    }
+    // Before an edit of many figures that needs no lookup on its way: a lookup in step that holds no
+    // connector is let go (the layer knows it holds none).
+    void LetLookupGoForMany(size_t count);
+    mutable uint64_t m_nConnectorFreeAt = ~uint64_t(0);  // m_nMembersChanged when known to hold none
+    mutable size_t m_nConnectorFreeSize = 0;
 
     // The selected figures, taken again when the selection is no longer the one they were taken
     // from: its entries (by pointer) and m_nWrapperEdits, which counts the selection groups made and

@@ -105,23 +105,16 @@ void CUndoReplaceMany::ForEachHeld(const std::function<void(const CDrawObj*)>& f
             fn(held);
 }
 
-void CUndoReplaceMany::Swap(size_t i, CDrawCombo* list) { SwapWithEntry(list, m_places[i], m_held[i]); }
-
+// The layer's own list: no group to rebuild after a swap. Only swaps at one place depend on their order:
+// the layer makes them all in one walk down its list, those at one place in turn.
 void CUndoReplaceMany::Undo() {
-    // The layer's own list: no group to rebuild after a swap.
-    CDrawCombo* list = m_pCanvas;
-    if (!list)
-        return;
-    for (size_t i = m_held.size(); i-- > 0;)
-        Swap(i, list);
+    if (m_pCanvas)
+        m_pCanvas->SwapEntries(m_places, m_held, true);
 }
 
 void CUndoReplaceMany::Redo() {
-    CDrawCombo* list = m_pCanvas;
-    if (!list)
-        return;
-    for (size_t i = 0; i < m_held.size(); ++i)
-        Swap(i, list);
+    if (m_pCanvas)
+        m_pCanvas->SwapEntries(m_places, m_held, false);
 }
 
 // The held group still names its members, which are figures of the layer: it lets go of them before

@@ -122,9 +122,6 @@ public:
 
     std::vector<int> m_places;       // each entry's place from the top
     std::vector<CDrawObj*> m_held;   // the version out of the list, one per entry
-
-private:
-    void Swap(size_t i, CDrawCombo* list);
 };
 
 // Figures gathered into a new group appended at the top; m_nPos is 0. Position i is the index from

@@ -7,9 +7,11 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
 #include "editor/model/DrawingSnapshot.h"
+#include "editor/model/FigureThreads.h"
 #include "editor/model/GeometryLimits.h"
 #include "editor/model/LinkEnds.h"
 #include "editor/shapes/lines/DrawLinkLine.h"
+#include "editor/view/MoveReach.h"
 #include "editor/view/ToolView.h"
 #include "geometry/Vuvuva2D.h"
 
@@ -138,14 +140,15 @@ CDrawObj* CDrawTool::WorkingHead() const {
     return m_pWorking->m_lstMembers.empty() ? nullptr : m_pWorking->m_lstMembers.front();
 }
 
-CDrawObj* CDrawTool::CloneIntoWorking(CDrawObj* obj) {
+CDrawObj* CDrawTool::CloneIntoWorking(CDrawObj* obj, bool rebuild) {
     // Between gestures the group is empty; a clone left over by an interrupted gesture goes now.
     m_pWorking->DeleteAllMembers();
     CDrawObj* clone = obj->Clone(m_pLayer, 1);
     if (!clone)
         return nullptr;
     m_pWorking->AddMember(clone);
-    m_pWorking->RecalcBounds();
+    if (rebuild)
+        m_pWorking->RecalcBounds();
     return clone;
 }
 
@@ -304,6 +307,7 @@ void CDrawTool::UpdateLinkLines() {
 }
 
 void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
+    ++m_nLinkEndsMoved;
     // A connector placed by this very step is new; any other is changed in place.
     bool placedNow = false;
     if (m_bPlacing) {
@@ -329,7 +333,7 @@ void CDrawTool::MoveLinkEnd(CDrawObj* member, bool atEnd, const PointF& pt) {
         member->MoveHandleTo(atEnd ? member->GetHandleCount(kEditModeNodes) : 1, pt, kEditModeNodes);
 }
 
-void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
+bool CDrawTool::PlaceFigures(const CObjList& figures, const char* title, bool rebuilt, const CObjList* versionsOf) {
     struct Placing {
         CDrawTool& tool;
         Placing(CDrawTool& t, const CObjList& figures) : tool(t) {
@@ -348,18 +352,21 @@ void CDrawTool::PlaceFigures(const CObjList& figures, const char* title) {
             tool.m_reroutedIds.clear();
         }
     } placing(*this, figures);
+    const size_t moved = m_nLinkEndsMoved;
     CarryLinkEnds(figures);
     const size_t steps = m_pLayer->m_lstUndoTitles.size();
-    m_pLayer->AddObjects(figures, title);
+    m_pLayer->AddObjects(figures, title, rebuilt, versionsOf);
     m_bPlaced = true;
     UpdateLinkLines();
+    const bool asTheyCame = m_nLinkEndsMoved == moved;
     if (m_pLayer->m_lstUndoTitles.size() == steps)
-        return;  // nothing was recorded: the connectors' changes stay as they are
+        return asTheyCame;  // nothing was recorded: the connectors' changes stay as they are
     CObjList before;
     for (std::unique_ptr<CDrawObj>& copy : m_rerouted)
         before.push_back(copy.release());
     m_rerouted.clear();
     m_pLayer->AddToLastStep(before);
+    return asTheyCame;
 }
 
 // --- drag steps ---------------------------------------------------------------------------------------
@@ -415,7 +422,41 @@ bool CDrawTool::CommitWorking(const std::vector<int>& rebuild) {
     return CommitWorkingTitled(CommitTitle(c_selectMode), rebuild);
 }
 
-bool CDrawTool::WithinReach(const CObjList& figures) { return GeometryLimits::AllReadBack(figures); }
+bool CDrawTool::WithinReach(const CObjList& figures, bool moved) {
+    return moved ? MoveReach::AllReadBack(figures) : GeometryLimits::AllReadBack(figures);
+}
+
+namespace {
+
+// The members of a moved selection group (whose own transform is none) rebuilt as the group's rebuild
+// leaves them (RecalcPath, then their bounds saved), and each asked at once whether it stays within
+// the drawing's reach (MoveReach): one pass over each figure, on several threads for many figures of
+// the plain kinds. False when one lies beyond; the rest may then be left as they were.
+bool RebuildMovedMembers(CDrawCombo& group) {
+    const std::vector<CDrawObj*> members(group.m_lstMembers.begin(), group.m_lstMembers.end());
+    std::vector<uint8_t> unknown(members.size(), 0);  // answered by the read-back
+    const auto each = [&](size_t i) {
+        CDrawObj* m = members[i];
+        m->RecalcPath();
+        m->SaveBoundRect();
+        const MoveReach::Answer a = MoveReach::FromBounds(*m);
+        unknown[i] = a == MoveReach::Answer::unknown;
+        return a != MoveReach::Answer::beyond;
+    };
+    if (!FigureThreads::ManyPlain(group.m_lstMembers) || !FigureThreads::ForEach(members.size(), each)) {
+        // Here, in order (and again after a pass on threads that did not end).
+        for (size_t i = 0; i < members.size(); ++i)
+            if (!each(i))
+                return false;
+    }
+    CObjList rest;
+    for (size_t i = 0; i < members.size(); ++i)
+        if (unknown[i])
+            rest.push_back(members[i]);
+    return rest.empty() || GeometryLimits::AllReadBack(rest);
+}
+
+}  // namespace
 
 bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& rebuild) {
     CDrawObj* head = WorkingHead();
@@ -425,6 +466,8 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         m_pWorking->DeleteAllMembers();
         return false;
     }
+    // A move of the selection (a drag of it, a nudge) only carried figures that were in the drawing.
+    const bool moved = m_bNudging || IsMovingSelection();
     if (head->m_nObjectKind == kKindSelectionGroup) {
         // A dragged multi-selection: its members, with the drag folded into them, replace the layer's
         // figures. The layer's selection group still names the old figures; the layer swaps them for
@@ -432,25 +475,61 @@ bool CDrawTool::CommitWorkingTitled(const char* title, const std::vector<int>& r
         // this gesture: its members go to the layer as they are (a further copy of every figure would
         // be the same figures again), and the emptied copy is dropped.
         auto* group = dynamic_cast<CDrawCombo*>(head);
+        bool asTheyCame = false;  // the figures placed are rebuilt and unchanged since
         if (group) {
-            group->ApplyTransformToMembers(1);
-            if (!WithinReach(group->m_lstMembers)) {
+            bool within;
+            if (moved && group->m_matTransform.IsIdentity()) {
+                // Nothing to fold in: the members are rebuilt as the fold would, and each is asked
+                // in the same pass.
+                within = RebuildMovedMembers(*group);
+            } else {
+                group->ApplyTransformToMembers(1);  // the members rebuilt too
+                within = WithinReach(group->m_lstMembers, moved);
+            }
+            if (!within) {
                 m_pWorking->DeleteAllMembers();
                 return false;
             }
-            const CObjList figures = group->m_lstMembers;
+            // The members go to the layer: the copy lets go of them (it is dropped below).
+            CObjList figures;
+            figures.splice(figures.end(), group->m_lstMembers);
             group->RemoveAllMembers();
-            PlaceFigures(figures, title);
+            // A move is rebuilt once: the members were just now, and the selection's frame is then
+            // taken from them as they are, unless a connector among them was re-routed since. The
+            // moved copy was made from the selection group, member for member: its members are new
+            // versions of the selection's figures, in turn.
+            const CObjList* versionsOf = nullptr;
+            if (moved && !m_pLayer->m_lstSelection.empty() && m_pLayer->m_lstSelection.front()->m_guid == head->m_guid) {
+                const auto* selected = dynamic_cast<const CDrawCombo*>(m_pLayer->m_lstSelection.front());
+                if (selected && selected->m_lstMembers.size() == figures.size() && !figures.empty() &&
+                    selected->m_lstMembers.front()->m_guid == figures.front()->m_guid &&
+                    selected->m_lstMembers.back()->m_guid == figures.back()->m_guid)
+                    versionsOf = &selected->m_lstMembers;
+            }
+            asTheyCame = PlaceFigures(figures, title, moved, versionsOf) && moved;
         }
         m_pWorking->DeleteAllMembers();
         if (!m_pLayer->m_lstSelection.empty()) {
             CDrawObj* entry = m_pLayer->m_lstSelection.front();
-            if (entry->m_nObjectKind == kKindSelectionGroup && m_pLayer->GetMemberIndex(entry) < 0)
-                entry->RecalcPath();
+            // (A selection group that wraps the selection is no figure of the layer: the layer's
+            // lookup need not be asked.)
+            const auto* selection = dynamic_cast<const CDrawComboSel*>(entry);
+            const bool wrapper = selection && selection->m_bWrapper;
+            if (entry->m_nObjectKind == kKindSelectionGroup && (wrapper || m_pLayer->GetMemberIndex(entry) < 0)) {
+                // Its members rebuilt and unchanged since: the frame a rebuild gives it, from them
+                // as they are.
+                auto* frame = asTheyCame ? dynamic_cast<CDrawCombo*>(entry) : nullptr;
+                if (frame && !frame->m_lstMembers.empty())
+                    frame->TakeRebuiltBounds(CDrawCombo::MembersBounds(frame->m_lstMembers, true), true);
+                else
+                    entry->RecalcPath();
+            }
         }
         return true;
     }
-    if (!WithinReach(m_pWorking->m_lstMembers)) {
+    if (moved)
+        head->RecalcPath();  // as the layer rebuilds it, before its bounds are asked for
+    if (!WithinReach(m_pWorking->m_lstMembers, moved)) {
         m_pWorking->DeleteAllMembers();
         return false;
     }
@@ -696,7 +775,8 @@ const std::vector<int> kNudgeRebuild = {16, 17, 22, 25};
 int CDrawTool::TransformSelection(const std::function<bool(CDrawObj*)>& transform, const std::vector<int>& rebuild) {
     if (m_pLayer->m_lstSelection.empty())
         return 0;
-    CDrawObj* head = CloneIntoWorking(m_pLayer->m_lstSelection.front());
+    // A nudge commits at once: the copy's bounds are those of the entry copied.
+    CDrawObj* head = CloneIntoWorking(m_pLayer->m_lstSelection.front(), !m_bNudging);
     if (!head)
         return 0;
     if (!transform(head)) {
@@ -739,6 +819,11 @@ void CDrawTool::OnKeyNudge(IToolView* view, unsigned virtualKey) {
     if (view->GetSelection().empty())
         return;
     const PointF offset = NudgeOffset(virtualKey, m_fNudgeStep);
+    struct Nudging {
+        bool& flag;
+        explicit Nudging(bool& f) : flag(f) { flag = true; }
+        ~Nudging() { flag = false; }
+    } nudging(m_bNudging);
     TransformSelection([this, offset](CDrawObj*) {
         m_pWorking->MoveBy(offset.X, offset.Y);
         return true;

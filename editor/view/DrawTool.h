@@ -183,8 +183,10 @@ protected:
 
     // The object the gesture works on (the head of the working group), or null.
     CDrawObj* WorkingHead() const;
-    // Puts a clone of 'obj' (GUID kept, the layer as owner) into the (emptied) working group.
-    CDrawObj* CloneIntoWorking(CDrawObj* obj);
+    // Puts a clone of 'obj' (GUID kept, the layer as owner) into the (emptied) working group, and
+    // rebuilds the group around it unless 'rebuild' is false (an edit that commits at once: the
+    // clone's bounds are the original's).
+    CDrawObj* CloneIntoWorking(CDrawObj* obj, bool rebuild = true);
     // Step 1 of every press: closes an embedded object active in place in the view; true when there was
     // one (the press then does nothing else).
     bool CloseActiveItem(IToolView* view);
@@ -213,8 +215,10 @@ protected:
     // when a figure would leave the drawing's reach (moved or nudged beyond GeometryLimits, where the
     // drawing file could not be opened again): the clones are dropped and the layer stays as it was.
     bool CommitWorking(const std::vector<int>& rebuild);
-    // Whether each of the figures, stored, loads again (GeometryLimits::ReadsBack).
-    static bool WithinReach(const CObjList& figures);
+    // Whether each of the figures, stored, loads again (GeometryLimits::ReadsBack). With 'moved', the
+    // figures are new versions of figures of the layer that a move carried, rebuilt since, and the
+    // answer is found from their bounds where it can be (MoveReach).
+    static bool WithinReach(const CObjList& figures, bool moved = false);
     // The same with an explicit title (null commits nothing).
     bool CommitWorkingTitled(const char* title, const std::vector<int>& rebuild);
     // The selection-wide recipe: a clone of the first selection entry goes into the working group,
@@ -241,7 +245,12 @@ private:
     // the connectors re-routed to them: carried from the old figures' frames before, brought onto
     // the outlines after. The step also holds the connectors as they were, so its undo puts them
     // back with their figures and its redo re-routes them again.
-    void PlaceFigures(const CObjList& figures, const char* title);
+    // With 'rebuilt', the figures are rebuilt already (the layer does not rebuild them again);
+    // 'versionsOf', when given, lists the figures of the layer they are new versions of, in turn
+    // (CCanvas::AddObjects). True when no connector was moved on the way (the figures are as they
+    // came).
+    bool PlaceFigures(const CObjList& figures, const char* title, bool rebuilt = false,
+                      const CObjList* versionsOf = nullptr);
     // Moves a connector's start or end to a point: a connector line keeps its far end and its joints;
     // another figure with ends has its first or last handle moved. Within PlaceFigures a connector
     // is first copied as it was (once), and one that is itself among the figures placed is left to
@@ -253,6 +262,10 @@ private:
     // the first edit of a drawing, which may bring every connector onto its figures, asks once per
     // connector and not once per connector already copied.
     bool m_bPlacing = false;
+    // While a nudge commits: the working group was only moved.
+    bool m_bNudging = false;
+    // Connector ends moved since PlaceFigures began.
+    size_t m_nLinkEndsMoved = 0;
     std::unordered_set<GUID, GuidHash> m_placingIds;
     const CObjList* m_pPlacingFigures = nullptr;       // the figures being placed, while they are
     bool m_bPlaced = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include <wx/app.h>
 #include <wx/colordlg.h>
@@ -13,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 #include "attributes/dialogs/AttrSheets.h"
 #include "cursors/PintleData.h"
@@ -693,7 +695,13 @@ void CDrawView::SelectInRect(const CRect& clientRect, int) {
 }
 
 void CDrawView::SetModified() {
-    if (CDrawDoc* doc = GetDrawDoc()) doc->Modify(true);
+    if (CDrawDoc* doc = GetDrawDoc()) {
+        // The first change puts the modified mark in the tab's title, which the toolkit shows at once;
+        // the drawing, changed and waiting for its repaint, is not painted with the tab but once, after.
+        std::optional<wxWindowUpdateLocker> frozen;
+        if (m_pWindow && !doc->IsModified()) frozen.emplace(m_pWindow);
+        doc->Modify(true);
+    }
     UpdateScrollArea();
     // The figures changed: a connection-point marker may stand where a vertex no longer is.
     if (m_pTool) m_pTool->HideSnapMarker(this);

@@ -414,6 +414,93 @@ TEST(CanvasEdit, ManyReplacementsLandInTheirPlacesAndUndoAsOneStep) {
     l.ExpectTitlesMatchHistory();
 }
 
+// New versions of many figures handed over with the figures they replace (a moved selection) land
+// as the same call without them lands them, whether the figures stand in the list in the order given,
+// in the reverse order, or in neither, whether the selection is the figures replaced or another one:
+// the same list, step, title and selection, undone and redone to the very lists, and the lookups
+// find every figure in its place after each.
+TEST(CanvasEdit, ManyNewVersionsHandedOverWithTheirFiguresLandAsWithoutThem) {
+    constexpr int n = 1500;
+    struct Case {
+        const char* name;
+        bool everyFigure;  // else every third figure is left out
+        int order;         // 0 the list's, 1 the reverse, 2 neither
+        bool selected;     // the selection is the figures replaced (else the bottom figure alone)
+    };
+    const Case cases[] = {
+        {"all, in the list's order, selected", true, 0, true},
+        {"all, in the reverse order, selected", true, 1, true},
+        {"most, in the reverse order, selected", false, 1, true},
+        {"most, in no order, selected", false, 2, true},
+        {"all, in the list's order, another selection", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layer plain(n), handed(n);
+        std::vector<int> tags;
+        for (int t = 0; t < n; ++t)
+            if (c.everyFigure || t % 3 != 0) tags.push_back(t);
+        if (c.order == 1) std::reverse(tags.begin(), tags.end());
+        if (c.order == 2)
+            for (size_t i = 0; i + 7 < tags.size(); i += 7) std::swap(tags[i], tags[i + 7]);
+        const auto select = [&](Layer& l) {
+            l->ClearSelection();
+            CObjList figures;
+            if (c.selected)
+                for (int t : tags) figures.push_back(l.r[size_t(t)]);
+            else
+                figures.push_back(l.r[0]);
+            l->AddToSelection(figures);
+            // The selection group lists the figures in the order given, as a moved one does.
+            if (c.selected && l->m_lstSelection.size() == 1) {
+                auto* wrapper = static_cast<CDrawCombo*>(l->m_lstSelection.front());
+                wrapper->m_lstMembers = figures;
+            }
+        };
+        select(plain);
+        select(handed);
+        CObjList plainObjects, handedObjects, olds;
+        for (int t : tags) {
+            plainObjects.push_back(plain.Edited(t, 10000 + t));
+            handedObjects.push_back(handed.Edited(t, 10000 + t));
+            olds.push_back(handed.r[size_t(t)]);
+        }
+        const CObjList plainBefore = plain->m_lstMembers, handedBefore = handed->m_lstMembers;
+        plain->AddObjects(plainObjects, "调整位置");
+        handed->AddObjects(handedObjects, "调整位置", false, &olds);
+        const auto same = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(handed.Order(), plain.Order());
+            EXPECT_EQ(handed.UndoTitles(), plain.UndoTitles());
+            EXPECT_EQ(handed.RedoTitles(), plain.RedoTitles());
+            ASSERT_EQ(handed->m_lstSelection.size(), plain->m_lstSelection.size());
+            if (!plain->m_lstSelection.empty()) {
+                const auto* p = dynamic_cast<const CDrawCombo*>(plain->m_lstSelection.front());
+                const auto* h = dynamic_cast<const CDrawCombo*>(handed->m_lstSelection.front());
+                ASSERT_EQ(h != nullptr, p != nullptr);
+                if (p) EXPECT_EQ(Tags(h->m_lstMembers), Tags(p->m_lstMembers));
+            }
+            int index = 0;
+            for (CDrawObj* f : handed->m_lstMembers) {
+                EXPECT_EQ(f->m_pCanvas, handed.layer.get());
+                EXPECT_EQ(handed->FindByGuid(f->m_guid), f);
+                EXPECT_EQ(handed->GetMemberIndex(f), index++);
+            }
+        };
+        same("after the edit");
+        EXPECT_EQ(handed->m_lstMembers.size(), size_t(n));
+        ASSERT_EQ(handed->Undo(), 1);
+        ASSERT_EQ(plain->Undo(), 1);
+        EXPECT_EQ(handed->m_lstMembers, handedBefore);
+        EXPECT_EQ(plain->m_lstMembers, plainBefore);
+        same("undone");
+        ASSERT_EQ(handed->Redo(), 1);
+        ASSERT_EQ(plain->Redo(), 1);
+        same("redone");
+        handed.ExpectTitlesMatchHistory();
+    }
+}
+
 TEST(CanvasEdit, AFigureKnownOnlyInsideAGroupIsReplacedThereAsOneStep) {
     Layer l(3);
     auto* group = l.Grouped({0, 1});  // order 2, G[1, 0]

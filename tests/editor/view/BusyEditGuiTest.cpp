@@ -204,3 +204,32 @@ TEST_F(BusyEditGui, UndoAndRedoOfAnEditOfManyOfTheLayersFigures) {
         EXPECT_EQ(size_t(Layer()->GetMemberCount()), many);
     }
 }
+
+// The first change of a drawing puts the modified mark in its tab's title, which the toolkit shows at
+// once: the drawing's window is repainted once within the edit all the same, as at every later edit
+// (not with the tab, and then again for the edit's own repaint).
+TEST_F(BusyEditGui, TheFirstChangeOfADrawingRepaintsItsWindowOnce) {
+    CDrawView* view = NewDrawing();
+    ASSERT_NE(view, nullptr);
+    AddRectangles(CBusyEdit::kManyFigures, 200);
+    Command(ViewCmd::kEditSelectAll);
+    Settle();
+    ASSERT_FALSE(view->GetDocument()->IsModified());
+    int paints = 0;
+    m_window->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    for (int nudge = 1; nudge <= 2; ++nudge) {
+        SCOPED_TRACE(nudge);
+        paints = 0;
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = WXK_RIGHT;
+        event.SetEventObject(m_window);
+        m_window->ProcessWindowEvent(event);
+        EXPECT_TRUE(view->GetDocument()->IsModified());
+        EXPECT_EQ(paints, 1);
+        Settle();
+        EXPECT_EQ(paints, 1) << "a repaint was left for later";
+    }
+}
