@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -152,7 +153,7 @@ void CCanvas::DrawLayer(CDC* dc, int /*canvasWidth*/, int /*canvasHeight*/) {
     if (const Gdiplus::RectF* clip = dc->GetClipBox()) {
         // A partial repaint: the figures that reach into the clip box, in stacking order.
         std::vector<CDrawObj*> figures;
-        GetIndex().Query(*clip, figures);
+        FiguresMeeting(*clip, figures);
         for (CDrawObj* figure : figures)
             DrawFigure(g, figure, printing);
         return;
@@ -208,6 +209,60 @@ const CSpatialIndex& CCanvas::GetIndex() const {
     }
     m_pIndex->Refresh(m_lstMembers);
     return *m_pIndex;
+}
+
+bool CCanvas::IndexReady() const {
+    return m_pIndex && !m_bIndexStale && m_nIndexedChange == m_nMembersChanged &&
+           m_pIndex->GetCount() == m_lstMembers.size() && !m_pIndex->RefreshRebuilds();
+}
+
+std::vector<Gdiplus::RectF> CCanvas::FigureBoxes() const {
+    const std::vector<CDrawObj*> list(m_lstMembers.begin(), m_lstMembers.end());
+    std::vector<Gdiplus::RectF> boxes(list.size());
+    const auto box = [&](size_t i, bool) {
+        boxes[i] = CSpatialIndex::BoxOf(*list[i]);
+        return true;
+    };
+    if (!FigureThreads::ForEachFigure(list, box))
+        for (size_t i = 0; i < list.size(); ++i) box(i, false);
+    return boxes;
+}
+
+void CCanvas::FiguresMeeting(const Gdiplus::RectF& box, std::vector<CDrawObj*>& figures) const {
+    if (IndexReady() || m_lstMembers.size() < FigureThreads::kManyFigures) {
+        GetIndex().Query(box, figures);
+        return;
+    }
+    const std::vector<Gdiplus::RectF> boxes = FigureBoxes();
+    size_t i = 0;
+    for (CDrawObj* figure : m_lstMembers) {
+        const Gdiplus::RectF& b = boxes[i++];
+        // As the index meets boxes: sides that touch meet. (No sensible box: met everywhere.)
+        const bool sensible = std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height);
+        if (!sensible || (b.X <= box.X + box.Width && box.X <= b.X + b.Width && b.Y <= box.Y + box.Height &&
+                          box.Y <= b.Y + b.Height))
+            figures.push_back(figure);
+    }
+}
+
+bool CCanvas::GetFiguresBox(Gdiplus::RectF& all) const {
+    if (IndexReady() || m_lstMembers.size() < FigureThreads::kManyFigures)
+        return GetIndex().GetBounds(all);
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Gdiplus::RectF& b : FigureBoxes()) {
+        float bx0 = b.X, by0 = b.Y, bx1 = b.X + b.Width, by1 = b.Y + b.Height;
+        if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height)))
+            bx0 = by0 = -3e38f, bx1 = by1 = 3e38f;  // as the index holds such a figure
+        if (!any) {
+            x0 = bx0, y0 = by0, x1 = bx1, y1 = by1;
+            any = true;
+        } else {
+            x0 = std::min(x0, bx0), y0 = std::min(y0, by0), x1 = std::max(x1, bx1), y1 = std::max(y1, by1);
+        }
+    }
+    if (any) all = Gdiplus::RectF(x0, y0, x1 - x0, y1 - y0);
+    return any;
 }
 
 void CCanvas::ExpectChanges(size_t count) {

@@ -128,6 +128,12 @@ public:
     // connectors tied to the figure are then to follow it (TakeConnectorsToFollow); a connector so
     // changed is taken to be where it belongs (it is how a connector that follows says so).
     const CSpatialIndex& GetIndex() const;
+    // The figures whose index box (CSpatialIndex::BoxOf) meets 'box', bottom first, and the box
+    // around all of them (false when the layer holds none). Both are answered from the index when it
+    // is in step and otherwise by a walk over the figures, which does not build it: after an edit of
+    // many figures a repaint, or a run of such edits, costs no build; the next hit test builds it.
+    void FiguresMeeting(const Gdiplus::RectF& box, std::vector<CDrawObj*>& figures) const;
+    bool GetFiguresBox(Gdiplus::RectF& all) const;
     void InvalidateIndex() {
         m_bIndexStale = true;
         m_bLookupStale = true;
@@ -256,6 +262,10 @@ private:
     void ExpectChanges(size_t count);
     // Takes the pending boxes of a built index now, so that the next query does not wait for them.
     void RefreshIndex();
+    // Whether GetIndex would answer without building the index afresh.
+    bool IndexReady() const;
+    // The index boxes of the figures (several threads for many), for a walk that does not build.
+    std::vector<Gdiplus::RectF> FigureBoxes() const;
     // Tells both indexes that the figure changed in place; 'itself': a connector so changed is to
     // follow too.
     void TouchFigure(const CDrawObj* figure, bool itself);

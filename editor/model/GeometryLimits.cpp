@@ -57,9 +57,9 @@ bool InRange(const RazevoVari::Bound& contour) {
 }
 
 namespace {
-// The memory of the last check's bytes, kept for the next store: a figure is often checked again
-// soon, as large (a dropped group at the release), and a store that grows its buffer step by step
-// copies its bytes and meets fresh pages at every step.
+// The memory of the last figure's bytes within one check, kept for the next figure's store: a store
+// that grows its buffer step by step copies its bytes and meets fresh pages at every step. It goes
+// when the check ends (OutermostCheck).
 thread_local std::vector<uint8_t> t_room;
 
 // When many figures are checked on several threads at once, each thread makes the figures it reads
@@ -74,6 +74,21 @@ struct ThreadOwner {
     std::unique_ptr<CDrawObj> copy;
 };
 thread_local ThreadOwner t_owner;
+
+// Checks in progress on this thread: when the outermost ends, its memory (the room and the owner's
+// copy) goes with it.
+thread_local int t_checks = 0;
+struct OutermostCheck {
+    OutermostCheck() { ++t_checks; }
+    ~OutermostCheck() {
+        if (--t_checks == 0) {
+            std::vector<uint8_t>().swap(t_room);
+            t_owner = ThreadOwner{};
+        }
+    }
+    OutermostCheck(const OutermostCheck&) = delete;
+    OutermostCheck& operator=(const OutermostCheck&) = delete;
+};
 
 CDrawObj* OwnerForThisThread(CDrawObj* owner, uint64_t run) {
     if (!owner) return nullptr;
@@ -146,7 +161,12 @@ bool GroupReadsBack(CDrawCombo& group) {
 
 }  // namespace
 
-bool ReadsBack(CDrawObj& figure) { return ReadsBackMadeOn(figure, figure.m_pCanvas); }
+bool ReadsBack(CDrawObj& figure) {
+    OutermostCheck check;
+    return ReadsBackMadeOn(figure, figure.m_pCanvas);
+}
+
+size_t HeldByChecksForTest() { return t_room.capacity() + (t_owner.copy ? 1 : 0); }
 
 namespace {
 
@@ -194,6 +214,7 @@ bool ReadsBackMadeOn(CDrawObj& figure, CDrawObj* maker) {
 }  // namespace
 
 bool AllReadBack(const CObjList& figures) {
+    OutermostCheck check;
     const std::vector<CDrawObj*> list(figures.begin(), figures.end());
     const uint64_t run = ++g_checkRuns;
     return FigureThreads::ForEachFigure(list, [&](size_t i, bool onThreads) {

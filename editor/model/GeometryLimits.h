@@ -78,6 +78,8 @@ bool ReadsBack(CDrawObj& figure);
 // without fonts, pictures or anything else threads would share) are checked on several threads at
 // once; each figure is checked by one thread, and nothing else may change them meanwhile.
 bool AllReadBack(const CObjList& figures);
+// The bytes (and copies of an owner, one each) the checks hold on this thread: none between checks.
+size_t HeldByChecksForTest();
 
 // Loading: throws BeyondReach saying "<what> lies beyond the drawing's reach" when 'inRange' is false.
 void Require(bool inRange, const char* what);

@@ -337,11 +337,15 @@ void CSpatialIndex::Touch(const CDrawObj* figure) {
         m->MarkPending(const_cast<CDrawObj*>(figure), *slot);
 }
 
+bool CSpatialIndex::RefreshRebuilds() const {
+    const size_t changes = std::max(m->pending.size(), m->gone.size());
+    return changes > kManyPending && changes * 4 > m->slots.Size();
+}
+
 void CSpatialIndex::Refresh(const CObjList& figures) {
     if (m->pending.empty() && m->gone.empty())
         return;
-    const size_t changes = std::max(m->pending.size(), m->gone.size());
-    if (changes > kManyPending && changes * 4 > m->slots.Size()) {
+    if (RefreshRebuilds()) {
         Rebuild(figures);
         return;
     }

@@ -41,6 +41,8 @@ public:
     // is a large share of the figures, rebuilds from 'figures' instead (a packed tree is built
     // faster than that many single updates).
     void Refresh(const CObjList& figures);
+    // Whether Refresh would build the index afresh.
+    bool RefreshRebuilds() const;
     size_t GetPendingCount() const;
 
     // --- queries (pending boxes must have been refreshed) ----------------------------------------

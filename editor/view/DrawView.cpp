@@ -737,7 +737,7 @@ wxSize CDrawView::ScrollAreaForFigures() const {
     wxSize bound = canvas;
     for (const CCanvas* layer : doc->GetLayers()) {
         RectF all;
-        if (layer->GetIndex().GetBounds(all)) GrowAreaTo(bound, all);
+        if (layer->GetFiguresBox(all)) GrowAreaTo(bound, all);
     }
     if (bound == canvas) return canvas;
     if (m_scrollAreaKnown && bound == m_scrollAreaBound && canvas == m_scrollAreaCanvas) return m_scrollArea;

@@ -8,6 +8,7 @@
 
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawComboSel.h"
+#include "editor/model/SpatialIndex.h"
 #include "ModelTestShapes.h"
 
 using Gdiplus::PointF;
@@ -412,6 +413,52 @@ TEST(CanvasEdit, ManyReplacementsLandInTheirPlacesAndUndoAsOneStep) {
     l->Redo();
     EXPECT_EQ(l.Order(), expected);
     l.ExpectTitlesMatchHistory();
+}
+
+// After an edit of many figures the layer answers which figures meet a box, and the box around them
+// all, without building its index (a repaint and the scroll area ask at every edit); the answers are
+// those of the index built afresh, which the next hit test builds once.
+TEST(CanvasEdit, ManyFiguresEditedAreFoundInABoxWithoutBuildingTheIndex) {
+    Layer l(5000);
+    const CSpatialIndex& index = l->GetIndex();
+    const size_t builds = index.GetBuildCount();
+    CObjList objects;
+    for (int t = 0; t < 5000; ++t) {
+        TestRect* moved = l.Edited(t, t);
+        RectF b = moved->m_rcBound;
+        b.Offset(t % 7 == 0 ? -35.0f : 3.0f, float(t % 5));
+        moved->SetBoundRect(b);
+        objects.push_back(moved);
+    }
+    l->AddObjects(objects, "调整位置");
+    const RectF boxes[] = {RectF(0, 0, 0, 0), RectF(-40, -5, 20, 5), RectF(995, 2, 40, 0), RectF(5e4f, 0, 7e4f, 9),
+                           RectF(-1e6f, -1e6f, 2e6f, 2e6f), RectF(0, 100, 50, 50)};
+    std::vector<std::vector<CDrawObj*>> walked;
+    for (const RectF& box : boxes) {
+        walked.emplace_back();
+        l->FiguresMeeting(box, walked.back());
+    }
+    RectF around;
+    ASSERT_TRUE(l->GetFiguresBox(around));
+    EXPECT_EQ(index.GetBuildCount(), builds) << "answered without a build";
+
+    EXPECT_EQ(l->HitTestObject(PointF(28, 6)), *std::next(l->m_lstMembers.begin()));
+    EXPECT_EQ(index.GetBuildCount(), builds + 1) << "the hit test builds it";
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        std::vector<CDrawObj*> queried;
+        index.Query(boxes[i], queried);
+        EXPECT_EQ(walked[i], queried) << "box " << i;
+    }
+    EXPECT_FALSE(walked[4].empty());
+    EXPECT_TRUE(walked[5].empty());
+    RectF indexed;
+    ASSERT_TRUE(index.GetBounds(indexed));
+    EXPECT_TRUE(around.Equals(indexed));
+    // In step again, the index answers.
+    std::vector<CDrawObj*> again;
+    l->FiguresMeeting(boxes[2], again);
+    EXPECT_EQ(again, walked[2]);
+    EXPECT_EQ(index.GetBuildCount(), builds + 1);
 }
 
 // New versions of many figures handed over with the figures they replace (a moved selection) land

@@ -510,6 +510,7 @@ TEST(GeometryLimits, AllReadBackAnswersAsEachFigureWouldWhereverTheOneBeyondLies
         figures.push_back(f);
     }
     EXPECT_TRUE(GeometryLimits::AllReadBack(figures));
+    EXPECT_EQ(GeometryLimits::HeldByChecksForTest(), 0u) << "nothing of the check is kept after it";
     for (const size_t at : {size_t(0), size_t(4500), size_t(8999), size_t(7)}) {
         SCOPED_TRACE(at);
         CDrawObj* f = held[at].get();
@@ -539,6 +540,9 @@ TEST(GeometryLimits, ALargeGroupReadsBackAsItsLoaderReadsIt) {
     }
     group.RecalcPath();
     EXPECT_TRUE(GeometryLimits::ReadsBack(group));
+    EXPECT_EQ(GeometryLimits::HeldByChecksForTest(), 0u) << "nothing of the check is kept after it";
+    EXPECT_TRUE(GeometryLimits::ReadsBack(*members[17]));
+    EXPECT_EQ(GeometryLimits::HeldByChecksForTest(), 0u);
     struct Fault {
         const char* what;
         std::function<void(CDrawObj&)> make;
