@@ -265,7 +265,11 @@ bool CStencilList::DropSelection(CDrawView* view) {
     }
     std::string name = StencilLibraryStore::kNewElementName, note = StencilLibraryStore::kNewElementNote, made;
     if (!CDrawStencilBar::AskName(this, name, note)) {
-        m_pendingFigure = std::move(figure);  // let go once it is stored, not waited for here
+        // Not waited for here; its bytes go as soon as they are stored.
+        m_pendingFigure = std::async(std::launch::async, [stored = std::move(figure)]() mutable {
+            if (stored.valid()) stored.wait();
+            stored = {};
+        });
         return false;
     }
     const CBusyEdit busy(figures, this);

@@ -100,8 +100,9 @@ private:
     int m_nSelected = -1;
     std::vector<uint8_t> m_figure;
     std::unique_ptr<CStencilElementRead> m_read;
-    // The figure of a drop whose name was not given, still being stored on another thread.
-    std::future<std::string> m_pendingFigure;
+    // The figure of a drop whose name was not given, still being stored on another thread: waited
+    // for there and let go as soon as it is stored (the list's end waits for it).
+    std::future<void> m_pendingFigure;
     CDrawView* m_pHoverView = nullptr;  // the view the dragged element is over
     CDrawView* m_pTakenView = nullptr;  // the view that took the element over
 };
