@@ -1,6 +1,7 @@
 #include "platform/SlabPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -163,6 +164,13 @@ void Retire(Pool& pool, Slab* slab) {
 }
 
 }  // namespace
+
+namespace {
+std::atomic<size_t> g_heapWork{0};
+}  // namespace
+
+void NoteHeapWork(size_t bytes) noexcept { g_heapWork.fetch_add(bytes, std::memory_order_relaxed); }
+size_t TakeHeapWork() noexcept { return g_heapWork.exchange(0, std::memory_order_relaxed); }
 
 #ifdef KORVO_SLABS_BYPASSED
 

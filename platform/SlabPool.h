@@ -27,6 +27,12 @@ void Trim();
 // program. Whether any went back.
 bool TrimSpares();
 
+// Work that made and dropped much memory of the heap outside the pool (the passing lists of an
+// index built afresh for many figures) says how much; the editor, once idle, gives the heap's free
+// pages back to the system when enough was noted since it last asked (TakeHeapWork).
+void NoteHeapWork(size_t bytes) noexcept;
+size_t TakeHeapWork() noexcept;
+
 // Before many blocks are taken at once (a copy of a large selection): makes sure that empty slabs
 // for about 'bytes' more are at hand, their pages made on several threads at once. The system
 // clears every fresh page on its first touch; met one after another by the copies, those pages

@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 #include "platform/CompoundStorage.h"
 #include "platform/DataPaths.h"
+#include "platform/SlabPool.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ bool CRecoveryWriter::StoreContent(const std::string& tempFolder, const std::fun
             ar->Flush();
             stored.size = ar->GetStoredSize();
             done = stored.size <= kMaxStreamSize;
+            // The figures went through passing buffers of about as many bytes (on several threads).
+            SlabPool::NoteHeapWork(size_t(stored.size));
         }
     } catch (const std::exception&) {
         done = false;

@@ -11,6 +11,7 @@
 
 #include "editor/model/FigureThreads.h"
 #include "editor/model/FlatHashTable.h"
+#include "platform/SlabPool.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -188,6 +189,8 @@ void CSpatialIndex::Rebuild(const CObjList& figures) {
         entries[slot.TreeOf()].emplace_back(slot.box, figure);
     }
     for (int c = 0; c < kClasses; ++c) m->trees[c] = Tree(entries[c].begin(), entries[c].end());  // packed
+    // The list, the boxes and the entries go now, below the tree's nodes in the heap.
+    SlabPool::NoteHeapWork(list.size() * (sizeof(CDrawObj*) + sizeof(Box) + sizeof(Entry)));
 }
 
 size_t CSpatialIndex::GetCount() const { return m->slots.Size(); }

@@ -224,7 +224,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
         const bool spares = SlabPool::TrimSpares();
         const size_t blocks = SlabPool::GetUsage().liveBlocks;
         const size_t changed = blocks > m_blocksAtTrim ? blocks - m_blocksAtTrim : m_blocksAtTrim - blocks;
-        if (spares || changed >= kBlocksOfMuchWork) {
+        m_heapWork += SlabPool::TakeHeapWork();
+        if (spares || changed >= kBlocksOfMuchWork || m_heapWork >= kHeapWorkToTrim) {
+            m_heapWork = 0;
             m_blocksAtTrim = blocks;
             SlabPool::Trim();
             malloc_trim(0);

@@ -254,5 +254,8 @@ private:
     // The free heap goes back to the system once the frame is idle after work on this many figures'
     // blocks (made or dropped); the blocks in use when it last did.
     static constexpr size_t kBlocksOfMuchWork = 4096;
+    // Bytes of passing heap memory (SlabPool::NoteHeapWork) after which the idle editor trims.
+    static constexpr size_t kHeapWorkToTrim = size_t(1) << 20;
+    size_t m_heapWork = 0;
     size_t m_blocksAtTrim = 0;
 };

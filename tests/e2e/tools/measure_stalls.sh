@@ -152,9 +152,11 @@ m_ten() {
 }
 
 # Resident memory: the empty editor, then (another editor) the drawing of 100,000 opened and clicked
-# (its red rectangle selected), once two recovery ticks have passed.
+# (its red rectangle selected), once two recovery ticks have passed (and the editor idle).
 m_rss() {
   local i l empty full
+  # The first editor of a fresh home makes its caches (fonts, icons) and holds more: not counted.
+  ks_start; ks_idle; ks_quit
   for i in $(seq "$runs"); do
     l=$(load)
     ks_start; ks_idle; sleep 1; ks_idle

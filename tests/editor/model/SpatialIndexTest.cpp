@@ -17,6 +17,7 @@
 #include "editor/model/DeviceContext.h"
 #include "editor/model/SpatialIndex.h"
 #include "editor/shapes/closed/DrawRect.h"
+#include "platform/SlabPool.h"
 
 using Gdiplus::PointF;
 using Gdiplus::RectF;
@@ -105,6 +106,25 @@ TEST(SpatialIndex, RunsOfInsertionsAtOnePlaceRenumberFewKeys) {
         EXPECT_EQ(index.GetBuildCount(), 1u);
         EXPECT_LT(index.GetRenumberedCount(), size_t(20) * kRun);
     }
+}
+
+// A build for many figures says how much passing heap memory it made and dropped (the editor trims
+// the heap once idle after such work); entries followed one at a time say nothing.
+TEST(SpatialIndex, ABuildTellsOfTheHeapMemoryItPassedThrough) {
+    std::vector<std::unique_ptr<TestRect>> owned;
+    CObjList figures;
+    for (int i = 0; i < 5000; ++i) {
+        owned.emplace_back(MakeRect(nullptr, float(i % 100) * 10, float(i / 100) * 10, 6, 6));
+        figures.push_back(owned.back().get());
+    }
+    SlabPool::TakeHeapWork();
+    CSpatialIndex index;
+    index.Rebuild(figures);
+    EXPECT_GE(SlabPool::TakeHeapWork(), size_t(5000) * 40);
+    owned.emplace_back(MakeRect(nullptr, 3, 3, 6, 6));
+    ASSERT_TRUE(index.Inserted(figures, figures.insert(figures.end(), owned.back().get())));
+    index.Refresh(figures);
+    EXPECT_EQ(SlabPool::TakeHeapWork(), 0u);
 }
 
 // Entries replaced or removed leave their trees at the next refresh (one by one for a few, by a
