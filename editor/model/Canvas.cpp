@@ -828,6 +828,25 @@ private:
     size_t m_placed = 0;
 };
 
+void CCanvas::TakeEntry(CObjList::iterator it, int place, CDrawObj* obj, CUndoReplaceMany& replacements,
+                        std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
+                        const std::function<void(CDrawObj*)>& rebuild) {
+    CDrawObj* old = *it;
+    if (old != obj)
+        obj->m_pCanvas = this;
+    else
+        CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt
+    rebuild(obj);
+    obj->m_bPlaced = 1;
+    if (old == obj)
+        return;  // already in place
+    replacements.Add(place, old);
+    *it = obj;
+    ++m_nMembersChanged;
+    MembersEdited(MemberEdit::replaced, it, old);
+    renamed.emplace_back(old, obj);
+}
+
 void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
                               std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed,
                               const std::function<void(CDrawObj*)>& rebuild) {
@@ -841,23 +860,10 @@ void CCanvas::ReplaceTopLevel(ObjectsByGuid& objects, CUndoItem& item,
     const int count = GetMemberCount();
     int index = 0;
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end(); ++it, ++index) {
-        CDrawObj* old = *it;
-        CDrawObj* obj = objects.Take(old->m_guid);
+        CDrawObj* obj = objects.Take((*it)->m_guid);
         if (!obj)
             continue;
-        if (old != obj)
-            obj->m_pCanvas = this;
-        else
-            CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt
-        rebuild(obj);
-        obj->m_bPlaced = 1;
-        if (old == obj)
-            continue;  // already in place
-        replacements->Add(count - index - 1, old);
-        *it = obj;
-        ++m_nMembersChanged;
-        MembersEdited(MemberEdit::replaced, it, old);
-        renamed.emplace_back(old, obj);
+        TakeEntry(it, count - index - 1, obj, *replacements, renamed, rebuild);
     }
     if (replacements->IsEmpty())
         return;
@@ -900,23 +906,10 @@ bool CCanvas::ReplaceInOrder(const CObjList& objects, const CObjList& olds, CUnd
     for (auto it = m_lstMembers.begin(); it != m_lstMembers.end() && k < before.size(); ++it, ++index) {
         if (*it != before[k])
             continue;
-        CDrawObj* old = *it;
         CDrawObj* obj = after[k++];
         if (withoutConnectors && !FigureThreads::PlainKind(obj->m_nObjectKind) && CLayerIndex::IsConnector(obj))
             withoutConnectors = false;
-        if (old != obj)
-            obj->m_pCanvas = this;
-        else
-            CDrawingSnapshot::BeforeChangeInPlace(this);  // a figure of the layer is rebuilt
-        rebuild(obj);
-        obj->m_bPlaced = 1;
-        if (old == obj)
-            continue;  // already in place
-        replacements->Add(count - index - 1, old);
-        *it = obj;
-        ++m_nMembersChanged;
-        MembersEdited(MemberEdit::replaced, it, old);
-        renamed.emplace_back(old, obj);
+        TakeEntry(it, count - index - 1, obj, *replacements, renamed, rebuild);
     }
     if (withoutConnectors)
         KnowWithoutConnectors();

@@ -276,6 +276,11 @@ private:
                 Touch touch);
     // The objects of one AddObjects by GUID, and which of them have taken their entries (Canvas.cpp).
     class ObjectsByGuid;
+    // 'obj' takes the entry at 'it' (place 'place' from the top), rebuilt by 'rebuild' and marked
+    // placed; the old version is recorded in 'replacements' and named in 'renamed' (nothing when it is
+    // 'obj' itself, which is rebuilt in place).
+    void TakeEntry(CObjList::iterator it, int place, CDrawObj* obj, UndoManger::CUndoReplaceMany& replacements,
+                   std::vector<std::pair<CDrawObj*, CDrawObj*>>& renamed, const std::function<void(CDrawObj*)>& rebuild);
     // AddObjects of many: the objects that replace figures of the layer itself (by GUID) take their
     // entries in one walk down the list, each recorded in 'item', named in 'renamed' and marked
     // placed in 'objects'. Nothing when two objects carry one GUID. 'rebuild' brings each placed

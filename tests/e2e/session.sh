@@ -51,6 +51,11 @@
 #   ks_stderr_lines             prints how many lines the editor has written to stderr so far
 #   ks_clean_stderr_after N     ks_clean_stderr for what the editor wrote after its first N lines
 #   ks_geometry WIN             prints "X Y WIDTH HEIGHT" of a window's inside, in screen pixels
+#   ks_open_new_template        a new template "tpl" in the library DrawType (the template library panel,
+#                               its "new" button, the name dialog), opened with a double click: its drawing
+#                               and its empty stencil panel come up; sets W (the window's width) and px X
+#                               (the panels' points at the window's right edge, given as on a window 1600
+#                               pixels wide) and 'cell' (the panel's first cell)
 #   ks_dialog [SECONDS]         waits for a visible window of korvo other than the main window; prints its id
 #   ks_frame_right              prints the x just right of the main window's inside (1600 on the stories' own
 #                               screen): what is docked at its right edge is looked for at distances from it
@@ -351,6 +356,22 @@ ks_open_large_drawing() {  # FILE COUNT
   ks_view_box
   read -r x0 y0 x1 y1 <<<"$box"
   cx=$(( (x0 + x1) / 2 )); cy=$(( (y0 + y1) / 2 ))
+}
+ks_open_new_template() {
+  W=$(ks_geometry "$KS_WIN" | cut -d' ' -f3)
+  px() { echo $(( W - 1600 + $1 )); }
+  ks_click $(px 1449) 958                    # the panel group's tab 模版库
+  tree_shown() { [ "$(ks_pixels "$(ks_shot library)" count $(px 1330) 200 $(px 1500) 240 000000 80)" -gt 20 ]; }
+  ks_until 60 tree_shown || fail "the template library panel did not come up"
+  ks_click $(px 1400) 219                    # DrawType
+  ks_click $(px 1343) 165                    # new
+  ks_titled_window "输入名称与注释" 60 >/dev/null || fail "no name dialog for the new template"
+  ks_type tpl; ks_key Return
+  ks_no_titled_window "输入名称与注释" 60 || fail "the name dialog stayed"
+  ks_dclick $(px 1390) 238                   # the template "tpl" under DrawType
+  panel_shown() { [ "$(ks_pixels "$(ks_shot template)" count 10 300 200 900 00cc99 10)" -gt 50000 ]; }
+  ks_until 60 panel_shown || fail "the template's stencil panel did not come up"
+  cell="10 160 110 260"                      # the panel's first cell
 }
 ks_until()  { local end; end=$(ks_deadline "$1"); shift; while [ "$SECONDS" -lt "$end" ]; do "$@" && return 0; sleep 0.3; done; "$@"; }
 ks_busy()   { kill -STOP "$KS_PID"; KS_HELD=1 "$@"; kill -CONT "$KS_PID"; command sleep 0.2; ks_settle; }

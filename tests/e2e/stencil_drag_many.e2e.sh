@@ -33,23 +33,8 @@ ks_click_empty
 ks_key ctrl+a ctrl+c
 answers "Ctrl+A, Ctrl+C"
 
-# A template in the library DrawType (the template library panel, its "new" button, the name
-# dialog), opened with a double click: its drawing and its stencil panel come up. (The panels stand at
-# the window's right edge: their points are given as on a window 1600 pixels wide, moved with it.)
-W=$(ks_geometry "$KS_WIN" | cut -d' ' -f3)
-px() { echo $(( W - 1600 + $1 )); }
-ks_click $(px 1449) 958                    # the panel group's tab 模版库
-tree_shown() { [ "$(ks_pixels "$(ks_shot library)" count $(px 1330) 200 $(px 1500) 240 000000 80)" -gt 20 ]; }
-ks_until 10 tree_shown || fail "the template library panel did not come up"
-ks_click $(px 1400) 219                    # DrawType
-ks_click $(px 1343) 165                    # new
-ks_titled_window "输入名称与注释" 30 >/dev/null || fail "no name dialog for the new template"
-ks_type tpl; ks_key Return
-ks_no_titled_window "输入名称与注释" 10 || fail "the name dialog stayed"
-ks_dclick $(px 1390) 238                   # the template "tpl" under DrawType
-panel_shown() { [ "$(ks_pixels "$(ks_shot template)" count 10 300 200 900 00cc99 10)" -gt 50000 ]; }
-ks_until 20 panel_shown || fail "the template's stencil panel did not come up"
-cell="10 160 110 260"                      # the panel's first cell
+# A template in the library DrawType, opened: its drawing and its stencil panel come up.
+ks_open_new_template
 [ "$(ks_pixels "$(ks_shot template)" differ $cell 00cc99 10)" -le 20 ] || fail "the stencil panel is not empty"
 
 # The figures pasted into the template's drawing, selected; the red one is pressed to drag them all.

@@ -180,19 +180,7 @@ stencil_setup() {
   ks_click_empty
   ks_key ctrl+a ctrl+c
   ks_watch_start || fail "the watcher did not start"
-  W=$(ks_geometry "$KS_WIN" | cut -d' ' -f3)
-  px() { echo $(( W - 1600 + $1 )); }
-  ks_click $(px 1449) 958                    # the panel group's tab 模版库
-  tree_shown() { [ "$(ks_pixels "$(ks_shot library)" count $(px 1330) 200 $(px 1500) 240 000000 80)" -gt 20 ]; }
-  ks_until 10 tree_shown || fail "the template library panel did not come up"
-  ks_click $(px 1400) 219                    # DrawType
-  ks_click $(px 1343) 165                    # new
-  ks_titled_window "输入名称与注释" 30 >/dev/null || fail "no name dialog for the new template"
-  ks_type tpl; ks_key Return
-  ks_no_titled_window "输入名称与注释" 10 || fail "the name dialog stayed"
-  ks_dclick $(px 1390) 238                   # the template "tpl" under DrawType
-  panel_shown() { [ "$(ks_pixels "$(ks_shot template)" count 10 300 200 900 00cc99 10)" -gt 50000 ]; }
-  ks_until 20 panel_shown || fail "the template's stencil panel did not come up"
+  ks_open_new_template
   ks_click 640 900
   ks_key ctrl+v
   red() { ks_pixels "$(ks_shot "$1")" bbox 260 150 $(px 1290) 960 ff0000 40; }
