@@ -130,10 +130,12 @@ protected:
         event.SetEventObject(m_window);
         m_window->ProcessWindowEvent(event);
     }
-    // Runs 'wait' with the moments of the wait noted.
+    // Runs 'wait' with the moments of the wait noted; with m_watchPause, those of the program's next
+    // pause too (where a wait of fewer figures may leave its repaint).
     void Watch(const std::function<void()>& wait) {
         m_watching = true;
         wait();
+        if (m_watchPause) Settle();
         m_watching = false;
     }
 
@@ -141,6 +143,7 @@ protected:
     CDrawView* m_view = nullptr;
     wxWindow* m_window = nullptr;
     bool m_watching = false;
+    bool m_watchPause = false;
     std::vector<Seen> m_seen;
     std::function<bool(CNewNameDlg&)> m_savedAsk;
 };
@@ -244,11 +247,13 @@ TEST_F(BusyCursorGui, TheWaitsOfManyFiguresShowTheBusyCursorAndThoseOfFewerDoNot
         for (size_t n : {CBusyEdit::kManyFigures, CBusyEdit::kManyFigures - 1}) {
             SCOPED_TRACE(std::string(edit.what) + ", " + std::to_string(n) + " figures");
             m_seen.clear();
-            edit.run(n);
             const bool many = n >= CBusyEdit::kManyFigures;
+            m_watchPause = !many;
+            edit.run(n);
+            m_watchPause = false;
             // Each moment once, in order (a repaint may come more than once: the same each time). A
-            // wait of fewer figures may leave its repaints to the program's next pause: at least one
-            // of its moments, each of them one of the wait's.
+            // wait of fewer figures may leave its repaints to the program's next pause, watched with
+            // it: at least one of its moments, each of them one of the wait's.
             std::vector<std::string> moments;
             for (const Seen& seen : m_seen) {
                 if (moments.empty() || moments.back() != seen.at) moments.push_back(seen.at);
