@@ -441,6 +441,15 @@ void EmptyStencilList() {
     g_fixture->list->LoadFromLibrary();
 }
 
+// The panel's only element: the drawing's figures (as many as the drawing holds), shown in the panel.
+void OneElementOf(int n) {
+    EmptyStencilList();
+    std::string made;
+    const std::vector<uint8_t> icon = StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF2060D0u)});
+    TheStencilLibrary().CreateElement(kBenchType, "Element", "", ElementOf(n), icon, made);
+    g_fixture->list->LoadFromLibrary();
+}
+
 // A mouse event to a window as the toolkit delivers it (to the window that holds the pointer).
 void MouseTo(wxWindow* window, wxEventType type, wxPoint at, bool leftDown) {
     wxMouseEvent event(type);
@@ -667,12 +676,7 @@ std::vector<Edit> MakeEdits() {
     // the library), moves over the panel and into the drawing, the release there.
     edits.push_back({"stencil element dragged from its panel", true,
                      [](Drawing& d) {
-                         EmptyStencilList();
-                         std::string made;
-                         const std::vector<uint8_t> icon =
-                             StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF2060D0u)});
-                         TheStencilLibrary().CreateElement(kBenchType, "Element", "", ElementOf(d.n), icon, made);
-                         g_fixture->list->LoadFromLibrary();
+                         OneElementOf(d.n);
                          stepsBefore = d.Steps();
                      },
                      [](Drawing& d) {
@@ -697,12 +701,7 @@ std::vector<Edit> MakeEdits() {
     // program idle between the moves (untimed: a large element is read then), and the release timed.
     edits.push_back({"stencil element released after a drag", true,
                      [](Drawing& d) {
-                         EmptyStencilList();
-                         std::string made;
-                         const std::vector<uint8_t> icon =
-                             StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF2060D0u)});
-                         TheStencilLibrary().CreateElement(kBenchType, "Element", "", ElementOf(d.n), icon, made);
-                         g_fixture->list->LoadFromLibrary();
+                         OneElementOf(d.n);
                          stepsBefore = d.Steps();
                          CStencilList* list = g_fixture->list;
                          const wxRect cell = list->GetItemRect(0);

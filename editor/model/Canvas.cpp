@@ -216,6 +216,19 @@ bool CCanvas::IndexReady() const {
            m_pIndex->GetCount() == m_lstMembers.size() && !m_pIndex->RefreshRebuilds();
 }
 
+namespace {
+// A figure's box by its corners, as the spatial index holds it: one without sensible bounds covers
+// everything.
+struct Corners {
+    float x0, y0, x1, y1;
+};
+Corners AsIndexed(const Gdiplus::RectF& b) {
+    if (std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height))
+        return {b.X, b.Y, b.X + b.Width, b.Y + b.Height};
+    return {-3e38f, -3e38f, 3e38f, 3e38f};
+}
+}  // namespace
+
 std::vector<Gdiplus::RectF> CCanvas::FigureBoxes() const {
     const std::vector<CDrawObj*> list(m_lstMembers.begin(), m_lstMembers.end());
     std::vector<Gdiplus::RectF> boxes(list.size());
@@ -236,11 +249,9 @@ void CCanvas::FiguresMeeting(const Gdiplus::RectF& box, std::vector<CDrawObj*>& 
     const std::vector<Gdiplus::RectF> boxes = FigureBoxes();
     size_t i = 0;
     for (CDrawObj* figure : m_lstMembers) {
-        const Gdiplus::RectF& b = boxes[i++];
-        // As the index meets boxes: sides that touch meet. (No sensible box: met everywhere.)
-        const bool sensible = std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height);
-        if (!sensible || (b.X <= box.X + box.Width && box.X <= b.X + b.Width && b.Y <= box.Y + box.Height &&
-                          box.Y <= b.Y + b.Height))
+        const Corners b = AsIndexed(boxes[i++]);
+        // As the index meets boxes: sides that touch meet.
+        if (b.x0 <= box.X + box.Width && box.X <= b.x1 && b.y0 <= box.Y + box.Height && box.Y <= b.y1)
             figures.push_back(figure);
     }
 }
@@ -250,10 +261,8 @@ bool CCanvas::GetFiguresBox(Gdiplus::RectF& all) const {
         return GetIndex().GetBounds(all);
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const Gdiplus::RectF& b : FigureBoxes()) {
-        float bx0 = b.X, by0 = b.Y, bx1 = b.X + b.Width, by1 = b.Y + b.Height;
-        if (!(std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) && std::isfinite(b.Height)))
-            bx0 = by0 = -3e38f, bx1 = by1 = 3e38f;  // as the index holds such a figure
+    for (const Gdiplus::RectF& each : FigureBoxes()) {
+        const auto [bx0, by0, bx1, by1] = AsIndexed(each);
         if (!any) {
             x0 = bx0, y0 = by0, x1 = bx1, y1 = by1;
             any = true;

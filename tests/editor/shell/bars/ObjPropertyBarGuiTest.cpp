@@ -88,6 +88,20 @@ protected:
         return r;
     }
 
+    // Types 'typed' into the row's text editor and commits it as the user's Enter does; the row is
+    // left unselected. False when the row has no text editor.
+    static bool TypeInto(wxPropertyGrid* pg, wxPGProperty* p, const char* typed) {
+        EXPECT_TRUE(pg->SelectProperty(p, true));
+        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
+        if (!editor) return false;
+        editor->SetValue(U(typed));
+        pg->EditorsValueWasModified();
+        pg->CommitChangesFromEditor();
+        wxTheApp->ProcessPendingEvents();
+        pg->ClearSelection();
+        return true;
+    }
+
     fs::path m_dir;
     wxFrame* m_frame = nullptr;
     CCanvas m_layer;
@@ -432,17 +446,7 @@ TEST_F(PropertyBarTest, NumberRowsReadTypedNumbersByOneRuleForEveryFigure) {
     // The grid's message for a number row left empty (its editor lets no letter in).
     auto type = [&](wxPGProperty* p, const char* typed) {
         messages.m_shown.clear();
-        EXPECT_TRUE(pg->SelectProperty(p, true));
-        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
-        if (!editor) {
-            ADD_FAILURE() << "no text editor";
-            return;
-        }
-        editor->SetValue(U(typed));
-        pg->EditorsValueWasModified();
-        pg->CommitChangesFromEditor();
-        wxTheApp->ProcessPendingEvents();
-        pg->ClearSelection();
+        if (!TypeInto(pg, p, typed)) ADD_FAILURE() << "no text editor";
     };
     AddRect();
     bar->SetObject(m_layer.m_lstSelection.front());
@@ -590,17 +594,7 @@ TEST_F(PropertyBarTest, WholeNumberRowsRefuseNumbersBeyondTheRange) {
     const std::string prefix = wxGetTranslation("Property Error").utf8_string() + ": ";
     auto type = [&](wxPGProperty* p, const char* typed) {
         messages.m_shown.clear();
-        EXPECT_TRUE(pg->SelectProperty(p, true));
-        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
-        if (!editor) {
-            ADD_FAILURE() << "no text editor";
-            return;
-        }
-        editor->SetValue(U(typed));
-        pg->EditorsValueWasModified();
-        pg->CommitChangesFromEditor();
-        wxTheApp->ProcessPendingEvents();
-        pg->ClearSelection();
+        if (!TypeInto(pg, p, typed)) ADD_FAILURE() << "no text editor";
     };
     for (const char* row : {"打印", "拾取距离", "阴影偏移X"})
         for (const char* typed : {"99999999999", "-99999999999"}) {
@@ -734,14 +728,7 @@ TEST_F(PropertyBarTest, AnOutOfRangeValueIsRefusedWithTheMessageOfItsRowsRule) {
         const wxString shown = p->GetValueAsString();
         const size_t steps = m_layer.m_lstUndoTitles.size();
         messages.m_shown.clear();
-        ASSERT_TRUE(pg->SelectProperty(p, true));
-        auto* editor = dynamic_cast<wxTextCtrl*>(pg->GetEditorControl());
-        ASSERT_NE(editor, nullptr);
-        editor->SetValue(U(c.typed));
-        pg->EditorsValueWasModified();
-        pg->CommitChangesFromEditor();
-        wxTheApp->ProcessPendingEvents();
-        pg->ClearSelection();
+        ASSERT_TRUE(TypeInto(pg, p, c.typed)) << "no text editor";
         PropertyValue after;
         ASSERT_EQ(m_layer.m_lstSelection.front()->GetPropertyValue(c.row, after), 1);
         if (!c.message) {
