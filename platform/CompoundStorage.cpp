@@ -239,6 +239,10 @@ Error Session::Write(bool noReplace) {
                 done += static_cast<size_t>(n);
             }
         }
+        // Every piece whole, or the file is not put in place.
+        struct stat written;
+        if (fstat(fd, &written) != 0 || static_cast<uint64_t>(written.st_size) != encoded.Size())
+            return fail(Error::WriteFault);
         fchmod(fd, fileMode);
         if (fsync(fd) != 0) return fail(WriteError(errno));
         const bool placed = noReplace ? link(temp.data(), path.c_str()) == 0 : rename(temp.data(), path.c_str()) == 0;

@@ -3,6 +3,7 @@
 // and stay out of memory.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -639,4 +640,176 @@ TEST_F(CompoundFileRegionTest, RewritingBesideALargeStreamDoesNotReadIt) {
         ASSERT_EQ(large->Read(chunk.data(), kChunk), kChunk);
         ASSERT_TRUE(chunk == Pattern(kChunk, static_cast<unsigned>(i))) << i;
     }
+}
+
+// Another program cuts a file short while a store refers to it (the store's own file, or a file a
+// content was set from). A write of the store that needs the lost bytes fails with ReadFault, whichever
+// way it copies, and leaves the store's file on the disk as it was, byte for byte, with nothing beside
+// it; a read of the lost bytes fails too. A cut after the bytes the store needs loses nothing.
+TEST_F(CompoundFileRegionTest, AStoreWrittenAfterItsFileWasCutShortFailsAndLeavesTheFileAsItWas) {
+    constexpr size_t kBig = 300000;
+    const std::string big = Pattern(kBig, 21), small = Pattern(3000, 22);  // 'small' lies in memory
+    enum Where { OwnFile, OtherFile };
+    struct Cut {
+        const char* what;
+        int64_t at;  // from the content's start in its file; -1: the file cut to nothing
+        bool loses;
+    };
+    const Cut cuts[] = {
+        {"to nothing", -1, true},
+        {"at the content's start", 0, true},
+        {"in its middle", kBig / 2, true},
+        {"one byte short of its end", kBig - 1, true},
+        {"at its end", kBig, false},
+    };
+    for (Where where : {OwnFile, OtherFile}) {
+        for (bool buffered : {false, true}) {
+            BufferedCopies copies(buffered);
+            for (const Cut& cut : cuts) {
+                const std::string what = std::string(where == OwnFile ? "the store's own file" : "another file") +
+                                         (buffered ? ", through the buffer, " : ", by the kernel, ") + cut.what;
+                SCOPED_TRACE(what);
+                std::filesystem::remove(Path("store"));
+                std::filesystem::remove(Path("source"));
+                std::unique_ptr<Storage> root;
+                std::string cutFile;
+                uint64_t start = 0;
+                if (where == OwnFile) {
+                    {
+                        auto made = Storage::CreateFile(Path("store"), kRW);
+                        ASSERT_EQ(made->CreateStream("Big", kRW)->WriteAll(big), Error::None);
+                        ASSERT_EQ(made->CreateStorage("Dir", kRW)->CreateStream("Small", kRW)->WriteAll(small),
+                                  Error::None);
+                        ASSERT_EQ(made->CreateStream("Note", kRW)->WriteAll("old"), Error::None);
+                    }
+                    start = ReadFile(Path("store")).find(big.substr(0, 64));
+                    ASSERT_NE(start, std::string::npos);
+                    root = Storage::OpenFile(Path("store"), kRW);
+                    ASSERT_TRUE(root);
+                    cutFile = Path("store");
+                } else {
+                    const int fd = Source("source", Pattern(1234, 23), big);
+                    root = Storage::CreateFile(Path("store"), kRW);
+                    ASSERT_EQ(root->CreateStream("Big", kRW)->SetContentFromFile(fd, 1234, kBig), Error::None);
+                    close(fd);
+                    ASSERT_EQ(root->CreateStorage("Dir", kRW)->CreateStream("Small", kRW)->WriteAll(small),
+                              Error::None);
+                    ASSERT_EQ(root->CreateStream("Note", kRW)->WriteAll("old"), Error::None);
+                    ASSERT_EQ(root->Commit(), Error::None);
+                    start = 1234;
+                    cutFile = Path("source");
+                }
+                // As another program would cut it.
+                ASSERT_EQ(truncate(cutFile.c_str(), cut.at < 0 ? 0 : static_cast<off_t>(start + cut.at)), 0);
+                const std::string onDisk = ReadFile(Path("store"));
+                const size_t files = FileCount();
+
+                auto stream = root->OpenStream("Big", Read);
+                std::string read(kBig, '\0');
+                EXPECT_EQ(stream->Read(read.data(), kBig), cut.loses ? 0u : kBig);
+                EXPECT_EQ(stream->Tell(), cut.loses ? 0u : kBig);
+                auto note = root->OpenStream("Note", kRW);
+                ASSERT_EQ(note->WriteAll("new"), Error::None);
+                EXPECT_EQ(root->Commit(), cut.loses ? Error::ReadFault : Error::None);
+                if (cut.loses) {
+                    EXPECT_TRUE(ReadFile(Path("store")) == onDisk);
+                    EXPECT_EQ(FileCount(), files);
+                }
+                note.reset();
+                stream.reset();
+                root.reset();  // writes again, and fails again
+                if (cut.loses) {
+                    EXPECT_TRUE(ReadFile(Path("store")) == onDisk);
+                    EXPECT_EQ(FileCount(), files);
+                    continue;
+                }
+                EXPECT_TRUE(read == big);
+                auto reopened = Storage::OpenFile(Path("store"), Read);
+                ASSERT_TRUE(reopened);
+                EXPECT_TRUE(reopened->OpenStream("Big", Read)->ReadAll() == big);
+                EXPECT_TRUE(reopened->OpenStorage("Dir", Read)->OpenStream("Small", Read)->ReadAll() == small);
+                EXPECT_EQ(reopened->OpenStream("Note", Read)->ReadAll(), "new");
+            }
+        }
+    }
+}
+
+// A content of more than 1 GiB from a file: the kernel copies a bounded amount per call (1 GiB asked for
+// at most), so the copy goes on until the whole length is there. The input is a sparse file with known
+// bytes at its start, in its middle and at its very end. The store, which the copy does not keep sparse
+// (it costs the content's size), is made in memory (/dev/shm) where there is room, and removed as soon
+// as it has been read back. (The buffer's copy, 1 MB at a time, has its loop tried by the smaller
+// contents above.)
+TEST_F(CompoundFileRegionTest, AContentOfMoreThan1GiBFromAFileReadsBackWhole) {
+    constexpr uint64_t kSize = (1ull << 30) + 123457;
+    std::string base;
+    for (const std::string& folder : {std::string("/dev/shm"), m_dir.string()}) {
+        struct statvfs fs;
+        if (access(folder.c_str(), W_OK) == 0 && statvfs(folder.c_str(), &fs) == 0 &&
+            static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize > kSize + (512ull << 20)) {
+            base = folder;
+            break;
+        }
+    }
+    if (base.empty()) GTEST_SKIP() << "no folder with 1.6 GB free";
+    std::string pattern = base + "/korvo-large-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    struct Remove {
+        std::filesystem::path dir;
+        ~Remove() { std::filesystem::remove_all(dir); }
+    } removeAfterwards{dir};
+
+    const std::string source = (dir / "source").string(), store = (dir / "store").string();
+    const int fd = open(source.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kSize)), 0);
+    const std::pair<uint64_t, std::string> marks[] = {
+        {0, "the content's first bytes"},
+        {kSize / 2 - 3, "in the middle"},
+        {kSize - 19, "its very last bytes"},
+    };
+    for (const auto& [at, bytes] : marks)
+        ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)), static_cast<ssize_t>(bytes.size()));
+    const std::string after = Pattern(5000, 24);
+
+    const uint64_t copiedBefore = BytesCopied();
+    {
+        // The handles stay open until the commit: each release of a changed one writes the store.
+        auto root = Storage::CreateFile(store, kRW | Create);
+        ASSERT_TRUE(root);
+        auto large = root->CreateStream("Large", kRW);
+        ASSERT_EQ(large->SetContentFromFile(fd, 0, kSize), Error::None);
+        auto next = root->CreateStream("Next", kRW);  // its sectors follow
+        ASSERT_EQ(next->WriteAll(after), Error::None);
+        ASSERT_EQ(root->Commit(), Error::None);
+    }
+    EXPECT_EQ(BytesCopied() - copiedBefore, kSize);
+    {
+        auto root = Storage::OpenFile(store, Read);
+        ASSERT_TRUE(root);
+        EXPECT_TRUE(root->OpenStream("Next", Read)->ReadAll() == after);
+        auto large = root->OpenStream("Large", Read);
+        ASSERT_EQ(large->GetSize(), kSize);
+        constexpr size_t kChunk = 8 << 20;
+        std::string chunk(kChunk, '\0'), expected(kChunk, '\0');
+        size_t wrong = 0;
+        for (uint64_t at = 0; at < kSize; at += kChunk) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, kSize - at));
+            ASSERT_EQ(large->Read(chunk.data(), n), n) << at;
+            std::fill(expected.begin(), expected.end(), '\0');
+            for (const auto& [markAt, bytes] : marks)
+                for (size_t i = 0; i < bytes.size(); ++i)
+                    if (markAt + i >= at && markAt + i < at + n) expected[markAt + i - at] = bytes[i];
+            wrong += std::memcmp(chunk.data(), expected.data(), n) != 0;
+        }
+        EXPECT_EQ(wrong, 0u);
+        std::string last(100, '\0');
+        ASSERT_EQ(large->Seek(-19, SeekOrigin::End), Error::None);
+        ASSERT_EQ(large->Read(last.data(), last.size()), 19u);
+        last.resize(19);
+        EXPECT_EQ(last, "its very last bytes");
+    }
+    std::filesystem::remove(store);
+    close(fd);
 }
