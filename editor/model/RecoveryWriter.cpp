@@ -27,6 +27,8 @@ constexpr int kNice = 5;
 constexpr uint64_t kMaxStreamSize = 0xFFFFFFFFull;
 
 std::atomic<uint64_t> g_storesMade{0};
+// StoreContent goes the way of file systems without nameless files (for tests).
+std::atomic<bool> g_namedTempFiles{false};
 
 // Moves a damaged store out of the way, to a free name beside it; the new path, or "" when the file
 // cannot be moved.
@@ -115,7 +117,7 @@ std::unique_ptr<Stg::Storage> OpenStoreToChange(const std::string& path, const s
 bool CRecoveryWriter::StoreContent(const std::string& tempFolder, const std::function<bool(CArchive&)>& store,
                                    StoredContent& stored) {
     DataPaths::MakeDirs(tempFolder);
-    int fd = open(tempFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = g_namedTempFiles ? -1 : open(tempFolder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         // A file system without nameless files: a name of our own, taken away at once.
         std::string pattern = tempFolder + "/FileBackXXXXXX.tmp";
@@ -144,6 +146,8 @@ bool CRecoveryWriter::StoreContent(const std::string& tempFolder, const std::fun
     stored.fd = fd;
     return true;
 }
+
+void CRecoveryWriter::SetNamedTempFilesForTest(bool on) { g_namedTempFiles = on; }
 
 bool CRecoveryWriter::WriteEntry(const std::string& storePath, const std::string& tempFolder,
                                  const std::string& entry, const Copy& copy, std::vector<std::string>& messages,

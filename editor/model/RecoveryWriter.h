@@ -110,6 +110,9 @@ public:
     // throws or the file cannot be written.
     static bool StoreContent(const std::string& tempFolder, const std::function<bool(CArchive&)>& store,
                              StoredContent& stored);
+    // For tests: with 'on', StoreContent makes its file as it does where the file system refuses nameless
+    // files (with a name, taken away at once).
+    static void SetNamedTempFilesForTest(bool on);
     static bool RemoveEntry(const std::string& storePath, const std::string& tempFolder, const std::string& entry,
                             bool createStore, std::vector<std::string>& messages);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -120,6 +121,64 @@ TEST_F(DocTest, RecoveryWriterStoresAContentGivenAsAStore) {
     // No file of a stored content is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataPaths::TempDir()), {}), 0);
     EXPECT_TRUE(writer.TakeMessages().empty());
+}
+
+// A content is stored into a file without a name where the file system allows it, else into one whose
+// name is taken away at once (the route of file systems that refuse nameless files, taken here on
+// purpose): either way the folder is as it was found while the file is open and after, whether the
+// content is stored or its store fails, and a stored content is whole.
+TEST_F(DocTest, StoringAContentLeavesItsFolderAsItWasFound) {
+    const std::string folder = DataPaths::TempDir();
+    WriteBytes(folder + "/FileBack123456.tmp", {1, 2, 3});  // a file that is not ours stays
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> found = listing();
+    std::string content(3u << 20, '\0');  // several of the archive's writes
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = char(i * 131 + (i >> 12));
+    struct Case {
+        const char* what;
+        std::function<bool(CArchive&)> store;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"stored", [&](CArchive& ar) { ar.Write(content.data(), content.size()); return true; }, true},
+        {"given up", [&](CArchive& ar) { ar.Write(content.data(), content.size()); return false; }, false},
+        {"thrown", [&](CArchive& ar) -> bool {
+             ar.Write(content.data(), content.size());
+             throw CArchiveException(CArchiveException::writeFailed, "full");
+         }, false},
+    };
+    struct Route {
+        explicit Route(bool named) { CRecoveryWriter::SetNamedTempFilesForTest(named); }
+        ~Route() { CRecoveryWriter::SetNamedTempFilesForTest(false); }
+    };
+    for (const bool named : {false, true}) {
+        const Route route(named);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (named ? ", named" : ", nameless"));
+            CRecoveryWriter::StoredContent stored;
+            ASSERT_EQ(CRecoveryWriter::StoreContent(folder, c.store, stored), c.stored);
+            EXPECT_EQ(listing(), found);
+            if (!c.stored)
+                continue;
+            // The route taken: the file's name, as the system gives it, is ours only on the named route.
+            char link[4096] = {};
+            ASSERT_GT(readlink(("/proc/self/fd/" + std::to_string(stored.fd)).c_str(), link, sizeof link - 1), 0);
+            EXPECT_EQ(std::string(link).find("/FileBack") != std::string::npos, named) << link;
+            ASSERT_EQ(stored.size, content.size());
+            std::string read(content.size(), '\0');
+            EXPECT_EQ(pread(stored.fd, read.data(), read.size(), 0), ssize_t(read.size()));
+            EXPECT_TRUE(read == content);
+            close(stored.fd);
+            EXPECT_EQ(listing(), found);
+        }
+    }
 }
 
 // A drawing closed while its copy is being written: the writing ends (nothing of the document is
