@@ -18,6 +18,17 @@ std::string TextureDir();    // "texture"
 // prefix 'prefix' and the ending 'suffix'; returns its path, or "" on failure.
 std::string MakeTempFile(const std::string& prefix, const std::string& suffix = "", const std::string& dir = "");
 
+// A temporary file as MakeTempFile makes it (in 'dir', which must be given), left open for reading and
+// writing in 'fd' with an exclusive lock (flock) held through that descriptor until it is closed: the
+// mark of a temporary file in use, which RemoveUnheldTempFiles leaves alone. Returns its path, or ""
+// (and -1 in 'fd') on failure.
+std::string MakeHeldTempFile(const std::string& prefix, const std::string& suffix, const std::string& dir, int& fd);
+
+// Removes from 'dir' the regular files named 'prefix' + six letters or digits + 'suffix' (the names
+// MakeTempFile gives) that no process holds a lock on: what programs killed while they wrote them left
+// behind. A file made by MakeHeldTempFile and still open is never touched. Returns how many went.
+size_t RemoveUnheldTempFiles(const std::string& prefix, const std::string& suffix, const std::string& dir);
+
 // Creates 'dir' and its parents; true when it exists afterwards.
 bool MakeDirs(const std::string& dir);
 

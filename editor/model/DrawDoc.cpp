@@ -40,6 +40,9 @@ int MulDiv(int a, int b, int c) {
 // exception when it fails) and puts it in the place of 'path' once it is complete and on the disk,
 // so that an interrupted or failed write leaves the old file as it was. The file keeps the
 // permissions of the one it replaces.
+// The new file is hidden (".name.XXXXXX.tmp") and locked from its making until it has taken the
+// file's place: what a write killed midway left beside the file is not locked any more, and goes at
+// the next write, while the new file of a write that runs in another program is left alone.
 template <class WriteBody>
 bool ReplaceFileWith(const std::string& path, WriteBody&& writeBody) {
     namespace fs = std::filesystem;
@@ -48,7 +51,9 @@ bool ReplaceFileWith(const std::string& path, WriteBody&& writeBody) {
     std::string prefix = ".";
     prefix += target.filename().string();
     prefix += '.';
-    const std::string temp = DataPaths::MakeTempFile(prefix, ".tmp", dir);
+    DataPaths::RemoveUnheldTempFiles(prefix, ".tmp", dir);
+    int fd = -1;
+    const std::string temp = DataPaths::MakeHeldTempFile(prefix, ".tmp", dir, fd);
     if (temp.empty())
         return false;
 
@@ -62,23 +67,21 @@ bool ReplaceFileWith(const std::string& path, WriteBody&& writeBody) {
         mode = 0666 & ~mask;
     }
 
-    const int fd = open(temp.c_str(), O_WRONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    if (ok) {
-        try {
-            ok = writeBody(fd);
-        } catch (const std::exception&) {
-            ok = false;
-        }
+    bool ok = true;
+    try {
+        ok = writeBody(fd);
+    } catch (const std::exception&) {
+        ok = false;
     }
     ok = ok && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0)
-        ok = false;
+    // Renamed while still open (and locked), so no other program's clearing takes it away first; its
+    // bytes are on the disk already.
     ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    if (!ok)
         unlink(temp.c_str());
+    close(fd);
+    if (!ok)
         return false;
-    }
     // The rename itself reaches the disk with the folder.
     const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -420,6 +421,123 @@ TEST_F(DocTest, KillInTheMiddleOfASaveLeavesThePreviousFile) {
     // Without the kill the new drawing takes the file's place whole.
     ASSERT_TRUE(doc->OnSaveDocument(path));
     EXPECT_EQ(ReadBytes(path).size(), newSize);
+}
+
+namespace {
+int g_heldSaveSignal = -1;  // where a save held in a child process says it is held
+}  // namespace
+
+// A save killed midway leaves its hidden new file beside the drawing, the size of what it wrote; the
+// next save of the drawing removes it. The new file of a save that runs in another program (held in
+// the middle of its write) stays, and so does every other file beside the drawing; once that program
+// is killed, the next save removes its file too.
+TEST_F(DocTest, TheNextSaveRemovesWhatKilledSavesLeftBesideTheDrawing) {
+    const std::string path = Path("large.vec");
+    auto doc = NewDoc();
+    FillLarge(*doc);
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    const std::vector<std::string> others = {
+        ".other.vec.a1B2c3.tmp",   // another drawing's
+        ".large.vec.a1B2c3.tmpx",  // names a save does not give
+        ".large.vec.a1B2c.tmp",
+        ".large.vec.a1-2c3.tmp",
+        ".large.vec.a1B2c3",
+        "large.vec.a1B2c3.tmp",
+        "notes.txt",
+    };
+    for (const std::string& name : others)
+        WriteBytes(Path(name), {1, 2, 3});
+    std::filesystem::create_directory(Path(".large.vec.d4E5f6.tmp"));  // a folder of a leftover's name
+    std::filesystem::create_symlink(Path("notes.txt"), Path(".large.vec.g7H8i9.tmp"));
+    const auto leftovers = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && !entry.is_symlink() && name.size() == 21 &&
+                name.compare(0, 11, ".large.vec.") == 0 && name.compare(17, 4, ".tmp") == 0 &&
+                std::find(others.begin(), others.end(), name) == others.end())
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto othersStay = [&] {
+        for (const std::string& name : others)
+            EXPECT_EQ(ReadBytes(Path(name)), (std::vector<uint8_t>{1, 2, 3})) << name;
+        EXPECT_TRUE(std::filesystem::is_directory(Path(".large.vec.d4E5f6.tmp")));
+        EXPECT_TRUE(std::filesystem::is_symlink(Path(".large.vec.g7H8i9.tmp")));
+    };
+    doc->GetCurrentLayer()->AppendMember(MakeRect(doc->GetCurrentLayer(), 500, 500, 5, 5, 9999));
+
+    // A save that stops where its write first goes past 64 KiB, its program held there (alive, its
+    // file open) or killed.
+    struct Child {
+        pid_t pid = -1;
+        ~Child() {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } held, killed;
+    int signals[2];
+    ASSERT_EQ(pipe(signals), 0);
+    held.pid = fork();
+    ASSERT_GE(held.pid, 0);
+    if (held.pid == 0) {
+        close(signals[0]);
+        g_heldSaveSignal = signals[1];
+        signal(SIGXFSZ, [](int) {
+            const char c = 'h';
+            if (write(g_heldSaveSignal, &c, 1) == 1)
+                for (;;)
+                    pause();
+            _exit(1);
+        });
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        doc->OnSaveDocument(path);
+        _exit(0);
+    }
+    close(signals[1]);
+    char c = 0;
+    ASSERT_EQ(read(signals[0], &c, 1), 1);  // the other save is held inside its write
+    close(signals[0]);
+    const std::vector<std::string> ofTheHeldSave = leftovers();
+    ASSERT_EQ(ofTheHeldSave.size(), 1u);
+
+    killed.pid = fork();
+    ASSERT_GE(killed.pid, 0);
+    if (killed.pid == 0) {
+        signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        doc->OnSaveDocument(path);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed.pid, &status, 0), killed.pid);
+    killed.pid = -1;
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    std::vector<std::string> both = leftovers();
+    ASSERT_EQ(both.size(), 2u);
+    for (const std::string& name : both)
+        EXPECT_EQ(std::filesystem::file_size(Path(name)), 64u * 1024) << name;
+    othersStay();
+
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_EQ(leftovers(), ofTheHeldSave);
+    othersStay();
+    EXPECT_EQ(ReadBytes(path), doc->StoreDrawing());
+
+    ASSERT_EQ(kill(held.pid, SIGKILL), 0);
+    ASSERT_EQ(waitpid(held.pid, &status, 0), held.pid);
+    held.pid = -1;
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    EXPECT_TRUE(leftovers().empty());
+    othersStay();
+    EXPECT_EQ(ReadBytes(path), doc->StoreDrawing());
 }
 
 // A save streams the file a chunk at a time and an open reads it the same way: both agree with the
