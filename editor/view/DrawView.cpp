@@ -1084,7 +1084,13 @@ void CDrawView::OnLButtonDown(unsigned flags, CPoint point) {
     m_bButtonDown = true;
     m_bHolding = true;
     m_bDragCancelled = false;
-    if (m_pTool) m_pTool->OnLButtonDown(this, flags, p);
+    if (m_pTool) {
+        // A press on a selection of many figures takes a copy of every one to drag (a press beside it
+        // lets them all go): the user waits for it under the busy cursor, as for the other waits of
+        // that many figures.
+        const CBusyEdit busy(SelectedFigureCount(), m_pWindow);
+        m_pTool->OnLButtonDown(this, flags, p);
+    }
     // The view holds the pointer until the release, wherever that happens (over a scroll bar, over
     // another window): the drag ends here, never elsewhere, and never stays alive after it.
     CaptureMouse();

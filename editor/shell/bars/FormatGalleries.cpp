@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <memory>
 
-#include <wx/app.h>
 #include <wx/dcbuffer.h>
 
 #include "attributes/dialogs/ColorRules.h"
 #include "attributes/dialogs/DialogPaint.h"
 #include "attributes/records/PenAndBrush.h"
-#include "editor/shell/bars/PopupOpener.h"
 #include "platform/PlainText.h"
 
 using Gdiplus::Color;
@@ -249,7 +247,7 @@ void CColorPopupModel::Paint(Graphics& g, int hot, COLORREF current) const {
 
 CDropDownPopup::CDropDownPopup(wxWindow* parent, std::vector<Cell> cells, const wxSize& size,
                                std::function<void(Gdiplus::Graphics&, int hot)> paintAll)
-    : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_cells(std::move(cells)), m_paintAll(std::move(paintAll)) {
+    : CBarDropDown(parent), m_cells(std::move(cells)), m_paintAll(std::move(paintAll)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetClientSize(size);
     Bind(wxEVT_PAINT, &CDropDownPopup::OnPaint, this);
@@ -261,10 +259,7 @@ CDropDownPopup::CDropDownPopup(wxWindow* parent, std::vector<Cell> cells, const 
     });
 }
 
-void CDropDownPopup::ShowUnder(const wxRect& button) {
-    Position(button.GetBottomLeft(), wxSize(0, 0));
-    Popup();
-}
+void CDropDownPopup::ShowUnder(const wxRect& button) { OpenUnder(button); }
 
 int CDropDownPopup::CellAt(const wxPoint& p) const {
     for (size_t i = 0; i < m_cells.size(); ++i)
@@ -314,12 +309,4 @@ void CDropDownPopup::OnMotion(wxMouseEvent& event) {
 }
 
 void CDropDownPopup::OnLeftUp(wxMouseEvent& event) { ClickCell(CellAt(event.GetPosition())); }
-
-void CDropDownPopup::Dismiss() {
-    wxPopupTransientWindow::Dismiss();
-    if (m_bDismissed) return;
-    m_bDismissed = true;
-    PopupOpener::PointerReleased(GetParent());
-    wxTheApp->ScheduleForDestruction(this);
-}
 

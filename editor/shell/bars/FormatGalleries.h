@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <wx/popupwin.h>
-
+#include "editor/shell/bars/PopupOpener.h"
 #include "platform/FrameworkTypes.h"
 #include "platform/Gdiplus.h"
 
@@ -93,8 +92,8 @@ private:
 // --- the popup window -------------------------------------------------------------------------------
 
 // A drop-down of drawn cells under a toolbar button. A click on an enabled cell dismisses the popup
-// and runs the cell's action.
-class CDropDownPopup : public wxPopupTransientWindow {
+// and runs the cell's action; Escape closes it (it has the keyboard while open).
+class CDropDownPopup : public CBarDropDown {
 public:
     struct Cell {
         CRect rect;
@@ -118,12 +117,7 @@ public:
     // The popup's picture as it paints it.
     std::unique_ptr<Gdiplus::Bitmap> Render() const;
 
-    // Hides the window, which then goes at the next idle time; the bar it opened from learns that
-    // the pointer has left it when it is no longer over it (PopupOpener).
-    void Dismiss() override;
-
 private:
-    bool m_bDismissed = false;
     void OnPaint(wxPaintEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -4,13 +4,11 @@
 #include <memory>
 
 #include <wx/aui/auibar.h>
-#include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/vlbox.h>
 
-#include "editor/shell/bars/PopupOpener.h"
 #include "editor/view/DrawView.h"
 #include "editor/view/ViewCommands.h"
 
@@ -73,11 +71,6 @@ public:
             const int i = VirtualHitTest(e.GetPosition().y);
             if (i != wxNOT_FOUND) m_menu.ClickItem(i);
         });
-        // The list has the keyboard while the drop-down is open: Escape closes it.
-        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-            if (e.GetKeyCode() == WXK_ESCAPE) m_menu.Dismiss();
-            else e.Skip();
-        });
     }
 
 protected:
@@ -97,7 +90,7 @@ private:
 }  // namespace
 
 CUndoMenu::CUndoMenu(wxWindow* parent, CUndoButton& button)
-    : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_button(button) {
+    : CBarDropDown(parent), m_button(button) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     SetClientSize(CUndoButton::kWidth, CUndoButton::kHeight);
     m_list = new CUndoListBox(this, *this, button);
@@ -111,10 +104,7 @@ CUndoMenu::CUndoMenu(wxWindow* parent, CUndoButton& button)
     m_list->SetSize(3, 3, w, h - labelHeight - 3);
 }
 
-void CUndoMenu::ShowUnder(const wxRect& button) {
-    Position(button.GetBottomLeft(), wxSize(0, 0));
-    Popup(m_list);
-}
+void CUndoMenu::ShowUnder(const wxRect& button) { OpenUnder(button, m_list); }
 
 void CUndoMenu::HoverItem(int i) {
     if (!m_button.Hover(i)) return;
@@ -172,14 +162,6 @@ void InstallUndoButton(wxAuiToolBar* bar, int toolId, int command, std::function
 void InstallUndoButtons(wxAuiToolBar* bar, int undoToolId, int redoToolId, std::function<IUndoHistory*()> findHistory) {
     InstallUndoButton(bar, undoToolId, CUndoButton::kUndoCommand, findHistory);
     InstallUndoButton(bar, redoToolId, CUndoButton::kRedoCommand, findHistory);
-}
-
-void CUndoMenu::Dismiss() {
-    wxPopupTransientWindow::Dismiss();
-    if (m_bDismissed) return;
-    m_bDismissed = true;
-    PopupOpener::PointerReleased(GetParent());
-    wxTheApp->ScheduleForDestruction(this);
 }
 
 namespace {

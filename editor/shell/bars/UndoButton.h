@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <wx/popupwin.h>
+#include "editor/shell/bars/PopupOpener.h"
 
 class CDrawView;
 class wxAuiToolBar;
@@ -64,8 +64,8 @@ private:
     std::string m_label;
 };
 
-// The drop-down window of a button.
-class CUndoMenu : public wxPopupTransientWindow {
+// The drop-down window of a button; its list has the keyboard (Escape closes it).
+class CUndoMenu : public CBarDropDown {
 public:
     CUndoMenu(wxWindow* parent, CUndoButton& button);
     void ShowUnder(const wxRect& screenButton);
@@ -74,12 +74,7 @@ public:
     void HoverItem(int i);
     void ClickItem(int i);
 
-    // Hides the window, which then goes at the next idle time; the bar it opened from learns that
-    // the pointer has left it when it is no longer over it (PopupOpener).
-    void Dismiss() override;
-
 private:
-    bool m_bDismissed = false;
     void PaintLabel(wxPaintEvent& event);
     CUndoButton& m_button;
     wxVListBox* m_list = nullptr;

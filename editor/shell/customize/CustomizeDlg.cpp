@@ -651,4 +651,14 @@ CKeyMapDlg::CKeyMapDlg(wxWindow* parent, CCustomization& customization)
     // Laid out before it first shows, as the customise dialog's pages.
     Layout();
     m_page->Layout();
+    // Over the main window, as the page set-up and the print dialog open. The first dialog of its
+    // kind learns the size of its frame from the window manager only once shown, and is put at the
+    // screen's top-left corner as it does (it came up there): whenever it stands at the size it was
+    // made with, it is centred again.
+    CentreOnParent();
+    const wxSize made = GetSize();
+    Bind(wxEVT_SIZE, [this, made](wxSizeEvent& event) {
+        event.Skip();
+        if (IsShown() && GetSize() == made) CentreOnParent();
+    });
 }

@@ -95,7 +95,10 @@ void ShowPage(wxPageSetupDialogData& data, int pageWidth, int pageHeight) {
         data.SetPaperSize(wxSize(0, 0));
         return;
     }
-    const wxSize mm = (landscape ? Turned(page) : page) / 10;  // the paper upright, in millimetres
+    // The paper upright, in whole millimetres, rounded (cut, a page of 141.5 mm was shown and kept as
+    // 141 mm).
+    const wxSize upright = landscape ? Turned(page) : page;
+    const wxSize mm((upright.x + 5) / 10, (upright.y + 5) / 10);
     print.SetPaperId(wxPAPER_NONE);
     print.SetPaperSize(mm);
     data.SetPaperSize(mm);

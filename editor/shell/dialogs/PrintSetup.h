@@ -39,7 +39,8 @@ const wxPrintPaperType* PaperOfSize(const wxSize& tenths);
 // that the set-up shows it and the preview and the printer use it: the paper the data holds already
 // when the page is that paper (of two papers of one size, the one chosen stays), else the listed
 // paper of that size upright with the orientation following the page, else one listed as the page
-// lies; else (no listed paper) the size itself. A page of no size changes nothing.
+// lies; else (no listed paper) the size itself, in whole millimetres, rounded. A page of no size
+// changes nothing.
 void ShowPage(wxPageSetupDialogData& data, int pageWidth, int pageHeight);
 
 // Before a preview or a printout of 'doc': its page becomes the paper of the manager's data.

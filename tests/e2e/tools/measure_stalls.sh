@@ -9,7 +9,7 @@
 #
 # BUILD is a build folder with bin/korvo, bin/korvo_make_drawing and bin/korvo_watch (a Release build:
 # cmake --build BUILD --target korvo korvo_make_drawing korvo_watch); OUT a folder for the logs. ROWs
-# (all without): tick100k tick200k save50k save100k nudge ten rss stencil_in stencil_out.
+# (all without): tick100k tick200k save50k save100k nudge ten rss stencil_press stencil_in stencil_out.
 # Each measure prints one line to the terminal and to OUT/results.txt:
 #     ROW RUN load=LOAD answer=... longest=... cpu=... busy=... gaps=... [more]
 # with the machine's load (the first figure of uptime) when it began, and in ms: the longest time the
@@ -20,7 +20,7 @@
 # recovery ticks with the time they held the window) stay in OUT/ROW-RUN/.
 set -u
 build=$(cd "$1" && pwd); out=$(mkdir -p "$2" && cd "$2" && pwd); shift 2
-rows=("$@"); [ ${#rows[@]} -gt 0 ] || rows=(tick100k tick200k save50k save100k nudge ten rss stencil_in stencil_out)
+rows=("$@"); [ ${#rows[@]} -gt 0 ] || rows=(tick100k tick200k save50k save100k nudge ten rss stencil_press stencil_in stencil_out)
 runs=${RUNS:-3}
 here=$(cd "$(dirname "$0")/.." && pwd)
 results=$out/results.txt
@@ -232,6 +232,23 @@ stencil_in() {  # RUN: the panel's first element dragged into the first drawing
   xdotool mouseup 1
   ks_watch_answering "i${i}_release"; ks_watch_mark "i${i}_end"
   motion_max=$(motion_max list-motion "i$i" "i${i}_release")
+}
+# The press alone that begins the drag onto the panel (stencil_press: from the press until the window
+# answers again; down= the press's handling in ms by the editor's own trace), then Escape gives the
+# drag up and the button goes up: the selection stays as it was.
+m_stencil_press() {
+  local i l
+  stencil_setup
+  for i in $(seq "$runs"); do
+    ks_idle
+    l=$(load)
+    ks_watch_mark "p$i"
+    xdotool mousemove $sx $sy mousedown 1       # (--sync would wait for a move when the pointer is there)
+    ks_watch_answering "p$i"; ks_watch_mark "p${i}_end"
+    ks_watch_summary "p$i" "p${i}_end" >"$E2E_OUT/summary-$i.txt"
+    row "$1" "$i" "$l" "down=$(awk '$2 == "down" { d = $3 } END { printf "%.0f", d }' "$KORVO_TRACE_MOTION")"
+    xdotool key Escape; xdotool mouseup 1
+  done
 }
 m_stencil_out() {
   local i l

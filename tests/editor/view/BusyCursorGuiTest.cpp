@@ -60,6 +60,17 @@ public:
     std::vector<uint8_t> figure;
 };
 
+// A rectangle that tells when it is copied (the copy a press on the selection takes to drag it).
+class CopyNotingRect : public CDrawRect {
+public:
+    using CDrawRect::CDrawRect;
+    CDrawObj* Clone(CDrawObj* owner, int copyGuid) const override {
+        if (onCopy) onCopy();
+        return CDrawRect::Clone(owner, copyGuid);
+    }
+    std::function<void()> onCopy;
+};
+
 class BusyCursorGui : public FrameTest<NotingServices> {
 protected:
     BusyCursorGui() : FrameTest("busy") {}
@@ -202,6 +213,25 @@ TEST_F(BusyCursorGui, TheWaitsOfManyFiguresShowTheBusyCursorAndThoseOfFewerDoNot
              EXPECT_EQ(CBusyEdit::FiguresIn(Layer()->m_lstMembers), n);
          },
          {"the drawing's repaint"}},
+        {"a press on the selection, to drag it (onto a stencil panel)",
+         [this](size_t n) {
+             // The last figure tells when the press copies it, as it copies every selected one.
+             Drawing(n - 1);
+             auto* last = new CopyNotingRect(Layer());
+             last->CreateRect(Gdiplus::RectF(0, -20, 6, 6));
+             last->RecalcPath();
+             last->onCopy = [this] { Note("the copy of the figures"); };
+             Layer()->AddObjects({last}, "");
+             Layer()->SelectAll();
+             Settle();
+             const wxPoint at = Client(3, 3);
+             Mouse(wxEVT_MOTION, at, false);
+             Watch([&] { Mouse(wxEVT_LEFT_DOWN, at, true); });
+             EXPECT_EQ(CDrawTool::c_selectMode, CDrawTool::kMove);
+             Mouse(wxEVT_LEFT_UP, at, false);
+             last->onCopy = nullptr;
+         },
+         {"the copy of the figures", "the drawing's repaint"}},
         {"Ctrl+S writes the drawing",
          [this](size_t n) {
              Drawing(n);

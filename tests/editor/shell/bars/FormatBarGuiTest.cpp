@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <wx/combobox.h>
 #include <wx/docview.h>
 #include <wx/odcombo.h>
+#include <wx/popupwin.h>
 #include <wx/propgrid/manager.h>
 #include <wx/uiaction.h>
 #include <wx/vlbox.h>
@@ -317,6 +319,73 @@ TEST_F(FormatBarGuiTest, AButtonIsNoLongerLitOnceThePointerHasLeftItThroughItsDr
     sim.MouseMove(drawing);
     Settle();
     EXPECT_FALSE(lit(format, fill));
+}
+
+// Each drop-down of a bar opened by a real click on its arrow, the pointer then moved into the drawing
+// (the drop-down holds it) and Escape pressed on the real keyboard: the drop-down is gone, nothing was
+// chosen in it, and its button is not lit, with no further input (it stayed open, and its button lit,
+// until a click elsewhere). The undo list, which shares the way, closes so too.
+TEST_F(FormatBarGuiTest, EscapeClosesEachDropDownAndLeavesItsButtonUnlit) {
+    m_frame->SetSize(0, 0, wxGetDisplaySize().x, 850);
+    Settle();
+    CDrawView* view = DrawingWithThreeWidths();
+    ASSERT_NE(view, nullptr);
+    SelectOnly(view, 1);
+    KeepPointer pointer;
+    wxUIActionSimulator sim;
+    const auto lit = [](wxAuiToolBar* bar, int id) {
+        const wxAuiToolBarItem* item = bar->FindTool(id);
+        return item && (item->GetState() & wxAUI_BUTTON_STATE_HOVER) != 0;
+    };
+    // The drop-downs the bar shows (of any kind).
+    const auto shown = [](wxAuiToolBar* bar) {
+        std::vector<wxWindow*> out;
+        for (wxWindow* child : bar->GetChildren())
+            if (dynamic_cast<wxPopupTransientWindow*>(child) && child->IsShown()) out.push_back(child);
+        return out;
+    };
+    const wxPoint drawing = view->GetWindow()->GetScreenRect().GetTopLeft() + wxPoint(300, 300);
+    const struct {
+        const char* bar;
+        int button;
+    } cases[] = {
+        {"FormatBar", ViewCmd::Cmd(FormatCommands::kTextColor)},
+        {"FormatBar", ViewCmd::Cmd(FormatCommands::kLineColor)},
+        {"FormatBar", ViewCmd::Cmd(FormatCommands::kFillColor)},
+        {"AdjustBar", CFormatBar::kAlignPalette},
+        {"AdjustBar", CFormatBar::kSpacingPalette},
+        {"MainToolBar", ViewCmd::kEditUndo},
+    };
+    CCanvas* layer = view->GetCurrentLayer();
+    const size_t steps = layer->m_lstUndoTitles.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bar << " " << c.button);
+        wxAuiToolBar* bar = Bar(c.bar);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(bar->GetToolFits(c.button));
+        const wxRect rect = bar->GetToolRect(c.button);
+        const wxPoint arrow = bar->ClientToScreen(wxPoint(rect.GetRight() - 3, rect.y + rect.height / 2));
+        sim.MouseMove(arrow - wxPoint(6, 0));
+        Settle();
+        sim.MouseMove(arrow);
+        Settle();
+        ASSERT_TRUE(lit(bar, c.button)) << "the pointer over the button does not light it";
+        sim.MouseClick();
+        Settle();
+        ASSERT_EQ(shown(bar).size(), 1u) << "the arrow opened no drop-down";
+        sim.MouseMove(drawing);
+        Settle();
+        EXPECT_TRUE(lit(bar, c.button)) << "(the drop-down holds the pointer: the bar did not see it go)";
+        sim.Char(WXK_ESCAPE);
+        Settle();
+        EXPECT_TRUE(shown(bar).empty()) << "Escape did not close the drop-down";
+        EXPECT_FALSE(lit(bar, c.button)) << "the button is still lit after Escape with the pointer in the drawing";
+        // Nothing chosen: the figures and the steps are as they were.
+        EXPECT_EQ(layer->m_lstUndoTitles.size(), steps);
+        // (Whatever stayed open goes before the next case.)
+        for (wxWindow* popup : shown(bar)) static_cast<wxPopupTransientWindow*>(popup)->Dismiss();
+        Settle();
+    }
 }
 
 TEST_F(FormatBarGuiTest, TheUndoDropDownReplaysThePickedSteps) {

@@ -242,4 +242,69 @@ TEST_F(PrintSetupGui, ThePaperOfAPageIsTheListedPaperWithinAMillimetre) {
     }
 }
 
+// A page that is no listed paper is put into the set-up as its size in whole millimetres, rounded:
+// the page's tenths of a millimetre ending in .4 go down, in .5 to .9 up (they were cut, the page
+// shown 1 mm short). Across, the paper is the page turned upright, laid across.
+TEST_F(PrintSetupGui, APageOfNoListedPaperIsShownInWholeMillimetresRounded) {
+    struct Case {
+        wxSize page;   // hundredths of an inch
+        wxSize tenths;  // the page in tenths of a millimetre (for the reader)
+        wxSize mm;      // the paper upright
+        int orientation;
+    };
+    const Case cases[] = {
+        {wxSize(557, 657), wxSize(1415, 1669), wxSize(142, 167), wxPORTRAIT},
+        {wxSize(407, 807), wxSize(1034, 2050), wxSize(103, 205), wxPORTRAIT},
+        {wxSize(657, 407), wxSize(1669, 1034), wxSize(103, 167), wxLANDSCAPE},
+        {wxSize(807, 557), wxSize(2050, 1415), wxSize(142, 205), wxLANDSCAPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page.x << " x " << c.page.y);
+        ASSERT_EQ(wxSize((c.page.x * 254 + 50) / 100, (c.page.y * 254 + 50) / 100), c.tenths);
+        ASSERT_EQ(PrintSetup::PaperOfSize(c.tenths), nullptr);
+        ASSERT_EQ(PrintSetup::PaperOfSize(wxSize(c.tenths.y, c.tenths.x)), nullptr);
+        wxPageSetupDialogData data;
+        PrintSetup::ShowPage(data, c.page.x, c.page.y);
+        EXPECT_EQ(data.GetPrintData().GetPaperId(), wxPAPER_NONE);
+        EXPECT_EQ(data.GetPaperSize(), c.mm);
+        EXPECT_EQ(data.GetPrintData().GetPaperSize(), c.mm);
+        EXPECT_EQ(data.GetPrintData().GetOrientation(), c.orientation);
+    }
+}
+
+// A drawing of a page that is no listed paper, the set-up opened and taken with OK as it shows it:
+// the page kept is the page shown, within half a millimetre of the drawing's page (the last digit of
+// the tenths rounded, not cut), and opened again the set-up shows the same.
+TEST_F(PrintSetupGui, ACustomPageTakenAsShownIsKeptWithinHalfAMillimetre) {
+    PrintSetup::Reset();
+    ASSERT_NE(NewDrawing(), nullptr);
+    Doc()->SetPageSize(557, 657);  // 141.5 x 166.9 mm
+    const auto shown = [this](bool ok) {
+        wxSize mm;
+        ModalDriver<wxGenericPageSetupDialog> driver([&](wxGenericPageSetupDialog& dialog) {
+            dialog.TransferDataFromWindow();
+            mm = dialog.GetPageSetupDialogData().GetPaperSize();
+            if (!ok) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+            event.SetEventObject(&dialog);
+            dialog.ProcessWindowEvent(event);
+        });
+        OpenSetup();
+        EXPECT_TRUE(driver.Driven());
+        return mm;
+    };
+    EXPECT_EQ(shown(true), wxSize(142, 167));
+    int w = 0, h = 0;
+    ASSERT_TRUE(PrintSetup::ChosenPaperMm(w, h));
+    EXPECT_EQ(wxSize(w, h), wxSize(142, 167));
+    const wxSize kept = Doc()->GetPageSize();
+    EXPECT_LE(std::abs((kept.x - 557) * 254), 50 * 100) << kept.x;  // half a millimetre
+    EXPECT_LE(std::abs((kept.y - 657) * 254), 50 * 100) << kept.y;
+    EXPECT_EQ(shown(false), wxSize(142, 167));
+    EXPECT_EQ(Doc()->GetPageSize(), kept);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <functional>
 #include <set>
 
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -20,6 +22,7 @@
 #include "editor/shell/stencils/StorageTreeWnd.h"
 #include "editor/view/DrawTool.h"
 #include "editor/view/DrawWindow.h"
+#include "editor/view/StencilDrag.h"
 #include "editor/view/ToolView.h"
 
 namespace {
@@ -488,6 +491,86 @@ TEST_F(StencilRoadTest, TheListShowsTheBusyCursorWhileAViewPicksItsElementUp) {
     EXPECT_EQ(busyCursor, std::vector<bool>{true});
     EXPECT_TRUE(list->GetCursor().IsSameAs(before));
     EXPECT_TRUE(view->GetCurrentLayer()->m_lstMembers.empty());
+}
+
+// A large element pressed in the list is read in the program's pauses, and the reading goes on while
+// the pointer rests: no further input comes, and the program's own event loop runs until the element
+// is read whole (each pause that leaves the reading unfinished asks for the next; without that the
+// program would sleep after the first pause until some input came).
+TEST_F(StencilRoadTest, ALargeElementPressedIsReadWholeWhileThePointerRests) {
+    StencilLibraryStore& store = TheStencilLibrary();
+    std::string made;
+    ASSERT_TRUE(store.CreateUnique({"DrawType"}, "T", made));
+    ASSERT_TRUE(store.CreateUnique({"DrawType", "T"}, "Kind", made));
+    // Rectangles for three times the figure data from which an element is read in pauses: many a
+    // pause's reading.
+    size_t each = 0;
+    {
+        CDrawCombo one, none;
+        one.AddMember(MakeRect(&one, 0, 0, 6, 6));
+        one.RecalcPath();
+        each = CDrawDoc::StoreFigureData(one).size() - CDrawDoc::StoreFigureData(none).size();
+    }
+    const size_t count = 3 * CStencilElementRead::kLargeBytes / each;
+    CDrawCombo figures;
+    for (size_t i = 0; i < count; ++i) figures.AddMember(MakeRect(&figures, float(i % 100) * 10, float(i / 100) * 10, 6, 6));
+    figures.RecalcPath();
+    const std::vector<uint8_t> icon = StencilIcon::WriteIconFile(IconPixels{50, 50, std::vector<uint32_t>(2500, 0xFF00FF00u)});
+    ASSERT_TRUE(store.CreateElement({"DrawType", "T", "Kind"}, "large", "", CDrawDoc::StoreFigureData(figures), icon, made));
+    Open();
+    CChildFrame* frame = OpenTemplateChild(*m_manager, "DrawType", "T");
+    ASSERT_NE(frame, nullptr);
+    CStencilList* list = frame->GetStencilBars().front()->GetList();
+    ASSERT_EQ(list->GetCount(), 1);
+    Settle();
+
+    // Each pause of the program that leaves the reading unfinished asks for the next pause at once
+    // (what else happens in the program may bring pauses too, the slower). Looked at after the
+    // reading's own handling of the pause: bound before it (the handlers bound last run first).
+    CStencilElementRead* read = nullptr;
+    size_t unfinished = 0, askingMore = 0;
+    const auto pause = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (!read || read->Reader().IsOver()) return;
+        ++unfinished;
+        if (event.MoreRequested()) ++askingMore;
+    };
+    wxTheApp->Bind(wxEVT_IDLE, pause);
+    struct Unbinding {
+        std::function<void()> undo;
+        ~Unbinding() { undo(); }
+    } const unbindPause{[&] { wxTheApp->Unbind(wxEVT_IDLE, pause); }};
+    const wxRect cell = list->GetItemRect(0);
+    list->Press(cell.GetPosition() + wxPoint(cell.width / 2, 20));
+    read = list->GetElementRead();
+    ASSERT_NE(read, nullptr);
+    ASSERT_FALSE(read->Reader().IsOver());
+    // The program's loop, as it runs between the user's inputs: it ends once the element is read
+    // (looked at after every pause), or after a minute of nothing.
+    wxGUIEventLoop loop;
+    bool gaveUp = false;
+    const auto whole = [&](wxIdleEvent& event) {
+        event.Skip();
+        if (read->Reader().IsOver() && loop.IsRunning()) loop.Exit();
+    };
+    m_frame->Bind(wxEVT_IDLE, whole);
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        gaveUp = true;
+        loop.Exit();
+    });
+    watchdog.StartOnce(60000);
+    loop.Run();
+    watchdog.Stop();
+    m_frame->Unbind(wxEVT_IDLE, whole);
+    EXPECT_FALSE(gaveUp) << "the reading stopped while the pointer rested: " << read->Reader().FiguresRead() << " of "
+                         << count << " figures read";
+    EXPECT_GT(unfinished, 0u) << "(the element was read in one pause)";
+    EXPECT_EQ(askingMore, unfinished) << "pauses that left the reading unfinished without asking for the next";
+    EXPECT_TRUE(read->Reader().IsOver());
+    EXPECT_EQ(read->Reader().GetOutcome(), CFigureDataReader::Outcome::Read);
+    EXPECT_EQ(read->Reader().FiguresRead(), count);
+    list->EndElementDrag();
 }
 
 TEST_F(StencilRoadTest, ATypeListsOnlyElementsWithAnIcon) {
