@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include <wx/defs.h>
 
+#include "EveryKindDrawing.h"
 #include "ViewTestUtil.h"
 #include "editor/model/DrawDoc.h"
 #include "editor/model/DrawingSnapshot.h"
@@ -311,4 +313,44 @@ TEST_F(TextEditCopyTest, ACopysOwnFiguresAreStoredInPlaceAndDeletedOnTheWindowsT
     layer->AddObjects({replacement, top}, "x");
     layer->DeleteObjectById(m_rects[0]->m_guid, 1);
     EXPECT_EQ(copy, m_doc->StoreDrawing());
+}
+
+// Text typed into a figure of every kind (the figure's own text; a text box's lines): the copy taken
+// during the edit is what a save writes once the edit is committed.
+TEST_F(TextEditCopyTest, TheTextOfAFigureOfEveryKindIsCopiedAsItsCommitWouldLeaveIt) {
+    EveryKind::Draw(*m_view);
+    m_view->SetSnapToGrid(false);  // the press where it is given
+    const CObjList figures = Layer()->m_lstMembers;
+    int opened = 0;
+    for (const CDrawObj* figure : figures) {
+        const GUID guid = figure->m_guid;
+        SCOPED_TRACE(figure->GetName());
+        ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolText));
+        CDrawTextTool* tool = m_view->GetTextTool();
+        const CDrawObj* now = Layer()->FindByGuid(guid);
+        // A press where the layer finds the figure opens its text.
+        std::vector<Gdiplus::PointF> points = now->GetOutlinePoints();
+        const Gdiplus::RectF b = now->GetWorldBounds();
+        for (int i = 0; i <= 16; ++i)
+            for (int j = 0; j <= 16; ++j) points.emplace_back(b.X + b.Width * float(i) / 16, b.Y + b.Height * float(j) / 16);
+        const auto at = std::find_if(points.begin(), points.end(), [&](const Gdiplus::PointF& p) {
+            return Layer()->HitTestObject(Gdiplus::PointF(std::lround(p.X), std::lround(p.Y))) == now;
+        });
+        if (at == points.end()) continue;  // (a symbol of a font not installed: nothing to press)
+        Click(ToClient(int(std::lround(at->X)), int(std::lround(at->Y))));
+        if (tool->m_pEditedShape != now && tool->m_pEditedText != now) {
+            ADD_FAILURE() << "the press did not open the text of " << figure->GetName();
+            m_view->FinishTextEdit();
+            continue;
+        }
+        ++opened;
+        Type(u"字x");
+        m_doc->Modify(true);
+        EXPECT_TRUE(m_view->OnAutosaveTimer());
+        const std::vector<uint8_t> copy = EntryContent();
+        EXPECT_EQ(now->m_bVisible, 0);
+        m_view->FinishTextEdit();
+        EXPECT_EQ(copy, m_doc->StoreDrawing());
+    }
+    EXPECT_GT(opened, 40);
 }
