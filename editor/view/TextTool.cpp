@@ -345,10 +345,6 @@ std::optional<CDrawingSnapshot::Substitute> CDrawTextTool::CommittedFigure() con
     } else {
         return std::nullopt;  // a new text still empty: the commit drops it
     }
-    // As the layer enters it (CCanvas::AddObjects): on the layer, its path built, placed.
-    committed.figure->m_pCanvas = m_pLayer;
-    committed.figure->RecalcPath();
-    committed.figure->m_bPlaced = 1;
     return committed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -353,4 +354,5 @@ TEST_F(TextEditCopyTest, TheTextOfAFigureOfEveryKindIsCopiedAsItsCommitWouldLeav
         EXPECT_EQ(copy, m_doc->StoreDrawing());
     }
     EXPECT_GT(opened, 40);
+    std::printf("texts opened: %d of %zu figures\n", opened, figures.size());
 }
