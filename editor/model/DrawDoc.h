@@ -33,6 +33,7 @@
 #include <wx/docview.h>
 
 #include "editor/model/Canvas.h"
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/model/RecoveryWriter.h"
 #include "platform/IconImage.h"
 #include "platform/GdiplusTypes.h"
@@ -216,8 +217,9 @@ public:
     // stores it and makes the entry anew on its own thread, and puts it in place of the old one only
     // when complete; without: the writer removes the entry (after a write of it still running).
     // Failures, and a snapshot cancelled by a change of its figures in place, end the write silently
-    // (the next tick tries again). Messages the writer left are shown first.
-    void UpdateBackup(bool write);
+    // (the next tick tries again). Messages the writer left are shown first. The copy holds
+    // 'substitutes' in place of the figures they name (an open text edit's figure as committed).
+    void UpdateBackup(bool write, std::vector<CDrawingSnapshot::Substitute> substitutes = {});
     // Whether the last copy handed to the writer is not yet written (or given up).
     bool IsBackupRunning() const;
     // Whether the autosave is to write a copy: the drawing is modified, and the store holds no copy of

@@ -62,7 +62,7 @@ bool CDrawDoc::IsBackupDue() const {
 
 bool CDrawDoc::IsBackupRunning() const { return m_backup && !m_backup->IsEnded(); }
 
-void CDrawDoc::UpdateBackup(bool write) {
+void CDrawDoc::UpdateBackup(bool write, std::vector<CDrawingSnapshot::Substitute> substitutes) {
     ShowRecoveryMessages();
     CRecoveryWriter& writer = CRecoveryWriter::Get();
     const std::string store = GetDocServices().GetRecoveryStorePath();
@@ -78,7 +78,7 @@ void CDrawDoc::UpdateBackup(bool write) {
     CRecoveryWriter::Copy copy;
     copy.fileName = TextCodec::Utf8ToGbk(GetUserReadableName().utf8_string());
     copy.saveTime = TextCodec::Utf8ToGbk(SaveTimeText());
-    copy.store = [snapshot = CDrawingSnapshot::Take(*this)](CArchive& ar) { return snapshot->Store(ar); };
+    copy.store = [snapshot = CDrawingSnapshot::Take(*this, std::move(substitutes))](CArchive& ar) { return snapshot->Store(ar); };
     const uint64_t serial = GetChangeSerial();
     m_backup = writer.Write(store, GetRecoveryEntryName(), std::move(copy));
     m_nBackupSerial = serial;

@@ -71,7 +71,9 @@ struct CDrawingSnapshotRegistry {
     }
 };
 
-std::shared_ptr<CDrawingSnapshot> CDrawingSnapshot::Take(const CDrawDoc& doc) {
+std::shared_ptr<CDrawingSnapshot> CDrawingSnapshot::Take(const CDrawDoc& doc) { return Take(doc, {}); }
+
+std::shared_ptr<CDrawingSnapshot> CDrawingSnapshot::Take(const CDrawDoc& doc, std::vector<Substitute> substitutes) {
     std::shared_ptr<CDrawingSnapshot> snapshot(new CDrawingSnapshot);
     snapshot->m_paper = doc.GetPaperColor();
     snapshot->m_page[0] = doc.GetPageSize().x;
@@ -88,11 +90,27 @@ std::shared_ptr<CDrawingSnapshot> CDrawingSnapshot::Take(const CDrawDoc& doc) {
         canvas->CDrawObj::Serialize(record);
         layer.record = record.TakeBuffer();
         layer.figures.assign(canvas->m_lstMembers.begin(), canvas->m_lstMembers.end());
+        for (const Substitute& s : substitutes) {
+            if (s.layer != canvas)
+                continue;
+            auto at = s.replaced ? std::find(layer.figures.begin(), layer.figures.end(), s.replaced) : layer.figures.end();
+            if (s.replaced && at == layer.figures.end())
+                continue;
+            if (!s.figure)
+                layer.figures.erase(at);
+            else if (at == layer.figures.end())
+                layer.figures.push_back(s.figure.get());
+            else
+                *at = s.figure.get();
+        }
         layer.flags[0] = canvas->m_bActive;
         layer.flags[1] = canvas->m_bLocked;
         layer.flags[2] = canvas->m_bCurrent;
         layer.flags[3] = canvas->m_nTransparency;
     }
+    for (Substitute& s : substitutes)
+        if (s.figure)
+            snapshot->m_owned.emplace_back(s.figure.release(), s.layer);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_live.push_back(snapshot.get());
     return snapshot;
@@ -103,6 +121,8 @@ CDrawingSnapshot::~CDrawingSnapshot() {
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
+        // Its own figures may hold parts of the window's: they go with the kept ones.
+        g_kept.insert(g_kept.end(), m_owned.begin(), m_owned.end());
         wake = !g_kept.empty();
     }
     // The figures kept for it are deleted on the window's thread, when it is next idle.

@@ -17,6 +17,10 @@
 //   then made again at the next autosave. Selecting and saving change no figure (StoreAsRebuilt.h).
 // A cancelled snapshot's store stops at the next figure; cancelling waits for that, which takes the
 // time of one figure's store.
+// A snapshot may also hold figures of its own in place of a layer's (Substitute): those it is given
+// when taken, such as the figure an open text edit would commit, which stands in the copy for the
+// figure the edit hides. They are read by the store only, and deleted on the window's thread once the
+// snapshot ends (as the figures kept are).
 //
 // The file stored is the one a save makes at that moment (CDrawDoc::Serialize), byte for byte: the
 // layers as their rebuild before a save leaves them (their bounds from their figures, every figure's
@@ -24,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -33,8 +38,17 @@ class CDrawObj;
 
 class CDrawingSnapshot {
 public:
-    // The drawing now (window's thread).
+    // A figure of the copy that is not (yet) its layer's: 'figure' stands in place of 'replaced', one
+    // of the layer's figures, or on the layer's top when 'replaced' is null; without 'figure',
+    // 'replaced' is left out. The snapshot takes 'figure' over.
+    struct Substitute {
+        const CCanvas* layer = nullptr;
+        const CDrawObj* replaced = nullptr;
+        std::unique_ptr<CDrawObj> figure;
+    };
+    // The drawing now (window's thread), with 'substitutes' in place of the figures they name.
     static std::shared_ptr<CDrawingSnapshot> Take(const CDrawDoc& doc);
+    static std::shared_ptr<CDrawingSnapshot> Take(const CDrawDoc& doc, std::vector<Substitute> substitutes);
     ~CDrawingSnapshot();
     CDrawingSnapshot(const CDrawingSnapshot&) = delete;
     CDrawingSnapshot& operator=(const CDrawingSnapshot&) = delete;
@@ -83,6 +97,8 @@ private:
     int32_t m_canvas[2] = {};
     float m_scale = 1.0f;
     std::vector<Layer> m_layers;
+    // The substitutes' figures, with their layers: deleted on the window's thread after the snapshot.
+    std::vector<std::pair<CDrawObj*, const CCanvas*>> m_owned;
     std::atomic<bool> m_cancelled{false};
     bool m_storing = false;  // guarded by the registry's lock
 };

@@ -1620,10 +1620,20 @@ bool CDrawView::OnAutosaveTimer() {
     CDrawDoc* doc = GetDrawDoc();
     if (!doc) return false;
     CDrawingSnapshot::FreeKeptFigures();  // what the copy before kept, should no idle time have come
-    // While text is typed into a figure, that figure is hidden: the recovery copy waits for the
-    // edit to end rather than keep the figure invisible.
-    if (CDrawTextTool* text = GetTextTool(); text && text->IsEditing()) return false;
-    return m_autosave.Tick(doc->IsBackupDue(), doc->IsBackupRunning(), [doc] { doc->UpdateBackup(true); });
+    // While text is typed into a figure, that figure is hidden in the layer: the copy holds, in its
+    // place, the figure a commit would make now (a new text on top), with the text typed so far.
+    auto* text = dynamic_cast<CDrawTextTool*>(m_pTool.get());
+    if (text && !text->IsEditing()) text = nullptr;
+    if (text && text->GetTextChangeSerial() > m_nTextChangeNoted) {
+        m_nTextChangeNoted = text->GetTextChangeSerial();
+        doc->Modify(true);
+    }
+    return m_autosave.Tick(doc->IsBackupDue(), doc->IsBackupRunning(), [doc, text] {
+        std::vector<CDrawingSnapshot::Substitute> committed;
+        if (text)
+            if (auto figure = text->CommittedFigure()) committed.push_back(std::move(*figure));
+        doc->UpdateBackup(true, std::move(committed));
+    });
 }
 
 void CDrawView::OnTimer(wxTimerEvent&) {

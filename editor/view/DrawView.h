@@ -322,7 +322,9 @@ public:
     void SetSnapToEdges(bool on) { m_bSnapToEdges = on; }
 
     // --- autosave ------------------------------------------------------------------------------------
-    // One tick of the autosave timer.
+    // One tick of the autosave timer. During a text edit, the text typed since the last tick is a change
+    // of the drawing, and the copy holds the edited figure as a commit now would make it, visible,
+    // where the edit hides it; the edit goes on untouched.
     bool OnAutosaveTimer();
     bool IsAutosaveRunning() const { return m_timerAutosave.IsRunning(); }
     const CAutosave& GetAutosave() const { return m_autosave; }
@@ -502,6 +504,7 @@ private:
     wxTimer m_timerCaret;   // the text tool's caret blink, running while a text edit is open
     bool m_bClosing = false;
     CAutosave m_autosave;
+    uint64_t m_nTextChangeNoted = 0;  // the text tool's last change counted as the drawing's by a tick
     wxWeakRef<CFormatDlgIcon> m_pIconDlg;  // the icon preview window, made on first use
     int m_nSelectedIcon = 0;
 

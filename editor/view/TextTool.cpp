@@ -187,6 +187,7 @@ void CDrawTextTool::OpenObject(CDrawObj* obj, const PointF& docPoint) {
 // --- edit -----------------------------------------------------------------------------------------------
 
 void CDrawTextTool::BeginEdit() {
+    m_guidNewText = NewGuid();
     m_nCaretLine = 0;
     m_nCaretCol = 0;
     m_arrLines.assign(1, std::u16string());
@@ -201,6 +202,7 @@ void CDrawTextTool::BeginEdit() {
 
 void CDrawTextTool::EndEdit() {
     ReleaseEdited();
+    m_guidNewText = GUID{};
     m_arrLines.clear();
     m_pLineOrigins.clear();
     m_pLineSizes.clear();
@@ -222,6 +224,11 @@ void CDrawTextTool::ReleaseEdited() {
     m_pEditedText = nullptr;
     m_pEditedShape = nullptr;
     m_pTextCopy.reset();
+}
+
+void CDrawTextTool::TextChanged() {
+    m_pLineSizes.clear();
+    if (m_nEditState != kIdleEdit) m_nTextChangeSerial = CCanvas::NextChangeSerial();
 }
 
 bool CDrawTextTool::HasText() const {
@@ -246,30 +253,8 @@ void CDrawTextTool::FinishEdit() {
 }
 
 void CDrawTextTool::CommitText() {
-    MeasureAll();
-    PlaceAll();
-    std::unique_ptr<CDrawText> target = std::move(m_pTextCopy);
-    const bool modified = target != nullptr;
-    if (!target) target = std::make_unique<CDrawText>(m_pLayer);
-    target->ClearLines();
-
-    // The lines as the editor placed them; an empty last line is left out.
-    const size_t n = m_arrLines.size();
-    const size_t kept = n > 0 && m_arrLines.back().empty() ? n - 1 : n;
-    RectF bounds(0, 0, 0, 0);
-    for (size_t i = 0; i < kept; ++i) {
-        target->AddLine(m_arrLines[i]);
-        target->m_pLineSizes.push_back(m_pLineSizes[i]);
-        target->m_pLineOrigins.push_back(m_pLineOrigins[i]);
-        const RectF r(m_pLineOrigins[i].X, m_pLineOrigins[i].Y, m_pLineSizes[i].Width, m_pLineSizes[i].Height);
-        bounds = i == 0 ? r : UnionOf(bounds, r);
-    }
-    // The lines' own box: the layout of the font setters keeps its centre and its top, so the text
-    // stays where the editor showed it.
-    target->SetBoundRect(bounds);
-    target->SetFontName(m_font.face);
-    target->SetTextFontSize(m_font.points);
-
+    const bool modified = m_pTextCopy != nullptr;
+    std::unique_ptr<CDrawText> target = MakeTextBox(std::move(m_pTextCopy));
     ReleaseEdited();
     CDrawText* placed = target.get();
     CObjList list;
@@ -281,8 +266,51 @@ void CDrawTextTool::CommitText() {
     m_matEdit.Reset();
 }
 
+std::unique_ptr<CDrawText> CDrawTextTool::MakeTextBox(std::unique_ptr<CDrawText> target) const {
+    const size_t n = m_arrLines.size();
+    std::vector<SizeF> sizes(n);
+    for (size_t i = 0; i < n; ++i) sizes[i] = MeasureLine(m_arrLines[i]);
+    if (!target) {
+        // The GUID the edit chose when it began: a recovery copy and the commit make the same box.
+        target = std::make_unique<CDrawText>(m_pLayer);
+        if (!m_guidNewText.IsNil()) target->m_guid = m_guidNewText;
+    }
+    target->ClearLines();
+
+    // The lines as the editor places them; an empty last line is left out.
+    const size_t kept = n > 0 && m_arrLines.back().empty() ? n - 1 : n;
+    RectF bounds(0, 0, 0, 0);
+    for (size_t i = 0; i < kept; ++i) {
+        const PointF origin = LineOrigin(sizes, sizes[i], int(i));
+        target->AddLine(m_arrLines[i]);
+        target->m_pLineSizes.push_back(sizes[i]);
+        target->m_pLineOrigins.push_back(origin);
+        const RectF r(origin.X, origin.Y, sizes[i].Width, sizes[i].Height);
+        bounds = i == 0 ? r : UnionOf(bounds, r);
+    }
+    // The lines' own box: the layout of the font setters keeps its centre and its top, so the text
+    // stays where the editor showed it.
+    target->SetBoundRect(bounds);
+    target->SetFontName(m_font.face);
+    target->SetTextFontSize(m_font.points);
+    return target;
+}
+
 void CDrawTextTool::CommitShapeText(bool /*emptied*/) {
     if (!m_pEditedShape) return;
+    std::unique_ptr<CDrawObj> copy = MakeShapeCopy();
+    ReleaseEdited();
+    CDrawObj* placed = copy.get();
+    CObjList list;
+    list.push_back(copy.release());
+    m_pLayer->ReplaceSelected(placed);
+    m_pLayer->AddObjects(list, kModifyTitle);
+    m_pLayer->m_bModified = 1;
+    if (m_pView) m_pView->SetModified();
+    m_matEdit.Reset();
+}
+
+std::unique_ptr<CDrawObj> CDrawTextTool::MakeShapeCopy() const {
     std::unique_ptr<CDrawObj> copy(m_pEditedShape->Clone(m_pLayer, 1));
     std::u16string joined;
     for (size_t i = 0; i < m_arrLines.size(); ++i) {
@@ -293,15 +321,31 @@ void CDrawTextTool::CommitShapeText(bool /*emptied*/) {
     copy->SetTextFontSize(m_font.points);
     copy->SetTextString(TextCodec::Utf16ToUtf8(joined));
     copy->m_bVisible = 1;
-    ReleaseEdited();
-    CDrawObj* placed = copy.get();
-    CObjList list;
-    list.push_back(copy.release());
-    m_pLayer->ReplaceSelected(placed);
-    m_pLayer->AddObjects(list, kModifyTitle);
-    m_pLayer->m_bModified = 1;
-    if (m_pView) m_pView->SetModified();
-    m_matEdit.Reset();
+    return copy;
+}
+
+std::optional<CDrawingSnapshot::Substitute> CDrawTextTool::CommittedFigure() const {
+    if (m_nEditState == kIdleEdit || !m_pLayer) return std::nullopt;
+    CDrawingSnapshot::Substitute committed;
+    committed.layer = m_pLayer;
+    if (m_bShapeText) {
+        // (as CommitShapeText)
+        if (!m_pEditedShape) return std::nullopt;
+        committed.replaced = m_pEditedShape;
+        committed.figure = MakeShapeCopy();
+    } else if (HasText()) {
+        // (as CommitText) The edited box's copy stays the edit's: a copy of it takes the lines.
+        std::unique_ptr<CDrawText> target;
+        if (m_pTextCopy) target.reset(static_cast<CDrawText*>(m_pTextCopy->Clone(m_pLayer, 1)));
+        committed.replaced = m_pEditedText;
+        committed.figure = MakeTextBox(std::move(target));
+    } else if (m_pEditedText) {
+        committed.replaced = m_pEditedText;  // an emptied box: the commit deletes it
+        return committed;
+    } else {
+        return std::nullopt;  // a new text still empty: the commit drops it
+    }
+    return committed;
 }
 
 void CDrawTextTool::ToggleCaret() {
@@ -562,11 +606,13 @@ void CDrawTextTool::MeasureAll() {
     for (size_t i = 0; i < m_arrLines.size(); ++i) m_pLineSizes[i] = MeasureLine(m_arrLines[i]);
 }
 
-PointF CDrawTextTool::GetLineOrigin(const SizeF& size, int line) const {
+PointF CDrawTextTool::GetLineOrigin(const SizeF& size, int line) const { return LineOrigin(m_pLineSizes, size, line); }
+
+PointF CDrawTextTool::LineOrigin(const std::vector<SizeF>& sizes, const SizeF& size, int line) const {
     float above = 0;
-    for (int i = 0; i < line && static_cast<size_t>(i) < m_pLineSizes.size(); ++i)
-        above += m_pLineSizes[static_cast<size_t>(i)].Height;
-    const float h0 = m_pLineSizes.empty() ? size.Height : m_pLineSizes[0].Height;
+    for (int i = 0; i < line && static_cast<size_t>(i) < sizes.size(); ++i)
+        above += sizes[static_cast<size_t>(i)].Height;
+    const float h0 = sizes.empty() ? size.Height : sizes[0].Height;
     const float y = std::trunc(m_ptAnchor.Y - 0.5f * h0 + above);
     float x = m_ptAnchor.X;
     if (m_nAlign == 2) x = std::trunc(m_ptAnchor.X - 0.5f * size.Width);

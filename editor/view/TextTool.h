@@ -30,11 +30,14 @@
 //
 // Word runs: letters and digits, white space and punctuation (character codes below 256, by the C
 // library's classification) each form runs; every other character is a run of its own.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editor/model/DrawingSnapshot.h"
 #include "editor/shapes/text/TextMeasure.h"
 #include "editor/view/DrawTool.h"
 #include "platform/GdiplusMatrix.h"
@@ -93,6 +96,15 @@ public:
     void FinishEdit();
     void BeginEdit();
     void EndEdit();
+    // What a commit of the open edit would put into the layer now, made for a recovery copy: the new
+    // version of the edited box or figure in its place (visible), a new box on the layer's top, or the
+    // edited box left out when its text was emptied (a commit deletes it); nothing when a commit would
+    // change nothing (no edit open, a new text still empty). The layer, its undo history and the edit
+    // stay as they are.
+    std::optional<CDrawingSnapshot::Substitute> CommittedFigure() const;
+    // The change serial (CCanvas::NextChangeSerial) of the last change of an open edit's text or
+    // font; 0 before any.
+    uint64_t GetTextChangeSerial() const { return m_nTextChangeSerial; }
     // One caret tick: flips the caret and repaints.
     void ToggleCaret();
     void SetFontName(const std::string& name);
@@ -142,12 +154,19 @@ public:
     std::unique_ptr<CDrawText> m_pTextCopy;    // its copy (same GUID) that takes the edited text
     CDrawObj* m_pEditedShape = nullptr;        // figure whose text is edited; hidden; in the layer
     int m_bShapeText = 0;
+    GUID m_guidNewText;                        // of the new box an edit of new text makes
+    uint64_t m_nTextChangeSerial = 0;
 
 private:
     // Opens the text of a layer object at editor press point 'q' (document frame).
     void OpenObject(CDrawObj* obj, const Gdiplus::PointF& docPoint);
     void CommitText();
     void CommitShapeText(bool emptied);
+    // The text box a commit makes: 'target' (the edited box's copy, with its GUID) or a new box, holding
+    // the lines as they are now, measured and placed afresh.
+    std::unique_ptr<CDrawText> MakeTextBox(std::unique_ptr<CDrawText> target) const;
+    // The copy of the edited figure holding the lines as its text, shown.
+    std::unique_ptr<CDrawObj> MakeShapeCopy() const;
     // Shows the edited object again and forgets the references.
     void ReleaseEdited();
     // The caret rectangle of the current layout.
@@ -156,7 +175,10 @@ private:
     void PlaceAll();
     // Places the measured lines and sets the box to them and the caret; answers the caret rectangle.
     Gdiplus::RectF PlaceAndBound(float fontHeight);
-    void TextChanged() { m_pLineSizes.clear(); }
+    // The measured sizes go; a change of an open edit is counted.
+    void TextChanged();
+    // The origin of a line of 'size' at index 'line' below lines of 'sizes'.
+    Gdiplus::PointF LineOrigin(const std::vector<Gdiplus::SizeF>& sizes, const Gdiplus::SizeF& size, int line) const;
     bool HasText() const;
     float FontHeight() const;
     // The box as a client rectangle for repainting.

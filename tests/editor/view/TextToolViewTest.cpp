@@ -123,10 +123,12 @@ TEST_F(TextToolViewTest, SavingOrAutosavingNeverWritesTheEditedFigureHidden) {
     ASSERT_EQ(box->m_bVisible, 0);
     Type(u"!");
 
-    // The recovery copy waits while the edit is open.
+    // The recovery copy is written while the edit is open, the box in it shown as the edit would
+    // commit it (TextEditCopyTest.cpp); the edit goes on, the box hidden in the drawing.
     m_doc->Modify(true);
-    EXPECT_FALSE(m_view->OnAutosaveTimer());
+    EXPECT_TRUE(m_view->OnAutosaveTimer());
     EXPECT_TRUE(m_view->GetTextTool()->IsEditing());
+    EXPECT_EQ(box->m_bVisible, 0);
 
     // A save puts the edit into the drawing first.
     const std::string path = ::testing::TempDir() + "/text-edit-saved.vec";
