@@ -64,9 +64,14 @@ public:
     // snapshot is cancelled).
     using FigureStoredHook = void (*)(size_t stored, const CDrawingSnapshot& snapshot);
     static void SetFigureStoredHookForTest(FigureStoredHook hook);
+    // Tests: called on the storing thread after each member of a group stored, at any depth (with
+    // the members stored so far); may block as the hook above. Costs the store nothing while unset.
+    using MemberStoredHook = void (*)(size_t stored, const CDrawingSnapshot& snapshot);
+    static void SetMemberStoredHookForTest(MemberStoredHook hook);
 
 private:
     friend struct CDrawingSnapshotRegistry;
+    friend class StoreAsRebuilt;
     struct Layer {
         const CCanvas* layer = nullptr;       // only compared, never read through
         std::vector<uint8_t> record;          // the layer's own object record as it is now
@@ -85,4 +90,5 @@ private:
     std::vector<Layer> m_layers;
     std::atomic<bool> m_cancelled{false};
     bool m_storing = false;  // guarded by the registry's lock
+    size_t m_membersStored = 0;  // by the storing thread (the member hook's count)
 };
