@@ -44,7 +44,7 @@ public:
     InputCount() { wxEvtHandler::AddFilter(this); }
     ~InputCount() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT) ++count;
+        if (dynamic_cast<wxMouseEvent*>(&event) || dynamic_cast<wxKeyEvent*>(&event)) ++count;
         return Event_Skip;
     }
     int count = 0;

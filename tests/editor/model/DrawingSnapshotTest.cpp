@@ -437,6 +437,8 @@ TEST_F(SnapshotTest, AChangeInPlaceWaitsForTheStoreInsideAGroupAndStopsIt) {
         {"redo of a group's member replaced", [&] { newVersionInG(10); undo(); }, inG, redo, true},
         {"a group's member deleted", nothing, inG,
          [&] { Layer()->DeleteObjectById(d.g->GetMemberAt(10)->m_guid, 1); }, true},
+        {"a group's member deleted without a step", nothing, inG,
+         [&] { Layer()->DeleteObjectById(d.g->GetMemberAt(10)->m_guid, 0); }, true},
         {"undo of a group's member deleted",
          [&] { Layer()->DeleteObjectById(d.g->GetMemberAt(10)->m_guid, 1); }, inG, undo, true},
         {"a text edit's start",
