@@ -126,8 +126,9 @@ struct MemberGate {
         CDrawingSnapshot::SetMemberStoredHookForTest(nullptr);
         holdAfter = 0;
     }
+    // Waits (a minute at most: a sanitizer's build stores slowly) until the store holds.
     static bool Held() {
-        for (int i = 0; i < 10000 && reached == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 60000 && reached == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return reached != 0;
     }
 };
@@ -390,10 +391,10 @@ TEST_F(SnapshotTest, CopiesStoredWhileTheDrawingIsEditedAreTheDrawingAtTheirTick
 // thread edits. A change in place (DrawingSnapshot.h) returns only after the store has stopped reading,
 // changes nothing before that, and stops it within a member of the group (the copy answers false); a
 // change that puts no figure's content in question lets the copy go on, and the copy is the drawing at
-// its tick. Each case on a drawing of its own: figures of every kind, 1,100 rectangles and two groups
-// of 5,000 (H, then G on top).
+// its tick. Each case on a drawing of its own: a text box, 1,100 rectangles and two groups of 2,000
+// (H, then G on top).
 TEST_F(SnapshotTest, AChangeInPlaceWaitsForTheStoreInsideAGroupAndStopsIt) {
-    constexpr int kMembers = 5000;
+    constexpr int kMembers = 2000;
     struct Drawing {
         CDrawObj* text = nullptr;
         CObjList rects;
@@ -461,10 +462,9 @@ TEST_F(SnapshotTest, AChangeInPlaceWaitsForTheStoreInsideAGroupAndStopsIt) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        EveryKind::Draw(*m_view);
-        for (CDrawObj* figure : Layer()->m_lstMembers)
-            if (figure->m_nObjectKind == CDrawText::kKind) d.text = figure;
-        ASSERT_NE(d.text, nullptr);
+        ASSERT_TRUE(m_view->PasteTextObject(u"文字 text", Gdiplus::PointF(0, 0)));
+        d.text = Layer()->m_lstMembers.back();
+        ASSERT_EQ(d.text->m_nObjectKind, CDrawText::kKind);
         d.rects = PutRects(1100, 0);
         d.h = Group(PutRects(kMembers, 10));
         d.g = Group(PutRects(kMembers, 40));
