@@ -15,8 +15,8 @@
 //   text is edited, a measure's unit): the code that makes them first cancels the snapshots of that
 //   layer (BeforeChangeInPlace), which then store nothing more and answer false; the recovery copy is
 //   then made again at the next autosave. Selecting and saving change no figure (StoreAsRebuilt.h).
-// A cancelled snapshot's store stops at the next figure; cancelling waits for that, which takes the
-// time of one figure's store.
+// A cancelled snapshot's store stops at the next figure, or at the next member of the group it is
+// storing (at any depth); cancelling waits for that, which takes the time of one member's store.
 //
 // The file stored is the one a save makes at that moment (CDrawDoc::Serialize), byte for byte: the
 // layers as their rebuild before a save leaves them (their bounds from their figures, every figure's

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include <wx/event.h>
 #include <wx/evtloop.h>
 
 #include "../FrameTest.h"
