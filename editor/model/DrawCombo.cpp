@@ -384,6 +384,7 @@ void CDrawCombo::StoreMembers(CArchive& ar) {
         StoreAsRebuilt::GoOnOrThrow();
         ar << static_cast<int32_t>(m->m_nObjectKind);
         m->Serialize(ar);
+        StoreAsRebuilt::MemberStored();
     }
 }
 

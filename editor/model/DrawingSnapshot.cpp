@@ -34,6 +34,18 @@ void StoreAsRebuilt::GoOnOrThrow() {
         throw Cancelled{};
 }
 
+namespace {
+std::atomic<CDrawingSnapshot::MemberStoredHook> g_memberHook{nullptr};
+}
+
+void StoreAsRebuilt::CallMemberHook() {
+    // Only for a member of the copy's own store (not of a store nested in it).
+    if (!t_store || !t_store->m_snapshot)
+        return;
+    if (const CDrawingSnapshot::MemberStoredHook hook = g_memberHook.load(std::memory_order_acquire))
+        hook(++t_store->m_snapshot->m_membersStored, *t_store->m_snapshot);
+}
+
 // --- the snapshots alive and the figures kept for them ---------------------------------------------
 
 namespace {
@@ -179,6 +191,7 @@ void CDrawingSnapshot::StoreLayer(CArchive& ar, const Layer& layer) {
 
     ar << static_cast<int32_t>(layer.figures.size());
     StoreAsRebuilt asRebuilt(&m_cancelled);
+    asRebuilt.m_snapshot = this;
     size_t stored = 0;
     for (const CDrawObj* figure : layer.figures) {
         StoreAsRebuilt::GoOnOrThrow();
@@ -250,3 +263,8 @@ size_t CDrawingSnapshot::KeptFigureCount() {
 }
 
 void CDrawingSnapshot::SetFigureStoredHookForTest(FigureStoredHook hook) { g_storedHook = hook; }
+
+void CDrawingSnapshot::SetMemberStoredHookForTest(MemberStoredHook hook) {
+    g_memberHook = hook;
+    StoreAsRebuilt::s_memberHookSet = hook != nullptr;
+}

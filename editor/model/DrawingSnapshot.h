@@ -15,8 +15,8 @@
 //   text is edited, a measure's unit): the code that makes them first cancels the snapshots of that
 //   layer (BeforeChangeInPlace), which then store nothing more and answer false; the recovery copy is
 //   then made again at the next autosave. Selecting and saving change no figure (StoreAsRebuilt.h).
-// A cancelled snapshot's store stops at the next figure; cancelling waits for that, which takes the
-// time of one figure's store.
+// A cancelled snapshot's store stops at the next figure, or at the next member of the group it is
+// storing (at any depth); cancelling waits for that, which takes the time of one member's store.
 // A snapshot may also hold figures of its own in place of a layer's (Substitute): those it is given
 // when taken, such as the figure an open text edit would commit, which stands in the copy for the
 // figure the edit hides. They are read by the store only, and deleted on the window's thread once the
@@ -78,9 +78,14 @@ public:
     // snapshot is cancelled).
     using FigureStoredHook = void (*)(size_t stored, const CDrawingSnapshot& snapshot);
     static void SetFigureStoredHookForTest(FigureStoredHook hook);
+    // Tests: called on the storing thread after each member of a group stored, at any depth (with
+    // the members stored so far); may block as the hook above. Costs the store nothing while unset.
+    using MemberStoredHook = void (*)(size_t stored, const CDrawingSnapshot& snapshot);
+    static void SetMemberStoredHookForTest(MemberStoredHook hook);
 
 private:
     friend struct CDrawingSnapshotRegistry;
+    friend class StoreAsRebuilt;
     struct Layer {
         const CCanvas* layer = nullptr;       // only compared, never read through
         std::vector<uint8_t> record;          // the layer's own object record as it is now
@@ -101,4 +106,5 @@ private:
     std::vector<std::pair<CDrawObj*, const CCanvas*>> m_owned;
     std::atomic<bool> m_cancelled{false};
     bool m_storing = false;  // guarded by the registry's lock
+    size_t m_membersStored = 0;  // by the storing thread (the member hook's count)
 };

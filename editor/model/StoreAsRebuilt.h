@@ -8,6 +8,8 @@
 // with StoreAsRebuilt::Cancelled thrown.
 #include <atomic>
 
+class CDrawingSnapshot;
+
 class StoreAsRebuilt {
 public:
     struct Cancelled {};
@@ -24,9 +26,20 @@ public:
     static bool MayUseThreads();
     // Throws Cancelled when the store in force on this thread was cancelled.
     static void GoOnOrThrow();
+    // After each member of a group is stored: tells the test hook of a recovery copy's store
+    // (CDrawingSnapshot::SetMemberStoredHookForTest); one load and nothing more while none is set.
+    static void MemberStored() {
+        if (s_memberHookSet.load(std::memory_order_relaxed))
+            CallMemberHook();
+    }
 
 private:
+    friend class CDrawingSnapshot;
+    static void CallMemberHook();
+    static inline std::atomic<bool> s_memberHookSet{false};
+
     const StoreAsRebuilt* m_outer;
     const std::atomic<bool>* m_cancelled;
     bool m_threads;
+    CDrawingSnapshot* m_snapshot = nullptr;  // the recovery copy whose store this is, if any
 };

@@ -22,7 +22,11 @@
 #include "editor/model/Canvas.h"
 #include "editor/model/DrawingSnapshot.h"
 #include "editor/model/RecoveryWriter.h"
+#include "editor/model/StoreAsRebuilt.h"
+#include "editor/shapes/text/DrawText.h"
 #include "editor/view/DrawView.h"
+#include "editor/view/ToolView.h"
+#include "editor/view/ViewCommands.h"
 #include "platform/CompoundStorage.h"
 #include "platform/DataPaths.h"
 #include "platform/TextCodec.h"
@@ -63,6 +67,81 @@ struct Gate {
 
 std::vector<uint8_t> Bytes(CArchive& ar) { return ar.TakeBuffer(); }
 
+// The figures of the drawing as a store writes them, each after its place in memory: what a copy being
+// stored reads of them.
+std::vector<uint8_t> FiguresAsStored(const CDrawDoc& doc) {
+    StoreAsRebuilt asRebuilt(nullptr);
+    CArchive ar;
+    for (const CCanvas* layer : doc.GetLayers())
+        for (CDrawObj* figure : layer->m_lstMembers) {
+            ar << static_cast<uint64_t>(reinterpret_cast<uintptr_t>(figure));
+            figure->Serialize(ar);
+        }
+    return ar.TakeBuffer();
+}
+
+// The store of a snapshot held inside a group's store, after a number of members (counted at every
+// depth), until the test lets it go on or the snapshot is cancelled. Once it sees the cancel, the hold
+// checks that the figures are still as they were when it began (a change in place changes nothing
+// before the store has stopped reading), stays a moment, and notes that it leaves: a change that did
+// not wait for the store to stop returns before that. The members stored after the cancel are counted.
+struct MemberGate {
+    static inline std::atomic<size_t> holdAfter{0};  // 0: no hold
+    static inline std::atomic<size_t> reached{0};
+    static inline std::atomic<bool> open{false};
+    static inline std::atomic<bool> cancelSeen{false};
+    static inline std::atomic<bool> unchanged{false};
+    static inline std::atomic<bool> left{false};
+    static inline std::atomic<size_t> storedAfterCancel{0};
+    static inline const CDrawDoc* doc = nullptr;
+    static inline std::vector<uint8_t> atHold;  // written by the test before the change
+
+    static void Hook(size_t stored, const CDrawingSnapshot& snapshot) {
+        if (cancelSeen) {
+            ++storedAfterCancel;
+            return;
+        }
+        if (holdAfter == 0 || stored != holdAfter) return;
+        reached = stored;
+        while (!open && !snapshot.IsCancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!snapshot.IsCancelled()) return;
+        cancelSeen = true;
+        unchanged = FiguresAsStored(*doc) == atHold;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        left = true;
+    }
+    MemberGate(const CDrawDoc& drawing, size_t after) {
+        doc = &drawing;
+        holdAfter = after;
+        reached = 0;
+        open = false;
+        cancelSeen = false;
+        unchanged = false;
+        left = false;
+        storedAfterCancel = 0;
+        CDrawingSnapshot::SetMemberStoredHookForTest(&Hook);
+    }
+    ~MemberGate() {
+        open = true;
+        CDrawingSnapshot::SetMemberStoredHookForTest(nullptr);
+        holdAfter = 0;
+    }
+    // Waits (a minute at most: a sanitizer's build stores slowly) until the store holds.
+    static bool Held() {
+        for (int i = 0; i < 60000 && reached == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return reached != 0;
+    }
+};
+
+// The members of groups, at every depth, among 'figures' (a group's own members first).
+size_t MembersWithin(const CObjList& figures) {
+    size_t count = 0;
+    for (const CDrawObj* figure : figures)
+        if (const auto* group = dynamic_cast<const CDrawCombo*>(figure))
+            count += group->m_lstMembers.size() + MembersWithin(group->m_lstMembers);
+    return count;
+}
+
 class SnapshotTest : public ViewTest {
 protected:
     // What a store of a snapshot taken now gives, stored here and now.
@@ -96,6 +175,56 @@ protected:
         }
         ~Running() { Finish(); }
     };
+    // The store of a snapshot taken now, on a thread of its own, held inside the store of 'group' (a
+    // figure of the current layer) after half its members.
+    struct HeldCopy {
+        std::shared_ptr<CDrawingSnapshot> snapshot;
+        std::unique_ptr<MemberGate> gate;
+        CArchive ar;
+        bool stored = false;
+        std::thread thread;
+        void Finish() {
+            MemberGate::open = true;
+            if (thread.joinable()) thread.join();
+            gate.reset();
+        }
+        ~HeldCopy() { Finish(); }
+    };
+    std::unique_ptr<HeldCopy> StartCopyHeldIn(const CDrawCombo& group) {
+        const CObjList& figures = Layer()->m_lstMembers;
+        const auto at = std::find(figures.begin(), figures.end(), &group);
+        EXPECT_NE(at, figures.end());
+        size_t before = MembersWithin(CObjList(figures.begin(), at));
+        for (const CCanvas* layer : m_doc->GetLayers()) {
+            if (layer == Layer()) break;
+            before += MembersWithin(layer->m_lstMembers);
+        }
+        auto run = std::make_unique<HeldCopy>();
+        run->snapshot = CDrawingSnapshot::Take(*m_doc);
+        run->gate = std::make_unique<MemberGate>(*m_doc, before + group.m_lstMembers.size() / 2);
+        HeldCopy* r = run.get();
+        run->thread = std::thread([r] { r->stored = r->snapshot->Store(r->ar); });
+        EXPECT_TRUE(MemberGate::Held());
+        MemberGate::atHold = FiguresAsStored(*m_doc);
+        return run;
+    }
+    // 'count' small rectangles put on the layer in one step, from the row 'row' on (below the figures
+    // of every kind).
+    CObjList PutRects(int count, int row) {
+        CObjList rects;
+        for (int i = 0; i < count; ++i)
+            rects.push_back(MakeRect(Layer(), float(-400 + (i % 200) * 4), float(380 + (row + i / 200) * 3), 2, 2));
+        Layer()->AddObjects(rects, "add");
+        return rects;
+    }
+    // The figures grouped as the editor groups the selection; the group.
+    CDrawCombo* Group(const CObjList& figures) {
+        Layer()->ClearSelection();
+        Layer()->AddToSelection(figures);
+        Layer()->GroupSelection();
+        return dynamic_cast<CDrawCombo*>(Layer()->m_lstMembers.back());
+    }
+
     std::unique_ptr<Running> StartCopy(size_t after) {
         auto run = std::make_unique<Running>();
         run->snapshot = CDrawingSnapshot::Take(*m_doc);
@@ -256,6 +385,154 @@ TEST_F(SnapshotTest, CopiesStoredWhileTheDrawingIsEditedAreTheDrawingAtTheirTick
         EXPECT_EQ(CDrawingSnapshot::KeptFigureCount(), 0u);
     }
     EXPECT_GT(stored, 0);
+}
+
+// The store of a copy held inside a large group's store, between two of its members, while the window's
+// thread edits. A change in place (DrawingSnapshot.h) returns only after the store has stopped reading,
+// changes nothing before that, and stops it within a member of the group (the copy answers false); a
+// change that puts no figure's content in question lets the copy go on, and the copy is the drawing at
+// its tick. Each case on a drawing of its own: a text box, 1,100 rectangles and two groups of 2,000
+// (H, then G on top).
+TEST_F(SnapshotTest, AChangeInPlaceWaitsForTheStoreInsideAGroupAndStopsIt) {
+    constexpr int kMembers = 2000;
+    struct Drawing {
+        CDrawObj* text = nullptr;
+        CObjList rects;
+        CDrawCombo* h = nullptr;
+        CDrawCombo* g = nullptr;
+    } d;
+    const auto selectOnly = [&](CDrawObj* figure) {
+        Layer()->ClearSelection();
+        Layer()->AddToSelection(figure);
+    };
+    const auto firstRects = [&](size_t n) { return CObjList(d.rects.begin(), std::next(d.rects.begin(), long(n))); };
+    const auto undo = [&] { m_view->OnEditUndo(); };
+    const auto redo = [&] { m_view->OnEditRedo(); };
+    // A new version of G's member at 'index' (moved), put in its place as an edit does.
+    const auto newVersionInG = [&](int index) {
+        CDrawObj* member = d.g->GetMemberAt(index);
+        CDrawObj* copy = member->Clone(d.g, 1);
+        copy->MoveBy(5, 0);
+        Layer()->AddObjects(CObjList{copy}, "edit");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // brings the drawing to where the change is made
+        std::function<CDrawCombo*()> holdIn;
+        std::function<void()> change;
+        bool inPlace;
+    };
+    const auto inG = [&] { return d.g; };
+    const auto inH = [&] { return d.h; };
+    const auto nothing = [] {};
+    const std::vector<Case> cases = {
+        {"zoom", nothing, inG, [&] { m_view->ZoomByText("200%"); }, true},
+        {"group", nothing, inG, [&] { Group(firstRects(20)); }, true},
+        {"ungroup", nothing, inG, [&] { selectOnly(d.g); EXPECT_EQ(Layer()->Ungroup(), 1); }, true},
+        {"undo of an ungroup", [&] { selectOnly(d.g); Layer()->Ungroup(); }, inH, undo, true},
+        {"redo of an ungroup", [&] { selectOnly(d.g); Layer()->Ungroup(); undo(); }, inG, redo, true},
+        {"a figure rebuilt in place", nothing, inG, [&] { Layer()->AddObjects(firstRects(1), "rebuilt"); }, true},
+        {"many figures rebuilt in place", nothing, inG, [&] { Layer()->AddObjects(d.rects, "rebuilt"); }, true},
+        {"a group's member replaced", nothing, inG, [&] { newVersionInG(10); }, true},
+        {"undo of a group's member replaced", [&] { newVersionInG(10); }, inG, undo, true},
+        {"redo of a group's member replaced", [&] { newVersionInG(10); undo(); }, inG, redo, true},
+        {"a group's member deleted", nothing, inG,
+         [&] { Layer()->DeleteObjectById(d.g->GetMemberAt(10)->m_guid, 1); }, true},
+        {"a group's member deleted without a step", nothing, inG,
+         [&] { Layer()->DeleteObjectById(d.g->GetMemberAt(10)->m_guid, 0); }, true},
+        {"undo of a group's member deleted",
+         [&] { Layer()->DeleteObjectById(d.g->GetMemberAt(10)->m_guid, 1); }, inG, undo, true},
+        {"a text edit's start",
+         [&] {
+             m_view->OnActivateView(true, m_view, m_view);
+             ASSERT_TRUE(m_view->SelectToolCommand(ViewCmd::kToolText));
+         },
+         inG,
+         [&] {
+             const Gdiplus::RectF r = d.text->GetPosition();
+             m_view->OnLButtonDown(kMouseLeftButton, ToClient(int(r.X + r.Width / 2), int(r.Y + r.Height / 2)));
+             EXPECT_TRUE(m_view->GetTextTool()->IsEditing());
+         },
+         true},
+        // The group and its members stay as they are: only the layer's list changes.
+        {"undo of a grouping", [&] { Group(firstRects(20)); }, inG, undo, false},
+        {"redo of a grouping", [&] { Group(firstRects(20)); undo(); }, inG, redo, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(m_view->PasteTextObject(u"文字 text", Gdiplus::PointF(0, 0)));
+        d.text = Layer()->m_lstMembers.back();
+        ASSERT_EQ(d.text->m_nObjectKind, CDrawText::kKind);
+        d.rects = PutRects(1100, 0);
+        d.h = Group(PutRects(kMembers, 10));
+        d.g = Group(PutRects(kMembers, 40));
+        Layer()->ClearSelection();
+        c.before();
+        const std::vector<uint8_t> atTheTick = CopyNow();
+        std::unique_ptr<HeldCopy> run = StartCopyHeldIn(*c.holdIn());
+        c.change();
+        if (c.inPlace) {
+            EXPECT_TRUE(run->snapshot->IsCancelled());
+            EXPECT_TRUE(MemberGate::left) << "the change returned while the store was reading";
+            EXPECT_TRUE(MemberGate::unchanged) << "a figure was changed before the store stopped";
+            run->Finish();
+            EXPECT_FALSE(run->stored);
+            EXPECT_LE(MemberGate::storedAfterCancel, 1u);
+        } else {
+            EXPECT_FALSE(run->snapshot->IsCancelled());
+            run->Finish();
+            EXPECT_TRUE(run->stored);
+            EXPECT_EQ(Bytes(run->ar), atTheTick);
+        }
+        run.reset();
+        EXPECT_EQ(CopyNow(), m_doc->StoreDrawing());
+    }
+}
+
+// A drawing of several layers whose flags are not the defaults: a copy of it is byte for byte what a
+// save writes at that moment, whichever layer is current.
+TEST_F(SnapshotTest, ACopyOfLayersWithTheirFlagsIsWhatASaveWrites) {
+    struct Flags {
+        int active, locked, current, transparency;
+        int figures;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Flags> layers;  // after the first layer, which keeps its figures of every kind
+        int currentLayer;           // the document's current layer
+    };
+    const std::vector<Case> cases = {
+        {"a second layer current, the first not", {{1, 0, 1, 0, 30}}, 1},
+        {"a locked layer", {{1, 1, 0, 0, 30}}, 0},
+        {"a transparent layer", {{1, 0, 0, 128, 30}}, 0},
+        {"an empty layer", {{1, 0, 0, 0, 0}}, 0},
+        {"a hidden layer", {{0, 0, 0, 0, 30}}, 0},
+        {"all of them, the hidden one current",
+         {{1, 1, 0, 0, 30}, {1, 0, 0, 200, 30}, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 30}, {0, 1, 0, 255, 10}}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EveryKind::Draw(*m_view);
+        std::vector<CCanvas*> layers{Layer()};
+        for (const Flags& f : c.layers) {
+            CCanvas* layer = m_doc->AddLayer();
+            for (int i = 0; i < f.figures; ++i) layer->AddObject(MakeRect(layer, float(i * 7), float(i * 3), 5, 5));
+            layer->m_bActive = f.active;
+            layer->m_bLocked = f.locked;
+            layer->m_bCurrent = f.current;
+            layer->m_nTransparency = f.transparency;
+            layers.push_back(layer);
+        }
+        ASSERT_TRUE(m_doc->SetCurrentLayer(layers[size_t(c.currentLayer)]));
+        layers[0]->m_bCurrent = c.currentLayer == 0;
+        const std::vector<uint8_t> copy = CopyNow();
+        EXPECT_EQ(copy, m_doc->StoreDrawing());
+        EXPECT_EQ(copy, SavedAfterARebuild());
+    }
 }
 
 // A layer deleted while a copy of it is stored: the copy gives up first.
